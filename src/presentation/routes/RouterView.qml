@@ -1,0 +1,65 @@
+import QtQuick
+import Korvalent
+
+// Renders the route stack: each entry fills the window in stack order; pages
+// below the top page are hidden, dialogs dim what lies under them.
+Item {
+    id: root
+
+    Repeater {
+        model: AppRouter
+        delegate: Item {
+            id: entry
+            required property int index
+            required property int handle
+            required property bool isDialog
+            required property string name
+            required property string path
+            required property url source
+            required property var properties
+            required property bool fadeIn
+            required property real dim
+            required property bool covered
+
+            objectName: isDialog ? "dialog:" + name : "page:" + path
+            width: root.width
+            height: root.height
+            z: index
+            visible: !covered
+
+            Rectangle {
+                anchors.fill: parent
+                visible: entry.isDialog
+                color: "black"
+                opacity: entry.dim
+            }
+
+            // Modal: a click outside the dialog reaches neither the dialog nor what lies below.
+            MouseArea {
+                anchors.fill: parent
+                enabled: entry.isDialog
+                visible: entry.isDialog
+                hoverEnabled: true
+                acceptedButtons: Qt.AllButtons
+                onWheel: wheel => wheel.accepted = true
+            }
+
+            Loader {
+                id: loader
+                objectName: "routeLoader"
+                anchors.fill: entry.isDialog ? undefined : parent
+                anchors.centerIn: entry.isDialog ? parent : undefined
+                focus: true
+                opacity: entry.fadeIn ? 0 : 1
+                Component.onCompleted: setSource(entry.source, entry.properties)
+
+                NumberAnimation on opacity {
+                    running: entry.fadeIn
+                    from: 0
+                    to: 1
+                    duration: 300
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Korvalent
+
+Rectangle {
+    objectName: "authPage"
+    color: AppTheme.pageBackground
+}

@@ -1,0 +1,74 @@
+#include "quick_test_utils.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace QuickTestUtils {
+
+static bool effectivelyVisible(QQuickItem *item)
+{
+    return item->isVisible() && item->opacity() > 0;
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &objectName, bool visibleOnly)
+{
+    if (!root || (visibleOnly && !effectivelyVisible(root)))
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, objectName, visibleOnly))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *findItem(QQuickWindow *window, const QString &objectName, bool visibleOnly)
+{
+    return window ? findItem(window->contentItem(), objectName, visibleOnly) : nullptr;
+}
+
+QQuickItem *waitForItem(QQuickWindow *window, const QString &objectName, int timeoutMs)
+{
+    QQuickItem *item = nullptr;
+    QTest::qWaitFor([&] { return (item = findItem(window, objectName)) != nullptr; }, timeoutMs);
+    return item;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+}
+
+void typeText(QQuickWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+QString outputDir()
+{
+    QString dir = qEnvironmentVariable("KORVALENT_TEST_OUTPUT", QDir::tempPath() + QStringLiteral("/korvalent-test-output"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString dataDir()
+{
+    return qEnvironmentVariable("KORVALENT_TEST_DATA");
+}
+
+QString saveScreenshot(QQuickWindow *window, const QString &name)
+{
+    const QString path = outputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+    window->grabWindow().save(path);
+    return path;
+}
+
+} // namespace QuickTestUtils
