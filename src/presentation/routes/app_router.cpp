@@ -26,7 +26,7 @@ AppRouter *AppRouter::create(QQmlEngine *, QJSEngine *)
 
 AppRouter *appRouter()
 {
-    static AppRouter *router = new AppRouter;
+    static AppRouter *router = new AppRouter(nullptr);
     return router;
 }
 

@@ -59,7 +59,6 @@ public:
         double dim = 0.2;
     };
 
-    explicit AppRouter(QObject *parent = nullptr);
     static AppRouter *create(QQmlEngine *, QJSEngine *);
 
     static QString routeName(Route route);
@@ -99,6 +98,11 @@ signals:
     void stackChanged();
 
 private:
+    // Qt 6.4 builds a default-constructible singleton itself instead of calling
+    // create(), so the one router is made only by appRouter().
+    explicit AppRouter(QObject *parent);
+    friend AppRouter *appRouter();
+
     struct Entry {
         int handle = 0;
         bool dialog = false;

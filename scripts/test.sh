@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs what is missing, builds, and runs every test headless.
+# The secret-store tests need a Secret Service: the suite runs inside its own
+# session bus with an unlocked keyring, and with HOME and the XDG folders in a
+# temporary folder so that nothing of the user's own is touched.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+./scripts/build.sh
+tmp=$(mktemp -d /tmp/korvalent-test.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/home" "$tmp/data" "$tmp/config" "$tmp/cache" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
+       XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime"
+export CTEST_ARGS="${CTEST_ARGS:-}"
+dbus-run-session -- sh -c '
+  echo -n korvalent-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+  exec xvfb-run -a -s "-screen 0 1920x1200x24" ctest --test-dir build --output-on-failure -j2 $CTEST_ARGS
+'
