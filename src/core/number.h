@@ -3,6 +3,7 @@
 #include <QMetaType>
 #include <QtGlobal>
 #include <cmath>
+#include <limits>
 
 // A JSON number as the backend sent it. Integers and reals print differently
 // (12 vs 12.0), so records keep which kind they were given.
@@ -14,7 +15,19 @@ public:
 
     constexpr bool isInteger() const { return m_integer; }
     constexpr bool isReal() const { return !m_integer; }
-    constexpr qint64 toInteger() const { return m_integer ? m_int : qint64(m_real); }
+    // A real outside the integer range (or NaN) saturates instead of being undefined.
+    qint64 toInteger() const
+    {
+        if (m_integer)
+            return m_int;
+        if (!(m_real == m_real))
+            return 0;
+        if (m_real >= 9.2233720368547758e18)
+            return std::numeric_limits<qint64>::max();
+        if (m_real <= -9.2233720368547758e18)
+            return std::numeric_limits<qint64>::min();
+        return qint64(m_real);
+    }
     constexpr double toDouble() const { return m_integer ? double(m_int) : m_real; }
     bool isZero() const { return toDouble() == 0.0; }
 
