@@ -61,7 +61,7 @@ QString outputDir()
 
 QString dataDir()
 {
-    return qEnvironmentVariable("KORVALENT_TEST_DATA");
+    return qEnvironmentVariable("KORVALENT_TEST_DATA", QStringLiteral(KORVALENT_TEST_DATA_DIR));
 }
 
 QString saveScreenshot(QQuickWindow *window, const QString &name)

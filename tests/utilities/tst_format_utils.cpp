@@ -1,4 +1,5 @@
 #include "utilities/format_bridge.h"
+#include "quick_test_utils.h"
 #include "utilities/format_utils.h"
 
 #include <QLocale>
@@ -196,10 +197,7 @@ void TestFormatUtils::initTestCase()
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
     QVERIFY(QLocale().toString(1234.5) != QLatin1String("1,234.5"));
 
-    const QByteArray dir = qgetenv("KORVALENT_TEST_DATA");
-    if (dir.isEmpty())
-        return;
-    std::ifstream in(std::string(dir.constData()) + "/format_cases.json");
+    std::ifstream in(QuickTestUtils::dataDir().toStdString() + "/format_cases.json");
     QVERIFY2(in, "tests/data/format_cases.json is missing: run tools/gen_format_cases.py");
     m_cases = json::parse(in, nullptr, false);
     QVERIFY2(!m_cases.is_discarded() && m_cases.contains("cases"), "format_cases.json does not parse");
@@ -217,8 +215,6 @@ void TestFormatUtils::oracle_data()
 void TestFormatUtils::oracle()
 {
     QFETCH(QString, helper);
-    if (m_cases.is_null())
-        QSKIP("KORVALENT_TEST_DATA is not set; run the test through ctest, which points it at tests/data");
     const json &rows = m_cases["cases"][helper.toStdString()];
     QVERIFY2(rows.is_array() && !rows.empty(), "no cases for this helper in format_cases.json");
     const RowCheck &check = rowChecks().at(helper.toStdString());
