@@ -1,0 +1,540 @@
+#include "backend_double.h"
+
+#include "backend_catalog.h"
+#include "backend_protocol.h"
+#include "backend_state.h"
+
+#include <QAbstractHttpServer>
+#include <QCryptographicHash>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace backend {
+
+// QAbstractHttpServer rather than QHttpServer: Qt 6.4's router wants an answer
+// when the handler returns, while slow answers and dropped connections need the
+// socket and a responder that outlives the handler.
+class HttpServer : public QAbstractHttpServer {
+public:
+    explicit HttpServer(BackendDouble *owner)
+        : m_owner(owner)
+    {
+    }
+
+    static QHttpServerResponder responderFor(const QHttpServerRequest &request, QTcpSocket *socket)
+    {
+        return makeResponder(request, socket);
+    }
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        m_owner->onRequest(request, socket);
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest &, QTcpSocket *) override { }
+
+private:
+    BackendDouble *m_owner;
+};
+
+} // namespace backend
+
+using backend::Json;
+
+namespace {
+
+struct Delivery {
+    int status = 200;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray body;
+    QList<QByteArray> setCookies;
+};
+
+void write(QHttpServerResponder &responder, const Delivery &d)
+{
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(d.status));
+    responder.writeHeader("Content-Type", d.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(d.body.size()));
+    responder.writeHeader("Cache-Control", "no-store");
+    for (const QByteArray &cookie : d.setCookies)
+        responder.writeHeader("Set-Cookie", cookie);
+    responder.writeBody(d.body);
+}
+
+Delivery jsonDelivery(int status, const Json &body, QList<QByteArray> cookies = {})
+{
+    Delivery d;
+    d.status = status;
+    d.body = QByteArray::fromStdString(body.dump());
+    d.setCookies = std::move(cookies);
+    return d;
+}
+
+Delivery canned(int status, const char *msg)
+{
+    return jsonDelivery(status, Json{{"status", 0}, {"msg", msg}});
+}
+
+// Takes the envelope apart: {"op": {...}} or, for the chain operations,
+// {"blockChain": {chain: {"wallet": {"op": {...}}}, "responseFormat": "json"}}.
+bool unwrap(const Json &envelope, backend::Call &call)
+{
+    if (!envelope.is_object() || envelope.size() != 1)
+        return false;
+    call.operation = QString::fromStdString(envelope.begin().key());
+    const Json &outer = envelope.begin().value();
+    if (!outer.is_object())
+        return false;
+    if (call.operation != QLatin1String("blockChain")) {
+        call.params = outer;
+        return true;
+    }
+    for (const auto &entry : outer.items()) {
+        if (entry.key() == "responseFormat")
+            continue;
+        const Json &chain = entry.value();
+        if (!chain.is_object() || !chain.contains("wallet") || !chain["wallet"].is_object()
+            || chain["wallet"].size() != 1)
+            return false;
+        const Json &wallet = chain["wallet"];
+        call.chain = QString::fromStdString(entry.key());
+        call.operation = QString::fromStdString(wallet.begin().key());
+        call.params = wallet.begin().value();
+        return call.params.is_object();
+    }
+    return false;
+}
+
+void toWrongTypes(Json &value)
+{
+    if (value.is_number()) {
+        value = value.dump();
+    } else if (value.is_array()) {
+        Json object = Json::object();
+        for (size_t i = 0; i < value.size(); ++i) {
+            Json item = value[i];
+            toWrongTypes(item);
+            object[std::to_string(i)] = std::move(item);
+        }
+        value = std::move(object);
+    } else if (value.is_object()) {
+        for (auto &entry : value.items())
+            toWrongTypes(entry.value());
+    }
+}
+
+quint32 colourOf(const QByteArray &key)
+{
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Md5);
+    return (static_cast<quint8>(hash[0]) << 16) | (static_cast<quint8>(hash[1]) << 8) | static_cast<quint8>(hash[2]);
+}
+
+const backend::AssetSpec *assetFor(const QString &coin, const QString &chain)
+{
+    for (const backend::AssetSpec &asset : backend::assets()) {
+        if (asset.coin.compare(coin, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!asset.isToken() || asset.chain.compare(chain, Qt::CaseInsensitive) == 0)
+            return &asset;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QByteArray BackendDouble::Request::header(const QByteArray &name) const
+{
+    QByteArray found;
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            found = value;
+    }
+    return found;
+}
+
+nlohmann::ordered_json BackendDouble::Request::json() const
+{
+    return Json::parse(body.toStdString(), nullptr, false);
+}
+
+BackendDouble::BackendDouble(QObject *parent, const QString &tokenWord, quint64 seed)
+    : QObject(parent)
+    , m_tokenWord(tokenWord)
+    , m_tokenNow([] { return QDateTime::currentDateTimeUtc(); })
+{
+    m_state = std::make_unique<backend::BackendState>(
+        seed, [this] { return QDateTime::currentMSecsSinceEpoch() + m_clockOffsetMs; });
+    m_state->onEmailCode = [this](const QString &email, const QString &code) {
+        Q_EMIT logLine(QStringLiteral("EMAIL CODE %1 %2").arg(email, code));
+        Q_EMIT emailCodeSent(email, code);
+    };
+    m_server = std::make_unique<backend::HttpServer>(this);
+}
+
+BackendDouble::~BackendDouble() = default;
+
+bool BackendDouble::listen(quint16 port)
+{
+    const quint16 bound = m_server->listen(QHostAddress::LocalHost, port);
+    if (bound == 0)
+        return false;
+    m_port = bound;
+    m_state->setBaseUrl(url().toString());
+    Q_EMIT logLine(QStringLiteral("Listening on %1").arg(url().toString()));
+    return true;
+}
+
+QUrl BackendDouble::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port));
+}
+
+QList<BackendDouble::ReadyAccount> BackendDouble::readyAccounts()
+{
+    return {
+        {"alice@example.com", "Passw0rd!", "123456", "alice"},
+        {"bob@example.com", "Passw0rd!", "654321", "bob"},
+        {"nopass@example.com", "Passw0rd!", QString(), QString()},
+        {"closed@example.com", "Passw0rd!", "111111", "closed_account"},
+    };
+}
+
+QStringList BackendDouble::operations()
+{
+    return {"staticLoginUser",
+            "staticCreateUser",
+            "staticResetPassword",
+            "staticUpdateUser",
+            "status",
+            "logout",
+            "userNameExists",
+            "getUserName",
+            "validateAddress",
+            "exchangeRate",
+            "estimateTransactionCost",
+            "sendCoins",
+            "listTransactions",
+            "listRawTransactions",
+            "listCoins",
+            "getCoin",
+            "news",
+            "deleteMyAccount",
+            "recoverMyAccount"};
+}
+
+QString BackendDouble::lastEmailCode(const QString &email) const
+{
+    return m_state->lastEmailCode(email);
+}
+
+void BackendDouble::expireSessions(const QString &email)
+{
+    m_state->expireSessions(email);
+}
+
+QString BackendDouble::openSession(const QString &email)
+{
+    return m_state->openSession(email);
+}
+
+bool BackendDouble::hasLiveSession(const QString &email) const
+{
+    return m_state->hasLiveSession(email);
+}
+
+bool BackendDouble::hasAccount(const QString &email) const
+{
+    return m_state->hasAccount(email);
+}
+
+bool BackendDouble::createAccount(const QString &email, const QString &password, const QString &passcode,
+                                  const QString &userName)
+{
+    return m_state->createAccount(email, password, passcode, userName);
+}
+
+QString BackendDouble::accountStatus(const QString &email) const
+{
+    return m_state->accountStatus(email);
+}
+
+std::optional<QString> BackendDouble::profileValue(const QString &email, const QString &name) const
+{
+    return m_state->profileValue(email, name);
+}
+
+std::optional<double> BackendDouble::balance(const QString &email, const QString &coin, const QString &chain) const
+{
+    const backend::AssetSpec *asset = assetFor(coin, chain);
+    return asset ? m_state->balance(email, asset->key) : std::nullopt;
+}
+
+bool BackendDouble::setBalance(const QString &email, const QString &coin, const QString &chain, double amount)
+{
+    const backend::AssetSpec *asset = assetFor(coin, chain);
+    return asset && m_state->setBalance(email, asset->key, amount);
+}
+
+QString BackendDouble::depositAddress(const QString &email, const QString &chain) const
+{
+    return m_state->depositAddress(email, chain);
+}
+
+int BackendDouble::transactionCount(const QString &email) const
+{
+    return m_state->transactionCount(email);
+}
+
+int BackendDouble::requestCount(const QString &operation) const
+{
+    if (operation.isEmpty())
+        return static_cast<int>(m_requests.size());
+    return static_cast<int>(std::count_if(m_requests.begin(), m_requests.end(),
+                                          [&](const Request &r) { return r.operation == operation; }));
+}
+
+std::optional<BackendDouble::Request> BackendDouble::lastRequest(const QString &operation) const
+{
+    for (auto it = m_requests.rbegin(); it != m_requests.rend(); ++it) {
+        if (it->operation == operation)
+            return *it;
+    }
+    return std::nullopt;
+}
+
+QByteArray BackendDouble::lastRequestBody(const QString &operation) const
+{
+    const auto request = lastRequest(operation);
+    return request ? request->body : QByteArray();
+}
+
+QList<QPair<QByteArray, QByteArray>> BackendDouble::lastRequestHeaders(const QString &operation) const
+{
+    const auto request = lastRequest(operation);
+    return request ? request->headers : QList<QPair<QByteArray, QByteArray>>();
+}
+
+void BackendDouble::clearRequests()
+{
+    m_requests.clear();
+}
+
+void BackendDouble::setFault(const QString &operation, Fault fault, int times)
+{
+    if (fault == Fault::none || times == 0)
+        m_faults.erase(operation);
+    else
+        m_faults[operation] = FaultEntry{fault, times};
+}
+
+void BackendDouble::clearFaults()
+{
+    m_faults.clear();
+}
+
+BackendDouble::Fault BackendDouble::takeFault(const QString &operation)
+{
+    for (const QString &key : {operation, anyOperation}) {
+        const auto it = m_faults.find(key);
+        if (it == m_faults.end())
+            continue;
+        const Fault fault = it->second.fault;
+        if (it->second.remaining > 0 && --it->second.remaining == 0)
+            m_faults.erase(it);
+        return fault;
+    }
+    return Fault::none;
+}
+
+QDateTime BackendDouble::now() const
+{
+    return QDateTime::currentDateTimeUtc().addMSecs(m_clockOffsetMs);
+}
+
+void BackendDouble::setTokenClock(std::function<QDateTime()> utcNow)
+{
+    m_tokenNow = utcNow ? std::move(utcNow) : [] { return QDateTime::currentDateTimeUtc(); };
+    m_state->setTokenClock(m_tokenNow);
+}
+
+void BackendDouble::setQuoteValidity(int milliseconds)
+{
+    m_state->setQuoteValidityMs(milliseconds);
+}
+
+void BackendDouble::setSessionIdleTimeout(qint64 milliseconds)
+{
+    m_state->setSessionIdleTimeoutMs(milliseconds);
+}
+
+void BackendDouble::setStrictFieldIds(bool strict)
+{
+    m_state->setStrictFieldIds(strict);
+}
+
+QByteArray BackendDouble::projectToken(const QString &word, const QDateTime &utc)
+{
+    return backend::timeToken(word, utc);
+}
+
+QByteArray BackendDouble::resumeToken(const QString &cookie, const QDateTime &utc)
+{
+    return backend::timeToken(cookie, utc);
+}
+
+void BackendDouble::reshape(Json &body, Fault fault, const QString &operation)
+{
+    if (fault == Fault::wrongTypes) {
+        toWrongTypes(body);
+        return;
+    }
+    // The keys each answer record cannot do without.
+    static const std::map<QString, std::vector<const char *>> required = {
+        {"staticLoginUser", {"status", "session"}},
+        {"staticResetPassword", {"status", "session"}},
+        {"staticUpdateUser", {"status", "session"}},
+        {"status", {"status", "session"}},
+        {"staticCreateUser", {"status", "otps"}},
+        {"userNameExists", {"status", "username"}},
+        {"getUserName", {"status", "list"}},
+        {"validateAddress", {"status", "details"}},
+        {"exchangeRate", {"usd"}},
+        {"estimateTransactionCost", {"status", "msg", "cost"}},
+        {"sendCoins", {"status", "msg"}},
+        {"listTransactions", {"list"}},
+        {"listRawTransactions", {"status", "list"}},
+        {"listCoins", {"status", "list"}},
+        {"getCoin", {"status", "list"}},
+        {"news", {"data", "total_pages"}},
+    };
+    const auto it = required.find(operation);
+    const std::vector<const char *> keys = it == required.end() ? std::vector<const char *>{"status"} : it->second;
+    for (const char *key : keys)
+        body.erase(key);
+}
+
+void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    Request record;
+    record.method = request.method() == QHttpServerRequest::Method::Get ? QByteArray("GET")
+        : request.method() == QHttpServerRequest::Method::Post          ? QByteArray("POST")
+                                                                        : QByteArray("OTHER");
+    record.path = request.url().path().toUtf8();
+    record.body = request.body();
+    record.headers = request.headers();
+
+    auto responder = std::make_shared<QHttpServerResponder>(backend::HttpServer::responderFor(request, socket));
+    QPointer<QTcpSocket> guard(socket);
+    auto deliver = [this, responder, guard](const QString &operation, const Delivery &d, int delayMs) {
+        auto send = [this, responder, guard, operation, d] {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState) {
+                Q_EMIT logLine(QStringLiteral("%1 -> client gone").arg(operation));
+                Q_EMIT answered(operation, 0);
+                return;
+            }
+            write(*responder, d);
+            Q_EMIT logLine(
+                QStringLiteral("%1 -> %2").arg(operation.isEmpty() ? QStringLiteral("-") : operation).arg(d.status));
+            Q_EMIT answered(operation, d.status);
+        };
+        if (delayMs > 0)
+            QTimer::singleShot(delayMs, this, send);
+        else
+            send();
+    };
+
+    if (record.method == "GET") {
+        m_requests.append(record);
+        Q_EMIT requestReceived(QString());
+        QByteArray path = record.path;
+        Delivery d;
+        const bool broken = path.contains("missing") || path.contains("gone");
+        if (path.endsWith(".png") && !broken
+            && (path.startsWith("/icons/") || path.startsWith("/coins/") || path.startsWith("/news/images/"))) {
+            const bool article = path.startsWith("/news/");
+            d.contentType = "image/png";
+            d.body = backend::solidPng(article ? 320 : 64, article ? 180 : 64, colourOf(path));
+        } else {
+            d = canned(404, "not found");
+        }
+        deliver(QString(), d, 0);
+        return;
+    }
+    if (record.method != "POST") {
+        m_requests.append(record);
+        deliver(QString(), canned(405, "method not allowed"), 0);
+        return;
+    }
+
+    backend::Call call;
+    const Json envelope = Json::parse(record.body.toStdString(), nullptr, false);
+    const bool readable = !envelope.is_discarded() && unwrap(envelope, call);
+    record.operation = call.operation;
+    m_requests.append(record);
+    Q_EMIT requestReceived(call.operation);
+
+    if (!backend::timeTokenMatches(m_tokenWord, record.header("project"), m_tokenNow())) {
+        deliver(call.operation, canned(403, "invalid project"), 0);
+        return;
+    }
+
+    const Fault fault = takeFault(call.operation);
+    switch (fault) {
+    case Fault::sessionTimeout:
+        deliver(call.operation, canned(200, "session timeout"), 0);
+        return;
+    case Fault::http400LoginRequired:
+        deliver(call.operation, canned(400, "Login is required!"), 0);
+        return;
+    case Fault::http401:
+        deliver(call.operation, canned(401, "Unauthorized"), 0);
+        return;
+    case Fault::http403:
+        deliver(call.operation, canned(403, "Forbidden"), 0);
+        return;
+    case Fault::http500:
+        deliver(call.operation, canned(500, "Internal server error"), 0);
+        return;
+    case Fault::notJson: {
+        Delivery d;
+        d.contentType = "text/html; charset=utf-8";
+        d.body = "<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title></head>"
+                 "<body><h1>Bad Gateway</h1><p>The upstream server did not answer.</p></body></html>\n";
+        deliver(call.operation, d, 0);
+        return;
+    }
+    case Fault::noAnswer:
+        Q_EMIT logLine(QStringLiteral("%1 -> connection closed").arg(call.operation));
+        QTimer::singleShot(0, this, [guard] {
+            if (guard)
+                guard->disconnectFromHost();
+        });
+        return;
+    default:
+        break;
+    }
+
+    if (!readable) {
+        deliver(call.operation, canned(400, "Invalid request"), 0);
+        return;
+    }
+    QByteArray cookieHeader;
+    for (const auto &[name, value] : record.headers) {
+        if (name.compare("Cookie", Qt::CaseInsensitive) == 0)
+            cookieHeader += (cookieHeader.isEmpty() ? QByteArray() : QByteArray("; ")) + value;
+    }
+    call.cookies = backend::parseCookieHeader(cookieHeader);
+
+    backend::Answer answer = m_state->handle(call);
+    if (fault == Fault::wrongTypes || fault == Fault::missingKeys)
+        reshape(answer.body, fault, call.operation);
+    deliver(call.operation, jsonDelivery(answer.httpStatus, answer.body, answer.setCookies),
+            fault == Fault::slow ? m_slowDelayMs : 0);
+}

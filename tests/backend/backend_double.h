@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QHttpServerRequest;
+class QTcpSocket;
+
+namespace backend {
+class BackendState;
+class HttpServer;
+} // namespace backend
+
+// A stand-in for the wallet backend on 127.0.0.1: one POST endpoint speaking the
+// JSON envelopes of the real backend, state in memory, and switches that make
+// it misbehave on purpose. It runs on the caller's event loop and never blocks,
+// so a test can drive the client and the double in one thread.
+class BackendDouble : public QObject {
+    Q_OBJECT
+public:
+    enum class Fault {
+        none,
+        sessionTimeout,       // 200 {"status":0,"msg":"session timeout"}
+        http400LoginRequired, // 400 {"status":0,"msg":"Login is required!"}
+        http401,
+        http403,
+        http500,
+        notJson,     // 200 with an HTML page
+        wrongTypes,  // numbers as texts, lists as objects
+        missingKeys, // the keys the answer record needs are left out
+        slow,        // the real answer, after slowDelay()
+        noAnswer,    // the connection is closed without an answer
+    };
+    Q_ENUM(Fault)
+
+    struct ReadyAccount {
+        QString email;
+        QString password;
+        QString passcode;
+        QString userName;
+    };
+
+    struct Request {
+        QString operation; // "estimateTransactionCost", not "blockChain"; empty for GET
+        QByteArray method;
+        QByteArray path;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+
+        // The last header of that name, compared without regard to case.
+        QByteArray header(const QByteArray &name) const;
+        nlohmann::ordered_json json() const;
+    };
+
+    static constexpr quint64 kDefaultSeed = 20240305;
+    // The key of setFault that stands for every operation.
+    static inline const QString anyOperation = QStringLiteral("*");
+
+    explicit BackendDouble(QObject *parent = nullptr, const QString &tokenWord = QStringLiteral("korvalent"),
+                           quint64 seed = kDefaultSeed);
+    ~BackendDouble() override;
+
+    // Port 0 picks a free one.
+    bool listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QUrl url() const;
+    QString tokenWord() const { return m_tokenWord; }
+
+    static QList<ReadyAccount> readyAccounts();
+    static QStringList operations();
+
+    // Accounts and sessions.
+    QString lastEmailCode(const QString &email) const;
+    // Every live session (or those of one account) answers "session timeout" from now on.
+    void expireSessions(const QString &email = QString());
+    // Opens a live session as a sign-in would and returns its cookie value.
+    QString openSession(const QString &email);
+    bool hasLiveSession(const QString &email) const;
+    bool hasAccount(const QString &email) const;
+    bool createAccount(const QString &email, const QString &password, const QString &passcode = QString(),
+                       const QString &userName = QString());
+    QString accountStatus(const QString &email) const;
+    // A profile parameter's value as text ("1" for a number 1); nothing when unset.
+    std::optional<QString> profileValue(const QString &email, const QString &name) const;
+    // coin "usdt" needs the chain ("eth" or "trx"); coins take their own code.
+    std::optional<double> balance(const QString &email, const QString &coin, const QString &chain = QString()) const;
+    bool setBalance(const QString &email, const QString &coin, const QString &chain, double amount);
+    QString depositAddress(const QString &email, const QString &chain) const;
+    int transactionCount(const QString &email) const;
+
+    // What the client sent.
+    int requestCount(const QString &operation = QString()) const;
+    std::optional<Request> lastRequest(const QString &operation) const;
+    QByteArray lastRequestBody(const QString &operation) const;
+    QList<QPair<QByteArray, QByteArray>> lastRequestHeaders(const QString &operation) const;
+    QList<Request> requests() const { return m_requests; }
+    void clearRequests();
+
+    // Faults. times < 0: until cleared; otherwise for that many requests.
+    void setFault(const QString &operation, Fault fault, int times = -1);
+    void clearFaults();
+    void setSlowDelay(int milliseconds) { m_slowDelayMs = milliseconds; }
+    int slowDelay() const { return m_slowDelayMs; }
+
+    // Time. The backend's own clock (quotes, codes, sessions, history) runs at the
+    // system time plus an offset; the "project" token is checked against a clock
+    // of its own, the system's UTC time unless replaced.
+    void setClockOffset(qint64 milliseconds) { m_clockOffsetMs = milliseconds; }
+    void advanceClock(qint64 milliseconds) { m_clockOffsetMs += milliseconds; }
+    qint64 clockOffset() const { return m_clockOffsetMs; }
+    QDateTime now() const;
+    void setTokenClock(std::function<QDateTime()> utcNow);
+    void setQuoteValidity(int milliseconds);
+    void setSessionIdleTimeout(qint64 milliseconds);
+    // Field ids are checked against the MD5 of the field's text form unless switched off.
+    void setStrictFieldIds(bool strict);
+
+    static QByteArray projectToken(const QString &word, const QDateTime &utc);
+    static QByteArray resumeToken(const QString &cookie, const QDateTime &utc);
+
+Q_SIGNALS:
+    void requestReceived(const QString &operation);
+    // httpStatus 0: the client had gone before a delayed answer was due.
+    void answered(const QString &operation, int httpStatus);
+    void emailCodeSent(const QString &email, const QString &code);
+    // Free-text lines for the program's log; no password, passcode, cookie or body.
+    void logLine(const QString &line);
+
+private:
+    friend class backend::HttpServer;
+
+    void onRequest(const QHttpServerRequest &request, QTcpSocket *socket);
+    void serveFile(const QHttpServerRequest &request, QTcpSocket *socket, const QByteArray &path);
+    Fault takeFault(const QString &operation);
+    static void reshape(nlohmann::ordered_json &body, Fault fault, const QString &operation);
+
+    struct FaultEntry {
+        Fault fault = Fault::none;
+        int remaining = -1;
+    };
+
+    QString m_tokenWord;
+    std::unique_ptr<backend::BackendState> m_state;
+    std::unique_ptr<backend::HttpServer> m_server;
+    std::function<QDateTime()> m_tokenNow;
+    quint16 m_port = 0;
+    qint64 m_clockOffsetMs = 0;
+    int m_slowDelayMs = 3000;
+    std::map<QString, FaultEntry> m_faults;
+    QList<Request> m_requests;
+};
