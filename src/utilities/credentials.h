@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace Utils {
+
+// The JSON text of map (compact, UTF-8) in standard Base64.
+QString base64EncodeString(const nlohmann::ordered_json &map);
+
+// Base64 text to the UTF-8 text it carries; the empty text when the Base64 or the
+// UTF-8 is not valid. Both are checked strictly: a lenient decoder would turn a
+// damaged record into some other text instead of "nothing readable".
+QString base64DecodeString(const QString &text);
+
+// The record that lets the passcode lock screen work after the backend session
+// expired. Stored as base64EncodeString({"biometrics_type", "value", "wallet_type"}).
+struct CredentialsRecord {
+    QString biometricsType;
+    // "0" when the record has no "value".
+    QString value;
+    QString walletType;
+
+    // The record's object, keys in their stored order.
+    static nlohmann::ordered_json toMap(const QString &passcode, const QString &walletType);
+    // The stored text for a passcode record.
+    static QString encode(const QString &passcode, const QString &walletType);
+    // Reads the decoded JSON text (what base64DecodeString gives and what the lock
+    // screen keeps). Absent unless it is an object with a text "biometrics_type"
+    // and a text "value" or none.
+    static std::optional<CredentialsRecord> decode(const QString &jsonText);
+    // decode(base64DecodeString(stored)).
+    static std::optional<CredentialsRecord> decodeStored(const QString &stored);
+
+    // A record the lock screen can check a passcode against.
+    bool isPasscodeRecord() const;
+};
+
+// Stores "passcode" under "biometrics_type" in the preference store.
+void setBiometricType();
+
+// The machine id sent on sign-up: Windows' SQMClient MachineId, elsewhere the
+// system's machine id; the empty text when there is none.
+QString getDeviceId();
+
+// The locale to start in, from the stored "preferred_language".
+QString getSelectedLanguage();
+
+// Shows locale at once (through the shell's LangCubit), then stores code under
+// "preferred_language".
+void changeLanguage(const QString &code, const QString &locale);
+
+} // namespace Utils
