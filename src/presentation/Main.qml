@@ -17,10 +17,18 @@ ApplicationWindow {
     palette.highlight: AppTheme.primary
     palette.button: AppTheme.primary
 
+    // Arabic and Urdu lay every screen out right to left.
+    LayoutMirroring.enabled: App.langCubit.rightToLeft
     LayoutMirroring.childrenInherit: true
 
     RouterView {
         id: routerView
         anchors.fill: parent
+    }
+
+    // Above every page and dialog.
+    ToastLayer {
+        anchors.fill: parent
+        z: 1000
     }
 }

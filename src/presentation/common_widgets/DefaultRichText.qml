@@ -1,0 +1,59 @@
+import QtQuick
+import Korvalent
+
+// One paragraph of a base text and up to five tappable segments, each in its
+// own style. The first tap signal serves segments one, two, four and five, the
+// second serves segment three. Every text is escaped before it is laid out.
+Item {
+    id: root
+
+    property string text
+    property textStyle baseStyle: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+    property var text1
+    property var text2
+    property var text3
+    property var text4
+    property var text5
+    property var style1
+    property var style2
+    property var style3
+    property var style4
+    property var style5
+    property int horizontalAlignment: Text.AlignLeft
+    property int textDirection: Qt.LayoutDirectionAuto
+
+    signal firstTapped()
+    signal secondTapped()
+
+    implicitWidth: label.implicitWidth
+    implicitHeight: label.implicitHeight
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: TextHelper.richTextPlain(root.text, [root.text1, root.text2, root.text3, root.text4, root.text5])
+
+    Text {
+        id: label
+        objectName: "richTextLabel"
+        width: root.width
+        LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft
+                                 || (root.textDirection !== Qt.LeftToRight && ControlRules.rightToLeft)
+        textFormat: Text.RichText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: root.horizontalAlignment
+        text: TextHelper.richTextHtml(root.text, root.baseStyle,
+                                      [root.text1, root.text2, root.text3, root.text4, root.text5],
+                                      [root.style1, root.style2, root.style3, root.style4, root.style5],
+                                      AppTheme.textColor)
+        onLinkActivated: link => {
+            const action = TextHelper.richTextAction(link)
+            if (action === 1)
+                root.firstTapped()
+            else if (action === 2)
+                root.secondTapped()
+        }
+
+        HoverHandler {
+            cursorShape: label.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+        }
+    }
+}

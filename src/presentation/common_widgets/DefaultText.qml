@@ -1,0 +1,50 @@
+import QtQuick
+import Korvalent
+
+// A run of text in one style. Shown as plain text: markup in the text is shown
+// as typed. Alignment is relative to the reading direction (start by default).
+Item {
+    id: root
+
+    property string text
+    property textStyle style: AppStyles.paragraph03
+    property int horizontalAlignment: Text.AlignLeft
+    property int verticalAlignment: Text.AlignTop
+    property int elide: Text.ElideNone
+    // 0: no line limit.
+    property int maximumLineCount: 0
+    property int wrapMode: Text.WordWrap
+    property bool capitalizeFirst: true
+    // Qt.LeftToRight or Qt.RightToLeft; anything else follows the language.
+    property int textDirection: Qt.LayoutDirectionAuto
+
+    readonly property color color: root.style.hasColor ? root.style.color : AppTheme.textColor
+    readonly property string shownText: label.text
+    readonly property real contentWidth: label.contentWidth
+    readonly property real contentHeight: label.contentHeight
+    readonly property int lineCount: label.lineCount
+    readonly property bool truncated: label.truncated
+
+    implicitWidth: label.implicitWidth
+    implicitHeight: label.implicitHeight
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label.text
+
+    Text {
+        id: label
+        width: root.width
+        height: root.height
+        LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft
+                                 || (root.textDirection !== Qt.LeftToRight && ControlRules.rightToLeft)
+        text: TextHelper.displayText(root.text, root.capitalizeFirst, root.textDirection)
+        textFormat: Text.PlainText
+        font: root.style.font
+        color: root.color
+        horizontalAlignment: root.horizontalAlignment
+        verticalAlignment: root.verticalAlignment
+        elide: root.elide
+        wrapMode: root.wrapMode
+        maximumLineCount: root.maximumLineCount > 0 ? root.maximumLineCount : 2147483647
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import Qt.labs.lottieqt
+import Korvalent
+
+// A Lottie animation fitted into this item's size. The player draws an
+// animation at the size it was drawn for, so it is scaled here.
+Item {
+    id: root
+
+    property url source
+    property real naturalWidth: 100
+    property real naturalHeight: 100
+    property bool loops: false
+    property bool autoPlay: true
+    readonly property alias animation: player
+    readonly property int status: player.status
+
+    signal finished()
+
+    clip: true
+
+    LottieAnimation {
+        id: player
+        objectName: "lottiePlayer"
+        width: root.naturalWidth
+        height: root.naturalHeight
+        transformOrigin: Item.TopLeft
+        scale: Math.min(root.width / root.naturalWidth, root.height / root.naturalHeight)
+        x: (root.width - root.naturalWidth * scale) / 2
+        y: (root.height - root.naturalHeight * scale) / 2
+        source: root.source
+        loops: root.loops ? Animation.Infinite : 1
+        autoPlay: root.autoPlay
+        onFinished: root.finished()
+    }
+}

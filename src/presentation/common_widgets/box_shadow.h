@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+// A soft shadow under a rounded box, painted in software so that it shows with
+// every scene graph backend (shader effects do not run on the software renderer).
+// Centre it on the box; it grows by `extent` on every side to hold the blur.
+class BoxShadow : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal boxWidth READ boxWidth WRITE setBoxWidth NOTIFY shapeChanged)
+    Q_PROPERTY(qreal boxHeight READ boxHeight WRITE setBoxHeight NOTIFY shapeChanged)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY shapeChanged)
+    // As a blur radius is usually given: the Gaussian's sigma is 0.57735 * blur + 0.5.
+    Q_PROPERTY(qreal blurRadius READ blurRadius WRITE setBlurRadius NOTIFY shapeChanged)
+    Q_PROPERTY(qreal offsetX READ offsetX WRITE setOffsetX NOTIFY shapeChanged)
+    Q_PROPERTY(qreal offsetY READ offsetY WRITE setOffsetY NOTIFY shapeChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shapeChanged)
+    Q_PROPERTY(qreal extent READ extent NOTIFY shapeChanged)
+public:
+    explicit BoxShadow(QQuickItem *parent = nullptr);
+
+    qreal boxWidth() const { return m_boxWidth; }
+    void setBoxWidth(qreal v);
+    qreal boxHeight() const { return m_boxHeight; }
+    void setBoxHeight(qreal v);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal v);
+    qreal blurRadius() const { return m_blurRadius; }
+    void setBlurRadius(qreal v);
+    qreal offsetX() const { return m_offsetX; }
+    void setOffsetX(qreal v);
+    qreal offsetY() const { return m_offsetY; }
+    void setOffsetY(qreal v);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &c);
+    qreal extent() const;
+
+    void paint(QPainter *painter) override;
+
+    // The shadow of a box of the given size, blurred, in an image `extent` larger on each side.
+    static QImage render(const QSizeF &box, qreal cornerRadius, qreal blurRadius, const QPointF &offset,
+                         const QColor &color, qreal devicePixelRatio);
+
+signals:
+    void shapeChanged();
+
+private:
+    void update(bool geometry);
+
+    qreal m_boxWidth = 0;
+    qreal m_boxHeight = 0;
+    qreal m_cornerRadius = 0;
+    qreal m_blurRadius = 16;
+    qreal m_offsetX = 0;
+    qreal m_offsetY = 8;
+    QColor m_color = QColor(0, 0, 0, 0x19);
+    QImage m_cache;
+};

@@ -1,0 +1,101 @@
+#include "presentation/common_widgets/control_rules.h"
+
+#include "bloc/lang_cubit.h"
+#include "bloc/session_cubit.h"
+#include "lang/localization.h"
+#include "my_app.h"
+#include "responsive.h"
+
+#include <QQmlEngine>
+
+ControlRules::ControlRules(QObject *parent) : QObject(parent)
+{
+    connect(Design::instance(), &Design::changed, this, &ControlRules::layoutChanged);
+    watchLanguage();
+}
+
+ControlRules *ControlRules::instance()
+{
+    static ControlRules *rules = new ControlRules(nullptr);
+    rules->watchLanguage();
+    return rules;
+}
+
+ControlRules *ControlRules::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void ControlRules::watchLanguage()
+{
+    if (m_watching || !MyApp::instance())
+        return;
+    m_watching = true;
+    connect(MyApp::instance()->langCubit(), &LangCubit::catalogueLocaleChanged, this, [this] {
+        emit localeChanged();
+        emit layoutChanged();
+    });
+    connect(MyApp::instance(), &QObject::destroyed, this, [this] { m_watching = false; });
+}
+
+void ControlRules::refreshLocale()
+{
+    emit localeChanged();
+    emit layoutChanged();
+}
+
+QString ControlRules::locale() const
+{
+    return Localization::currentLocale();
+}
+
+bool ControlRules::rightToLeft() const
+{
+    return Localization::isRightToLeft();
+}
+
+bool ControlRules::serviceCardFillsWidth() const
+{
+    return Localization::currentLocale() == QLatin1String("ar_AE");
+}
+
+bool ControlRules::headerShowsMenuButton() const
+{
+    return !Design::instance()->isDesktop();
+}
+
+qreal ControlRules::headerHorizontalPadding() const
+{
+    // Height units, as the header is drawn, on both sides.
+    return Design::instance()->h(Design::instance()->isDesktop() ? 32 : 16);
+}
+
+qreal ControlRules::headerVerticalPadding() const
+{
+    return Design::instance()->h(24);
+}
+
+qreal ControlRules::avatarLeftMargin() const
+{
+    return !Design::instance()->isDesktop() && rightToLeft() ? 8 : 0;
+}
+
+qreal ControlRules::avatarRightMargin() const
+{
+    return Design::instance()->isDesktop() ? 0 : 8;
+}
+
+qreal ControlRules::searchBoxWidth() const
+{
+    return Design::instance()->w(626);
+}
+
+QString ControlRules::sessionUserName() const
+{
+    MyApp *app = MyApp::instance();
+    if (!app)
+        return {};
+    const Session &session = app->sessionCubit()->session();
+    return session.details ? SessionDetails::valueOf(session.details->userName).value_or(QString()) : QString();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The layout rules of the shared controls that depend on the window's size
+// class or on the catalogue's locale. Right-to-left is chosen by the locale text
+// alone ("ar_AE", "ur_PK"); every property follows a resize or a language change.
+class ControlRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY localeChanged)
+    Q_PROPERTY(bool serviceCardFillsWidth READ serviceCardFillsWidth NOTIFY localeChanged)
+    Q_PROPERTY(bool headerShowsMenuButton READ headerShowsMenuButton NOTIFY layoutChanged)
+    Q_PROPERTY(qreal headerHorizontalPadding READ headerHorizontalPadding NOTIFY layoutChanged)
+    Q_PROPERTY(qreal headerVerticalPadding READ headerVerticalPadding NOTIFY layoutChanged)
+    Q_PROPERTY(qreal avatarLeftMargin READ avatarLeftMargin NOTIFY layoutChanged)
+    Q_PROPERTY(qreal avatarRightMargin READ avatarRightMargin NOTIFY layoutChanged)
+    Q_PROPERTY(qreal searchBoxWidth READ searchBoxWidth NOTIFY layoutChanged)
+public:
+    static ControlRules *instance();
+    static ControlRules *create(QQmlEngine *, QJSEngine *);
+
+    QString locale() const;
+    bool rightToLeft() const;
+    // Only in Arabic does the service card take the whole width it is given.
+    bool serviceCardFillsWidth() const;
+    bool headerShowsMenuButton() const;
+    qreal headerHorizontalPadding() const;
+    qreal headerVerticalPadding() const;
+    qreal avatarLeftMargin() const;
+    qreal avatarRightMargin() const;
+    qreal searchBoxWidth() const;
+
+    // The signed-in user's "user_name" as the session holds it now; empty without
+    // one. The page header reads it once, when it is built.
+    Q_INVOKABLE QString sessionUserName() const;
+
+    // Picks up a locale set without LangCubit (tests, start-up).
+    Q_INVOKABLE void refreshLocale();
+
+signals:
+    void localeChanged();
+    void layoutChanged();
+
+private:
+    explicit ControlRules(QObject *parent);
+    void watchLanguage();
+
+    bool m_watching = false;
+};

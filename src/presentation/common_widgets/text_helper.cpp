@@ -1,0 +1,92 @@
+#include "presentation/common_widgets/text_helper.h"
+
+#include "core/constants/my_colors.h"
+
+#include <QStringBuilder>
+
+QString TextHelper::capitalizeFirst(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    // A character outside the basic plane takes two code units; capitalise it whole.
+    const qsizetype firstLength = (text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate()) ? 2 : 1;
+    return text.left(firstLength).toUpper() + text.mid(firstLength);
+}
+
+QString TextHelper::displayText(const QString &text, bool capitalise, int direction)
+{
+    const QString shown = capitalise ? capitalizeFirst(text) : text;
+    if (shown.isEmpty())
+        return shown;
+    if (direction == Qt::LeftToRight)
+        return QChar(0x200E) + shown;
+    if (direction == Qt::RightToLeft)
+        return QChar(0x200F) + shown;
+    return shown;
+}
+
+QString TextHelper::initialOf(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const qsizetype firstLength = (trimmed.size() > 1 && trimmed.at(0).isHighSurrogate()) ? 2 : 1;
+    return trimmed.left(firstLength).toUpper();
+}
+
+QString TextHelper::spanFor(const QString &text, const TextStyle &style, const QColor &fallbackColor)
+{
+    const QColor color = style.hasColor && style.color.isValid() ? style.color : fallbackColor;
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+    return QLatin1String("<span style=\"font-family:'") % style.font.family().toHtmlEscaped()
+        % QLatin1String("'; font-size:") % QString::number(style.font.pixelSize())
+        % QLatin1String("px; font-weight:") % QString::number(style.font.weight())
+        % QLatin1String("; color:") % color.name() % QLatin1String(";\">") % escaped % QLatin1String("</span>");
+}
+
+QString TextHelper::richTextHtml(const QString &base, const TextStyle &baseStyle, const QVariantList &segments,
+                                 const QVariantList &styles, const QColor &fallbackColor)
+{
+    QString html = QStringLiteral("<span style=\"white-space:pre-wrap;\">") + spanFor(base, baseStyle, fallbackColor);
+    for (int i = 0; i < 5 && i < segments.size(); ++i) {
+        const QVariant &segment = segments.at(i);
+        if (!segment.isValid() || segment.isNull())
+            continue;
+        TextStyle style;
+        if (i < styles.size() && styles.at(i).canConvert<TextStyle>() && styles.at(i).isValid() && !styles.at(i).isNull())
+            style = styles.at(i).value<TextStyle>();
+        else if (i == 0)
+            style = baseStyle;
+        else
+            style = AppStyles::paragraph03SemiBold().copyWith(Colors::neutralGrey700);
+        const QColor color = style.hasColor && style.color.isValid() ? style.color : fallbackColor;
+        html += QStringLiteral("<a href=\"segment%1\" style=\"text-decoration:none; color:%2;\">").arg(i + 1).arg(color.name())
+            + spanFor(QLatin1Char(' ') + segment.toString(), style, fallbackColor) + QStringLiteral("</a>");
+    }
+    return html + QStringLiteral("</span>");
+}
+
+QString TextHelper::richTextPlain(const QString &base, const QVariantList &segments)
+{
+    QString out = base;
+    for (int i = 0; i < 5 && i < segments.size(); ++i) {
+        if (segments.at(i).isValid() && !segments.at(i).isNull())
+            out += QLatin1Char(' ') + segments.at(i).toString();
+    }
+    return out;
+}
+
+int TextHelper::richTextAction(const QString &link)
+{
+    if (link == QLatin1String("segment3"))
+        return 2;
+    static const QStringList first = {QStringLiteral("segment1"), QStringLiteral("segment2"),
+                                      QStringLiteral("segment4"), QStringLiteral("segment5")};
+    return first.contains(link) ? 1 : 0;
+}
+
+QString TextHelper::counterText(int length, int maximum)
+{
+    return QString::number(length) + QLatin1Char('/') + QString::number(maximum);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/constants/app_styles.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The text transformations of the shared text controls. Views call these and
+// show the result; nothing here interprets what the text says.
+class TextHelper : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit TextHelper(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The first character in capitals, the rest as it is: "eTH" gives "ETH",
+    // "ALL" stays "ALL", "1st" stays "1st". An empty text stays empty.
+    Q_INVOKABLE static QString capitalizeFirst(const QString &text);
+
+    // What DefaultText draws: capitalised when asked, and, when a direction is
+    // given (Qt::LeftToRight or Qt::RightToLeft; anything else is none), led by
+    // the matching invisible bidi mark so that the paragraph takes that direction.
+    Q_INVOKABLE static QString displayText(const QString &text, bool capitalise, int direction);
+
+    // The first letter of a user name in capitals for an avatar; empty without a name.
+    Q_INVOKABLE static QString initialOf(const QString &name);
+
+    // One paragraph of the base text and up to five segments, each with its own
+    // style. Every text is escaped, so markup in them shows as typed. A segment
+    // that is null or undefined adds nothing; a present one adds a blank and its
+    // text, as a link "segment1".."segment5". Styles without a colour use
+    // fallbackColor. Styles may be missing: the base style then applies to
+    // segment one and paragraph03SemiBold in neutralGrey700 to the others.
+    Q_INVOKABLE static QString richTextHtml(const QString &base, const TextStyle &baseStyle,
+                                            const QVariantList &segments, const QVariantList &styles,
+                                            const QColor &fallbackColor);
+
+    // The same paragraph as plain text, for screen readers.
+    Q_INVOKABLE static QString richTextPlain(const QString &base, const QVariantList &segments);
+
+    // Which of the two tap actions serves a segment link: 1 for segments one,
+    // two, four and five, 2 for segment three, 0 for anything else.
+    Q_INVOKABLE static int richTextAction(const QString &link);
+
+    // The character counter of a field with a length limit: "3/10".
+    Q_INVOKABLE static QString counterText(int length, int maximum);
+
+    static QString spanFor(const QString &text, const TextStyle &style, const QColor &fallbackColor);
+};

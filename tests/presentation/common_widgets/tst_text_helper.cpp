@@ -1,0 +1,213 @@
+#include "core/constants/app_styles.h"
+#include "core/constants/my_colors.h"
+#include "presentation/common_widgets/button_metrics.h"
+#include "presentation/common_widgets/text_helper.h"
+#include "presentation/enums/control_enums.h"
+#include "responsive.h"
+
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+// The text rules of the shared controls and the button measures.
+class TestTextHelper : public QObject {
+    Q_OBJECT
+private slots:
+    void capitalizeFirst_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("small letters") << "send money" << "Send money";
+        QTest::newRow("all capitals stay") << "ALL" << "ALL";
+        QTest::newRow("eTH") << "eTH" << "ETH";
+        QTest::newRow("digit first") << "1st place" << "1st place";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("blank first") << " abc" << " abc";
+        QTest::newRow("one letter") << "a" << "A";
+        QTest::newRow("cyrillic") << QString::fromUtf8("привет") << QString::fromUtf8("Привет");
+        QTest::newRow("arabic has no case") << QString::fromUtf8("مرحبا") << QString::fromUtf8("مرحبا");
+        QTest::newRow("outside the basic plane") << QString::fromUtf8("\U0001D41A") << QString::fromUtf8("\U0001D41A");
+        QTest::newRow("deseret small letter") << QString::fromUtf8("\U00010428x") << QString::fromUtf8("\U00010400x");
+    }
+    void capitalizeFirst()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(TextHelper::capitalizeFirst(text), shown);
+        QCOMPARE(TextHelper::displayText(text, true, Qt::LayoutDirectionAuto), shown);
+        QCOMPARE(TextHelper::displayText(text, false, Qt::LayoutDirectionAuto), text);
+    }
+
+    void directionLeadsWithItsMark()
+    {
+        QCOMPARE(TextHelper::displayText(QStringLiteral("0x12"), false, Qt::LeftToRight), QString(QChar(0x200E)) + "0x12");
+        QCOMPARE(TextHelper::displayText(QStringLiteral("abc"), true, Qt::RightToLeft), QString(QChar(0x200F)) + "Abc");
+        QCOMPARE(TextHelper::displayText(QString(), true, Qt::RightToLeft), QString());
+    }
+
+    void initials_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initial");
+        QTest::newRow("small") << "satoshi" << "S";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("blank") << "   " << "";
+        QTest::newRow("digit") << "9lives" << "9";
+    }
+    void initials()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, initial);
+        QCOMPARE(TextHelper::initialOf(name), initial);
+    }
+
+    // What the paragraph reads as, once the markup is laid out.
+    static QString plainOf(const QString &html)
+    {
+        QTextDocument doc;
+        doc.setHtml(html);
+        return doc.toPlainText();
+    }
+
+    void richTextSegments_data()
+    {
+        QTest::addColumn<QVariantList>("segments");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("first only") << QVariantList{"Privacy Policy"} << "I have read and accepted Privacy Policy";
+        QTest::newRow("absent add nothing")
+            << QVariantList{"Privacy Policy", QVariant(), QVariant::fromValue(nullptr), QVariant(), QVariant()}
+            << "I have read and accepted Privacy Policy";
+        QTest::newRow("consent line")
+            << QVariantList{"Privacy Policy", "and", "Terms of Service"}
+            << "I have read and accepted Privacy Policy and Terms of Service";
+        QTest::newRow("empty segment still adds its blank") << QVariantList{"a", ""} << "I have read and accepted a ";
+        QTest::newRow("markup shows as typed")
+            << QVariantList{"<b>bold</b> & <a href='x'>link</a>"}
+            << "I have read and accepted <b>bold</b> & <a href='x'>link</a>";
+    }
+    void richTextSegments()
+    {
+        QFETCH(QVariantList, segments);
+        QFETCH(QString, plain);
+        const QString html = TextHelper::richTextHtml(QStringLiteral("I have read and accepted"), AppStyles::paragraph03(),
+                                                      segments, {}, Colors::neutralGrey900);
+        QCOMPARE(plainOf(html), plain);
+        QCOMPARE(TextHelper::richTextPlain(QStringLiteral("I have read and accepted"), segments), plain);
+        QVERIFY(!html.contains(QLatin1String("<b>bold")));
+    }
+
+    void richTextStyles()
+    {
+        const TextStyle base = AppStyles::paragraph03().copyWith(Colors::neutralGrey700);
+        const TextStyle link = AppStyles::paragraph03SemiBold().copyWith(Colors::alternativeViolet600);
+        const QString html = TextHelper::richTextHtml(QStringLiteral("base"), base,
+                                                      {QStringLiteral("one"), QStringLiteral("two")},
+                                                      {QVariant::fromValue(link)}, Colors::neutralGrey900);
+        QTextDocument doc;
+        doc.setHtml(html);
+        const auto formatAt = [&](const QString &word) {
+            QTextCursor c(&doc);
+            c.setPosition(int(doc.toPlainText().indexOf(word)) + 1);
+            return c.charFormat();
+        };
+        QCOMPARE(formatAt(QStringLiteral("base")).foreground().color(), Colors::neutralGrey700);
+        QCOMPARE(formatAt(QStringLiteral("base")).fontWeight(), 400);
+        QCOMPARE(formatAt(QStringLiteral("one")).foreground().color(), Colors::alternativeViolet600);
+        QCOMPARE(formatAt(QStringLiteral("one")).fontWeight(), 600);
+        QCOMPARE(formatAt(QStringLiteral("one")).anchorHref(), QStringLiteral("segment1"));
+        QVERIFY(!formatAt(QStringLiteral("one")).fontUnderline());
+        // Segment two falls back to paragraph03SemiBold in neutralGrey700.
+        QCOMPARE(formatAt(QStringLiteral("two")).foreground().color(), Colors::neutralGrey700);
+        QCOMPARE(formatAt(QStringLiteral("two")).fontWeight(), 600);
+        QCOMPARE(formatAt(QStringLiteral("two")).anchorHref(), QStringLiteral("segment2"));
+        QVERIFY(!formatAt(QStringLiteral("base")).isAnchor());
+    }
+
+    void richTextActions_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("action");
+        QTest::newRow("1") << "segment1" << 1;
+        QTest::newRow("2") << "segment2" << 1;
+        QTest::newRow("3") << "segment3" << 2;
+        QTest::newRow("4") << "segment4" << 1;
+        QTest::newRow("5") << "segment5" << 1;
+        QTest::newRow("other") << "https://example.com" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void richTextActions()
+    {
+        QFETCH(QString, link);
+        QFETCH(int, action);
+        QCOMPARE(TextHelper::richTextAction(link), action);
+    }
+
+    void enumTextForms()
+    {
+        QCOMPARE(enumText(ButtonSize::small), QStringLiteral("ButtonSize.small"));
+        QCOMPARE(enumText(ButtonSize::Medium), QStringLiteral("ButtonSize.medium"));
+        QCOMPARE(enumText(ButtonSize::large), QStringLiteral("ButtonSize.large"));
+        QCOMPARE(enumText(ButtonState::normal), QStringLiteral("ButtonState.normal"));
+        QCOMPARE(enumText(InputFieldSize::large), QStringLiteral("InputFieldSize.large"));
+    }
+
+    void buttonMeasures_data()
+    {
+        QTest::addColumn<QSizeF>("window");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QSizeF>("expected");
+        QTest::addColumn<qreal>("radius");
+        using K = ButtonMetrics::Kind;
+        const QSizeF full(1920, 1336), small(1280, 800);
+        const qreal sx = 1280 / 1920.0, sy = 800 / 1336.0;
+        QTest::newRow("primary small, full") << full << int(K::Primary) << int(ButtonSize::small) << QSizeF(134, 33) << 8.0;
+        QTest::newRow("primary medium, full") << full << int(K::Primary) << int(ButtonSize::medium) << QSizeF(160, 43) << 12.0;
+        QTest::newRow("primary large, full") << full << int(K::Primary) << int(ButtonSize::large) << QSizeF(1920, 56) << 12.0;
+        QTest::newRow("secondary large, full") << full << int(K::Secondary) << int(ButtonSize::large) << QSizeF(358, 50) << 12.0;
+        QTest::newRow("primary small, 1280") << small << int(K::Primary) << int(ButtonSize::small)
+                                             << QSizeF(134 * sx, 33 * sy) << 8 * sy;
+        QTest::newRow("secondary medium, 1280") << small << int(K::Secondary) << int(ButtonSize::medium)
+                                                << QSizeF(160 * sx, 43) << 12.0;
+        QTest::newRow("primary large, 1280") << small << int(K::Primary) << int(ButtonSize::large) << QSizeF(1280, 56) << 12.0;
+        QTest::newRow("secondary large, 1280") << small << int(K::Secondary) << int(ButtonSize::large)
+                                               << QSizeF(358 * sx, 50) << 12.0;
+        QTest::newRow("outline, 1280") << small << int(K::Outline) << int(ButtonSize::small) << QSizeF(1280, 50) << 12.0;
+    }
+    void buttonMeasures()
+    {
+        QFETCH(QSizeF, window);
+        QFETCH(int, kind);
+        QFETCH(int, size);
+        QFETCH(QSizeF, expected);
+        QFETCH(qreal, radius);
+        Design::instance()->setWindowSize(window);
+        ButtonMetrics m;
+        m.setKind(ButtonMetrics::Kind(kind));
+        m.setSize(ButtonSize(size));
+        QCOMPARE(m.width(), expected.width());
+        QCOMPARE(m.height(), expected.height());
+        QCOMPARE(m.radius(), radius);
+        m.setRequestedWidth(200);
+        m.setRequestedHeight(20);
+        QCOMPARE(m.width(), 200.0);
+        QCOMPARE(m.height(), 20.0);
+    }
+
+    void buttonLabelStyles()
+    {
+        Design::instance()->setWindowSize(QSizeF(1920, 1336));
+        ButtonMetrics m;
+        m.setSize(ButtonSize::small);
+        QCOMPARE(m.labelStyle().font.pixelSize(), 16);
+        QCOMPARE(m.labelStyle().font.weight(), 600);
+        m.setSize(ButtonSize::medium);
+        QCOMPARE(m.labelStyle().font.pixelSize(), 18);
+        m.setSize(ButtonSize::large);
+        QCOMPARE(m.labelStyle().font.pixelSize(), 20);
+        QCOMPARE(m.spacerWidth(), 8.0);
+    }
+};
+
+QTEST_MAIN(TestTextHelper)
+#include "tst_text_helper.moc"
