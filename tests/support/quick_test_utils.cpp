@@ -32,7 +32,7 @@ QQuickItem *findItem(QQuickWindow *window, const QString &objectName, bool visib
 QQuickItem *waitForItem(QQuickWindow *window, const QString &objectName, int timeoutMs)
 {
     QQuickItem *item = nullptr;
-    QTest::qWaitFor([&] { return (item = findItem(window, objectName)) != nullptr; }, timeoutMs);
+    (void)QTest::qWaitFor([&] { return (item = findItem(window, objectName)) != nullptr; }, timeoutMs);
     return item;
 }
 
