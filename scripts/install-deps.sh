@@ -3,6 +3,7 @@
 # Idempotent: when everything is already there it only runs dpkg-query and exits.
 set -eu
 
+# fonts-noto-core carries the Arabic, Urdu (Nastaliq) and Devanagari faces that Inter lacks.
 PACKAGES="
 cmake g++ ninja-build pkg-config python3 libgl-dev
 qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
@@ -14,7 +15,7 @@ qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shape
 qml6-module-qtquick-dialogs qml6-module-qt-labs-lottieqt qml6-module-qtmultimedia
 qml6-module-qt5compat-graphicaleffects qml6-module-qttest
 libqt6svg6 libqt6network6
-fonts-inter
+fonts-inter fonts-noto-core
 libsecret-1-0 gnome-keyring dbus dbus-user-session
 xvfb xauth
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav

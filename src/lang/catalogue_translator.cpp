@@ -2,9 +2,24 @@
 
 #include "lang/localization.h"
 
-QString CatalogueTranslator::translate(const char *, const char *sourceText, const char *, int) const
+#include <QCoreApplication>
+#include <QThread>
+
+QString CatalogueTranslator::translate(const char *context, const char *sourceText, const char *, int) const
 {
-    if (!sourceText)
+    // Qt's own classes translate their texts too, some on worker threads (network
+    // errors, for one); the catalogue belongs to the UI thread, and a null answer
+    // leaves such a text as it is.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!sourceText || !app || QThread::currentThread() != app->thread())
         return {};
-    return Localization::i18n(QString::fromUtf8(sourceText));
+    // Qt asks every translator for the layout direction; screens mirror through
+    // LangCubit.rightToLeft instead, and this is no text to look up.
+    if (qstrcmp(context, "QGuiApplication") == 0 && qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") == 0)
+        return {};
+    QString text = Localization::i18n(QString::fromUtf8(sourceText));
+    // A null answer would make Qt show the English source instead of an empty text.
+    if (text.isNull())
+        text = QStringLiteral("");
+    return text;
 }
