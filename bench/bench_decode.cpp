@@ -1,0 +1,150 @@
+#include "data/models/json_reader.h"
+#include "presentation/screens/dashboard/market/market_model.h"
+#include "presentation/screens/dashboard/transactions/transactions_model.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+// Decoding speed of the two largest answers: the whole history
+// ("listRawTransactions", 50,000 transactions) and the market ("listCoins",
+// 5,000 coins with a 7-day hourly price list each). Each is parsed and read into
+// its record several times; the medians are printed.
+namespace {
+
+constexpr int kRuns = 7;
+
+QByteArray historyAnswer(int count)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json t = Json::object();
+        t["TrID"] = "0x" + std::to_string(0x9e3779b97f4a7c15ULL * quint64(i + 1));
+        t["From"] = "0xa1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6e7f8" + std::to_string(i % 97);
+        t["To"] = "0xf8e7d6c5b4a3f2e1d0c9b8a7f6e5d4c3b2a1" + std::to_string(i % 89);
+        t["Amount"] = (i % 3 == 0) ? Json(i % 1000) : Json(double(i % 10007) / 1000.0);
+        t["Trusted"] = (i % 11 == 0) ? Json("") : Json(true);
+        t["Explorer"] = "https://etherscan.io/tx/0x" + std::to_string(i);
+        t["Time"] = std::int64_t(1700000000000) + std::int64_t(i) * 60000;
+        t["Category"] = (i % 2) ? "send" : "receive";
+        t["Fee"] = 0.00021 + double(i % 13) / 1e6;
+        t["Currency"] = (i % 4 == 0) ? "USDT" : "ETH";
+        t["CoinName"] = "Ethereum";
+        t["Coin"] = "eth";
+        t["userName"] = (i % 5 == 0) ? "trader" + std::to_string(i % 50) : "";
+        t["Type"] = (i % 5 == 0) ? "internal" : "";
+        t["AssetType"] = (i % 4 == 0) ? "token" : "coin";
+        t["AssetNetwork"] = (i % 4 == 0) ? "ERC20" : "";
+        t["FullAmount"] = double(i % 10007) / 1000.0 + 0.00021;
+        t["ExchangeRate"] = 3120.55;
+        t["FeeInDollar"] = 0.65;
+        list.push_back(std::move(t));
+    }
+    return QByteArray::fromStdString(Json{{"status", 1}, {"list", std::move(list)}}.dump());
+}
+
+QByteArray marketAnswer(int count)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json prices = Json::array();
+        for (int h = 0; h < 168; ++h)
+            prices.push_back(100.0 + double((i * 31 + h * 17) % 1000) / 10.0);
+        Json c = Json::object();
+        c["id"] = "coin-" + std::to_string(i);
+        c["symbol"] = "c" + std::to_string(i);
+        c["name"] = "Coin " + std::to_string(i);
+        c["image"] = "https://assets.example.com/coins/images/" + std::to_string(i) + "/large/coin.png";
+        c["current_price"] = 100.0 + double(i % 1000) / 10.0;
+        c["market_cap"] = std::int64_t(1000000000000) / (i + 1);
+        c["market_cap_rank"] = i + 1;
+        c["fully_diluted_valuation"] = nullptr;
+        c["total_volume"] = std::int64_t(50000000000) / (i + 1);
+        c["high_24h"] = 110.5;
+        c["low_24h"] = 95.25;
+        c["price_change_24h"] = -1.25;
+        c["price_change_percentage_24h"] = double(i % 200 - 100) / 10.0;
+        c["market_cap_change_24h"] = -1000000.5;
+        c["market_cap_change_percentage_24h"] = -0.5;
+        c["circulating_supply"] = 19700000.0;
+        c["total_supply"] = 21000000.0;
+        c["max_supply"] = nullptr;
+        c["ath"] = 200.0;
+        c["ath_change_percentage"] = -40.0;
+        c["ath_date"] = "2024-03-14T07:10:36.635Z";
+        c["atl"] = 0.5;
+        c["atl_change_percentage"] = 20000.0;
+        c["atl_date"] = "2015-10-20T00:00:00.000Z";
+        c["roi"] = nullptr;
+        c["last_updated"] = "2024-05-01T10:00:00.000Z";
+        c["sparkline_in_7d"] = Json{{"price", std::move(prices)}};
+        c["price_change_percentage_24h_in_currency"] = double(i % 200 - 100) / 10.0;
+        list.push_back(std::move(c));
+    }
+    return QByteArray::fromStdString(Json{{"status", 1}, {"list", std::move(list)}}.dump());
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Times parse and read separately and together; returns false when an answer could not be read.
+template <typename Record>
+bool measure(const char *name, const QByteArray &text, int records,
+             const std::function<std::optional<Record>(const Json &)> &reader,
+             const std::function<qsizetype(const Record &)> &size)
+{
+    std::vector<double> parseMs, readMs, totalMs;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<Json> value = JsonText::parse(text);
+        const qint64 parsed = clock.nsecsElapsed();
+        if (!value)
+            return false;
+        const std::optional<Record> record = reader(*value);
+        const qint64 read = clock.nsecsElapsed();
+        if (!record || size(*record) != records)
+            return false;
+        parseMs.push_back(double(parsed) / 1e6);
+        readMs.push_back(double(read - parsed) / 1e6);
+        totalMs.push_back(double(read) / 1e6);
+    }
+    const double mb = double(text.size()) / (1024.0 * 1024.0);
+    const double total = median(totalMs);
+    std::printf("%-20s %8.2f MB  %7d records | parse %8.1f ms  read %8.1f ms  total %8.1f ms | %7.1f MB/s  %10.0f "
+                "records/s\n",
+                name, mb, records, median(parseMs), median(readMs), total, mb / (total / 1000.0),
+                double(records) / (total / 1000.0));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int transactions = 50000;
+    const int coins = 5000;
+    const QByteArray history = historyAnswer(transactions);
+    const QByteArray market = marketAnswer(coins);
+    std::printf("medians of %d runs\n", kRuns);
+    bool ok = measure<TransactionResponseModel>(
+        "listRawTransactions", history, transactions, &TransactionResponseModel::fromJson,
+        [](const TransactionResponseModel &r) { return r.list.size(); });
+    ok = measure<MarketResponse>("listCoins", market, coins, &MarketResponse::fromJson,
+                                 [](const MarketResponse &r) { return r.list.size(); })
+        && ok;
+    if (!ok) {
+        std::fprintf(stderr, "a generated answer could not be read\n");
+        return 1;
+    }
+    return 0;
+}

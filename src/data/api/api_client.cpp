@@ -1,0 +1,405 @@
+#include "data/api/api_client.h"
+
+#include "bloc/session_status.h"
+#include "core/service_locator.h"
+#include "data/repositories/repository.h"
+#include "presentation/routes/app_router.h"
+#include "presentation/screens/user_validation/user_validation_view_model.h"
+#include "utilities/api_utils.h"
+#include "utilities/credentials.h"
+#include "utilities/secure_storage.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcApi, "korvalent.api")
+
+struct ApiClient::PendingRequest : QObject {
+    using QObject::QObject;
+    ~PendingRequest() override
+    {
+        if (reply) {
+            reply->disconnect(this);
+            reply->abort();
+            delete reply;
+        }
+    }
+
+    QByteArray payload;
+    QString operation;
+    bool withCookie = false;
+    QString cookieName;
+    QString cookieHeader;
+    bool hadContext = false;
+    QPointer<QObject> context;
+    AnswerCallback done;
+    Decoder decoder;
+    std::unique_ptr<QNetworkCookieJar> jar;
+    QNetworkReply *reply = nullptr;
+    bool tooLarge = false;
+    bool timedOut = false;
+};
+
+namespace {
+
+bool isNumberZero(const Json &value)
+{
+    const std::optional<double> d = JsonValue::real(value);
+    return d && *d == 0.0;
+}
+
+// The "status" and "msg" of an answer body; null and empty when it is no object.
+Json bodyStatus(const Json &body)
+{
+    if (!body.is_object())
+        return nullptr;
+    auto it = body.find("status");
+    return it == body.end() ? Json() : *it;
+}
+
+QString bodyMessage(const Json &body)
+{
+    if (!body.is_object())
+        return {};
+    auto it = body.find("msg");
+    return it == body.end() ? QString() : JsonValue::text(*it).value_or(QString());
+}
+
+// Header values come from the store and the build; a line break in one would
+// start a header of its own.
+QByteArray headerSafe(const QString &value)
+{
+    QByteArray bytes = value.toUtf8();
+    bytes.removeIf([](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+    return bytes;
+}
+
+} // namespace
+
+QString ApiException::toString() const
+{
+    if (const auto *text = std::get_if<QString>(&message))
+        return *text;
+    const Json &value = std::get<Json>(message);
+    if (value.is_string())
+        return *JsonValue::text(value);
+    return QStringLiteral("Error occured exc: ") + QString::fromStdString(JsonText::dump(value));
+}
+
+ApiClient::ApiClient(const ApiConfig &config, QObject *parent)
+    : QObject(parent), m_config(config), m_endpointAllowed(isAllowedEndpoint(config.endpoint)),
+      m_network(new QNetworkAccessManager(this)), m_clock([] { return QDateTime::currentDateTimeUtc(); })
+{
+    // Redirects would carry the cookie somewhere else; a 3xx is a failed answer.
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_network->setAutoDeleteReplies(false);
+    if (!m_endpointAllowed) {
+        qCCritical(lcApi).noquote() << "backend endpoint refused: it must be https://, or http:// on a loopback"
+                                       " address; every request fails as no answer. Endpoint:"
+                                    << config.endpoint.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    }
+}
+
+ApiClient::~ApiClient()
+{
+    const auto pending = std::exchange(m_pending, {});
+    qDeleteAll(pending);
+}
+
+bool ApiClient::isAllowedEndpoint(const QUrl &endpoint)
+{
+    if (!endpoint.isValid() || endpoint.host().isEmpty())
+        return false;
+    const QString scheme = endpoint.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = endpoint.host().toLower();
+    if (host == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QList<QPair<QByteArray, QByteArray>> ApiClient::defaultHeaders()
+{
+    return {{"Access-Control-Allow-Headers", "Access-Control-Allow-Origin"},
+            {"Accept", "application/json"},
+            {"Content-Type", "application/json"}};
+}
+
+QString ApiClient::projectToken(const QByteArray &word, const QDateTime &time)
+{
+    return Utils::generateTimeToken(QString::fromUtf8(word), time);
+}
+
+QString ApiClient::cookieHeaderValue(const QString &name, const std::optional<QString> &cookie)
+{
+    return name + QLatin1Char('=') + cookie.value_or(QStringLiteral("null"));
+}
+
+Json ApiClient::fieldsEnvelope(const char *operation, const QList<Json> &fields)
+{
+    Json map = Json::object();
+    for (const Json &field : fields) {
+        const bool withTarget = field.is_object() && field.contains("target");
+        ApiUtils::InitiatedField f =
+            withTarget ? ApiUtils::initiateFieldWithTarget(field) : ApiUtils::initiateField(field);
+        map[f.fieldId.toStdString()] = std::move(f.fieldMap);
+    }
+    Json inner = Json::object();
+    inner["fields"] = std::move(map);
+    inner["responseFormat"] = "json";
+    Json envelope = Json::object();
+    envelope[operation] = std::move(inner);
+    return envelope;
+}
+
+Json ApiClient::parametersEnvelope(const char *operation, Json parameters)
+{
+    parameters["responseFormat"] = "json";
+    Json envelope = Json::object();
+    envelope[operation] = std::move(parameters);
+    return envelope;
+}
+
+void ApiClient::logFailure(const ApiException &failure)
+{
+    if (failure.isTransportFailure())
+        qCWarning(lcApi).noquote() << "no answer:" << failure.toString();
+    else
+        qCWarning(lcApi).noquote() << "failed answer, status code" << failure.statusCode;
+}
+
+void ApiClient::postData(const Json &body, bool withCookie, const std::optional<QString> &customizedCookie,
+                         QObject *context, AnswerCallback done, Decoder decoder)
+{
+    auto *request = new PendingRequest(this);
+    m_pending.append(request);
+    request->payload = QByteArray::fromStdString(JsonText::dump(body));
+    if (body.is_object() && !body.empty())
+        request->operation = QString::fromStdString(body.begin().key());
+    request->withCookie = withCookie;
+    request->cookieName = customizedCookie.value_or(QString::fromLatin1(kCookieName));
+    request->hadContext = context != nullptr;
+    request->context = context;
+    request->done = std::move(done);
+    request->decoder = std::move(decoder);
+
+    if (!m_endpointAllowed) {
+        QTimer::singleShot(0, request, [this, request] {
+            deliver(request, ApiException{QStringLiteral("the backend endpoint was refused"), 0});
+        });
+        return;
+    }
+    if (!withCookie) {
+        QTimer::singleShot(0, request, [this, request] { send(request); });
+        return;
+    }
+    Utils::getCookie(request, [this, request](std::optional<QString> cookie) {
+        request->cookieHeader = cookieHeaderValue(request->cookieName, cookie);
+        if (request->cookieHeader.size() >= kShortCookieHeader) {
+            send(request);
+            return;
+        }
+        // The write of a cookie from an answer that just came is not awaited; a short
+        // header may be one read before it landed.
+        Utils::getCookie(request, [this, request](std::optional<QString> again) {
+            request->cookieHeader = cookieHeaderValue(request->cookieName, again);
+            send(request);
+        });
+    });
+}
+
+void ApiClient::send(PendingRequest *request)
+{
+    QNetworkRequest r(m_config.endpoint);
+    for (const auto &[name, value] : defaultHeaders())
+        r.setRawHeader(name, value);
+    if (request->withCookie) {
+        r.setRawHeader("Cookie", headerSafe(request->cookieHeader));
+        // Collects what the answer sets; read once the answer is in.
+        request->jar = std::make_unique<QNetworkCookieJar>();
+    }
+    r.setRawHeader("project", projectToken(m_config.tokenWord, m_clock()).toLatin1());
+    // The manager's own jar is never consulted or filled: cookies would leak from
+    // one request to the next.
+    r.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    r.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Qt's transfer time-out only fires when the transfer stalls; the timer below
+    // bounds the whole request, so a backend that trickles its answer is cut off too.
+    r.setTransferTimeout(m_config.transferTimeoutMs);
+
+    qCInfo(lcApi).noquote() << "================API REQUEST================" << request->operation;
+    QNetworkReply *reply = m_network->post(r, request->payload);
+    request->reply = reply;
+    connect(reply, &QNetworkReply::downloadProgress, request, [request, reply](qint64 received, qint64 total) {
+        if (received > kMaxAnswerBytes || total > kMaxAnswerBytes) {
+            request->tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, request, [this, request, reply] { finish(request, reply); });
+    QTimer::singleShot(m_config.transferTimeoutMs, request, [request, reply] {
+        if (request->reply == reply) {
+            request->timedOut = true;
+            reply->abort();
+        }
+    });
+}
+
+void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
+{
+    request->reply = nullptr;
+    reply->disconnect(request);
+    reply->deleteLater();
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (request->tooLarge || request->timedOut || !statusAttribute.isValid()) {
+        const QString message = request->tooLarge  ? QStringLiteral("the answer is too large")
+            : request->timedOut                     ? QStringLiteral("the backend did not answer in time")
+                                                    : reply->errorString();
+        qCInfo(lcApi).noquote() << "================API RESPONSE================ no answer";
+        deliver(request, ApiException{message, 0});
+        return;
+    }
+
+    const int code = statusAttribute.toInt();
+    qCInfo(lcApi).noquote() << "================API RESPONSE================";
+    qCInfo(lcApi).noquote() << " api client STATUS CODE is:" << code;
+    const bool success = code >= 200 && code <= 299;
+    if (success && request->withCookie && request->jar) {
+        const auto set = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+        request->jar->setCookiesFromUrl(set, m_config.endpoint);
+        const QList<QNetworkCookie> kept = request->jar->cookiesForUrl(m_config.endpoint);
+        if (!kept.isEmpty())
+            Utils::setCookie(QString::fromUtf8(kept.last().value()));
+    }
+
+    QByteArray bytes = reply->readAll();
+    Decoder decoder = success ? request->decoder : Decoder();
+    if (bytes.size() < kOffThreadBytes) {
+        Decoded decoded = decode(bytes, decoder);
+        answered(request, code, std::move(decoded));
+        return;
+    }
+    // A history or market list of many megabytes takes a good part of a second to
+    // parse and read; that work must not stall the window. The result comes back
+    // through the event loop, and only if the request still exists then.
+    QPointer<PendingRequest> guard(request);
+    QThreadPool::globalInstance()->start([this, guard, code, bytes = std::move(bytes), decoder]() mutable {
+        auto decoded = std::make_shared<Decoded>(decode(bytes, decoder));
+        bytes.clear();
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, guard = std::move(guard), code, decoded] {
+                if (guard)
+                    answered(guard.data(), code, std::move(*decoded));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+ApiClient::Decoded ApiClient::decode(const QByteArray &bytes, const Decoder &decoder)
+{
+    Decoded out;
+    std::optional<Json> parsed = JsonText::parse(bytes);
+    if (!parsed)
+        return out;
+    if (!decoder) {
+        out.body = std::move(*parsed);
+        return out;
+    }
+    out.record = decoder(*parsed);
+    // The caller has its record; it keeps what the session checks look at.
+    out.body = Json::object();
+    out.body["status"] = bodyStatus(*parsed);
+    if (parsed->is_object() && parsed->contains("msg"))
+        out.body["msg"] = parsed->at("msg");
+    return out;
+}
+
+void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
+{
+    const Json &body = decoded.body;
+    if (code >= 200 && code <= 299) {
+        if (code == 200 && isNumberZero(bodyStatus(body))
+            && bodyMessage(body) == QLatin1String("session timeout")) {
+            qCInfo(lcApi) << "the backend reports an expired session";
+            SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
+            getCredentials();
+        }
+        deliver(request, ApiAnswer{code, std::move(decoded.body), std::move(decoded.record)});
+        return;
+    }
+
+    if (body.is_object()) {
+        const QString msg = bodyMessage(body);
+        if (code <= 400 && isNumberZero(bodyStatus(body))
+            && (msg.contains(QLatin1String("Login is required")) || msg.contains(QLatin1String("session timeout")))) {
+            qCInfo(lcApi) << "the backend requires a new sign-in";
+            SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
+            appRouter()->replace(AppRouter::SplashRoute);
+        }
+        if (code == 401) {
+            qCInfo(lcApi) << "the backend refused the session";
+            SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
+            getCredentials();
+        }
+    }
+    deliver(request, ApiException{bodyStatus(body), code});
+}
+
+void ApiClient::deliver(PendingRequest *request, ApiResult result)
+{
+    m_pending.removeOne(request);
+    request->deleteLater();
+    const bool contextGone = request->hadContext && !request->context;
+    AnswerCallback done = std::move(request->done);
+    if (!contextGone && done)
+        done(result);
+}
+
+void ApiClient::getCredentials()
+{
+    Utils::getCredentials(this, [this](std::optional<QString> record) { recoverFromCredentials(record); });
+}
+
+void ApiClient::recoverFromCredentials(const std::optional<QString> &stored)
+{
+    const QString text = stored && !stored->isEmpty() ? Utils::base64DecodeString(*stored) : QString();
+    const std::optional<Utils::CredentialsRecord> record =
+        text.isEmpty() ? std::nullopt : Utils::CredentialsRecord::decode(text);
+    if (!record) {
+        qCInfo(lcApi) << "recovery: nothing readable stored, lock screen in place of the top route";
+        appRouter()->replace(AppRouter::UserValidationRoute);
+        return;
+    }
+    if (record->biometricsType != QLatin1String("passcode") || record->value == QLatin1String("0")) {
+        qCInfo(lcApi) << "recovery: sign-in";
+        appRouter()->replace(AppRouter::AuthRoute);
+        return;
+    }
+    auto *viewModel = getItInstance().get<UserValidationViewModel>();
+    if (!viewModel) {
+        viewModel = getItInstance().registerSingleton(
+            new UserValidationViewModel(qobject_cast<Repository *>(parent())));
+    }
+    viewModel->setStoredCredentials(text);
+    if (appRouter()->currentPath().contains(QLatin1String("user-validation")))
+        return;
+    qCInfo(lcApi) << "recovery: lock screen";
+    appRouter()->push(AppRouter::UserValidationRoute);
+}

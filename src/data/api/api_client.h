@@ -1,0 +1,162 @@
+#pragma once
+
+#include "data/api/api_config.h"
+#include "data/models/json_reader.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+
+#include <any>
+#include <functional>
+#include <optional>
+#include <variant>
+
+Q_DECLARE_LOGGING_CATEGORY(lcApi)
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// An answer with a status code from 200 to 299.
+struct ApiAnswer {
+    int statusCode = 0;
+    // Null when the body was not JSON. When the request came with a decoder, only
+    // the body's "status" and "msg" are kept here and the record is in `record`.
+    Json body;
+    // What the decoder made of the body; empty when it could not read it.
+    std::any record;
+};
+
+// The failure of a request: the "status" of a failed answer's body (null when the
+// body had none or was not JSON), or the transport's message when no answer came.
+// It is a value, not a thrown exception: each API method turns it into its
+// fallback record.
+struct ApiException {
+    std::variant<QString, Json> message;
+    // 0 when no answer came.
+    int statusCode = 0;
+
+    bool isTransportFailure() const { return std::holds_alternative<QString>(message); }
+    // The message itself when it is a text, else "Error occured exc: " and the value.
+    QString toString() const;
+};
+
+using ApiResult = std::variant<ApiAnswer, ApiException>;
+
+// The one road to the backend. Each request builds its own headers, its own
+// cookie jar and its own "project" token; nothing carries over from one request
+// to the next except the cookie kept in the secret store.
+//
+// Answers are delivered on the UI thread through callbacks. Every call takes a
+// context object: when it is destroyed before the answer comes, the callback is
+// dropped (null means no guard).
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    template <typename Record>
+    using Done = std::function<void(Record)>;
+    using AnswerCallback = std::function<void(const ApiResult &)>;
+    // Reads a 2xx body into a record (an empty std::any when it cannot). It runs
+    // off the UI thread for large answers, so it must touch nothing but the JSON.
+    using Decoder = std::function<std::any(const Json &)>;
+
+    static constexpr char kCookieName[] = "REAXMQTNZ";
+    // A "Cookie" header shorter than this is read from the store a second time.
+    static constexpr int kShortCookieHeader = 18;
+    // Larger answers are dropped as no answer rather than held in memory.
+    static constexpr qint64 kMaxAnswerBytes = 128LL * 1024 * 1024;
+    // Answers from this size on are parsed and read on a worker thread.
+    static constexpr qint64 kOffThreadBytes = 256 * 1024;
+
+    explicit ApiClient(const ApiConfig &config, QObject *parent = nullptr);
+    ~ApiClient() override;
+
+    const ApiConfig &config() const { return m_config; }
+
+    // The endpoint must be https://, or http:// on a loopback address.
+    static bool isAllowedEndpoint(const QUrl &endpoint);
+    bool endpointAllowed() const { return m_endpointAllowed; }
+
+    static QList<QPair<QByteArray, QByteArray>> defaultHeaders();
+    // The "project" header for this word at this time (see Utils::generateTimeToken).
+    static QString projectToken(const QByteArray &word, const QDateTime &time);
+    // name=value, with the four letters null in place of a cookie never stored.
+    static QString cookieHeaderValue(const QString &name, const std::optional<QString> &cookie);
+
+    // Requests started and not yet answered (or failed).
+    int pendingRequests() const { return int(m_pending.size()); }
+
+    // The clock of the "project" token; tests pin it.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    // The expired-session recovery: the lock screen when a passcode record is stored
+    // (the lock screen's view model gets the record), sign-in for another readable
+    // record, and a fresh lock screen in place of the top route when nothing
+    // readable is stored.
+    void getCredentials();
+
+protected:
+    // Posts one envelope. On a 2xx answer stores the cookie it sets (only for a
+    // request sent with the cookie) and checks for an expired session; any other
+    // outcome ends in ApiException.
+    void postData(const Json &body, bool withCookie, const std::optional<QString> &customizedCookie,
+                  QObject *context, AnswerCallback done, Decoder decoder = {});
+
+    // Posts and reads the answer into its record; every failure gives the fallback.
+    template <typename Record, typename Reader>
+    void request(const Json &envelope, bool withCookie, const std::optional<QString> &cookieName, QObject *context,
+                 Done<Record> done, Reader reader, Record fallback)
+    {
+        Decoder decoder = [reader = std::move(reader)](const Json &body) -> std::any {
+            std::optional<Record> record = reader(body);
+            return record ? std::any(std::move(*record)) : std::any();
+        };
+        postData(envelope, withCookie, cookieName, context,
+                 [done = std::move(done), fallback = std::move(fallback)](const ApiResult &result) {
+                     if (const auto *answer = std::get_if<ApiAnswer>(&result)) {
+                         if (const Record *record = std::any_cast<Record>(&answer->record)) {
+                             done(*record);
+                             return;
+                         }
+                         qCWarning(lcApi) << "answer could not be read";
+                     } else {
+                         logFailure(std::get<ApiException>(result));
+                     }
+                     done(fallback);
+                 },
+                 std::move(decoder));
+    }
+
+    // {operation: {"fields": {id: fieldMap, ...}, "responseFormat": "json"}}; the
+    // code field (one with a "target") takes its wire form with the target.
+    static Json fieldsEnvelope(const char *operation, const QList<Json> &fields);
+    // {operation: {parameters..., "responseFormat": "json"}}
+    static Json parametersEnvelope(const char *operation, Json parameters = Json::object());
+
+    static void logFailure(const ApiException &failure);
+
+private:
+    struct PendingRequest;
+    struct Decoded {
+        Json body;
+        std::any record;
+    };
+
+    void send(PendingRequest *request);
+    void finish(PendingRequest *request, QNetworkReply *reply);
+    static Decoded decode(const QByteArray &bytes, const Decoder &decoder);
+    void answered(PendingRequest *request, int code, Decoded decoded);
+    void deliver(PendingRequest *request, ApiResult result);
+    void recoverFromCredentials(const std::optional<QString> &stored);
+
+    ApiConfig m_config;
+    bool m_endpointAllowed = false;
+    QNetworkAccessManager *m_network = nullptr;
+    std::function<QDateTime()> m_clock;
+    QList<PendingRequest *> m_pending;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "data/models/json_reader.h"
+
+#include <QString>
+#include <optional>
+
+// The answer of "deleteMyAccount" and "recoverMyAccount".
+struct DeleteAccountResponse {
+    qint64 status = 0;
+    QString msg;
+    QString error;
+
+    static std::optional<DeleteAccountResponse> fromJson(const Json &json);
+    Json toJson() const { return Json{{"status", status}, {"msg", msg.toStdString()}}; }
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/models/session.h"
+
+#include <QString>
+#include <optional>
+
+// The common answer of sign-in, the session status, resumption, the reset's code
+// check and new password, and every profile update.
+struct MainAppResponse {
+    std::optional<Number> status;
+    std::optional<QString> msg;
+    // The empty session when the answer had none.
+    Session session;
+
+    static std::optional<MainAppResponse> fromJson(const Json &json);
+    // 1 success, 0 failure; 1.0 counts as 1.
+    bool hasStatus(double value) const { return status && status->toDouble() == value; }
+    bool isSuccess() const { return hasStatus(1); }
+};

@@ -1,0 +1,35 @@
+#include "data/models/registration_response_model.h"
+
+std::optional<OtpModel> OtpModel::fromJson(const Json &json)
+{
+    JsonReader r(json);
+    OtpModel o;
+    o.status = r.real("status");
+    o.msg = r.text("msg");
+    if (!r.ok())
+        return std::nullopt;
+    return o;
+}
+
+Json OtpModel::toJson() const
+{
+    return Json{{"status", status}, {"msg", msg.toStdString()}};
+}
+
+std::optional<RegistrationResponseModel> RegistrationResponseModel::fromJson(const Json &json)
+{
+    JsonReader r(json);
+    RegistrationResponseModel m;
+    m.status = r.optReal("status");
+    m.msg = r.optText("msg");
+    r.optText("message");
+    if (r.has("otps")) {
+        std::optional<QList<OtpModel>> otps = readList<OtpModel>(*r.find("otps"), &OtpModel::fromJson);
+        if (!otps)
+            return std::nullopt;
+        m.otps = std::move(*otps);
+    }
+    if (!r.ok())
+        return std::nullopt;
+    return m;
+}

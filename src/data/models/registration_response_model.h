@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/models/json_reader.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct OtpModel {
+    double status = 0;
+    QString msg;
+
+    static std::optional<OtpModel> fromJson(const Json &json);
+    Json toJson() const;
+    bool operator==(const OtpModel &) const = default;
+};
+
+// The answer of the sign-up steps ("staticCreateUser"). Status 1, 0.75, 0.9, 0.5 or 0.
+struct RegistrationResponseModel {
+    std::optional<double> status;
+    std::optional<QString> msg;
+    QList<OtpModel> otps;
+
+    static std::optional<RegistrationResponseModel> fromJson(const Json &json);
+};

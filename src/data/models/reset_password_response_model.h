@@ -1,0 +1,14 @@
+#pragma once
+
+#include "data/models/json_reader.h"
+
+#include <QString>
+#include <optional>
+
+// The answer of the first step of a password reset.
+struct ResetPasswordResponseModel {
+    std::optional<double> status;
+    std::optional<QString> msg;
+
+    static std::optional<ResetPasswordResponseModel> fromJson(const Json &json);
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "data/models/json_reader.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One news article.
+struct NewsModel {
+    QString newsUrl;
+    // Empty when the article has no picture.
+    QString imageUrl;
+    QString title;
+    // As the backend writes it: "Tue, 5 Mar 2024 14:30:00 -0500".
+    QString date;
+
+    static std::optional<NewsModel> fromJson(const Json &json);
+    bool operator==(const NewsModel &) const = default;
+};
+
+// The answer of "news".
+struct NewsResponse {
+    QList<NewsModel> data;
+
+    static std::optional<NewsResponse> fromJson(const Json &json);
+};

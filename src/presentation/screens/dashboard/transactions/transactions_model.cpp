@@ -1,0 +1,56 @@
+#include "presentation/screens/dashboard/transactions/transactions_model.h"
+
+std::optional<TransactionsModel> TransactionsModel::fromJson(const Json &json)
+{
+    JsonReader r(json);
+    TransactionsModel t;
+    t.trId = r.optText("TrID", QString());
+    t.from = r.optText("From", QString());
+    t.to = r.text("To");
+    t.amount = r.optNumber("Amount", t.amount);
+    if (const Json *trusted = r.find("Trusted"); trusted && !trusted->is_null()) {
+        if (trusted->is_string() && trusted->get_ref<const std::string &>().empty())
+            t.trusted = Json(false);
+        else
+            t.trusted = *trusted;
+    }
+    t.explorer = r.optText("Explorer", QString());
+    t.time = r.integer("Time");
+    t.category = r.optText("Category", t.category);
+    t.fee = r.real("Fee");
+    t.currency = r.text("Currency");
+    t.coinName = r.text("CoinName");
+    t.coin = r.text("Coin");
+    t.userName = r.optText("userName", QString());
+    t.type = r.optText("Type", QString());
+    t.assetType = r.optText("AssetType", t.assetType);
+    t.assetNetwork = r.optText("AssetNetwork", QString());
+    t.fullAmount = r.optNumber("FullAmount", t.fullAmount);
+    r.optNumber("ExchangeRate");
+    r.optNumber("FeeInDollar");
+    if (!r.ok())
+        return std::nullopt;
+    return t;
+}
+
+size_t qHash(const TransactionsModel &transaction, size_t seed) noexcept
+{
+    return qHashMulti(seed, transaction.time, transaction.from);
+}
+
+std::optional<TransactionResponseModel> TransactionResponseModel::fromJson(const Json &json)
+{
+    JsonReader r(json);
+    TransactionResponseModel m;
+    r.requireInteger("status");
+    if (const Json *list = r.array("list")) {
+        std::optional<QList<TransactionsModel>> items =
+            readList<TransactionsModel>(*list, &TransactionsModel::fromJson);
+        if (!items)
+            return std::nullopt;
+        m.list = std::move(*items);
+    }
+    if (!r.ok())
+        return std::nullopt;
+    return m;
+}

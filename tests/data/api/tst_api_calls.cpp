@@ -1,0 +1,136 @@
+#include "tst_api_client_recorder.h"
+#include "tst_api_client_support.h"
+#include "tst_api_calls_rows.h"
+
+#include "core/service_locator.h"
+#include "data/repositories/repository.h"
+#include "presentation/routes/app_router.h"
+#include "utilities/preference_store.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+using apitest::await;
+using apitest::FakeSecrets;
+using apitest::settle;
+using recorder::Answer;
+
+class TestApiCalls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        PreferenceStore::remove(QStringLiteral("cookie"));
+        PreferenceStore::remove(QStringLiteral("credentials"));
+    }
+
+    void init()
+    {
+        m_secrets = std::make_shared<FakeSecrets>();
+        m_secrets->values.insert(QStringLiteral("cookie"), kStoredCookie);
+        Utils::setSecretBackend(m_secrets);
+        Utils::resetSecretStore();
+        appRouter()->resetToInitial();
+        getItInstance().reset();
+        m_server = std::make_unique<recorder::Server>();
+        QVERIFY(m_server->isListening());
+        ApiConfig config;
+        config.endpoint = m_server->url();
+        config.tokenWord = "korvalent";
+        m_repository = std::make_unique<Repository>(config);
+    }
+
+    void cleanup()
+    {
+        m_repository.reset();
+        m_server.reset();
+        settle();
+        Utils::setSecretBackend(nullptr);
+    }
+
+    void calls_data()
+    {
+        addCallRows();
+    }
+
+    void calls()
+    {
+        QFETCH(Call, call);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, cookie);
+        QFETCH(QByteArray, good);
+        QFETCH(QString, goodRecord);
+
+        m_server->answerWith(Answer::json(200, good));
+        const std::optional<QString> record = run(call);
+        QVERIFY(record);
+        QCOMPARE(m_server->requests().size(), 1);
+        const recorder::Request &r = m_server->last();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.body, body);
+        QCOMPARE(r.header("Access-Control-Allow-Headers"), QByteArray("Access-Control-Allow-Origin"));
+        QCOMPARE(r.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(r.header("project").size(), 44);
+        QCOMPARE(r.count("Cookie"), cookie.isEmpty() ? 0 : 1);
+        QCOMPARE(r.header("Cookie"), cookie);
+        QCOMPARE(*record, goodRecord);
+    }
+
+    void failures_data()
+    {
+        calls_data();
+    }
+
+    void failures()
+    {
+        QFETCH(Call, call);
+        QFETCH(QString, fallback);
+        QFETCH(QByteArray, wrongType);
+        QFETCH(QByteArray, missingKey);
+
+        struct Kind {
+            const char *name;
+            Answer answer;
+        };
+        QList<Kind> kinds = {
+            {"no answer", Answer::close()},
+            {"400", Answer::json(400, R"({"status":0,"msg":"bad request"})")},
+            {"401", Answer::json(401, R"({"status":0,"msg":"unauthorized"})")},
+            {"403", Answer::json(403, R"({"status":0,"msg":"forbidden"})")},
+            {"500", Answer::json(500, R"({"status":0,"msg":"server error"})")},
+            {"not JSON", Answer::json(200, "<html><body>Bad gateway</body></html>")},
+            {"empty body", Answer::json(200, "")},
+            {"a JSON array", Answer::json(200, "[1,2,3]")},
+            // A raw literal with an odd number of quotes would throw moc off the class.
+            {"truncated JSON", Answer::json(200, "{\"status\":1,\"msg\":\"o")},
+            {"wrong types", Answer::json(200, wrongType)},
+        };
+        if (!missingKey.isEmpty())
+            kinds.append({"missing keys", Answer::json(200, missingKey)});
+        for (const Kind &kind : kinds) {
+            m_server->answerWith(kind.answer);
+            const std::optional<QString> record = run(call);
+            QVERIFY2(record, kind.name);
+            QVERIFY2(*record == fallback, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(kind.name), *record)));
+        }
+    }
+
+private:
+    std::optional<QString> run(const Call &call)
+    {
+        std::optional<QString> record =
+            await<QString>([&](auto done) { call.start(m_repository.get(), std::move(done)); });
+        settle();
+        return record;
+    }
+
+    std::shared_ptr<FakeSecrets> m_secrets;
+    std::unique_ptr<recorder::Server> m_server;
+    std::unique_ptr<Repository> m_repository;
+};
+
+QTEST_GUILESS_MAIN(TestApiCalls)
+#include "tst_api_calls.moc"

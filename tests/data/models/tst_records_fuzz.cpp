@@ -1,0 +1,285 @@
+#include "tst_records_fuzz_corpus.h"
+
+#include "data/models/currency_rate_response.h"
+#include "data/models/delete_account_response.h"
+#include "data/models/main_app_response.h"
+#include "data/models/registration_response_model.h"
+#include "data/models/reset_password_response_model.h"
+#include "data/models/send_quote_model.h"
+#include "data/models/send_response_model.h"
+#include "data/models/username_addresses_response.h"
+#include "data/models/username_availability_response.h"
+#include "data/models/validate_address_response.h"
+#include "presentation/screens/dashboard/currency_details/currency_transaction_response.h"
+#include "presentation/screens/dashboard/market/coin_details_model.h"
+#include "presentation/screens/dashboard/market/market_model.h"
+#include "presentation/screens/dashboard/news/news_model.h"
+#include "presentation/screens/dashboard/transactions/transactions_model.h"
+#include "utilities/api_utils.h"
+
+#include <QtTest>
+
+#include <limits>
+#include <random>
+
+// A generated corpus of hostile answers fed to every record reader: random JSON,
+// answers mutated node by node, and answer texts damaged byte by byte. A reader
+// may refuse an answer; it must never crash, hang or throw. Run it in the
+// sanitizer build (-DKORVALENT_SANITIZE=ON) to catch memory and UB faults too.
+namespace {
+
+class Fuzzer {
+public:
+    explicit Fuzzer(quint64 seed) : m_random(seed), m_keys(knownKeys()) {}
+
+    quint64 next() { return m_random(); }
+    quint64 below(quint64 bound) { return bound ? next() % bound : 0; }
+    bool chance(int percent) { return below(100) < quint64(percent); }
+
+    Json scalar()
+    {
+        switch (below(16)) {
+        case 0: return nullptr;
+        case 1: return chance(50);
+        case 2: return std::numeric_limits<std::int64_t>::max();
+        case 3: return std::numeric_limits<std::int64_t>::min();
+        case 4: return std::numeric_limits<std::uint64_t>::max();
+        case 5: return 1e308;
+        case 6: return -0.0;
+        case 7: return 5e-324;
+        case 8: return std::int64_t(below(2000)) - 1000;
+        case 9: return double(below(100000)) / 7.0;
+        case 10: return "";
+        case 11: {
+            static const char *const texts[] = {"NaN", "Infinity", "-1e400", "0x10", " 12 ", "true", "null",
+                                                "2024-03-14T07:10:36Z", "session timeout", "passcode", "token",
+                                                "\xc3\xa9\xe2\x82\xac", "1.0", "-0", "1e-7"};
+            return texts[below(std::size(texts))];
+        }
+        case 12: return std::string(size_t(below(3000)), 'x');
+        case 13: return key();
+        case 14: return Json::array();
+        default: return Json::object();
+        }
+    }
+
+    std::string key() { return m_keys.at(qsizetype(below(quint64(m_keys.size())))); }
+
+    Json value(int depth)
+    {
+        if (depth <= 0 || chance(45))
+            return scalar();
+        if (chance(50)) {
+            Json a = Json::array();
+            for (quint64 i = 0, n = below(6); i < n; ++i)
+                a.push_back(value(depth - 1));
+            return a;
+        }
+        Json o = Json::object();
+        for (quint64 i = 0, n = below(10); i < n; ++i)
+            o[chance(90) ? key() : std::to_string(next())] = value(depth - 1);
+        return o;
+    }
+
+    // Replaces, removes or retypes one node somewhere in the tree.
+    void mutate(Json &root, int steps)
+    {
+        for (int s = 0; s < steps; ++s) {
+            Json *node = &root;
+            for (int d = 0; d < 8 && (node->is_object() || node->is_array()) && !node->empty() && chance(70); ++d) {
+                auto it = node->begin();
+                std::advance(it, std::ptrdiff_t(below(node->size())));
+                node = &*it;
+            }
+            if (node->is_object() && !node->empty() && chance(40)) {
+                auto it = node->begin();
+                std::advance(it, std::ptrdiff_t(below(node->size())));
+                node->erase(it.key());
+            } else if (node->is_number_integer() && chance(50)) {
+                *node = double(node->get<std::int64_t>());
+            } else if (chance(20)) {
+                *node = Json::array({*node});
+            } else {
+                *node = value(3);
+            }
+        }
+    }
+
+    std::string damage(std::string text)
+    {
+        for (quint64 i = 0, n = 1 + below(8); i < n && !text.empty(); ++i) {
+            const size_t at = size_t(below(text.size()));
+            switch (below(4)) {
+            case 0: text[at] = char(below(256)); break;
+            case 1: text.erase(at, size_t(1 + below(20))); break;
+            case 2: text.insert(at, 1, "{}[]\",:\\0e-."[below(12)]); break;
+            default: text.resize(at); break;
+            }
+        }
+        return text;
+    }
+
+private:
+    std::mt19937_64 m_random;
+    QList<std::string> m_keys;
+};
+
+// Calls every reader on the value; touches what it returns so that a reader
+// that hands back a broken record is caught here as well.
+int readAll(const Json &value)
+{
+    int readable = 0;
+    auto count = [&](bool ok) { readable += ok ? 1 : 0; };
+    if (auto r = MainAppResponse::fromJson(value)) {
+        count(true);
+        for (const CurrencyModel &c : r->session.currencyList)
+            (void)c.isToken();
+        if (r->session.details)
+            (void)SessionDetails::valueOf(r->session.details->userName);
+    }
+    count(Session::fromJson(value).has_value());
+    count(SessionDetails::fromJson(value).has_value());
+    count(CurrencyModel::fromJson(value).has_value());
+    if (auto p = ParametersModel::fromJson(value))
+        (void)p->toJson().dump();
+    if (auto p = ParametersModelNum::fromJson(value))
+        (void)p->toJson().dump();
+    if (auto r = RegistrationResponseModel::fromJson(value))
+        for (const OtpModel &o : r->otps)
+            (void)o.toJson().dump();
+    count(ResetPasswordResponseModel::fromJson(value).has_value());
+    count(UsernameAvailabilityResponse::fromJson(value).has_value());
+    if (auto r = ValidateAddressResponse::fromJson(value))
+        (void)r->details.toJson().dump();
+    if (auto r = CurrencyRateResponse::fromJson(value))
+        (void)r->toJson().dump();
+    if (auto r = SendQuoteModel::fromJson(value))
+        (void)r->toJson().dump();
+    if (auto r = SendResponseModel::fromJson(value))
+        (void)r->toJson().dump();
+    if (auto r = DeleteAccountResponse::fromJson(value))
+        (void)r->toJson().dump();
+    if (auto r = UsernameAddressesResponse::fromJson(value))
+        (void)r->toJson().dump();
+    if (auto r = TransactionResponseModel::fromJson(value)) {
+        count(true);
+        for (const TransactionsModel &t : r->list)
+            (void)t.isPending();
+    }
+    count(TransactionsModel::fromJson(value).has_value());
+    count(CurrencyTransactionResponse::fromJson(value).has_value());
+    count(MarketResponse::fromJson(value).has_value());
+    count(MarketModel::fromJson(value).has_value());
+    count(SparklineIn7D::fromJson(value).has_value());
+    count(CoinDetailsResponse::fromJson(value).has_value());
+    count(CoinDetailsModel::fromJson(value).has_value());
+    count(ImageModel::fromJson(value).has_value());
+    count(Sparkline7D::fromJson(value).has_value());
+    count(NewsResponse::fromJson(value).has_value());
+    count(NewsModel::fromJson(value).has_value());
+    // Field maps come from callers, but a hostile one must not break the writer either.
+    (void)ApiUtils::initiateFieldWithTarget(value).fieldMap.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return readable;
+}
+
+} // namespace
+
+class TestRecordsFuzz : public QObject {
+    Q_OBJECT
+
+private slots:
+    void seedsAreReadable()
+    {
+        // Each seed is a good answer of some kind; otherwise the mutations start nowhere.
+        for (const std::string &seed : seedAnswers()) {
+            const std::optional<Json> value = JsonText::parse(QByteArray::fromStdString(seed));
+            QVERIFY2(value, seed.c_str());
+            QVERIFY2(readAll(*value) > 0, seed.c_str());
+        }
+    }
+
+    void randomValues()
+    {
+        Fuzzer f(0x6b6f7276616c656eULL);
+        for (int i = 0; i < 20000; ++i)
+            readAll(f.value(6));
+    }
+
+    void mutatedAnswers()
+    {
+        Fuzzer f(20240305);
+        QList<Json> seeds;
+        for (const std::string &seed : seedAnswers())
+            seeds << Json::parse(seed);
+        int stillReadable = 0;
+        for (int i = 0; i < 30000; ++i) {
+            Json v = seeds.at(qsizetype(f.below(quint64(seeds.size()))));
+            f.mutate(v, 1 + int(f.below(4)));
+            stillReadable += readAll(v) > 0;
+        }
+        // Most single mutations of a good answer leave some reader able to read it.
+        QVERIFY(stillReadable > 0);
+    }
+
+    void damagedTexts()
+    {
+        Fuzzer f(1336);
+        const QList<std::string> seeds = seedAnswers();
+        for (int i = 0; i < 20000; ++i) {
+            const std::string text = f.damage(seeds.at(qsizetype(f.below(quint64(seeds.size())))));
+            if (std::optional<Json> v = JsonText::parse(QByteArray::fromStdString(text)))
+                readAll(*v);
+        }
+    }
+
+    void extremeTexts_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("parses");
+        QTest::newRow("deep arrays") << QByteArray(200000, '[') + QByteArray(200000, ']') << false;
+        QTest::newRow("deep objects") << QByteArray("{\"a\":").repeated(100000) + "1" + QByteArray(100000, '}')
+                                      << false;
+        QTest::newRow("unbalanced deep") << QByteArray(100000, '{') << false;
+        QTest::newRow("brackets inside a text do not count")
+            << "{\"msg\":\"" + QByteArray(100000, '[') + "\"}" << true;
+        QTest::newRow("nesting at the limit") << QByteArray(JsonText::kMaxDepth, '[') + QByteArray(JsonText::kMaxDepth, ']')
+                                              << true;
+        QTest::newRow("one past the limit")
+            << QByteArray(JsonText::kMaxDepth + 1, '[') + QByteArray(JsonText::kMaxDepth + 1, ']') << false;
+        QTest::newRow("an exponent beyond a double") << QByteArray(R"({"usd":1e400})") << false;
+        QTest::newRow("an integer beyond 64 bits") << QByteArray(R"({"status":123456789012345678901234567890})")
+                                                   << true;
+        QTest::newRow("NaN is no JSON") << QByteArray(R"({"usd":NaN})") << false;
+        QTest::newRow("invalid UTF-8 in a text") << QByteArray("{\"msg\":\"\xff\xfe\"}") << false;
+        QTest::newRow("a lone surrogate escape") << QByteArray(R"({"msg":"\ud800"})") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("nul bytes after the object") << QByteArray("{\"a\":1}\0\0", 9) << false;
+        QTest::newRow("a nul byte inside a text") << QByteArray("{\"a\":\"x\0y\"}", 11) << false;
+    }
+
+    void extremeTexts()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, parses);
+        const std::optional<Json> value = JsonText::parse(text);
+        QCOMPARE(value.has_value(), parses);
+        if (value)
+            readAll(*value);
+    }
+
+    void numbersBeyond64Bits()
+    {
+        // Too long for 64 bits: the parser makes it a real, so only readers that take
+        // any number accept it.
+        const std::optional<Json> value = JsonText::parse(R"({"status":123456789012345678901234567890,"username":"a"})");
+        QVERIFY(value);
+        QVERIFY(MainAppResponse::fromJson(*value));
+        QVERIFY(!UsernameAvailabilityResponse::fromJson(*value));
+        const std::optional<Json> unsignedMax = JsonText::parse(R"({"status":18446744073709551615,"username":"a"})");
+        QVERIFY(unsignedMax);
+        QVERIFY(!UsernameAvailabilityResponse::fromJson(*unsignedMax));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordsFuzz)
+#include "tst_records_fuzz.moc"
