@@ -61,6 +61,8 @@ public:
     // Loads the root view into the engine and starts the shell. Returns the window.
     QQuickWindow *start(QQmlApplicationEngine &engine);
     QQuickWindow *window() const { return m_window; }
+    // The connectivity the shell watches; null until start().
+    ConnectivitySource *connectivity() const { return m_connectivity; }
 
     static void prepareWindow(QQuickWindow *window);
 

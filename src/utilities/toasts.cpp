@@ -34,6 +34,7 @@ void ToastQueue::enqueue(const std::optional<QString> &message, int kind, bool m
     entry.margined = margined;
     m_pending.append(entry);
     emit queueChanged();
+    emit enqueued(entry.message, entry.kind, entry.margined);
     if (!m_current)
         showNext();
 }

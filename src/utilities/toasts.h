@@ -87,6 +87,8 @@ signals:
     void layoutChanged();
     void queueChanged();
     void toastShown(const QString &message, int kind, bool margined);
+    // Each toast as it joins the queue, before it shows (tests read the order here).
+    void enqueued(const QString &message, int kind, bool margined);
 
 private:
     struct Entry {

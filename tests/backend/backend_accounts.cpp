@@ -380,7 +380,7 @@ Answer BackendState::login(const Context &ctx)
         return message(0, QStringLiteral("Email and password are required"));
     Account *account = accountByEmail(*email);
     if (!account || account->password != *password)
-        return message(0, QStringLiteral("Invalid credentials"));
+        return message(0, QStringLiteral("Invalid Credentials!"));
 
     // A sign-in replaces the session the client came with, whoever it belonged to.
     if (const auto cookie = cookieValue(ctx.call.cookies, QString::fromLatin1(kCookieName))) {
@@ -388,7 +388,7 @@ Answer BackendState::login(const Context &ctx)
             old->state = Session::State::ended;
     }
     Session &session = openSessionFor(*account, ctx.now);
-    Answer answer = mainAnswer(1, QStringLiteral("Login successful"), account, &session, ctx.now);
+    Answer answer = mainAnswer(1, QStringLiteral("Login Successful"), account, &session, ctx.now);
     answer.setCookies << sessionCookieHeader(session);
     return answer;
 }
@@ -426,7 +426,7 @@ static Answer registration(double status, const QString &msg, const QList<QPair<
 Answer BackendState::requestSignupCode(const Context &ctx, const QString &email)
 {
     if (!isEmail(email))
-        return message(0, QStringLiteral("Invalid email address"));
+        return message(0, QStringLiteral("Invalid Email Address"));
     if (accountByEmail(email))
         return message(0, QStringLiteral("An account with this email already exists"));
     Signup &signup = m_signups[email.trimmed().toLower()];
@@ -513,7 +513,7 @@ Answer BackendState::resetPassword(const Context &ctx)
 Answer BackendState::requestResetCode(const Context &ctx, const QString &email)
 {
     if (!isEmail(email))
-        return message(0, QStringLiteral("Invalid email address"));
+        return message(0, QStringLiteral("Invalid Email Address"));
     const Account *account = accountByEmail(email);
     if (!account)
         return message(0, QStringLiteral("No account found with this email address"));
@@ -709,7 +709,7 @@ Answer BackendState::userNameExists(const Context &ctx)
     const bool taken = accountByUserName(name) || kReservedUserNames.contains(name.toLower());
     Answer answer
         = message(taken ? 0 : 1,
-                  taken ? QStringLiteral("This username is already taken") : QStringLiteral("Username is available"));
+                  taken ? QStringLiteral("This username is already taken") : QStringLiteral("username is available"));
     answer.body["username"] = name.toStdString();
     return answer;
 }

@@ -1,9 +1,100 @@
 import QtQuick
 import Korvalent
 
-Rectangle {
-    objectName: "userValidationPage"
-    color: AppTheme.pageBackground
+// The passcode lock screen.
+FramedPage {
+    id: root
+
     property string validationType
     property string walletType
+    readonly property UserValidationViewModel viewModel: state.viewModel
+
+    objectName: "userValidationPage"
+    cardHeight: FramedPageLayout.cardHeight
+
+    UserValidationState {
+        id: state
+    }
+
+    Connections {
+        target: state
+        function onFocusRequested() { passcode.inputItem.forceActiveFocus() }
+    }
+
+    Item {
+        id: body
+        anchors.fill: parent
+        anchors.topMargin: 24
+        anchors.bottomMargin: 24
+        readonly property real freeHeight: Math.max(0, body.height - greeting.height - 16 - prompt.height
+                                                       - passcode.height - incorrect.height - logOut.height)
+
+        Column {
+            width: parent.width
+
+            DefaultText {
+                id: greeting
+                objectName: "lockGreeting"
+                width: parent.width
+                text: state.greeting
+                style: AppStyles.heading05Bold
+                horizontalAlignment: Text.AlignHCenter
+                capitalizeFirst: false
+            }
+
+            Item {
+                width: 1
+                height: 16
+            }
+
+            DefaultText {
+                id: prompt
+                width: parent.width
+                text: qsTr("Enter your passcode to log in")
+                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            Item {
+                width: 1
+                height: body.freeHeight / 2
+            }
+
+            PasscodeDots {
+                id: passcode
+                objectName: "lockPasscodeField"
+                anchors.horizontalCenter: parent.horizontalCenter
+                controller: state.passcode
+                validator: state.digitsOnly
+                wrong: root.viewModel ? root.viewModel.wrongPasscode : false
+                onTapped: state.tapped()
+            }
+
+            DefaultText {
+                id: incorrect
+                objectName: "incorrectPasscodeText"
+                width: parent.width
+                text: qsTr("Incorrect passcode")
+                style: AppStyles.paragraph04.copyWith(MyColors.errorRed500)
+                horizontalAlignment: Text.AlignHCenter
+                // Keeps its place, so that nothing moves while it shows.
+                opacity: root.viewModel && root.viewModel.wrongPasscode ? 1 : 0
+            }
+
+            Item {
+                width: 1
+                height: body.freeHeight / 2
+            }
+
+            SecondaryButton {
+                id: logOut
+                objectName: "lockLogOutButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: ButtonSize.Large
+                buttonWidth: 300
+                text: qsTr("Log Out")
+                onClicked: state.logOut(root.walletType)
+            }
+        }
+    }
 }

@@ -1,0 +1,93 @@
+import QtQuick
+import Korvalent
+
+// The page layout that sign-in, the lock screen, its follow-up pages and the
+// offline screen share: logo, a white card holding the page's own content, and
+// the "Back to Official Website" button, over the gradient background. The free
+// height goes one third above the card and two thirds below it.
+Item {
+    id: root
+
+    property real cardHeight: 400
+    default property alias cardContent: cardBody.data
+    readonly property real freeHeight: Math.max(0, root.height - 2 * FramedPageLayout.edgeGap - logo.height
+                                                   - card.height - backButton.height)
+
+    AppBackground {
+        anchors.fill: parent
+    }
+
+    Column {
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: card.width
+
+        Item {
+            width: 1
+            height: FramedPageLayout.edgeGap
+        }
+
+        Image {
+            id: logo
+            objectName: "framedPageLogo"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: FramedPageLayout.logoWidth
+            height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : 0
+            source: FramedPageLayout.logoSource
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Korvalent"
+        }
+
+        Item {
+            width: 1
+            height: root.freeHeight / 3
+        }
+
+        Item {
+            id: card
+            width: FramedPageLayout.cardWidth
+            height: root.cardHeight
+
+            BoxShadow {
+                anchors.centerIn: cardFace
+                anchors.verticalCenterOffset: 12
+                width: implicitWidth
+                height: implicitHeight
+                boxWidth: cardFace.width
+                boxHeight: cardFace.height
+                cornerRadius: cardFace.radius
+                blurRadius: 40
+                color: Qt.rgba(0.06, 0.02, 0.16, 0.28)
+            }
+
+            Rectangle {
+                id: cardFace
+                objectName: "framedPageCard"
+                anchors.fill: parent
+                radius: FramedPageLayout.cardRadius
+                color: "white"
+            }
+
+            Item {
+                id: cardBody
+                anchors.fill: parent
+            }
+        }
+
+        Item {
+            width: 1
+            height: root.freeHeight * 2 / 3
+        }
+
+        OutlineButton {
+            id: backButton
+            objectName: "backToWebsiteButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            buttonWidth: FramedPageLayout.backButtonWidth
+            text: qsTr("Back to Official Website")
+            textStyle: AppStyles.paragraph02SemiBold.copyWith("white")
+            onClicked: FramedPageLayout.openOfficialWebsite()
+        }
+    }
+}

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Templates as T
+import Korvalent
+
+// Page 0 of the sign-in pager: e-mail, password, "Forgot password?" and "Sign in".
+Item {
+    id: root
+
+    required property AuthViewModel authViewModel
+    readonly property LoginViewModel viewModel: state.viewModel
+
+    objectName: "loginPage"
+
+    LoginState {
+        id: state
+    }
+
+    // Every new sign-in screen starts with empty fields, though the view model stays.
+    Component.onCompleted: Qt.callLater(root.viewModel.clearFields)
+
+    Connections {
+        target: root.viewModel
+        function onPasswordCleared() { passwordField.text = "" }
+    }
+
+    Column {
+        id: form
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 0
+
+        DefaultText {
+            width: parent.width
+            text: qsTr("Welcome back")
+            style: AppStyles.heading05Bold
+        }
+
+        Item {
+            width: 1
+            height: 24 * Design.sy
+        }
+
+        LabeledInputField {
+            id: emailField
+            objectName: "emailField"
+            width: parent.width
+            label: qsTr("Email Address")
+            hintText: root.viewModel.emailHint
+            text: root.viewModel.email
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            onEdited: typed => root.viewModel.email = typed
+            onSubmitted: passwordField.inputItem.forceActiveFocus()
+        }
+
+        Item {
+            width: 1
+            height: 24 * Design.sy
+        }
+
+        LabeledInputField {
+            id: passwordField
+            objectName: "passwordField"
+            width: parent.width
+            label: qsTr("Password")
+            hintText: qsTr("Password")
+            filled: true
+            hidden: !root.viewModel.passwordVisible
+            inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            onEdited: typed => root.viewModel.setPassword(typed)
+            onSubmitted: root.viewModel.login()
+            suffixIcon: Component {
+                IconButton {
+                    objectName: "passwordVisibilityButton"
+                    iconSource: root.viewModel.passwordIcon
+                    iconSize: 24
+                    Accessible.name: qsTr("Password")
+                    onClicked: root.viewModel.togglePasswordVisible()
+                }
+            }
+        }
+
+        Item {
+            width: 1
+            height: 8
+        }
+
+        T.AbstractButton {
+            id: forgotButton
+            objectName: "forgotPasswordButton"
+            anchors.right: parent.right
+            implicitWidth: forgotLabel.implicitWidth + 8
+            implicitHeight: forgotLabel.implicitHeight + 8
+            focusPolicy: Qt.StrongFocus
+            hoverEnabled: true
+            Accessible.name: forgotLabel.shownText
+            onClicked: root.authViewModel.moveSignIn(1)
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+
+            contentItem: DefaultText {
+                id: forgotLabel
+                text: qsTr("Forgot password?")
+                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+                horizontalAlignment: Text.AlignRight
+                wrapMode: Text.NoWrap
+                opacity: forgotButton.hovered ? 0.8 : 1
+            }
+
+            background: FocusRing {
+                target: forgotButton
+                shown: forgotButton.visualFocus
+            }
+        }
+    }
+
+    PrimaryButton {
+        objectName: "signInButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        buttonWidth: width
+        size: ButtonSize.Large
+        text: qsTr("Sign in")
+        onClicked: root.viewModel.login()
+    }
+}

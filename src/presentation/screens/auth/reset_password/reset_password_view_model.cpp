@@ -1,0 +1,136 @@
+#include "presentation/screens/auth/reset_password/reset_password_view_model.h"
+
+#include "bloc/session_cubit.h"
+#include "core/build_config.h"
+#include "data/repositories/repository.h"
+#include "lang/localization.h"
+#include "my_app.h"
+#include "presentation/routes/app_router.h"
+#include "presentation/screens/auth/auth_view_model.h"
+#include "utilities/api_utils.h"
+#include "utilities/format_utils.h"
+#include "utilities/toasts.h"
+
+namespace {
+Json emailField(const QString &email)
+{
+    return ApiUtils::makeField(QStringLiteral("email"), QStringLiteral("email_address"), email.toStdString());
+}
+} // namespace
+
+ResetPasswordViewModel::ResetPasswordViewModel(Repository *repository, AuthViewModel *authViewModel, QObject *parent)
+    : EmailCodeViewModel(repository, authViewModel, parent)
+{
+}
+
+QString ResetPasswordViewModel::emailHint()
+{
+    return QString::fromUtf8(BuildConfig::emailHint);
+}
+
+SessionCubit *ResetPasswordViewModel::sessionCubit() const
+{
+    MyApp *app = MyApp::instance();
+    return app ? app->sessionCubit() : nullptr;
+}
+
+void ResetPasswordViewModel::moveSignIn(int page, int durationMs)
+{
+    if (m_authViewModel)
+        m_authViewModel->moveSignIn(page, durationMs);
+}
+
+void ResetPasswordViewModel::goBackFromCode()
+{
+    moveSignIn(1, goBackMs);
+}
+
+void ResetPasswordViewModel::openEmailPage()
+{
+    setEmail(QString());
+}
+
+void ResetPasswordViewModel::emailEdited(const QString &text)
+{
+    setEmail(text);
+}
+
+void ResetPasswordViewModel::continueWithEmail()
+{
+    if (!ExtString::isValidEmail(email())) {
+        setEmailError(QStringLiteral("Invalid Email Address"));
+        return;
+    }
+    setEmailError(std::nullopt);
+    emailRequestOTP();
+}
+
+void ResetPasswordViewModel::goBackToSignIn()
+{
+    moveSignIn(0);
+}
+
+void ResetPasswordViewModel::emailRequestOTP()
+{
+    const int loading = showLoading();
+    m_repository->authenticationApi()->resetPasswordEmailRequestOTP(
+        emailField(email()), this, [this, loading](const ResetPasswordResponseModel &answer) {
+            if (answer.status == 0.5) {
+                toast(translatedMessage(answer.msg), ToastKind::success);
+                moveSignIn(2);
+            } else if (answer.status == 0) {
+                if (answer.msg.value_or(QString()).contains(QLatin1String("Otp already sent"))) {
+                    moveSignIn(2);
+                    toast(translatedMessage(answer.msg), ToastKind::success);
+                } else {
+                    toast(translatedMessage(answer.msg), ToastKind::error);
+                }
+            }
+            closeLoading(loading);
+            emit requestFinished(QStringLiteral("code request"));
+        });
+}
+
+void ResetPasswordViewModel::resetPasswordValidateEmailOTP(const QString &code)
+{
+    const int loading = showLoading();
+    m_repository->authenticationApi()->resetPasswordValidateEmailOTP(
+        emailField(email()), ApiUtils::makeCodeField(email(), code), this,
+        [this, loading](const MainAppResponse &answer) {
+            if (answer.hasStatus(0)) {
+                toast(translatedMessage(answer.msg), ToastKind::error);
+                setOtpError(true);
+            } else if (answer.isSuccess()) {
+                if (SessionCubit *cubit = sessionCubit())
+                    cubit->onUpdateSession(answer.session);
+                moveSignIn(3);
+            }
+            closeLoading(loading);
+            emit requestFinished(QStringLiteral("code check"));
+        });
+}
+
+void ResetPasswordViewModel::continueWithPassword()
+{
+    if (passwordForm()->submit())
+        resetPasswordCreateNewPassword();
+}
+
+void ResetPasswordViewModel::resetPasswordCreateNewPassword()
+{
+    const int loading = showLoading();
+    const Json field = ApiUtils::makeField(QStringLiteral("password"), QStringLiteral("password"),
+                                           passwordForm()->password().toStdString());
+    m_repository->authenticationApi()->resetPasswordCreateNewPassowrd(
+        field, this, [this, loading](const MainAppResponse &answer) {
+            if (answer.hasStatus(0)) {
+                toast(translatedMessage(answer.msg), ToastKind::error);
+            } else if (answer.isSuccess()) {
+                toast(Localization::i18n(QStringLiteral("Password updated successfully")), ToastKind::success);
+                appRouter()->replace(AppRouter::DashboardRoute);
+            }
+            // The replace took the dialog with it; the handle then closes nothing else.
+            closeLoading(loading);
+            emit requestFinished(QStringLiteral("new password"));
+        });
+}

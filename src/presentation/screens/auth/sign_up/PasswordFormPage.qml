@@ -1,0 +1,122 @@
+import QtQuick
+import Korvalent
+
+// The layout both new-password pages share: heading, two hidden fields with
+// their eyes, the rule sentence and "Continue". The fields' texts go to the form
+// by explicit calls only.
+Item {
+    id: root
+
+    property string heading
+    property PasswordForm form
+    // Tells apart the fields of the two pages that may share a window.
+    property string namePrefix: "password"
+
+    signal continueClicked()
+
+    Component.onCompleted: root.form.open()
+
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 0
+
+        DefaultText {
+            objectName: root.namePrefix + "Heading"
+            width: parent.width
+            text: root.heading
+            style: AppStyles.heading05Bold
+        }
+
+        Item {
+            width: 1
+            height: 8
+        }
+
+        DefaultText {
+            width: parent.width
+            text: qsTr("Create a strong password to keep your account secure.")
+            style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+        }
+
+        Item {
+            width: 1
+            height: 16 * Design.sy
+        }
+
+        LabeledInputField {
+            id: passwordField
+            objectName: root.namePrefix + "NewField"
+            width: parent.width
+            label: qsTr("Password")
+            hidden: root.form.passwordObscure
+            borderColor: root.form.confirmPasswordError ? MyColors.errorRed500 : MyColors.neutralGrey500
+            errorBorderColor: passwordField.borderColor
+            inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            onEdited: typed => root.form.passwordEdited(typed)
+            suffixIcon: Component {
+                EyeButton {
+                    objectName: root.namePrefix + "NewEye"
+                    source: root.form.passwordIcon
+                    Accessible.name: qsTr("Password")
+                    onClicked: root.form.togglePasswordObscure()
+                }
+            }
+        }
+
+        Item {
+            width: 1
+            height: 12 * Design.sy
+        }
+
+        LabeledInputField {
+            id: confirmField
+            objectName: root.namePrefix + "ConfirmField"
+            width: parent.width
+            label: qsTr("Confirm Password")
+            hidden: root.form.confirmPasswordObscure
+            borderColor: passwordField.borderColor
+            errorBorderColor: passwordField.borderColor
+            inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            onEdited: typed => root.form.confirmPasswordEdited(typed)
+            suffixIcon: Component {
+                EyeButton {
+                    objectName: root.namePrefix + "ConfirmEye"
+                    source: root.form.confirmPasswordIcon
+                    Accessible.name: qsTr("Confirm Password")
+                    onClicked: root.form.toggleConfirmPasswordObscure()
+                }
+            }
+        }
+
+        Item {
+            width: 1
+            height: 12 * Design.sy
+        }
+
+        Text {
+            objectName: root.namePrefix + "Rules"
+            width: parent.width
+            // Built in C++ from catalogue texts, each escaped.
+            textFormat: Text.RichText
+            wrapMode: Text.WordWrap
+            text: root.form.rulesSentence
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text.replace(/<[^>]*>/g, "")
+        }
+    }
+
+    PrimaryButton {
+        objectName: root.namePrefix + "ContinueButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        buttonWidth: width
+        size: ButtonSize.Large
+        text: qsTr("Continue")
+        onClicked: root.continueClicked()
+    }
+}

@@ -1,0 +1,72 @@
+#include "presentation/screens/auth/sign_up/auth_flows.h"
+
+#include "core/service_locator.h"
+#include "my_app.h"
+#include "presentation/common_widgets/pin_field_controller.h"
+#include "presentation/routes/app_router.h"
+#include "presentation/screens/auth/auth_view_model.h"
+#include "presentation/screens/auth/reset_password/reset_password_view_model.h"
+#include "presentation/screens/auth/sign_up/register_view_model.h"
+
+#include <QQmlEngine>
+
+namespace {
+template <typename T>
+T *obtain(AuthViewModel *authViewModel)
+{
+    ServiceLocator &locator = getItInstance();
+    T *viewModel = locator.get<T>();
+    if (!viewModel) {
+        MyApp *app = MyApp::instance();
+        if (!app)
+            return nullptr;
+        viewModel = locator.registerSingleton(new T(app->repository(), authViewModel));
+    } else if (authViewModel) {
+        viewModel->setAuthViewModel(authViewModel);
+    }
+    // A view model handed to a view without a parent would otherwise become the view's.
+    QQmlEngine::setObjectOwnership(viewModel, QQmlEngine::CppOwnership);
+    return viewModel;
+}
+} // namespace
+
+RegisterViewModel *AuthFlows::registerViewModelFor(AuthViewModel *authViewModel)
+{
+    return obtain<RegisterViewModel>(authViewModel);
+}
+
+ResetPasswordViewModel *AuthFlows::resetPasswordViewModelFor(AuthViewModel *authViewModel)
+{
+    return obtain<ResetPasswordViewModel>(authViewModel);
+}
+
+RegisterViewModel *AuthFlows::registerViewModel(AuthViewModel *authViewModel)
+{
+    return registerViewModelFor(authViewModel);
+}
+
+ResetPasswordViewModel *AuthFlows::resetPasswordViewModel(AuthViewModel *authViewModel)
+{
+    return resetPasswordViewModelFor(authViewModel);
+}
+
+EmailCodeViewModel *AuthFlows::codeViewModel(int purpose, AuthViewModel *authViewModel)
+{
+    if (purpose == int(OtpLoginType::Forget))
+        return resetPasswordViewModelFor(authViewModel);
+    return registerViewModelFor(authViewModel);
+}
+
+PinFieldController *AuthFlows::openCreatePasscode(AuthViewModel *authViewModel)
+{
+    PinFieldController *controller =
+        RegisterViewModel::openCreatePasscodePage(registerViewModelFor(authViewModel), authViewModel);
+    if (controller)
+        QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
+    return controller;
+}
+
+void AuthFlows::signUpDone()
+{
+    appRouter()->push(AppRouter::DashboardRoute);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "presentation/common_widgets/pin_field_controller.h"
+#include "presentation/screens/auth/auth_view_model.h"
+#include "presentation/screens/auth/reset_password/reset_password_view_model.h"
+#include "presentation/screens/auth/sign_up/register_view_model.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The sign-up and reset pages' way to their view models in the service locator.
+// Each getter registers a view model made with the shell's Repository and the
+// pager's AuthViewModel when none is registered, and gives the registered one
+// otherwise. The locator owns them; the views never do.
+class AuthFlows : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit AuthFlows(QObject *parent = nullptr) : QObject(parent) {}
+
+    static RegisterViewModel *registerViewModelFor(AuthViewModel *authViewModel);
+    static ResetPasswordViewModel *resetPasswordViewModelFor(AuthViewModel *authViewModel);
+
+    Q_INVOKABLE RegisterViewModel *registerViewModel(AuthViewModel *authViewModel);
+    Q_INVOKABLE ResetPasswordViewModel *resetPasswordViewModel(AuthViewModel *authViewModel);
+    // purpose: an OtpLoginType.
+    Q_INVOKABLE EmailCodeViewModel *codeViewModel(int purpose, AuthViewModel *authViewModel);
+    // The passcode page opened; gives the first entry's controller.
+    Q_INVOKABLE PinFieldController *openCreatePasscode(AuthViewModel *authViewModel);
+    // "Done" on the success page: the dashboard over the sign-in screen.
+    Q_INVOKABLE void signUpDone();
+};

@@ -1,0 +1,254 @@
+#include "presentation/screens/dashboard/claim_username/username_claim_view_model.h"
+
+#include "bloc/session_cubit.h"
+#include "data/repositories/repository.h"
+#include "lang/localization.h"
+#include "my_app.h"
+#include "presentation/routes/app_router.h"
+#include "presentation/screens/auth/auth_view_model.h"
+#include "utilities/api_utils.h"
+#include "utilities/debouncer.h"
+#include "utilities/dialog_utils.h"
+#include "utilities/toasts.h"
+
+namespace {
+Repository *shellRepository()
+{
+    MyApp *app = MyApp::instance();
+    return app ? app->repository() : nullptr;
+}
+
+SessionCubit *shellSessionCubit()
+{
+    MyApp *app = MyApp::instance();
+    return app ? app->sessionCubit() : nullptr;
+}
+} // namespace
+
+UsernameClaimViewModel::UsernameClaimViewModel(QObject *parent)
+    : UsernameClaimViewModel(nullptr, shellRepository(), QStringLiteral("create"), parent)
+{
+}
+
+UsernameClaimViewModel::UsernameClaimViewModel(AuthViewModel *authViewModel, Repository *repository,
+                                               const QString &mode, QObject *parent)
+    : QObject(parent), m_repository(repository), m_authViewModel(authViewModel), m_mode(mode),
+      m_availabilityStatus(None, [this] { emit availabilityStatusChanged(); }),
+      m_usernameIsEmpty(true, [this] { emit usernameIsEmptyChanged(); }),
+      m_debouncer(new Debouncer(debounceMs, this)),
+      m_availabilityTexts{QString(), Localization::i18n(QStringLiteral("✔ Username available")),
+                          Localization::i18n(QStringLiteral("x This username is already taken"))},
+      m_suggestions(QStringList(), [this] { emit suggestionsChanged(); })
+{
+    init();
+}
+
+UsernameClaimViewModel::~UsernameClaimViewModel()
+{
+    if (m_loading > 0)
+        Utils::closeLoading(m_loading);
+}
+
+void UsernameClaimViewModel::init()
+{
+    if (!isCreateMode())
+        startFromSession();
+}
+
+void UsernameClaimViewModel::componentComplete()
+{
+    init();
+}
+
+void UsernameClaimViewModel::startFromSession()
+{
+    QString name;
+    if (SessionCubit *cubit = shellSessionCubit(); cubit && cubit->sessionPtr()) {
+        const Session &session = cubit->session();
+        if (session.details)
+            name = SessionDetails::valueOf(session.details->userName).value_or(QString());
+    }
+    setUsername(name);
+    m_usernameIsEmpty.onUpdateData(false);
+}
+
+QUrl UsernameClaimViewModel::dialogSource()
+{
+    return QUrl(QStringLiteral("qrc:/Korvalent/presentation/screens/dashboard/claim_username/ClaimUsernameDialog.qml"));
+}
+
+int UsernameClaimViewModel::openUpdateDialog()
+{
+    return appRouter()->showDialog(dialogSource(), {{QStringLiteral("mode"), QStringLiteral("update")}},
+                                   AppRouter::DialogOptions{QStringLiteral("ClaimUsername"), 0.2});
+}
+
+bool UsernameClaimViewModel::isWhitespace(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0009: case 0x000A: case 0x000B: case 0x000C: case 0x000D: case 0x0020: case 0x00A0: case 0x1680:
+    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+        return true;
+    default:
+        return c.unicode() >= 0x2000 && c.unicode() <= 0x200A;
+    }
+}
+
+QString UsernameClaimViewModel::withoutWhitespace(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isWhitespace(c))
+            out.append(c);
+    }
+    return out;
+}
+
+void UsernameClaimViewModel::setMode(const QString &mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    emit modeChanged();
+}
+
+void UsernameClaimViewModel::setAuthViewModel(AuthViewModel *authViewModel)
+{
+    if (m_authViewModel == authViewModel)
+        return;
+    m_authViewModel = authViewModel;
+    emit authViewModelChanged();
+}
+
+void UsernameClaimViewModel::setDialogHandle(int handle)
+{
+    if (m_dialogHandle == handle)
+        return;
+    m_dialogHandle = handle;
+    emit dialogHandleChanged();
+}
+
+QString UsernameClaimViewModel::availabilityText() const
+{
+    const int status = availabilityStatus();
+    return status >= 0 && status < m_availabilityTexts.size() ? m_availabilityTexts.at(status) : QString();
+}
+
+QString UsernameClaimViewModel::suffixText() const
+{
+    // Shown as they stand in every language.
+    return usernameIsEmpty() ? QStringLiteral("Username.korvalent") : QStringLiteral(".korvalent");
+}
+
+bool UsernameClaimViewModel::checkPending() const
+{
+    return m_debouncer->isPending();
+}
+
+void UsernameClaimViewModel::setUsername(const QString &text)
+{
+    m_username = text;
+    emit usernameChanged();
+}
+
+void UsernameClaimViewModel::usernameEdited(const QString &text, int caretPosition)
+{
+    const QString filtered = withoutWhitespace(text);
+    setUsername(filtered);
+    if (filtered != text) {
+        const int caret = int(withoutWhitespace(text.left(std::clamp(caretPosition, 0, int(text.size())))).size());
+        emit usernameReplaced(filtered, caret);
+    }
+    if (filtered.isEmpty()) {
+        m_usernameIsEmpty.onUpdateData(true);
+        m_suggestions.onUpdateData({});
+        m_availabilityStatus.onUpdateData(None);
+    } else {
+        m_usernameIsEmpty.onUpdateData(false);
+    }
+    if (filtered.size() >= minimumLength)
+        m_debouncer->run([this] { checkUserNameAvailability(); });
+}
+
+void UsernameClaimViewModel::suggestionTapped(const QString &suggestion)
+{
+    setUsername(suggestion);
+    emit usernameReplaced(suggestion, int(suggestion.size()));
+    m_usernameIsEmpty.onUpdateData(false);
+    m_availabilityStatus.onUpdateData(None);
+    checkUserNameAvailability();
+}
+
+void UsernameClaimViewModel::checkUserNameAvailability()
+{
+    if (!m_repository)
+        return;
+    const QString sent = m_username;
+    emit checkSent(sent);
+    m_repository->customersApi()->checkUsernameAvailability(sent, this, [this](const UsernameAvailabilityResponse &answer) {
+        // Applied to the text of the moment the answer arrives.
+        const QString now = m_username;
+        if (answer.status == 1) {
+            if (!now.isEmpty()) {
+                m_availabilityStatus.onUpdateData(Available);
+                m_suggestions.onUpdateData({});
+            }
+        } else if (answer.status == 0) {
+            m_suggestions.onUpdateData(now.isEmpty() ? QStringList()
+                                                     : QStringList{now + QStringLiteral("12"), now + QStringLiteral("ab")});
+            if (!now.isEmpty())
+                m_availabilityStatus.onUpdateData(Taken);
+        }
+        emit checkAnswered();
+    });
+}
+
+void UsernameClaimViewModel::claimTapped()
+{
+    if (m_username.size() < minimumLength)
+        toast(Localization::i18n(QStringLiteral("Username should be at least 4 characters")), ToastKind::error);
+    else if (availabilityStatus() == Available)
+        addUsername();
+    else if (availabilityStatus() == Taken)
+        toast(Localization::i18n(QStringLiteral("Username is not available")), ToastKind::error);
+}
+
+void UsernameClaimViewModel::cancel()
+{
+    if (m_dialogHandle > 0)
+        appRouter()->closeDialog(m_dialogHandle);
+}
+
+void UsernameClaimViewModel::addUsername()
+{
+    if (!m_repository)
+        return;
+    const int loading = Utils::showLoading();
+    m_loading = loading;
+    const Json field =
+        ApiUtils::makeField(QStringLiteral("username"), QStringLiteral("user_name"), m_username.toStdString());
+    m_repository->authenticationApi()->addUsername(field, this, [this, loading](const MainAppResponse &answer) {
+        m_loading = 0;
+        Utils::closeLoading(loading);
+        if (answer.isSuccess()) {
+            if (SessionCubit *cubit = shellSessionCubit())
+                cubit->onUpdateSession(answer.session);
+            if (isCreateMode()) {
+                if (m_authViewModel)
+                    m_authViewModel->moveSignUp(successPage, pageMoveMs);
+                emit claimFinished();
+            } else {
+                emit claimFinished();
+                // Last: closing the dialog may take this view model with it.
+                if (m_dialogHandle > 0)
+                    appRouter()->closeDialog(m_dialogHandle);
+            }
+            return;
+        }
+        // The backend's message exactly as sent, without the catalogue.
+        if (answer.hasStatus(0))
+            toast(answer.msg, ToastKind::error);
+        emit claimFinished();
+    });
+}

@@ -1,0 +1,135 @@
+#include "presentation/screens/general/front_door.h"
+
+#include "bloc/lang_cubit.h"
+#include "bloc/session_cubit.h"
+#include "data/models/session.h"
+#include "lang/localization.h"
+#include "my_app.h"
+#include "utilities/toasts.h"
+
+#include <QLoggingCategory>
+#include <QMetaObject>
+
+Q_LOGGING_CATEGORY(lcFrontDoor, "korvalent.frontdoor")
+
+namespace FrontDoor {
+namespace {
+
+struct WaitingMove {
+    std::optional<AppRouter::Route> route;
+    QMetaObject::Connection connection;
+};
+
+WaitingMove &waiting()
+{
+    static WaitingMove w;
+    return w;
+}
+
+bool offlineScreenOnTop()
+{
+    return appRouter()->currentPath().contains(QLatin1String("internet-connection"));
+}
+
+} // namespace
+
+Repository *repository()
+{
+    return MyApp::instance() ? MyApp::instance()->repository() : nullptr;
+}
+
+SessionCubit *sessionCubit()
+{
+    return MyApp::instance() ? MyApp::instance()->sessionCubit() : nullptr;
+}
+
+LangCubit *langCubit()
+{
+    return MyApp::instance() ? MyApp::instance()->langCubit() : nullptr;
+}
+
+void replaceTopRoute(AppRouter::Route route)
+{
+    WaitingMove &w = waiting();
+    if (!offlineScreenOnTop()) {
+        dropWaitingMove();
+        appRouter()->replace(route);
+        return;
+    }
+    qCInfo(lcFrontDoor) << "the offline screen is showing; the move to" << AppRouter::routeName(route)
+                        << "waits for it";
+    w.route = route;
+    if (w.connection)
+        return;
+    w.connection = QObject::connect(appRouter(), &AppRouter::stackChanged, appRouter(), [] {
+        if (offlineScreenOnTop())
+            return;
+        WaitingMove &pending = waiting();
+        const std::optional<AppRouter::Route> next = pending.route;
+        dropWaitingMove();
+        if (next)
+            appRouter()->replace(*next);
+    });
+}
+
+bool hasWaitingMove()
+{
+    return waiting().route.has_value();
+}
+
+void dropWaitingMove()
+{
+    WaitingMove &w = waiting();
+    w.route.reset();
+    if (w.connection)
+        QObject::disconnect(w.connection);
+    w.connection = {};
+}
+
+bool hasText(const std::optional<QString> &value)
+{
+    return value && !value->isEmpty();
+}
+
+std::optional<QString> passcodeOf(const Session &session)
+{
+    return session.details ? SessionDetails::valueOf(session.details->passcode) : std::nullopt;
+}
+
+std::optional<QString> userNameOf(const Session &session)
+{
+    return session.details ? SessionDetails::valueOf(session.details->userName) : std::nullopt;
+}
+
+std::function<void(const QString &, int)> &toastObserver()
+{
+    static std::function<void(const QString &, int)> observer;
+    return observer;
+}
+
+void showToast(const QString &message, int kind)
+{
+    if (toastObserver())
+        toastObserver()(message, kind);
+    toast(message, kind);
+}
+
+void errorToast(const QString &translatedMessage)
+{
+    showToast(translatedMessage.isEmpty() ? Localization::i18n(QStringLiteral("Something went wrong"))
+                                          : translatedMessage,
+              ToastKind::error);
+}
+
+void successToast(const QString &translatedMessage)
+{
+    if (!translatedMessage.isEmpty())
+        showToast(translatedMessage, ToastKind::success);
+}
+
+void setToastObserver(std::function<void(const QString &, int)> observer)
+{
+    toastObserver() = std::move(observer);
+}
+
+} // namespace FrontDoor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "presentation/routes/app_router.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Repository;
+class SessionCubit;
+class LangCubit;
+struct Session;
+
+// What the start-up and sign-in screens share: the shell's holders, the
+// navigation they make on their own (answers, timers, the video) and their toasts.
+namespace FrontDoor {
+
+Repository *repository();
+SessionCubit *sessionCubit();
+LangCubit *langCubit();
+
+// Replaces the top route. While the offline screen is on top the move waits until
+// it has gone: replacing it would drop the offline screen and leave the page the
+// move belongs to buried beneath the new one. A later move replaces a waiting one.
+void replaceTopRoute(AppRouter::Route route);
+bool hasWaitingMove();
+void dropWaitingMove();
+
+// A profile parameter counts as set only with a non-empty text: an empty passcode
+// can open nothing and an empty user name names nobody.
+bool hasText(const std::optional<QString> &value);
+std::optional<QString> passcodeOf(const Session &session);
+std::optional<QString> userNameOf(const Session &session);
+
+// Queues a toast of the kind (ToastKind) with the message as given.
+void showToast(const QString &message, int kind);
+// A backend message in an error toast, translated; a failure that brings no
+// message of its own still says that something went wrong.
+void errorToast(const QString &translatedMessage);
+// A success toast; nothing is shown for an empty message.
+void successToast(const QString &translatedMessage);
+// Tests see each toast as it is asked for: the queue shows one every 3.35 s.
+void setToastObserver(std::function<void(const QString &message, int kind)> observer);
+
+} // namespace FrontDoor

@@ -1,0 +1,34 @@
+#include "presentation/screens/internet/internet_connection_state.h"
+
+#include "my_app.h"
+#include "presentation/routes/app_router.h"
+#include "utilities/connectivity.h"
+#include "presentation/screens/general/front_door.h"
+#include "utilities/toasts.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcOffline, "korvalent.connectivity.screen")
+
+InternetConnectionState::InternetConnectionState(QObject *parent) : QObject(parent) {}
+
+QString InternetConnectionState::offlineMessage()
+{
+    return QStringLiteral("Please check your internet connection");
+}
+
+bool InternetConnectionState::tryAgain()
+{
+    const ConnectivitySource *source = MyApp::instance() ? MyApp::instance()->connectivity() : nullptr;
+    // Without a source the client behaves as online, as the watcher does.
+    const LinkKinds links = source ? source->links() : LinkKinds(LinkKind::Unknown);
+    if (!ConnectivityWatcher::hasUsableLink(links)) {
+        FrontDoor::showToast(offlineMessage(), ToastKind::warning);
+        return false;
+    }
+    if (!appRouter()->currentPath().contains(QLatin1String("internet-connection")) || !appRouter()->canPop())
+        return false;
+    qCInfo(lcOffline) << "a link is up again; leaving the offline screen";
+    appRouter()->pop();
+    return true;
+}

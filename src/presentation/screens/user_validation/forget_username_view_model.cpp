@@ -1,0 +1,169 @@
+#include "presentation/screens/user_validation/forget_username_view_model.h"
+
+#include "bloc/session_cubit.h"
+#include "core/constants/my_colors.h"
+#include "data/repositories/repository.h"
+#include "lang/localization.h"
+#include "presentation/common_widgets/control_rules.h"
+#include "presentation/screens/general/front_door.h"
+#include "utilities/api_utils.h"
+#include "utilities/debouncer.h"
+#include "utilities/dialog_utils.h"
+#include "utilities/toasts.h"
+
+namespace UserValidation {
+
+ClaimUsernameViewModel::ClaimUsernameViewModel(Repository *repository, QObject *parent)
+    : QObject(parent), m_repository(repository), m_availability(0, [this] { emit availabilityChanged(); }),
+      m_emptyField(true, [this] { emit emptyFieldChanged(); }),
+      m_suggestions(QStringList(), [this] { emit suggestionsChanged(); }),
+      m_debouncer(new Debouncer(checkDelayMs, this)),
+      m_availabilityTexts{QString(), Localization::i18n(QStringLiteral("✔ Username available")),
+                          Localization::i18n(QStringLiteral("x This username is already taken"))}
+{
+    connect(ControlRules::instance(), &ControlRules::localeChanged, this, &ClaimUsernameViewModel::textsChanged);
+}
+
+QString ClaimUsernameViewModel::availabilityText() const
+{
+    const int value = availability();
+    return value >= 0 && value < m_availabilityTexts.size() ? m_availabilityTexts.at(value) : QString();
+}
+
+QColor ClaimUsernameViewModel::availabilityColor() const
+{
+    return availability() == 1 ? Colors::successGreen500 : Colors::errorRed500;
+}
+
+QString ClaimUsernameViewModel::suffixText() const
+{
+    return emptyField() ? QStringLiteral("Username.korvalent") : QStringLiteral(".korvalent");
+}
+
+QString ClaimUsernameViewModel::suggestionsLabel() const
+{
+    return Localization::i18n(QStringLiteral("Suggestions")) + QLatin1Char(':');
+}
+
+QString ClaimUsernameViewModel::withoutWhitespace(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            out.append(c);
+    }
+    return out;
+}
+
+QStringList ClaimUsernameViewModel::suggestionsFor(const QString &taken)
+{
+    if (taken.isEmpty())
+        return {};
+    return {taken + QStringLiteral("12"), taken + QStringLiteral("ab")};
+}
+
+void ClaimUsernameViewModel::setUserName(const QString &typed)
+{
+    const QString text = withoutWhitespace(typed);
+    if (text == m_userName) {
+        // Only whitespace was typed: the field shows the name without it again.
+        if (text != typed)
+            emit userNameChanged();
+        return;
+    }
+    m_userName = text;
+    emit userNameChanged();
+    if (text.isEmpty()) {
+        m_emptyField.onUpdateData(true);
+        m_suggestions.onUpdateData({});
+        m_availability.onUpdateData(0);
+    } else {
+        m_emptyField.onUpdateData(false);
+    }
+    if (text.size() >= minimumLength)
+        m_debouncer->run([this] { checkUserNameAvailability(); });
+    else
+        // A check still waiting belongs to a name long enough to check; this one is not.
+        m_debouncer->cancel();
+}
+
+void ClaimUsernameViewModel::chooseSuggestion(const QString &suggestion)
+{
+    m_debouncer->cancel();
+    const QString text = withoutWhitespace(suggestion);
+    if (text != m_userName) {
+        m_userName = text;
+        emit userNameChanged();
+    }
+    m_emptyField.onUpdateData(false);
+    m_availability.onUpdateData(0);
+    checkUserNameAvailability();
+}
+
+void ClaimUsernameViewModel::checkUserNameAvailability()
+{
+    if (!m_repository)
+        return;
+    m_repository->customersApi()->checkUsernameAvailability(
+        m_userName, this, [this](UsernameAvailabilityResponse answer) {
+            // Applied when it arrives, to the name standing in the field then.
+            const QString now = m_userName;
+            if (answer.status == 1) {
+                if (!now.isEmpty()) {
+                    m_availability.onUpdateData(1);
+                    m_suggestions.onUpdateData({});
+                }
+            } else if (answer.status == 0) {
+                m_suggestions.onUpdateData(suggestionsFor(now));
+                if (!now.isEmpty())
+                    m_availability.onUpdateData(2);
+            }
+        });
+}
+
+void ClaimUsernameViewModel::createUsername()
+{
+    if (m_userName.size() < minimumLength) {
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Username should be at least 4 characters")));
+        return;
+    }
+    switch (availability()) {
+    case 1: addUsername(); break;
+    case 2: FrontDoor::errorToast(Localization::i18n(QStringLiteral("Username is not available"))); break;
+    default: break;
+    }
+}
+
+void ClaimUsernameViewModel::addUsername()
+{
+    if (!m_repository)
+        return;
+    const int loading = Utils::showLoading();
+    const ApiUtils::Json field =
+        ApiUtils::makeField(QStringLiteral("username"), QStringLiteral("user_name"), m_userName.toStdString());
+    m_repository->authenticationApi()->addUsername(field, this, [loading](MainAppResponse answer) {
+        if (answer.isSuccess()) {
+            if (SessionCubit *cubit = FrontDoor::sessionCubit())
+                cubit->onUpdateSession(std::move(answer.session));
+            FrontDoor::replaceTopRoute(AppRouter::DashboardRoute);
+        } else if (answer.hasStatus(0)) {
+            // The backend's own words, as it sent them.
+            const QString message = answer.msg.value_or(QString());
+            if (message.isEmpty())
+                FrontDoor::errorToast(QString());
+            else
+                FrontDoor::showToast(message, ToastKind::error);
+        }
+        Utils::closeLoading(loading);
+    });
+}
+
+} // namespace UserValidation
+
+UserForgetUsernameState::UserForgetUsernameState(QObject *parent)
+    : QObject(parent), m_viewModel(new UserValidation::ClaimUsernameViewModel(FrontDoor::repository(), this))
+{
+    // The page opens showing ".korvalent" after the empty field.
+    m_viewModel->setEmptyField(false);
+}

@@ -1,0 +1,297 @@
+#include "backend_double.h"
+#include "bloc/lang_cubit.h"
+#include "bloc/session_cubit.h"
+#include "core/service_locator.h"
+#include "data/repositories/repository.h"
+#include "fake_connectivity.h"
+#include "lang/localization.h"
+#include "my_app.h"
+#include "presentation/routes/app_router.h"
+#include "presentation/screens/auth/page_controller.h"
+#include "presentation/screens/dashboard/claim_username/username_claim_view_model.h"
+#include "quick_test_utils.h"
+#include "utilities/credentials.h"
+#include "utilities/secure_storage.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using QuickTestUtils::findItem;
+using QuickTestUtils::waitForItem;
+
+namespace {
+const QString kNewPassword = QStringLiteral("N3w-Passw0rd!");
+const QString kPasscode = QStringLiteral("482915");
+} // namespace
+
+// Sign-up through every page and a password reset, each against the backend
+// double through the real shell and screens, each ending with a fresh sign-in.
+class TestSignUpFlow : public QObject {
+    Q_OBJECT
+
+    BackendDouble *m_backend = nullptr;
+    FakeConnectivity *m_connectivity = nullptr;
+    MyApp *m_app = nullptr;
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+
+    bool idle()
+    {
+        return QTest::qWaitFor([] { return !appRouter()->hasDialog(QStringLiteral("LoadingDialog")); }, 5000);
+    }
+
+    QQuickItem *page(const QString &name)
+    {
+        // The page that has arrived: in view, with its pager at rest.
+        QQuickItem *item = waitForItem(m_window, name, 8000);
+        if (item) {
+            QQuickItem *slot = item->parentItem();
+            (void)QTest::qWaitFor([slot] { return qAbs(slot->x()) < 0.5; }, 5000);
+        }
+        return item;
+    }
+
+    void erase(const QString &field, int count)
+    {
+        clickOn(field);
+        // A click leaves the caret where it lands; right to left that is before the text.
+        QTest::keyClick(m_window, Qt::Key_End);
+        for (int i = 0; i < count; ++i)
+            QTest::keyClick(m_window, Qt::Key_Backspace);
+    }
+
+    void clickOn(const QString &name)
+    {
+        QQuickItem *item = waitForItem(m_window, name);
+        QVERIFY2(item, qPrintable(name));
+        QVERIFY(idle());
+        QuickTestUtils::click(m_window, item);
+    }
+
+    void typeInto(const QString &name, const QString &text)
+    {
+        clickOn(name);
+        QuickTestUtils::typeText(m_window, text);
+    }
+
+    void shoot(const QString &name)
+    {
+        QVERIFY(idle());
+        QTest::qWait(50);
+        QuickTestUtils::saveScreenshot(m_window, name + QLatin1Char('_') + Localization::currentLocale());
+    }
+
+    void signIn(const QString &email, const QString &password)
+    {
+        QVERIFY(page(QStringLiteral("loginPage")));
+        typeInto(QStringLiteral("emailFieldInput"), email);
+        typeInto(QStringLiteral("passwordFieldInput"), password);
+        clickOn(QStringLiteral("signInButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->currentPath(), QStringLiteral("/dashboard-route"), 8000);
+    }
+
+    // What signing out does until the settings page comes: the backend's logout,
+    // the stored cookie gone, the locator reset, and a fresh sign-in screen.
+    void signOut()
+    {
+        bool loggedOut = false;
+        m_app->repository()->customersApi()->logout(this, [&](const MainAppResponse &answer) {
+            loggedOut = answer.isSuccess();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(loggedOut, 5000);
+        Utils::removeCookie();
+        getItInstance().reset();
+        while (appRouter()->canPop())
+            appRouter()->pop();
+        appRouter()->replace(AppRouter::AuthRoute);
+        QCOMPARE(appRouter()->paths(), QStringList{QStringLiteral("/auth-route")});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        PageController::setDurationScale(0.05);
+    }
+
+    void init()
+    {
+        Utils::setSecretStoreInMemoryOnly(true);
+        Utils::resetSecretStore();
+        getItInstance().reset();
+        appRouter()->resetToInitial();
+        m_backend = new BackendDouble;
+        QVERIFY(m_backend->listen(0));
+        m_connectivity = new FakeConnectivity;
+        MyApp::Options options;
+        options.api = ApiConfig{m_backend->url(), m_backend->tokenWord().toUtf8()};
+        options.connectivity = m_connectivity;
+        options.prepareWindow = false;
+        m_app = new MyApp(options);
+        m_engine = new QQmlApplicationEngine;
+        m_window = m_app->start(*m_engine);
+        QVERIFY(m_window);
+        m_window->resize(1920, 1080);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        appRouter()->replace(AppRouter::AuthRoute);
+        QQuickItem *auth = waitForItem(m_window, QStringLiteral("authPage"));
+        QVERIFY(auth);
+        // The route fades in over 300 ms.
+        QTRY_COMPARE(auth->parentItem()->opacity(), 1.0);
+    }
+
+    void cleanup()
+    {
+        appRouter()->resetToInitial();
+        getItInstance().reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete m_engine;
+        delete m_app;
+        delete m_connectivity;
+        delete m_backend;
+        Localization::setCurrentLocale(QStringLiteral("en_US"));
+    }
+
+    void signUpThroughEveryPage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("english") << "en_US";
+        QTest::newRow("russian") << "ru_RU";
+        // Right to left.
+        QTest::newRow("arabic") << "ar_AE";
+    }
+    void signUpThroughEveryPage()
+    {
+        QFETCH(QString, locale);
+        const QString email = QStringLiteral("newcomer.%1@example.com").arg(locale.left(2));
+        const QString userName = QStringLiteral("newcomer_%1").arg(locale.left(2));
+
+        m_app->langCubit()->onUpdateLanguage(locale);
+        clickOn(QStringLiteral("signUpTab"));
+        QVERIFY(page(QStringLiteral("registerPage")));
+        shoot(QStringLiteral("signup_0_email"));
+        typeInto(QStringLiteral("registerEmailFieldInput"), QStringLiteral("newcomer.") + locale.left(2) + QLatin1Char('@'));
+        QVERIFY(waitForItem(m_window, QStringLiteral("emailSuggestions")));
+        shoot(QStringLiteral("signup_0_email_suggestions"));
+        QuickTestUtils::typeText(m_window, QStringLiteral("example.com"));
+        QTRY_VERIFY(!findItem(m_window, QStringLiteral("emailSuggestions")));
+        clickOn(QStringLiteral("termsCheckBox"));
+        clickOn(QStringLiteral("registerContinueButton"));
+
+        QVERIFY(page(QStringLiteral("emailVerifyingPage")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend->lastEmailCode(email).isEmpty(), 5000);
+        QVERIFY(idle());
+        QCOMPARE(findItem(m_window, QStringLiteral("resendCountdownText"))->property("shownText").toString().right(5),
+                 QStringLiteral("05:00"));
+        shoot(QStringLiteral("signup_1_code"));
+        typeInto(QStringLiteral("emailCodeField"), m_backend->lastEmailCode(email));
+
+        QVERIFY(page(QStringLiteral("createPasswordPage")));
+        shoot(QStringLiteral("signup_2_password"));
+        typeInto(QStringLiteral("createPasswordNewFieldInput"), QStringLiteral("123"));
+        clickOn(QStringLiteral("createPasswordContinueButton"));
+        shoot(QStringLiteral("signup_2_password_rules"));
+        erase(QStringLiteral("createPasswordNewFieldInput"), 3);
+        QuickTestUtils::typeText(m_window, kNewPassword);
+        typeInto(QStringLiteral("createPasswordConfirmFieldInput"), kNewPassword);
+        clickOn(QStringLiteral("createPasswordContinueButton"));
+
+        QVERIFY(page(QStringLiteral("createPasscodePage")));
+        // The automatic sign-in of this page.
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend->requestCount(QStringLiteral("staticLoginUser")) == 1, 5000);
+        QVERIFY(idle());
+        QTRY_VERIFY(m_app->sessionCubit()->isUpdated());
+        shoot(QStringLiteral("signup_3_passcode"));
+        typeInto(QStringLiteral("createPasscodeField"), kPasscode);
+
+        QVERIFY(page(QStringLiteral("repeatPasscodePage")));
+        typeInto(QStringLiteral("repeatPasscodeField"), QStringLiteral("000000"));
+        QVERIFY(waitForItem(m_window, QStringLiteral("passcodeMismatchText")));
+        shoot(QStringLiteral("signup_4_repeat_passcode"));
+        erase(QStringLiteral("repeatPasscodeField"), 6);
+        QuickTestUtils::typeText(m_window, kPasscode);
+
+        QVERIFY(page(QStringLiteral("claimUsernamePage")));
+        QCOMPARE(m_backend->profileValue(email, QStringLiteral("passcode")), std::optional<QString>(kPasscode));
+        shoot(QStringLiteral("signup_5_username"));
+        typeInto(QStringLiteral("usernameInput"), QStringLiteral("alice"));
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(m_window, QStringLiteral("usernameSuggestion0")), 5000);
+        shoot(QStringLiteral("signup_5_username_taken"));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(m_window, Qt::Key_Backspace);
+        QuickTestUtils::typeText(m_window, userName);
+        QTRY_COMPARE_WITH_TIMEOUT(findItem(m_window, QStringLiteral("availabilityText"))->property("shownText").toString(),
+                                  Localization::i18n(QString::fromUtf8("✔ Username available")), 5000);
+        clickOn(QStringLiteral("claimUsernameButton"));
+
+        QVERIFY(page(QStringLiteral("signupSuccessPage")));
+        QCOMPARE(m_backend->profileValue(email, QStringLiteral("user_name")), std::optional<QString>(userName));
+        shoot(QStringLiteral("signup_6_success"));
+        clickOn(QStringLiteral("signupDoneButton"));
+        QTRY_COMPARE(appRouter()->paths(), (QStringList{"/auth-route", "/dashboard-route"}));
+
+        const std::optional<QString> stored = [&] {
+            std::optional<QString> value;
+            bool done = false;
+            Utils::getCredentials(nullptr, [&](std::optional<QString> v) {
+                value = v;
+                done = true;
+            });
+            (void)QTest::qWaitFor([&] { return done; }, 5000);
+            return value;
+        }();
+        QVERIFY(stored);
+        const auto record = Utils::CredentialsRecord::decodeStored(*stored);
+        QVERIFY(record);
+        QCOMPARE(record->value, kPasscode);
+
+        // The claim's update mode opens over the dashboard with the name just claimed.
+        const int dialog = UsernameClaimViewModel::openUpdateDialog();
+        QVERIFY(waitForItem(m_window, QStringLiteral("claimUsernameDialog")));
+        QCOMPARE(findItem(m_window, QStringLiteral("usernameInput"))->property("text").toString(), userName);
+        shoot(QStringLiteral("claim_username_update"));
+        clickOn(QStringLiteral("claimUsernameCancelButton"));
+        QTRY_VERIFY(!appRouter()->isOpen(dialog));
+
+        signOut();
+        signIn(email, kNewPassword);
+    }
+
+    void resetAPasswordAndSignInWithIt()
+    {
+        const QString email = QStringLiteral("alice@example.com");
+        QVERIFY(page(QStringLiteral("loginPage")));
+        clickOn(QStringLiteral("forgotPasswordButton"));
+        QVERIFY(page(QStringLiteral("resetPasswordPage")));
+        typeInto(QStringLiteral("resetEmailFieldInput"), email);
+        clickOn(QStringLiteral("resetContinueButton"));
+
+        QVERIFY(page(QStringLiteral("emailVerifyingPage")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend->lastEmailCode(email).isEmpty(), 5000);
+        typeInto(QStringLiteral("emailCodeField"), m_backend->lastEmailCode(email));
+
+        QVERIFY(page(QStringLiteral("forgetPasswordPage")));
+        typeInto(QStringLiteral("forgetPasswordNewFieldInput"), kNewPassword);
+        typeInto(QStringLiteral("forgetPasswordConfirmFieldInput"), kNewPassword);
+        clickOn(QStringLiteral("forgetPasswordContinueButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{QStringLiteral("/dashboard-route")}, 5000);
+
+        signOut();
+        signIn(email, kNewPassword);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestSignUpFlow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sign_up_flow.moc"

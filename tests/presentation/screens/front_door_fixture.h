@@ -1,0 +1,121 @@
+#pragma once
+
+// What the start-up and sign-in tests share: the backend double with the shell's
+// holders pointed at it, the secret store kept in memory, and synchronous reads
+// of what the client stored.
+
+#include "backend_double.h"
+#include "bloc/session_status.h"
+#include "core/service_locator.h"
+#include "lang/localization.h"
+#include "my_app.h"
+#include "presentation/routes/app_router.h"
+#include "presentation/screens/general/front_door.h"
+#include "utilities/credentials.h"
+#include "utilities/secure_storage.h"
+#include "utilities/toasts.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace FrontDoorTest {
+
+inline const QString kPassword = QStringLiteral("Passw0rd!");
+inline const QString kAlice = QStringLiteral("alice@example.com");
+inline const QString kNoPass = QStringLiteral("nopass@example.com");
+inline const QString kClosed = QStringLiteral("closed@example.com");
+
+// Every test starts from nothing stored, the splash alone and no session status.
+inline void resetClientState()
+{
+    Utils::setSecretStoreInMemoryOnly(true);
+    Utils::resetSecretStore();
+    getItInstance().reset();
+    FrontDoor::dropWaitingMove();
+    appRouter()->resetToInitial();
+    SessionStatus::set(QString());
+    // The locator deletes later; let it happen before the next test registers anew.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline void waitForStore()
+{
+    bool idle = false;
+    Utils::whenSecretStoreIdle(nullptr, [&idle] { idle = true; });
+    QVERIFY(QTest::qWaitFor([&idle] { return idle; }, 5000));
+}
+
+inline std::optional<QString> readStored(bool cookie)
+{
+    std::optional<QString> value;
+    bool done = false;
+    auto take = [&](std::optional<QString> v) {
+        value = std::move(v);
+        done = true;
+    };
+    if (cookie)
+        Utils::getCookie(nullptr, take);
+    else
+        Utils::getCredentials(nullptr, take);
+    (void)QTest::qWaitFor([&done] { return done; }, 5000);
+    return value;
+}
+
+inline std::optional<QString> storedCookie() { return readStored(true); }
+inline std::optional<QString> storedCredentials() { return readStored(false); }
+inline std::optional<Utils::CredentialsRecord> storedRecord()
+{
+    const std::optional<QString> stored = storedCredentials();
+    return stored ? Utils::CredentialsRecord::decodeStored(*stored) : std::nullopt;
+}
+
+// A live session for the account, as a sign-in on this machine would leave it.
+inline void signedInAs(BackendDouble &backend, const QString &email, const QString &passcode)
+{
+    Utils::setCookie(backend.openSession(email));
+    if (!passcode.isNull())
+        Utils::setCredentials(Utils::CredentialsRecord::encode(passcode, QStringLiteral("Centralized")));
+    waitForStore();
+}
+
+// The toasts asked for, in order.
+class ToastRecorder {
+public:
+    ToastRecorder()
+        : m_spy(ToastQueue::instance(), &ToastQueue::toastShown)
+    {
+        QObject::connect(ToastQueue::instance(), &ToastQueue::toastShown, &m_context,
+                         [this](const QString &message, int kind, bool) { m_toasts.append({message, kind}); });
+    }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto &t : m_toasts)
+            out << t.first;
+        return out;
+    }
+    QList<QPair<QString, int>> toasts() const { return m_toasts; }
+
+private:
+    QSignalSpy m_spy;
+    QObject m_context;
+    QList<QPair<QString, int>> m_toasts;
+};
+
+// The backend double and a shell (not started) whose Repository talks to it.
+struct Backend {
+    Backend()
+    {
+        double_.listen(0);
+        MyApp::Options options;
+        options.api = ApiConfig{double_.url(), double_.tokenWord().toUtf8()};
+        app = std::make_unique<MyApp>(options);
+    }
+    BackendDouble double_;
+    std::unique_ptr<MyApp> app;
+};
+
+} // namespace FrontDoorTest

@@ -1,0 +1,354 @@
+#include "front_door_fixture.h"
+
+#include "bloc/lang_cubit.h"
+#include "bloc/session_cubit.h"
+#include "fake_connectivity.h"
+#include "presentation/common_widgets/pin_field_controller.h"
+#include "presentation/components/framed_page_layout.h"
+#include "presentation/screens/auth/page_controller.h"
+#include "presentation/screens/general/onboard_view_model.h"
+#include "presentation/screens/general/splash_view_model.h"
+#include "quick_test_utils.h"
+#include "utilities/system_actions.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using namespace FrontDoorTest;
+using QuickTestUtils::findItem;
+using QuickTestUtils::waitForItem;
+
+// The start-up and sign-in screens end to end: the real shell and its QML against
+// the backend double, driven by clicks and keys.
+class TestFrontDoorFlows : public QObject {
+    Q_OBJECT
+
+    void startShell()
+    {
+        MyApp::Options options;
+        options.api = ApiConfig{m_backend->url(), m_backend->tokenWord().toUtf8()};
+        options.connectivity = m_connectivity.get();
+        options.prepareWindow = false;
+        m_app = std::make_unique<MyApp>(options);
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_window = m_app->start(*m_engine);
+        QVERIFY(m_window);
+        m_window->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    QQuickItem *waitFor(const QString &name, int timeoutMs = 8000)
+    {
+        QQuickItem *item = waitForItem(m_window, name, timeoutMs);
+        if (!item)
+            qWarning() << "not shown:" << name << "routes:" << appRouter()->paths();
+        return item;
+    }
+
+    void click(const QString &name)
+    {
+        QQuickItem *item = waitFor(name);
+        QVERIFY2(item, qPrintable(name));
+        QuickTestUtils::click(m_window, item);
+    }
+
+    void typeInto(const QString &name, const QString &text)
+    {
+        click(name);
+        QuickTestUtils::typeText(m_window, text);
+    }
+
+    // To sign-in straight away: a readable record without a passcode.
+    void startAtSignIn()
+    {
+        Utils::setCredentials(Utils::CredentialsRecord::encode(QStringLiteral("0"), QStringLiteral("Centralized")));
+        waitForStore();
+        startShell();
+        QVERIFY(waitFor(QStringLiteral("loginPage")));
+    }
+
+    void signIn(const QString &email)
+    {
+        typeInto(QStringLiteral("emailFieldInput"), email);
+        typeInto(QStringLiteral("passwordFieldInput"), kPassword);
+        click(QStringLiteral("signInButton"));
+    }
+
+    QObject *lockPasscode()
+    {
+        QQuickItem *field = waitFor(QStringLiteral("lockPasscodeField"));
+        return field ? field->property("controller").value<QObject *>() : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SplashState::setAnimationSpeed(10);
+        OnboardViewModel::setPlaybackRate(4);
+    }
+
+    void init()
+    {
+        resetClientState();
+        m_backend = std::make_unique<BackendDouble>();
+        QVERIFY(m_backend->listen(0));
+        m_connectivity = std::make_unique<FakeConnectivity>();
+        m_toasts.clear();
+        FrontDoor::setToastObserver([this](const QString &m, int) { m_toasts << m; });
+    }
+
+    void cleanup()
+    {
+        FrontDoor::setToastObserver(nullptr);
+        m_engine.reset();
+        m_app.reset();
+        m_window = nullptr;
+        resetClientState();
+        m_connectivity.reset();
+        m_backend.reset();
+    }
+
+    void firstRunShowsOnboardingThenSignIn()
+    {
+        startShell();
+        QVERIFY(findItem(m_window, QStringLiteral("splashPage")));
+        QVERIFY(waitFor(QStringLiteral("onboardPage")));
+        QCOMPARE(appRouter()->paths(), QStringList{"/onboard-route"});
+        QVERIFY(!findItem(m_window, QStringLiteral("loginPage")));
+        QVERIFY(waitFor(QStringLiteral("loginPage"), 12000));
+        QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
+        QVERIFY(findItem(m_window, QStringLiteral("signInTab")));
+    }
+
+    void signInWithPasscodeAndUserNameOpensTheDashboard()
+    {
+        startAtSignIn();
+        signIn(kAlice);
+        QVERIFY(waitFor(QStringLiteral("dashboardPage")));
+        QCOMPARE(appRouter()->paths(), QStringList{"/dashboard-route"});
+        QCOMPARE(storedRecord()->value, QStringLiteral("123456"));
+        QCOMPARE(m_toasts, QStringList{"Login Successful"});
+    }
+
+    void signInWithoutPasscodeCreatesPasscodeThenUserName()
+    {
+        startAtSignIn();
+        signIn(kNoPass);
+        QVERIFY(waitFor(QStringLiteral("createPasscodeField")));
+        // Letters never get in: the passcode is the six digits.
+        QuickTestUtils::typeText(m_window, QStringLiteral("2a4b6810"));
+        QVERIFY(waitFor(QStringLiteral("usernameField")));
+        QCOMPARE(m_backend->profileValue(kNoPass, "passcode"), QStringLiteral("246810"));
+        QCOMPARE(storedRecord()->value, QStringLiteral("246810"));
+        QQuickItem *suffix = findItem(m_window, QStringLiteral("usernameSuffix"));
+        QCOMPARE(suffix->property("text").toString(), QStringLiteral(".korvalent"));
+
+        QuickTestUtils::typeText(m_window, QStringLiteral("new user"));
+        QQuickItem *availability = findItem(m_window, QStringLiteral("usernameAvailability"), false);
+        QTRY_COMPARE_WITH_TIMEOUT(availability->property("shownText").toString(), QStringLiteral("✔ Username available"),
+                                  3000);
+        QCOMPARE(findItem(m_window, QStringLiteral("usernameField"))->property("text").toString(),
+                 QStringLiteral("newuser"));
+        click(QStringLiteral("createUsernameButton"));
+        QVERIFY(waitFor(QStringLiteral("dashboardPage")));
+        QCOMPARE(m_backend->profileValue(kNoPass, "user_name"), QStringLiteral("newuser"));
+        QCOMPARE(m_toasts, (QStringList{"Login Successful", "Passcode added successfully"}));
+    }
+
+    void aClosingAccountCanBeRecovered()
+    {
+        startAtSignIn();
+        signIn(kClosed);
+        QVERIFY(waitFor(QStringLiteral("recoverAccountPopup")));
+        QCOMPARE(appRouter()->paths(), (QStringList{"/auth-route", "dialog:RecoverAccountPopup"}));
+        click(QStringLiteral("recoverLogInButton"));
+        QVERIFY(waitFor(QStringLiteral("dashboardPage")));
+        QCOMPARE(appRouter()->paths(), QStringList{"/dashboard-route"});
+        QCOMPARE(m_backend->accountStatus(kClosed), QStringLiteral("enabled"));
+    }
+
+    void aClosingAccountCanStayLoggedOut()
+    {
+        startAtSignIn();
+        signIn(kClosed);
+        QVERIFY(waitFor(QStringLiteral("recoverAccountPopup")));
+        click(QStringLiteral("stayLoggedOutButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!findItem(m_window, QStringLiteral("recoverAccountPopup")), 5000);
+        QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
+        QVERIFY(findItem(m_window, QStringLiteral("loginPage")));
+        waitForStore();
+        QCOMPARE(storedCookie(), QString());
+        QCOMPARE(storedCredentials(), QString());
+        QCOMPARE(m_backend->accountStatus(kClosed), QStringLiteral("deleted"));
+    }
+
+    void aReturningUserUnlocksWithThePasscode()
+    {
+        signedInAs(*m_backend, kAlice, QStringLiteral("123456"));
+        startShell();
+        QVERIFY(waitFor(QStringLiteral("lockPasscodeField")));
+        QCOMPARE(findItem(m_window, QStringLiteral("lockGreeting"))->property("shownText").toString(),
+                 QStringLiteral("Welcome back\n alice.korvalent"));
+        QuickTestUtils::typeText(m_window, QStringLiteral("123456"));
+        QVERIFY(waitFor(QStringLiteral("dashboardPage")));
+        QCOMPARE(appRouter()->paths(), QStringList{"/dashboard-route"});
+        // The live session's own passcode decided: no resumption was asked for.
+        QCOMPARE(m_backend->requestCount(QStringLiteral("status")), 1);
+    }
+
+    void aWrongPasscodeTurnsRedShakesAndClears()
+    {
+        signedInAs(*m_backend, kAlice, QStringLiteral("123456"));
+        startShell();
+        auto *passcode = qobject_cast<PinFieldController *>(lockPasscode());
+        QVERIFY(passcode);
+        QSignalSpy shakes(passcode, &PinFieldController::shakeRequested);
+        QuickTestUtils::typeText(m_window, QStringLiteral("000000"));
+        QQuickItem *incorrect = findItem(m_window, QStringLiteral("incorrectPasscodeText"), false);
+        QTRY_COMPARE_WITH_TIMEOUT(incorrect->opacity(), 1.0, 2000);
+        QElapsedTimer shown;
+        shown.start();
+        QCOMPARE(shakes.count(), 1);
+        QQuickItem *firstCell = findItem(findItem(m_window, QStringLiteral("pinCell0")), QStringLiteral("pinCellBox"));
+        QTRY_COMPARE_WITH_TIMEOUT(firstCell->property("color").value<QColor>(), QColor(0xEF, 0x44, 0x44), 1000);
+        QVERIFY(passcode->isErrorShown());
+        QCOMPARE(passcode->text(), QStringLiteral("000000"));
+        QTRY_COMPARE_WITH_TIMEOUT(passcode->text(), QString(), 3000);
+        QVERIFY2(shown.elapsed() >= 900, qPrintable(QString::number(shown.elapsed())));
+        QCOMPARE(incorrect->opacity(), 0.0);
+        QQuickItem *input = findItem(m_window, QStringLiteral("lockPasscodeFieldInput"), false);
+        QVERIFY(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        // Focused again: the right passcode can be typed at once.
+        QuickTestUtils::typeText(m_window, QStringLiteral("123456"));
+        QVERIFY(waitFor(QStringLiteral("dashboardPage")));
+    }
+
+    void anExpiredSessionIsResumed()
+    {
+        signedInAs(*m_backend, kAlice, QStringLiteral("123456"));
+        m_backend->expireSessions();
+        startShell();
+        QVERIFY(waitFor(QStringLiteral("lockPasscodeField")));
+        QCOMPARE(appRouter()->paths(), (QStringList{"/", "/user-validation-route"}));
+        QCOMPARE(SessionStatus::value(), QStringLiteral("timeout"));
+        QCOMPARE(findItem(m_window, QStringLiteral("lockGreeting"))->property("shownText").toString(),
+                 QStringLiteral("Welcome back\n "));
+        QuickTestUtils::typeText(m_window, QStringLiteral("123456"));
+        QVERIFY(waitFor(QStringLiteral("dashboardPage")));
+        QCOMPARE(appRouter()->paths(), (QStringList{"/", "/dashboard-route"}));
+        const Json resume = m_backend->lastRequest(QStringLiteral("status"))->json()["status"];
+        QCOMPARE(QString::fromStdString(resume["resumeSession"].get<std::string>()).size(), 44);
+        QVERIFY(m_backend->hasLiveSession(kAlice));
+    }
+
+    void aFailedResumptionForgetsTheSessionAndSignsIn()
+    {
+        // The record still holds a passcode the account has changed since.
+        signedInAs(*m_backend, kAlice, QStringLiteral("111111"));
+        m_backend->expireSessions();
+        startShell();
+        QVERIFY(waitFor(QStringLiteral("lockPasscodeField")));
+        QuickTestUtils::typeText(m_window, QStringLiteral("111111"));
+        QVERIFY(waitFor(QStringLiteral("loginPage")));
+        QCOMPARE(appRouter()->currentPath(), QStringLiteral("/auth-route"));
+        waitForStore();
+        QCOMPARE(storedCookie(), QString());
+        QCOMPARE(storedCredentials(), QString());
+    }
+
+    void theOfflineScreenGoesOnlyOnceALinkIsBack()
+    {
+        startAtSignIn();
+        m_connectivity->setLinks(LinkKind::None);
+        QVERIFY(waitFor(QStringLiteral("internetConnectionPage")));
+        QVERIFY(!findItem(m_window, QStringLiteral("loginPage")));
+        click(QStringLiteral("tryAgainButton"));
+        QCOMPARE(m_toasts, QStringList{"Please check your internet connection"});
+        QVERIFY(findItem(m_window, QStringLiteral("internetConnectionPage")));
+        m_connectivity->setLinks(LinkKind::Ethernet);
+        QVERIFY(findItem(m_window, QStringLiteral("internetConnectionPage")));
+        click(QStringLiteral("tryAgainButton"));
+        QVERIFY(waitFor(QStringLiteral("loginPage")));
+        QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
+        QVERIFY(!findItem(m_window, QStringLiteral("internetConnectionPage")));
+    }
+
+    void backToOfficialWebsiteOpensTheHomePage()
+    {
+        QUrl opened;
+        Utils::setUrlOpener([&opened](const QUrl &url) {
+            opened = url;
+            return true;
+        });
+        startAtSignIn();
+        click(QStringLiteral("backToWebsiteButton"));
+        QCOMPARE(opened, FramedPageLayout::homePage());
+        Utils::setUrlOpener(nullptr);
+    }
+
+    void forgotPasswordMovesTheSignInPagerOnly()
+    {
+        startAtSignIn();
+        click(QStringLiteral("forgotPasswordButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!findItem(m_window, QStringLiteral("loginPage")), 3000);
+        QVERIFY(findItem(m_window, QStringLiteral("signInPagerPage1")));
+        click(QStringLiteral("signUpTab"));
+        QVERIFY(waitFor(QStringLiteral("signUpPagerPage0")));
+        click(QStringLiteral("signInTab"));
+        QVERIFY(waitFor(QStringLiteral("signInPagerPage1")));
+        // A drag over the pager turns no page.
+        QQuickItem *pager = findItem(m_window, QStringLiteral("signInPager"));
+        const QPoint from = QuickTestUtils::centreOf(pager);
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int dx = 20; dx <= 300; dx += 20)
+            QTest::mouseMove(m_window, from + QPoint(dx, 0));
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, from + QPoint(300, 0));
+        QTest::qWait(100);
+        QVERIFY(findItem(m_window, QStringLiteral("signInPagerPage1")));
+        QVERIFY(!findItem(m_window, QStringLiteral("signInPagerPage0")));
+    }
+
+    void theTabsWorkRightToLeft()
+    {
+        startAtSignIn();
+        m_app->langCubit()->onUpdateLanguage(QStringLiteral("ar_AE"));
+        QQuickItem *signInTab = findItem(m_window, QStringLiteral("signInTab"));
+        QQuickItem *signUpTab = findItem(m_window, QStringLiteral("signUpTab"));
+        QVERIFY(signInTab && signUpTab);
+        // Mirrored: the first tab stands on the right.
+        QTRY_VERIFY(QuickTestUtils::centreOf(signInTab).x() > QuickTestUtils::centreOf(signUpTab).x());
+        click(QStringLiteral("signUpTab"));
+        QVERIFY(waitFor(QStringLiteral("signUpPagerPage0")));
+        QTRY_VERIFY(!findItem(m_window, QStringLiteral("loginPage")));
+        click(QStringLiteral("signInTab"));
+        QVERIFY(waitFor(QStringLiteral("loginPage")));
+        m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
+    }
+
+private:
+    std::unique_ptr<BackendDouble> m_backend;
+    std::unique_ptr<FakeConnectivity> m_connectivity;
+    std::unique_ptr<MyApp> m_app;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    QStringList m_toasts;
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestFrontDoorFlows test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_front_door_flows.moc"

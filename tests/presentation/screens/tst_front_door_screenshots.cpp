@@ -1,0 +1,124 @@
+#include "front_door_fixture.h"
+
+#include "bloc/lang_cubit.h"
+#include "bloc/session_cubit.h"
+#include "fake_connectivity.h"
+#include "presentation/screens/general/splash_view_model.h"
+#include "quick_test_utils.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using namespace FrontDoorTest;
+
+// Pictures of the splash, sign-in, the lock screen, its follow-up pages and the
+// offline screen in two window sizes and both reading directions, left in the
+// build's test-output folder.
+class TestFrontDoorScreenshots : public QObject {
+    Q_OBJECT
+
+    // Waits for the page's fade-in, then writes the picture.
+    void shoot(const QString &page, const QString &name)
+    {
+        QVERIFY2(QuickTestUtils::waitForItem(m_window, page, 8000), qPrintable(page));
+        QTest::qWait(450);
+        const QString path = QuickTestUtils::saveScreenshot(m_window, name);
+        const QImage picture(path);
+        QCOMPARE(picture.size(), m_window->size() * m_window->devicePixelRatio());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        resetClientState();
+        SplashState::setAnimationSpeed(4);
+        QVERIFY(m_backend.listen(0));
+        // The start decision waits: every screen here is opened by hand.
+        m_backend.setSlowDelay(600000);
+        m_backend.setFault(QStringLiteral("status"), BackendDouble::Fault::slow);
+        MyApp::Options options;
+        options.api = ApiConfig{m_backend.url(), m_backend.tokenWord().toUtf8()};
+        options.connectivity = &m_connectivity;
+        options.prepareWindow = false;
+        m_app = std::make_unique<MyApp>(options);
+        m_window = m_app->start(m_engine);
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
+        resetClientState();
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ar_AE"}) {
+            for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)})
+                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
+    }
+    void screens()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        m_app->langCubit()->onUpdateLanguage(locale);
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        const QString suffix = QStringLiteral("_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
+
+        appRouter()->resetToInitial();
+        QVERIFY(QuickTestUtils::waitForItem(m_window, QStringLiteral("splashPage")));
+        // The animation's last frame, which stays while the decision runs.
+        QTest::qWait(1200);
+        shoot(QStringLiteral("splashPage"), QStringLiteral("splash") + suffix);
+
+        appRouter()->replace(AppRouter::AuthRoute);
+        shoot(QStringLiteral("loginPage"), QStringLiteral("sign_in") + suffix);
+
+        Json details = Json::parse(R"({"passcode":{"value":"123456"},"user_name":{"value":"alice"}})");
+        // The profile's language is the one shown, so that opening the lock screen changes nothing.
+        details["preferred_language"]["value"] = locale.toLower().toStdString();
+        m_app->sessionCubit()->onUpdateSession(*Session::fromJson(Json{{"details", details}}));
+        SessionStatus::set(QStringLiteral("active"));
+        appRouter()->replace(AppRouter::UserValidationRoute);
+        shoot(QStringLiteral("userValidationPage"), QStringLiteral("lock_screen") + suffix);
+
+        appRouter()->replace(AppRouter::UserForgetPasscodeRoute);
+        shoot(QStringLiteral("userForgetPasscodePage"), QStringLiteral("create_passcode") + suffix);
+        appRouter()->replace(AppRouter::UserForgetUsermameRoute);
+        shoot(QStringLiteral("userForgetUsernamePage"), QStringLiteral("create_username") + suffix);
+
+        appRouter()->push(AppRouter::InternetConnectionRoute);
+        shoot(QStringLiteral("internetConnectionPage"), QStringLiteral("offline") + suffix);
+        appRouter()->pop();
+        QCOMPARE(m_app->langCubit()->locale(), locale);
+    }
+
+private:
+    BackendDouble m_backend;
+    FakeConnectivity m_connectivity;
+    std::unique_ptr<MyApp> m_app;
+    QQmlApplicationEngine m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestFrontDoorScreenshots test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_front_door_screenshots.moc"

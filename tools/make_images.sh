@@ -1,0 +1,13 @@
+#!/bin/sh
+# Renders the start-up and sign-in images from their SVG sources in tools/art.
+# Needs rsvg-convert (Debian: librsvg2-bin) and the Inter font for the logo's word mark.
+# The background is a soft gradient that the window scales to cover itself, so it
+# is rendered at half the design canvas to keep the file small.
+set -eu
+cd "$(dirname "$0")/.."
+out=assets/images
+mkdir -p "$out"
+rsvg-convert -w 960 -h 668 tools/art/gradient_background.svg -o "$out/gradient_background.png"
+for name in white_logo eye_icon eye_closed_icon no-wifi-shape; do
+  rsvg-convert "tools/art/$name.svg" -o "$out/$name.png"
+done
