@@ -353,11 +353,12 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
             SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
             appRouter()->replace(AppRouter::SplashRoute);
         }
-        if (code == 401) {
-            qCInfo(lcApi) << "the backend refused the session";
-            SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
-            getCredentials();
-        }
+    }
+    // A 401 ends the session whatever its body holds, an error page included.
+    if (code == 401) {
+        qCInfo(lcApi) << "the backend refused the session";
+        SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
+        getCredentials();
     }
     deliver(request, ApiException{bodyStatus(body), code});
 }

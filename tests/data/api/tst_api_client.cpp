@@ -366,9 +366,9 @@ private slots:
         QTest::newRow("401 with nothing stored: fresh lock screen")
             << 401 << QByteArray(R"({})") << QString() << false << false << "timeout" << QStringList{lock}
             << QString();
-        QTest::newRow("401 with a body that is not JSON: no session tests")
-            << 401 << QByteArray("<html>denied</html>") << record << false << false << "" << QStringList{dashboard}
-            << QString();
+        QTest::newRow("401 with a body that is not JSON: recovery all the same")
+            << 401 << QByteArray("<html>denied</html>") << record << false << false << "timeout"
+            << QStringList{dashboard, lock} << recordText;
         QTest::newRow("403 login required: only fails")
             << 403 << QByteArray(R"({"status":0,"msg":"Login is required"})") << record << false << false << ""
             << QStringList{dashboard} << QString();
