@@ -10,7 +10,7 @@ Q_LOGGING_CATEGORY(lcNet, "korvalent.connectivity")
 NetworkInformationSource::NetworkInformationSource(QObject *parent) : ConnectivitySource(parent)
 {
     m_hasBackend = QNetworkInformation::loadDefaultBackend()
-        || QNetworkInformation::load(QStringLiteral("glib"));
+        || QNetworkInformation::loadBackendByName(QStringLiteral("glib"));
     auto *info = QNetworkInformation::instance();
     if (!m_hasBackend || !info) {
         qCInfo(lcNet) << "no connectivity backend; assuming online";
