@@ -96,6 +96,5 @@ QString ControlRules::sessionUserName() const
     MyApp *app = MyApp::instance();
     if (!app)
         return {};
-    const Session &session = app->sessionCubit()->session();
-    return session.details ? SessionDetails::valueOf(session.details->userName).value_or(QString()) : QString();
+    return app->sessionCubit()->session().userName().value_or(QString());
 }

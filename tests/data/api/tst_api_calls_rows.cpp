@@ -52,7 +52,7 @@ QString describe(const MainAppResponse &r)
     j["status"] = toJson(r.status);
     j["msg"] = toJson(r.msg);
     j["details"] = s.details.has_value();
-    j["user"] = toJson(s.details ? SessionDetails::valueOf(s.details->userName) : std::nullopt);
+    j["user"] = toJson(s.userName());
     j["account"] = toJson(s.accountStatus);
     j["wallet"] = toJson(s.walletType);
     j["worth"] = toJson(s.accountValueInDollar);

@@ -87,7 +87,7 @@ void LoginViewModel::login()
         auto session = std::make_shared<const Session>(answer.session);
         if (SessionCubit *cubit = FrontDoor::sessionCubit())
             cubit->onUpdateSession(session);
-        const std::optional<QString> passcode = FrontDoor::passcodeOf(*session);
+        const std::optional<QString> passcode = session->passcode();
         UserValidation::UpdateBiometricsViewModel::saveCredentials(Utils::CredentialsRecord::toMap(
             passcode.value_or(QString()), session->walletType.value_or(QString())));
 

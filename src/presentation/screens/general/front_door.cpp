@@ -2,7 +2,6 @@
 
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
-#include "data/models/session.h"
 #include "lang/localization.h"
 #include "my_app.h"
 #include "utilities/toasts.h"
@@ -89,16 +88,6 @@ void dropWaitingMove()
 bool hasText(const std::optional<QString> &value)
 {
     return value && !value->isEmpty();
-}
-
-std::optional<QString> passcodeOf(const Session &session)
-{
-    return session.details ? SessionDetails::valueOf(session.details->passcode) : std::nullopt;
-}
-
-std::optional<QString> userNameOf(const Session &session)
-{
-    return session.details ? SessionDetails::valueOf(session.details->userName) : std::nullopt;
 }
 
 std::function<void(const QString &, int)> &toastObserver()

@@ -9,7 +9,6 @@
 class Repository;
 class SessionCubit;
 class LangCubit;
-struct Session;
 
 // What the start-up and sign-in screens share: the shell's holders, the
 // navigation they make on their own (answers, timers, the video) and their toasts.
@@ -29,8 +28,6 @@ void dropWaitingMove();
 // A profile parameter counts as set only with a non-empty text: an empty passcode
 // can open nothing and an empty user name names nobody.
 bool hasText(const std::optional<QString> &value);
-std::optional<QString> passcodeOf(const Session &session);
-std::optional<QString> userNameOf(const Session &session);
 
 // Queues a toast of the kind (ToastKind) with the message as given.
 void showToast(const QString &message, int kind);

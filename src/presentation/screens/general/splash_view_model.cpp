@@ -48,7 +48,7 @@ void SplashViewModel::applyDecision(const MainAppResponse &answer, QObject *scre
         SessionStatus::set(QString::fromLatin1(SessionStatus::active));
         // A session without a passcode, or with an empty one, has nothing the lock
         // screen could compare with: sign-in leads it to passcode creation.
-        if (FrontDoor::hasText(FrontDoor::passcodeOf(*session))) {
+        if (FrontDoor::hasText(session->passcode())) {
             qCInfo(lcSplash) << "push to passcode splash";
             FrontDoor::replaceTopRoute(AppRouter::UserValidationRoute);
         } else {

@@ -51,7 +51,7 @@ void UpdateBiometricsViewModel::updatePasscode(const QString &passcode)
         FrontDoor::successToast(Localization::i18n(QStringLiteral("Passcode added successfully")));
         Utils::closeLoading(loading);
         saveCredentials(Utils::CredentialsRecord::toMap(passcode, session->walletType.value_or(QString())));
-        FrontDoor::replaceTopRoute(FrontDoor::hasText(FrontDoor::userNameOf(*session))
+        FrontDoor::replaceTopRoute(FrontDoor::hasText(session->userName())
                                        ? AppRouter::DashboardRoute
                                        : AppRouter::UserForgetUsermameRoute);
     });

@@ -61,8 +61,7 @@ void UserValidationViewModel::checkUserLanguage(const Session &session)
 {
     const LangCubit *lang = FrontDoor::langCubit();
     const QString current = lang ? lang->locale() : Localization::currentLocale();
-    const std::optional<QString> stored =
-        session.details ? SessionDetails::valueOf(session.details->preferredLanguage) : std::nullopt;
+    const std::optional<QString> stored = session.preferredLanguage();
     if (!FrontDoor::hasText(stored)) {
         QTimer::singleShot(0, this, [this, current] { updateLanguage(current); });
         return;
@@ -103,7 +102,7 @@ void UserValidationViewModel::complete(const QString &passcode, const Session &r
         return;
     }
     if (SessionStatus::isActive()) {
-        const std::optional<QString> expected = FrontDoor::passcodeOf(remembered);
+        const std::optional<QString> expected = remembered.passcode();
         if (!FrontDoor::hasText(expected)) {
             sendToSignIn();
             return;
@@ -112,7 +111,7 @@ void UserValidationViewModel::complete(const QString &passcode, const Session &r
             showWrongPasscode();
             return;
         }
-        FrontDoor::replaceTopRoute(FrontDoor::hasText(FrontDoor::userNameOf(remembered))
+        FrontDoor::replaceTopRoute(FrontDoor::hasText(remembered.userName())
                                        ? AppRouter::DashboardRoute
                                        : AppRouter::UserForgetUsermameRoute);
         return;
@@ -251,7 +250,7 @@ void UserValidationState::checkSomethingToCompare()
         }
     };
     if (SessionStatus::isActive()) {
-        if (!FrontDoor::hasText(FrontDoor::passcodeOf(*m_session)))
+        if (!FrontDoor::hasText(m_session->passcode()))
             QTimer::singleShot(0, this, leaveForSignIn);
         return;
     }
@@ -279,7 +278,7 @@ QString UserValidationState::greeting() const
 QString UserValidationState::greetingFor(const Session &remembered, bool active)
 {
     QString text = Localization::i18n(QStringLiteral("Welcome back")) + QStringLiteral("\n ");
-    const std::optional<QString> name = FrontDoor::userNameOf(remembered);
+    const std::optional<QString> name = remembered.userName();
     if (active && FrontDoor::hasText(name))
         text += *name + QStringLiteral(".korvalent");
     return text;

@@ -198,7 +198,7 @@ private slots:
         m_viewModel->getAppStatus(this);
         QVERIFY(decided.wait(5000));
         QCOMPARE(appRouter()->paths(), QStringList{"/user-validation-route"});
-        QCOMPARE(FrontDoor::userNameOf(m_backend->app->sessionCubit()->session()), QStringLiteral("alice"));
+        QCOMPARE(m_backend->app->sessionCubit()->session().userName(), QStringLiteral("alice"));
     }
 
     void theDecisionStartsOnceTheAnimationHasPlayed()

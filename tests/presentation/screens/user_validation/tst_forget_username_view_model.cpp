@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(m_toasts, toasts);
         if (path == QLatin1String("/dashboard-route")) {
             QCOMPARE(m_backend->double_.profileValue(kNoPass, "user_name"), name);
-            QCOMPARE(FrontDoor::userNameOf(m_backend->app->sessionCubit()->session()), name);
+            QCOMPARE(m_backend->app->sessionCubit()->session().userName(), name);
         }
     }
 

@@ -62,13 +62,8 @@ void UsernameClaimViewModel::componentComplete()
 
 void UsernameClaimViewModel::startFromSession()
 {
-    QString name;
-    if (SessionCubit *cubit = shellSessionCubit(); cubit && cubit->sessionPtr()) {
-        const Session &session = cubit->session();
-        if (session.details)
-            name = SessionDetails::valueOf(session.details->userName).value_or(QString());
-    }
-    setUsername(name);
+    const SessionCubit *cubit = shellSessionCubit();
+    setUsername(cubit ? cubit->session().userName().value_or(QString()) : QString());
     m_usernameIsEmpty.onUpdateData(false);
 }
 
