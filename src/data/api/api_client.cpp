@@ -393,12 +393,8 @@ void ApiClient::recoverFromCredentials(const std::optional<QString> &stored)
         appRouter()->replace(AppRouter::AuthRoute);
         return;
     }
-    auto *viewModel = getItInstance().get<UserValidationViewModel>();
-    if (!viewModel) {
-        viewModel = getItInstance().registerSingleton(
-            new UserValidationViewModel(qobject_cast<Repository *>(parent())));
-    }
-    viewModel->setStoredCredentials(text);
+    getItInstance().getOrRegister<UserValidationViewModel>(qobject_cast<Repository *>(parent()))
+        ->setStoredCredentials(text);
     if (appRouter()->currentPath().contains(QLatin1String("user-validation")))
         return;
     qCInfo(lcApi) << "recovery: lock screen";

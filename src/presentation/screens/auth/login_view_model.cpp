@@ -156,6 +156,5 @@ void LoginViewModel::logout()
 
 LoginState::LoginState(QObject *parent) : QObject(parent)
 {
-    if (Repository *repository = FrontDoor::repository())
-        m_viewModel = getItInstance().getOrRegister<LoginViewModel>(repository);
+    m_viewModel = FrontDoor::registeredViewModel<LoginViewModel>();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/service_locator.h"
 #include "presentation/routes/app_router.h"
 
 #include <QString>
@@ -17,6 +18,15 @@ namespace FrontDoor {
 Repository *repository();
 SessionCubit *sessionCubit();
 LangCubit *langCubit();
+
+// The registered view model of type T, made with the shell's Repository when there
+// is none; null without the shell.
+template <typename T>
+T *registeredViewModel()
+{
+    Repository *shared = repository();
+    return shared ? getItInstance().getOrRegister<T>(shared) : nullptr;
+}
 
 // Replaces the top route. While the offline screen is on top the move waits until
 // it has gone: replacing it would drop the offline screen and leave the page the

@@ -125,8 +125,7 @@ void SplashViewModel::applyCredentials(const std::optional<QString> &stored)
 
 SplashState::SplashState(QObject *parent) : QObject(parent), m_clock(UiClock::system())
 {
-    if (Repository *repository = FrontDoor::repository())
-        m_viewModel = getItInstance().getOrRegister<SplashViewModel>(repository);
+    m_viewModel = FrontDoor::registeredViewModel<SplashViewModel>();
     arm(loadTimeoutMs);
 }
 

@@ -64,8 +64,7 @@ UserForgetPasscodeState::UserForgetPasscodeState(QObject *parent)
       m_digitsOnly(PasscodeInput::makeDigitsValidator(this))
 {
     PasscodeInput::keepDigits(m_passcode);
-    if (Repository *repository = FrontDoor::repository())
-        m_viewModel = getItInstance().getOrRegister<UserValidation::UpdateBiometricsViewModel>(repository);
+    m_viewModel = FrontDoor::registeredViewModel<UserValidation::UpdateBiometricsViewModel>();
     if (!m_viewModel)
         return;
     m_viewModel->setPasscodeController(m_passcode);

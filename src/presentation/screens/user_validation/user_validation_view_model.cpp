@@ -221,8 +221,7 @@ UserValidationState::UserValidationState(QObject *parent)
       m_digitsOnly(PasscodeInput::makeDigitsValidator(this))
 {
     PasscodeInput::keepDigits(m_passcode);
-    if (Repository *repository = FrontDoor::repository())
-        m_viewModel = getItInstance().getOrRegister<UserValidationViewModel>(repository);
+    m_viewModel = FrontDoor::registeredViewModel<UserValidationViewModel>();
     SessionCubit *cubit = FrontDoor::sessionCubit();
     m_session = cubit ? cubit->sessionPtr() : std::make_shared<const Session>();
     connect(ControlRules::instance(), &ControlRules::localeChanged, this, &UserValidationState::textsChanged);

@@ -4,9 +4,9 @@
 #include "core/build_config.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
-#include "my_app.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/auth/auth_view_model.h"
+#include "presentation/screens/general/front_door.h"
 #include "utilities/api_utils.h"
 #include "utilities/format_utils.h"
 #include "utilities/toasts.h"
@@ -26,12 +26,6 @@ ResetPasswordViewModel::ResetPasswordViewModel(Repository *repository, AuthViewM
 QString ResetPasswordViewModel::emailHint()
 {
     return QString::fromUtf8(BuildConfig::emailHint);
-}
-
-SessionCubit *ResetPasswordViewModel::sessionCubit() const
-{
-    MyApp *app = MyApp::instance();
-    return app ? app->sessionCubit() : nullptr;
 }
 
 void ResetPasswordViewModel::moveSignIn(int page, int durationMs)
@@ -101,7 +95,7 @@ void ResetPasswordViewModel::resetPasswordValidateEmailOTP(const QString &code)
                 toast(translatedMessage(answer.msg), ToastKind::error);
                 setOtpError(true);
             } else if (answer.isSuccess()) {
-                if (SessionCubit *cubit = sessionCubit())
+                if (SessionCubit *cubit = FrontDoor::sessionCubit())
                     cubit->onUpdateSession(answer.session);
                 moveSignIn(3);
             }

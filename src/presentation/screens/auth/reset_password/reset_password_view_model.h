@@ -2,8 +2,6 @@
 
 #include "presentation/screens/auth/sign_up/email_code_view_model.h"
 
-class SessionCubit;
-
 // The password reset inside the sign-in pager: the account's address (page 1),
 // the e-mail code (page 2) and the new password (page 3). Registered once in the
 // service locator; the reset itself never resets the locator.
@@ -42,6 +40,5 @@ signals:
     void requestFinished(const QString &step);
 
 private:
-    SessionCubit *sessionCubit() const;
     void moveSignIn(int page, int durationMs = pageMoveMs);
 };

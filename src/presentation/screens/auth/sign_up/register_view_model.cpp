@@ -5,9 +5,9 @@
 #include "core/service_locator.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
-#include "my_app.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/auth/auth_view_model.h"
+#include "presentation/screens/general/front_door.h"
 #include "presentation/screens/user_validation/forget_passcode_view_model.h"
 #include "presentation/screens/user_validation/passcode_input.h"
 #include "utilities/api_utils.h"
@@ -57,12 +57,6 @@ QStringList RegisterViewModel::emailDomainSuffixes()
 QString RegisterViewModel::emailHint()
 {
     return QString::fromUtf8(BuildConfig::emailHint);
-}
-
-SessionCubit *RegisterViewModel::sessionCubit() const
-{
-    MyApp *app = MyApp::instance();
-    return app ? app->sessionCubit() : nullptr;
 }
 
 void RegisterViewModel::moveSignUp(int page, int durationMs)
@@ -252,7 +246,7 @@ void RegisterViewModel::login()
             if (answer.hasStatus(0)) {
                 toast(Localization::i18n(QStringLiteral("Invalid Credentials!")), ToastKind::error);
             } else if (answer.isSuccess()) {
-                if (SessionCubit *cubit = sessionCubit())
+                if (SessionCubit *cubit = FrontDoor::sessionCubit())
                     cubit->onUpdateSession(answer.session);
                 const bool deleted =
                     answer.session.accountStatus.value_or(QString()).toLower() == QLatin1String("deleted");
@@ -301,7 +295,7 @@ void RegisterViewModel::addPasscodeRegistration()
     m_repository->authenticationApi()->enableBiometrics(
         passcodeField, deviceIdField, this, [this, loading, passcode](const MainAppResponse &answer) {
             if (answer.isSuccess()) {
-                if (SessionCubit *cubit = sessionCubit())
+                if (SessionCubit *cubit = FrontDoor::sessionCubit())
                     cubit->onUpdateSession(answer.session);
                 moveSignUp(5);
                 UserValidation::UpdateBiometricsViewModel::saveCredentials(

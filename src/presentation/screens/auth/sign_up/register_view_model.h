@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-class SessionCubit;
-
 // The one view model behind every sign-up page: the e-mail step, the code page,
 // the password page and the passcode pages. Registered once in the service
 // locator; the automatic sign-in of the passcode step resets the locator, after
@@ -85,7 +83,6 @@ signals:
     void requestFinished(const QString &operation);
 
 private:
-    SessionCubit *sessionCubit() const;
     void moveSignUp(int page, int durationMs = pageMoveMs);
 
     const QStringList m_emailDomainSuffixes;

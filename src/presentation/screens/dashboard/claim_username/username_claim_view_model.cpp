@@ -3,30 +3,16 @@
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
-#include "my_app.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/auth/auth_view_model.h"
+#include "presentation/screens/general/front_door.h"
 #include "utilities/api_utils.h"
 #include "utilities/debouncer.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/toasts.h"
 
-namespace {
-Repository *shellRepository()
-{
-    MyApp *app = MyApp::instance();
-    return app ? app->repository() : nullptr;
-}
-
-SessionCubit *shellSessionCubit()
-{
-    MyApp *app = MyApp::instance();
-    return app ? app->sessionCubit() : nullptr;
-}
-} // namespace
-
 UsernameClaimViewModel::UsernameClaimViewModel(QObject *parent)
-    : UsernameClaimViewModel(nullptr, shellRepository(), QStringLiteral("create"), parent)
+    : UsernameClaimViewModel(nullptr, FrontDoor::repository(), QStringLiteral("create"), parent)
 {
 }
 
@@ -62,7 +48,7 @@ void UsernameClaimViewModel::componentComplete()
 
 void UsernameClaimViewModel::startFromSession()
 {
-    const SessionCubit *cubit = shellSessionCubit();
+    const SessionCubit *cubit = FrontDoor::sessionCubit();
     setUsername(cubit ? cubit->session().userName().value_or(QString()) : QString());
     m_usernameIsEmpty.onUpdateData(false);
 }
@@ -227,7 +213,7 @@ void UsernameClaimViewModel::addUsername()
         m_loading = 0;
         Utils::closeLoading(loading);
         if (answer.isSuccess()) {
-            if (SessionCubit *cubit = shellSessionCubit())
+            if (SessionCubit *cubit = FrontDoor::sessionCubit())
                 cubit->onUpdateSession(answer.session);
             if (isCreateMode()) {
                 if (m_authViewModel)
