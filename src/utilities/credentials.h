@@ -35,6 +35,8 @@ struct CredentialsRecord {
 
     // A record the lock screen can check a passcode against.
     bool isPasscodeRecord() const;
+    // A passcode record that a typed passcode can match: an empty one never can.
+    bool canUnlock() const { return isPasscodeRecord() && !value.isEmpty(); }
 };
 
 // Stores "passcode" under "biometrics_type" in the preference store.

@@ -380,15 +380,14 @@ void ApiClient::getCredentials()
 
 void ApiClient::recoverFromCredentials(const std::optional<QString> &stored)
 {
-    const QString text = stored && !stored->isEmpty() ? Utils::base64DecodeString(*stored) : QString();
-    const std::optional<Utils::CredentialsRecord> record =
-        text.isEmpty() ? std::nullopt : Utils::CredentialsRecord::decode(text);
+    const QString text = Utils::base64DecodeString(stored.value_or(QString()));
+    const std::optional<Utils::CredentialsRecord> record = Utils::CredentialsRecord::decode(text);
     if (!record) {
         qCInfo(lcApi) << "recovery: nothing readable stored, lock screen in place of the top route";
         appRouter()->replace(AppRouter::UserValidationRoute);
         return;
     }
-    if (record->biometricsType != QLatin1String("passcode") || record->value == QLatin1String("0")) {
+    if (!record->isPasscodeRecord()) {
         qCInfo(lcApi) << "recovery: sign-in";
         appRouter()->replace(AppRouter::AuthRoute);
         return;

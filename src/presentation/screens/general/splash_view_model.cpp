@@ -110,8 +110,7 @@ void SplashViewModel::applyCredentials(const std::optional<QString> &stored)
         return;
     }
     SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
-    // An empty passcode counts as none: a lock screen could never open for it.
-    if (record->isPasscodeRecord() && !record->value.isEmpty()) {
+    if (record->canUnlock()) {
         auto *lock = getItInstance().getOrRegister<UserValidationViewModel>(m_repository);
         lock->setStoredCredentials(decoded);
         if (!appRouter()->currentPath().contains(QLatin1String("user-validation")))

@@ -37,7 +37,7 @@ UserValidationViewModel::~UserValidationViewModel()
 bool UserValidationViewModel::hasStoredPasscode() const
 {
     const std::optional<Utils::CredentialsRecord> record = Utils::CredentialsRecord::decode(m_storedCredentials);
-    return record && record->isPasscodeRecord() && !record->value.isEmpty();
+    return record && record->canUnlock();
 }
 
 void UserValidationViewModel::setClock(UiClock *clock)
@@ -258,7 +258,7 @@ void UserValidationState::checkSomethingToCompare()
     Utils::getCredentials(this, [this, leaveForSignIn](std::optional<QString> stored) {
         const QString decoded = stored ? Utils::base64DecodeString(*stored) : QString();
         const std::optional<Utils::CredentialsRecord> record = Utils::CredentialsRecord::decode(decoded);
-        if (record && record->isPasscodeRecord() && !record->value.isEmpty()) {
+        if (record && record->canUnlock()) {
             if (m_viewModel)
                 m_viewModel->setStoredCredentials(decoded);
             return;
