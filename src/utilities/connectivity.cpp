@@ -56,7 +56,7 @@ void ConnectivityWatcher::onLinksChanged(LinkKinds links)
 {
     if (hasUsableLink(links))
         return;
-    if (m_router->currentPath().contains(QLatin1String("internet-connection")))
+    if (m_router->isOnTop(AppRouter::InternetConnectionRoute))
         return;
     qCInfo(lcNet) << "no network link left; showing the offline screen";
     m_router->push(AppRouter::InternetConnectionRoute);

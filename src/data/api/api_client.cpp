@@ -394,7 +394,7 @@ void ApiClient::recoverFromCredentials(const std::optional<QString> &stored)
     }
     getItInstance().getOrRegister<UserValidationViewModel>(qobject_cast<Repository *>(parent()))
         ->setStoredCredentials(text);
-    if (appRouter()->currentPath().contains(QLatin1String("user-validation")))
+    if (appRouter()->isOnTop(AppRouter::UserValidationRoute))
         return;
     qCInfo(lcApi) << "recovery: lock screen";
     appRouter()->push(AppRouter::UserValidationRoute);

@@ -207,6 +207,12 @@ QString AppRouter::currentPath() const
     return top < 0 ? QString() : routePath(m_entries.at(top).route);
 }
 
+bool AppRouter::isOnTop(Route route) const
+{
+    const int top = topPageIndex();
+    return top >= 0 && m_entries.at(top).route == route;
+}
+
 int AppRouter::topPageIndex() const
 {
     for (int i = int(m_entries.size()) - 1; i >= 0; --i) {

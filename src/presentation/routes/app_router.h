@@ -83,6 +83,8 @@ public:
     Q_INVOKABLE bool hasDialog(const QString &name) const;
 
     QString currentPath() const;
+    // Whether the top page (dialogs aside) is the route's.
+    bool isOnTop(Route route) const;
     int topPageIndex() const;
     int dialogCount() const;
     QStringList paths() const;

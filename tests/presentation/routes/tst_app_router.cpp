@@ -30,6 +30,11 @@ private slots:
             appRouter()->replace(AppRouter::Route(route));
             QCOMPARE(appRouter()->currentPath(), path);
         }
+        QVERIFY(appRouter()->isOnTop(AppRouter::Route(route)));
+        // A dialog over the page leaves the page on top.
+        appRouter()->showDialog(QUrl(QStringLiteral("qrc:/Korvalent/presentation/common_widgets/LoadingDialog.qml")));
+        QVERIFY(appRouter()->isOnTop(AppRouter::Route(route)));
+        QCOMPARE(appRouter()->isOnTop(AppRouter::TransactionsRoute), false);
     }
 
     void tableHoldsEightRoutesEachWithAPage()

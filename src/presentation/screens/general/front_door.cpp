@@ -27,7 +27,7 @@ WaitingMove &waiting()
 
 bool offlineScreenOnTop()
 {
-    return appRouter()->currentPath().contains(QLatin1String("internet-connection"));
+    return appRouter()->isOnTop(AppRouter::InternetConnectionRoute);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ void SplashViewModel::scheduleRetry(QObject *screen)
         if (!guard)
             return;
         // Covered (the offline screen) or left: ask later, and only once it shows again.
-        if (appRouter()->currentPath() != QLatin1String("/")) {
+        if (!appRouter()->isOnTop(AppRouter::SplashRoute)) {
             scheduleRetry(guard);
             return;
         }
@@ -113,7 +113,7 @@ void SplashViewModel::applyCredentials(const std::optional<QString> &stored)
     if (record->canUnlock()) {
         auto *lock = getItInstance().getOrRegister<UserValidationViewModel>(m_repository);
         lock->setStoredCredentials(decoded);
-        if (!appRouter()->currentPath().contains(QLatin1String("user-validation")))
+        if (!appRouter()->isOnTop(AppRouter::UserValidationRoute))
             FrontDoor::replaceTopRoute(AppRouter::UserValidationRoute);
     } else {
         qCInfo(lcSplash) << "second login status";

@@ -26,7 +26,7 @@ bool InternetConnectionState::tryAgain()
         FrontDoor::showToast(offlineMessage(), ToastKind::warning);
         return false;
     }
-    if (!appRouter()->currentPath().contains(QLatin1String("internet-connection")) || !appRouter()->canPop())
+    if (!appRouter()->isOnTop(AppRouter::InternetConnectionRoute) || !appRouter()->canPop())
         return false;
     qCInfo(lcOffline) << "a link is up again; leaving the offline screen";
     appRouter()->pop();

@@ -243,7 +243,7 @@ UserValidationState::UserValidationState(QObject *parent)
 void UserValidationState::checkSomethingToCompare()
 {
     const auto leaveForSignIn = [] {
-        if (appRouter()->currentPath().contains(QLatin1String("user-validation"))) {
+        if (appRouter()->isOnTop(AppRouter::UserValidationRoute)) {
             qCInfo(lcLock) << "the lock screen has nothing to compare a passcode with; on to sign-in";
             FrontDoor::replaceTopRoute(AppRouter::AuthRoute);
         }
