@@ -1,14 +1,6 @@
 #include "data/api/authentication_api.h"
 
 namespace {
-MainAppResponse mainFallback(std::optional<QString> msg = std::nullopt)
-{
-    MainAppResponse r;
-    r.status = Number::integer(0);
-    r.msg = std::move(msg);
-    return r;
-}
-
 RegistrationResponseModel registrationFallback()
 {
     RegistrationResponseModel r;
@@ -21,7 +13,7 @@ void AuthenticationApi::login(const Json &emailField, const Json &passwordField,
                               Done<MainAppResponse> done)
 {
     request(fieldsEnvelope("staticLoginUser", {emailField, passwordField}), true, std::nullopt, context,
-            std::move(done), &MainAppResponse::fromJson, mainFallback());
+            std::move(done), &MainAppResponse::fromJson, MainAppResponse::failure());
 }
 
 void AuthenticationApi::emailAndPhoneRequestOTP(const Json &emailField, QObject *context,
@@ -59,26 +51,26 @@ void AuthenticationApi::resetPasswordValidateEmailOTP(const Json &emailField, co
 {
     request(fieldsEnvelope("staticResetPassword", {emailField, codeField}), true, std::nullopt, context,
             std::move(done), &MainAppResponse::fromJson,
-            mainFallback(QStringLiteral("Error occured validation email otp")));
+            MainAppResponse::failure(QStringLiteral("Error occured validation email otp")));
 }
 
 void AuthenticationApi::resetPasswordCreateNewPassowrd(const Json &passwordField, QObject *context,
                                                        Done<MainAppResponse> done)
 {
     request(fieldsEnvelope("staticResetPassword", {passwordField}), true, std::nullopt, context, std::move(done),
-            &MainAppResponse::fromJson, mainFallback(QStringLiteral("Error occured create new password")));
+            &MainAppResponse::fromJson, MainAppResponse::failure(QStringLiteral("Error occured create new password")));
 }
 
 void AuthenticationApi::changePassword(const Json &passwordField, QObject *context, Done<MainAppResponse> done)
 {
     request(fieldsEnvelope("staticResetPassword", {passwordField}), true, std::nullopt, context, std::move(done),
-            &MainAppResponse::fromJson, mainFallback(QStringLiteral("Error occured validation email otp")));
+            &MainAppResponse::fromJson, MainAppResponse::failure(QStringLiteral("Error occured validation email otp")));
 }
 
 void AuthenticationApi::addUsername(const Json &usernameField, QObject *context, Done<MainAppResponse> done)
 {
     request(fieldsEnvelope("staticUpdateUser", {usernameField}), true, std::nullopt, context, std::move(done),
-            &MainAppResponse::fromJson, mainFallback(QStringLiteral("Error occured username")));
+            &MainAppResponse::fromJson, MainAppResponse::failure(QStringLiteral("Error occured username")));
 }
 
 void AuthenticationApi::enableNotification(const Json &newsField, const Json &priceChangesField,
@@ -87,7 +79,7 @@ void AuthenticationApi::enableNotification(const Json &newsField, const Json &pr
 {
     request(fieldsEnvelope("staticUpdateUser", {priceChangesField, newsField, promotionsField}), true, std::nullopt,
             context, std::move(done), &MainAppResponse::fromJson,
-            mainFallback(QStringLiteral("Error occured notification enable")));
+            MainAppResponse::failure(QStringLiteral("Error occured notification enable")));
 }
 
 void AuthenticationApi::enableBiometrics(const Json &passcodeField, const Json &deviceIdField, QObject *context,
@@ -95,13 +87,13 @@ void AuthenticationApi::enableBiometrics(const Json &passcodeField, const Json &
 {
     request(fieldsEnvelope("staticUpdateUser", {passcodeField, deviceIdField}), true, std::nullopt, context,
             std::move(done), &MainAppResponse::fromJson,
-            mainFallback(QStringLiteral("Error occured biometrics enable")));
+            MainAppResponse::failure(QStringLiteral("Error occured biometrics enable")));
 }
 
 void AuthenticationApi::getAppStartPage(QObject *context, Done<MainAppResponse> done)
 {
     request(parametersEnvelope("status"), true, std::nullopt, context, std::move(done), &MainAppResponse::fromJson,
-            mainFallback());
+            MainAppResponse::failure());
 }
 
 void AuthenticationApi::resumeSession(const QString &passcode, const QString &token, QObject *context,

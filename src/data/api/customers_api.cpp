@@ -3,14 +3,6 @@
 #include "bloc/session_status.h"
 
 namespace {
-MainAppResponse mainFallback(std::optional<QString> msg = std::nullopt)
-{
-    MainAppResponse r;
-    r.status = Number::integer(0);
-    r.msg = std::move(msg);
-    return r;
-}
-
 Json textParameter(const char *key, const QString &value)
 {
     Json p = Json::object();
@@ -37,13 +29,13 @@ Json chainEnvelope(const QString &chain, const char *operation, Json parameters)
 void CustomersApi::updateSetting(const Json &field, QObject *context, Done<MainAppResponse> done)
 {
     request(fieldsEnvelope("staticUpdateUser", {field}), true, std::nullopt, context, std::move(done),
-            &MainAppResponse::fromJson, mainFallback(QStringLiteral("Error occured notification enable")));
+            &MainAppResponse::fromJson, MainAppResponse::failure(QStringLiteral("Error occured notification enable")));
 }
 
 void CustomersApi::addContact(const Json &contactsField, QObject *context, Done<MainAppResponse> done)
 {
     request(fieldsEnvelope("staticUpdateUser", {contactsField}), true, std::nullopt, context, std::move(done),
-            &MainAppResponse::fromJson, mainFallback(QStringLiteral("Error occured notification enable")));
+            &MainAppResponse::fromJson, MainAppResponse::failure(QStringLiteral("Error occured notification enable")));
 }
 
 void CustomersApi::checkUsernameAvailability(const QString &username, QObject *context,
@@ -149,7 +141,7 @@ void CustomersApi::getNewsData(QObject *context, Done<NewsResponse> done)
 void CustomersApi::getAppStatus(QObject *context, Done<MainAppResponse> done)
 {
     request(parametersEnvelope("status"), true, std::nullopt, context, std::move(done), &MainAppResponse::fromJson,
-            mainFallback());
+            MainAppResponse::failure());
 }
 
 void CustomersApi::logout(QObject *context, Done<MainAppResponse> done)
@@ -157,7 +149,7 @@ void CustomersApi::logout(QObject *context, Done<MainAppResponse> done)
     Json envelope = Json::object();
     envelope["logout"] = Json::object();
     postData(envelope, true, std::nullopt, context, [done = std::move(done)](const ApiResult &result) {
-        const MainAppResponse fallback = mainFallback(QStringLiteral("Error occured logout"));
+        const MainAppResponse fallback = MainAppResponse::failure(QStringLiteral("Error occured logout"));
         const auto *answer = std::get_if<ApiAnswer>(&result);
         if (!answer) {
             logFailure(std::get<ApiException>(result));

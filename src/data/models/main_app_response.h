@@ -14,6 +14,11 @@ struct MainAppResponse {
     Session session;
 
     static std::optional<MainAppResponse> fromJson(const Json &json);
+    // The fallback record of a failed request: status 0 and the message given.
+    static MainAppResponse failure(std::optional<QString> msg = std::nullopt)
+    {
+        return MainAppResponse{Number::integer(0), std::move(msg), Session{}};
+    }
     // 1 success, 0 failure; 1.0 counts as 1.
     bool hasStatus(double value) const { return status && status->toDouble() == value; }
     bool isSuccess() const { return hasStatus(1); }
