@@ -305,6 +305,17 @@ const Json *JsonReader::array(std::string_view key)
     return v;
 }
 
+QList<double> JsonReader::realList(std::string_view key)
+{
+    const Json *v = array(key);
+    std::optional<QList<double>> list = v ? readList<double>(*v, &JsonValue::real) : std::nullopt;
+    if (!list) {
+        m_ok = false;
+        return {};
+    }
+    return *list;
+}
+
 const Json *JsonReader::object(std::string_view key)
 {
     const Json *v = required(key);

@@ -40,6 +40,23 @@ std::optional<Json> parse(const QByteArray &bytes, int maxDepth = kMaxDepth);
 std::string dump(const Json &value);
 } // namespace JsonText
 
+// Reads every item of an array with reader; nullopt as soon as one item fails.
+template <typename T, typename Reader>
+std::optional<QList<T>> readList(const Json &array, Reader reader)
+{
+    if (!array.is_array())
+        return std::nullopt;
+    QList<T> out;
+    out.reserve(qsizetype(array.size()));
+    for (const Json &item : array) {
+        std::optional<T> value = reader(item);
+        if (!value)
+            return std::nullopt;
+        out.append(std::move(*value));
+    }
+    return out;
+}
+
 // Reads the fields of one JSON object by the rules of a record. The first broken
 // rule marks the record unreadable (ok() false); later reads then return defaults,
 // so a reader can be written as a straight list of fields.
@@ -82,32 +99,40 @@ public:
 
     // The array under key (required), or null after marking the record unreadable.
     const Json *array(std::string_view key);
+    // The array of numbers under key (required), each as a real.
+    QList<double> realList(std::string_view key);
+    // The array under key (required), each item read by T::fromJson.
+    template <typename T>
+    QList<T> list(std::string_view key)
+    {
+        const Json *v = array(key);
+        return v ? items<T>(*v) : QList<T>();
+    }
+    // The same for an array that may be absent or null, which reads as empty.
+    template <typename T>
+    QList<T> optList(std::string_view key)
+    {
+        return has(key) ? items<T>(*find(key)) : QList<T>();
+    }
     // The object under key (required), or null after marking the record unreadable.
     const Json *object(std::string_view key);
 
 private:
     const Json *required(std::string_view key);
+    template <typename T>
+    QList<T> items(const Json &array)
+    {
+        std::optional<QList<T>> read = readList<T>(array, &T::fromJson);
+        if (!read) {
+            m_ok = false;
+            return {};
+        }
+        return std::move(*read);
+    }
 
     const Json &m_object;
     bool m_ok;
 };
-
-// Reads every item of an array with reader; nullopt as soon as one item fails.
-template <typename T, typename Reader>
-std::optional<QList<T>> readList(const Json &array, Reader reader)
-{
-    if (!array.is_array())
-        return std::nullopt;
-    QList<T> out;
-    out.reserve(qsizetype(array.size()));
-    for (const Json &item : array) {
-        std::optional<T> value = reader(item);
-        if (!value)
-            return std::nullopt;
-        out.append(std::move(*value));
-    }
-    return out;
-}
 
 // A JSON value for an optional text (null when absent).
 Json toJson(const std::optional<QString> &text);

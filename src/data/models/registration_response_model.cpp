@@ -23,12 +23,7 @@ std::optional<RegistrationResponseModel> RegistrationResponseModel::fromJson(con
     m.status = r.optReal("status");
     m.msg = r.optText("msg");
     r.optText("message");
-    if (r.has("otps")) {
-        std::optional<QList<OtpModel>> otps = readList<OtpModel>(*r.find("otps"), &OtpModel::fromJson);
-        if (!otps)
-            return std::nullopt;
-        m.otps = std::move(*otps);
-    }
+    m.otps = r.optList<OtpModel>("otps");
     if (!r.ok())
         return std::nullopt;
     return m;

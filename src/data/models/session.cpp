@@ -50,13 +50,7 @@ std::optional<Session> Session::fromJson(const Json &json)
     s.walletType = r.optText("profile", QStringLiteral("Centralized"));
     if (const Json *worth = r.find("accountValueInDollar"); worth && !worth->is_object())
         s.accountValueInDollar = r.optNumber("accountValueInDollar", s.accountValueInDollar);
-    if (r.has("currencyList")) {
-        std::optional<QList<CurrencyModel>> list =
-            readList<CurrencyModel>(*r.find("currencyList"), &CurrencyModel::fromJson);
-        if (!list)
-            return std::nullopt;
-        s.currencyList = std::move(*list);
-    }
+    s.currencyList = r.optList<CurrencyModel>("currencyList");
     if (!r.ok())
         return std::nullopt;
     return s;

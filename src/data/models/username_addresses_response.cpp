@@ -27,13 +27,7 @@ std::optional<UsernameAddressesResponse> UsernameAddressesResponse::fromJson(con
     JsonReader r(json);
     UsernameAddressesResponse m;
     m.status = r.integer("status");
-    if (const Json *list = r.array("list")) {
-        std::optional<QList<UsernameAddressModel>> items =
-            readList<UsernameAddressModel>(*list, &UsernameAddressModel::fromJson);
-        if (!items)
-            return std::nullopt;
-        m.list = std::move(*items);
-    }
+    m.list = r.list<UsernameAddressModel>("list");
     if (!r.ok())
         return std::nullopt;
     return m;

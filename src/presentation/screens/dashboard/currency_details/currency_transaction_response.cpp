@@ -5,13 +5,7 @@ std::optional<CurrencyTransactionResponse> CurrencyTransactionResponse::fromJson
     JsonReader r(json);
     CurrencyTransactionResponse m;
     r.optText("address");
-    if (r.has("list")) {
-        std::optional<QList<TransactionsModel>> items =
-            readList<TransactionsModel>(*r.find("list"), &TransactionsModel::fromJson);
-        if (!items)
-            return std::nullopt;
-        m.list = std::move(*items);
-    }
+    m.list = r.optList<TransactionsModel>("list");
     if (!r.ok())
         return std::nullopt;
     return m;

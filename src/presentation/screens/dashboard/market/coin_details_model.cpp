@@ -15,14 +15,10 @@ std::optional<ImageModel> ImageModel::fromJson(const Json &json)
 std::optional<Sparkline7D> Sparkline7D::fromJson(const Json &json)
 {
     JsonReader r(json);
-    const Json *prices = r.array("price");
-    if (!prices)
+    Sparkline7D s{r.realList("price")};
+    if (!r.ok())
         return std::nullopt;
-    std::optional<QList<double>> list =
-        readList<double>(*prices, [](const Json &v) { return JsonValue::real(v); });
-    if (!list)
-        return std::nullopt;
-    return Sparkline7D{std::move(*list)};
+    return s;
 }
 
 std::optional<CoinDetailsModel> CoinDetailsModel::fromJson(const Json &json)

@@ -1,23 +1,12 @@
 #include "presentation/screens/dashboard/market/market_model.h"
 
-namespace {
-// An array of numbers, none of them null.
-std::optional<QList<double>> readPrices(const Json &object)
-{
-    JsonReader r(object);
-    const Json *prices = r.array("price");
-    if (!prices)
-        return std::nullopt;
-    return readList<double>(*prices, [](const Json &v) { return JsonValue::real(v); });
-}
-} // namespace
-
 std::optional<SparklineIn7D> SparklineIn7D::fromJson(const Json &json)
 {
-    std::optional<QList<double>> prices = readPrices(json);
-    if (!prices)
+    JsonReader r(json);
+    SparklineIn7D s{r.realList("price")};
+    if (!r.ok())
         return std::nullopt;
-    return SparklineIn7D{std::move(*prices)};
+    return s;
 }
 
 std::optional<MarketModel> MarketModel::fromJson(const Json &json)
@@ -62,12 +51,7 @@ std::optional<MarketResponse> MarketResponse::fromJson(const Json &json)
     JsonReader r(json);
     MarketResponse m;
     m.status = r.integer("status");
-    if (const Json *list = r.array("list")) {
-        std::optional<QList<MarketModel>> coins = readList<MarketModel>(*list, &MarketModel::fromJson);
-        if (!coins)
-            return std::nullopt;
-        m.list = std::move(*coins);
-    }
+    m.list = r.list<MarketModel>("list");
     if (!r.ok())
         return std::nullopt;
     return m;

@@ -22,12 +22,7 @@ std::optional<NewsResponse> NewsResponse::fromJson(const Json &json)
 {
     JsonReader r(json);
     NewsResponse m;
-    if (const Json *data = r.array("data")) {
-        std::optional<QList<NewsModel>> articles = readList<NewsModel>(*data, &NewsModel::fromJson);
-        if (!articles)
-            return std::nullopt;
-        m.data = std::move(*articles);
-    }
+    m.data = r.list<NewsModel>("data");
     r.requireInteger("total_pages");
     if (!r.ok())
         return std::nullopt;

@@ -43,13 +43,7 @@ std::optional<TransactionResponseModel> TransactionResponseModel::fromJson(const
     JsonReader r(json);
     TransactionResponseModel m;
     r.requireInteger("status");
-    if (const Json *list = r.array("list")) {
-        std::optional<QList<TransactionsModel>> items =
-            readList<TransactionsModel>(*list, &TransactionsModel::fromJson);
-        if (!items)
-            return std::nullopt;
-        m.list = std::move(*items);
-    }
+    m.list = r.list<TransactionsModel>("list");
     if (!r.ok())
         return std::nullopt;
     return m;
