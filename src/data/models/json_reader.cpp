@@ -16,15 +16,10 @@ std::optional<QString> JsonValue::text(const Json &value)
 
 std::optional<qint64> JsonValue::integer(const Json &value)
 {
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return qint64(u);
-    }
-    if (value.is_number_integer())
-        return qint64(value.get<std::int64_t>());
-    return std::nullopt;
+    const std::optional<Number> n = number(value);
+    if (!n || !n->isInteger())
+        return std::nullopt;
+    return n->toInteger();
 }
 
 std::optional<double> JsonValue::real(const Json &value)
