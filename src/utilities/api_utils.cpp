@@ -58,6 +58,16 @@ Json makeCodeField(const QString &email, const QString &code)
     return field;
 }
 
+Json makeEmailField(const QString &email)
+{
+    return makeField(QStringLiteral("email"), QStringLiteral("email_address"), email.toStdString());
+}
+
+Json makePasswordField(const QString &password)
+{
+    return makeField(QStringLiteral("password"), QStringLiteral("password"), password.toStdString());
+}
+
 QString fieldTextForm(const Json &field)
 {
     if (!field.is_object())

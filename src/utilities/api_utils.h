@@ -21,6 +21,10 @@ struct InitiatedField {
 Json makeField(const QString &type, const QString &name, const Json &value);
 // The e-mail code field: {"type": "otp", "target": email, "name": "otp", "value": code}.
 Json makeCodeField(const QString &email, const QString &code);
+// {"type": "email", "name": "email_address", "value": email}.
+Json makeEmailField(const QString &email);
+// {"type": "password", "name": "password", "value": password}.
+Json makePasswordField(const QString &password);
 
 // "{type: username, name: user_name, value: abc123}": the caller's entries in the
 // caller's order, values without quotes (true/false for booleans, null when absent).

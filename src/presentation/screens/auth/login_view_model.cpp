@@ -70,11 +70,8 @@ void LoginViewModel::login()
         return;
     const int loading = Utils::showLoading();
     // Sent as typed, empty texts too: the backend judges them.
-    const ApiUtils::Json email = ApiUtils::makeField(QStringLiteral("email"), QStringLiteral("email_address"),
-                                                     m_email.toStdString());
-    const ApiUtils::Json password = ApiUtils::makeField(QStringLiteral("password"), QStringLiteral("password"),
-                                                        m_password.toStdString());
-    m_repository->authenticationApi()->login(email, password, this, [this, loading](MainAppResponse answer) {
+    m_repository->authenticationApi()->login(ApiUtils::makeEmailField(m_email), ApiUtils::makePasswordField(m_password),
+                                             this, [this, loading](MainAppResponse answer) {
         if (answer.hasStatus(0)) {
             FrontDoor::errorToast(Localization::i18n(QStringLiteral("Invalid Credentials!")));
             Utils::closeLoading(loading);

@@ -1,7 +1,6 @@
 #include "presentation/screens/auth/reset_password/reset_password_view_model.h"
 
 #include "bloc/session_cubit.h"
-#include "core/build_config.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/routes/app_router.h"
@@ -11,21 +10,9 @@
 #include "utilities/format_utils.h"
 #include "utilities/toasts.h"
 
-namespace {
-Json emailField(const QString &email)
-{
-    return ApiUtils::makeField(QStringLiteral("email"), QStringLiteral("email_address"), email.toStdString());
-}
-} // namespace
-
 ResetPasswordViewModel::ResetPasswordViewModel(Repository *repository, AuthViewModel *authViewModel, QObject *parent)
     : EmailCodeViewModel(repository, authViewModel, parent)
 {
-}
-
-QString ResetPasswordViewModel::emailHint()
-{
-    return QString::fromUtf8(BuildConfig::emailHint);
 }
 
 void ResetPasswordViewModel::moveSignIn(int page, int durationMs)
@@ -36,7 +23,7 @@ void ResetPasswordViewModel::moveSignIn(int page, int durationMs)
 
 void ResetPasswordViewModel::goBackFromCode()
 {
-    moveSignIn(1, goBackMs);
+    moveSignIn(1, AuthViewModel::goBackMs);
 }
 
 void ResetPasswordViewModel::openEmailPage()
@@ -68,7 +55,7 @@ void ResetPasswordViewModel::emailRequestOTP()
 {
     const int loading = showLoading();
     m_repository->authenticationApi()->resetPasswordEmailRequestOTP(
-        emailField(email()), this, [this, loading](const ResetPasswordResponseModel &answer) {
+        ApiUtils::makeEmailField(email()), this, [this, loading](const ResetPasswordResponseModel &answer) {
             if (answer.status == 0.5) {
                 toast(translatedMessage(answer.msg), ToastKind::success);
                 moveSignIn(2);
@@ -89,7 +76,7 @@ void ResetPasswordViewModel::resetPasswordValidateEmailOTP(const QString &code)
 {
     const int loading = showLoading();
     m_repository->authenticationApi()->resetPasswordValidateEmailOTP(
-        emailField(email()), ApiUtils::makeCodeField(email(), code), this,
+        ApiUtils::makeEmailField(email()), ApiUtils::makeCodeField(email(), code), this,
         [this, loading](const MainAppResponse &answer) {
             if (answer.hasStatus(0)) {
                 toast(translatedMessage(answer.msg), ToastKind::error);
@@ -113,10 +100,8 @@ void ResetPasswordViewModel::continueWithPassword()
 void ResetPasswordViewModel::resetPasswordCreateNewPassword()
 {
     const int loading = showLoading();
-    const Json field = ApiUtils::makeField(QStringLiteral("password"), QStringLiteral("password"),
-                                           passwordForm()->password().toStdString());
     m_repository->authenticationApi()->resetPasswordCreateNewPassowrd(
-        field, this, [this, loading](const MainAppResponse &answer) {
+        ApiUtils::makePasswordField(passwordForm()->password()), this, [this, loading](const MainAppResponse &answer) {
             if (answer.hasStatus(0)) {
                 toast(translatedMessage(answer.msg), ToastKind::error);
             } else if (answer.isSuccess()) {

@@ -9,11 +9,8 @@ class ResetPasswordViewModel : public EmailCodeViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Taken from the service locator through AuthFlows.")
-    Q_PROPERTY(QString emailHint READ emailHint CONSTANT)
 public:
     ResetPasswordViewModel(Repository *repository, AuthViewModel *authViewModel, QObject *parent = nullptr);
-
-    static QString emailHint();
 
     OtpLoginType purpose() const override { return OtpLoginType::Forget; }
     void requestCode() override { emailRequestOTP(); }
@@ -40,5 +37,5 @@ signals:
     void requestFinished(const QString &step);
 
 private:
-    void moveSignIn(int page, int durationMs = pageMoveMs);
+    void moveSignIn(int page, int durationMs = AuthViewModel::pageMoveMs);
 };

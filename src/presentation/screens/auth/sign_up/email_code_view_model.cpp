@@ -1,5 +1,6 @@
 #include "presentation/screens/auth/sign_up/email_code_view_model.h"
 
+#include "core/build_config.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/control_rules.h"
 #include "presentation/common_widgets/pin_field_controller.h"
@@ -25,6 +26,11 @@ QString EmailCodeViewModel::codeSentence() const
 {
     return Localization::i18n(QStringLiteral("You're almost there! Just enter the 6-digit code that we sent to"))
         + QLatin1Char(' ') + m_email;
+}
+
+QString EmailCodeViewModel::emailHint()
+{
+    return QString::fromUtf8(BuildConfig::emailHint);
 }
 
 EmailCodeViewModel::~EmailCodeViewModel()

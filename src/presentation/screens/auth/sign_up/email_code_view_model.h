@@ -39,11 +39,8 @@ class EmailCodeViewModel : public QObject {
     Q_PROPERTY(bool otpError READ otpError NOTIFY otpErrorBlocChanged)
     Q_PROPERTY(qint64 emailEndTime READ emailEndTime NOTIFY emailEndTimeBlocChanged)
     Q_PROPERTY(PasswordForm *passwordForm READ passwordForm CONSTANT)
+    Q_PROPERTY(QString emailHint READ emailHint CONSTANT)
 public:
-    // Each caller moves its pager over this long; "Go Back" on the code page is quicker.
-    static constexpr int pageMoveMs = 900;
-    static constexpr int goBackMs = 500;
-
     EmailCodeViewModel(Repository *repository, AuthViewModel *authViewModel, QObject *parent = nullptr);
     ~EmailCodeViewModel() override;
 
@@ -62,6 +59,7 @@ public:
     qint64 emailEndTime() const { return m_emailEndTimeBloc.data(); }
     void setEmailEndTime(qint64 msSinceEpoch) { m_emailEndTimeBloc.onUpdateData(msSinceEpoch); }
     PasswordForm *passwordForm() const { return m_passwordForm; }
+    static QString emailHint();
 
     virtual OtpLoginType purpose() const = 0;
     // The code request of the purpose; the countdown's resend runs it.

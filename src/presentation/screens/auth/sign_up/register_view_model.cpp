@@ -21,11 +21,6 @@
 
 namespace {
 const QString kRegistrationOperation = QStringLiteral("staticCreateUser");
-
-Json emailField(const QString &email)
-{
-    return ApiUtils::makeField(QStringLiteral("email"), QStringLiteral("email_address"), email.toStdString());
-}
 } // namespace
 
 RegisterViewModel::RegisterViewModel(Repository *repository, AuthViewModel *authViewModel, QObject *parent)
@@ -54,11 +49,6 @@ QStringList RegisterViewModel::emailDomainSuffixes()
     return suffixes;
 }
 
-QString RegisterViewModel::emailHint()
-{
-    return QString::fromUtf8(BuildConfig::emailHint);
-}
-
 void RegisterViewModel::moveSignUp(int page, int durationMs)
 {
     if (m_authViewModel)
@@ -67,7 +57,7 @@ void RegisterViewModel::moveSignUp(int page, int durationMs)
 
 void RegisterViewModel::goBackFromCode()
 {
-    moveSignUp(0, goBackMs);
+    moveSignUp(0, AuthViewModel::goBackMs);
 }
 
 void RegisterViewModel::openEmailPage()
@@ -147,7 +137,7 @@ void RegisterViewModel::emailAndPhoneRequestOTP()
 {
     const int loading = showLoading();
     m_repository->authenticationApi()->emailAndPhoneRequestOTP(
-        emailField(email()), this, [this, loading](const RegistrationResponseModel &answer) {
+        ApiUtils::makeEmailField(email()), this, [this, loading](const RegistrationResponseModel &answer) {
             if (answer.status == 0.75) {
                 bool refused = false;
                 for (const OtpModel &otp : answer.otps) {
@@ -168,7 +158,7 @@ void RegisterViewModel::validateEmailOTP(const QString &code)
 {
     const int loading = showLoading();
     m_repository->authenticationApi()->validateEmailOTP(
-        emailField(email()), ApiUtils::makeCodeField(email(), code), this,
+        ApiUtils::makeEmailField(email()), ApiUtils::makeCodeField(email(), code), this,
         [this, loading](const RegistrationResponseModel &answer) {
             if (answer.status == 0.75) {
                 for (const OtpModel &otp : answer.otps)
@@ -191,9 +181,7 @@ void RegisterViewModel::continueWithPassword()
 void RegisterViewModel::register_()
 {
     const int loading = showLoading();
-    const Json field =
-        ApiUtils::makeField(QStringLiteral("password"), QStringLiteral("password"), password().toStdString());
-    m_repository->authenticationApi()->register_(field, this, [this, loading](const RegistrationResponseModel &answer) {
+    m_repository->authenticationApi()->register_(ApiUtils::makePasswordField(password()), this, [this, loading](const RegistrationResponseModel &answer) {
         if (answer.status == 1) {
             moveSignUp(3);
         } else if (answer.status == 0.75) {
@@ -224,7 +212,7 @@ PinFieldController *RegisterViewModel::openCreatePasscodePage(RegisterViewModel 
             if (!auth || !PasscodeInput::isPasscode(code))
                 return;
             auth->setPasscodeValue(code);
-            auth->moveSignUp(4, pageMoveMs);
+            auth->moveSignUp(4);
         });
     } else {
         controller->reset();
@@ -239,10 +227,8 @@ PinFieldController *RegisterViewModel::openCreatePasscodePage(RegisterViewModel 
 void RegisterViewModel::login()
 {
     const int loading = showLoading();
-    const Json passwordField =
-        ApiUtils::makeField(QStringLiteral("password"), QStringLiteral("password"), password().toStdString());
     m_repository->authenticationApi()->login(
-        emailField(email()), passwordField, this, [this, loading](const MainAppResponse &answer) {
+        ApiUtils::makeEmailField(email()), ApiUtils::makePasswordField(password()), this, [this, loading](const MainAppResponse &answer) {
             if (answer.hasStatus(0)) {
                 toast(Localization::i18n(QStringLiteral("Invalid Credentials!")), ToastKind::error);
             } else if (answer.isSuccess()) {

@@ -17,16 +17,11 @@ class RegisterViewModel : public EmailCodeViewModel {
     Q_PROPERTY(bool termsAccepted READ termsAccepted NOTIFY termsAcceptedBlocChanged)
     Q_PROPERTY(PinFieldController *confirmPasscodeController READ confirmPasscodeController CONSTANT)
     Q_PROPERTY(bool passcodeMismatch READ passcodeMismatch NOTIFY passcodeMismatchBlocChanged)
-    Q_PROPERTY(QString emailHint READ emailHint CONSTANT)
 public:
-    static constexpr int endTimeOffsetMs = 300000;
-
     RegisterViewModel(Repository *repository, AuthViewModel *authViewModel, QObject *parent = nullptr);
 
     // The webmail domains of the build, each with its leading at sign, in the order offered.
     static QStringList emailDomainSuffixes();
-    static QString emailHint();
-    QStringList domainSuffixes() const { return m_emailDomainSuffixes; }
 
     bool suggestionsVisible() const { return m_suggestionsVisibleBloc.data(); }
     QStringList emailSuggestions() const { return m_emailSuggestionsBloc.data(); }
@@ -83,7 +78,7 @@ signals:
     void requestFinished(const QString &operation);
 
 private:
-    void moveSignUp(int page, int durationMs = pageMoveMs);
+    void moveSignUp(int page, int durationMs = AuthViewModel::pageMoveMs);
 
     const QStringList m_emailDomainSuffixes;
     GenericBloc<bool> m_suggestionsVisibleBloc;

@@ -217,7 +217,7 @@ void UsernameClaimViewModel::addUsername()
                 cubit->onUpdateSession(answer.session);
             if (isCreateMode()) {
                 if (m_authViewModel)
-                    m_authViewModel->moveSignUp(successPage, pageMoveMs);
+                    m_authViewModel->moveSignUp(successPage);
                 emit claimFinished();
             } else {
                 emit claimFinished();

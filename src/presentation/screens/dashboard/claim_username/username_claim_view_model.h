@@ -42,7 +42,6 @@ class UsernameClaimViewModel : public QObject, public QQmlParserStatus {
 public:
     static constexpr int minimumLength = 4;
     static constexpr int debounceMs = 300;
-    static constexpr int pageMoveMs = 900;
     // The page of the sign-up pager that follows a claim: the success page.
     static constexpr int successPage = 6;
 
