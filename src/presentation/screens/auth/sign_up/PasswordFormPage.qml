@@ -104,7 +104,7 @@ Item {
             wrapMode: Text.WordWrap
             text: root.form.rulesSentence
             Accessible.role: Accessible.StaticText
-            Accessible.name: text.replace(/<[^>]*>/g, "")
+            Accessible.name: root.form.rulesText
         }
     }
 

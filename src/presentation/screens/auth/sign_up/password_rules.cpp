@@ -105,28 +105,58 @@ PasswordForm::PasswordForm(QObject *parent)
     connect(ControlRules::instance(), &ControlRules::localeChanged, this, &PasswordForm::rulesSentenceChanged);
 }
 
+namespace {
+// The parts after the sentence's lead, in reading order, each with the slot of
+// the rule it names; the "&" names none. The numerals, the commas and "&" are
+// the same in every language.
+struct SentencePart {
+    int slot;
+    QString text;
+};
+
+QList<SentencePart> sentenceParts()
+{
+    return {{0, QStringLiteral("8 ") + Localization::i18n(QStringLiteral("characters")) + QLatin1Char(',')},
+            {1, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("special character")) + QLatin1Char(',')},
+            {3, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("number"))},
+            {-1, QStringLiteral("&")},
+            {2, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("capital letter"))}};
+}
+
+QString sentenceLead()
+{
+    return Localization::i18n(QStringLiteral("Password should have at least"));
+}
+} // namespace
+
 QString PasswordForm::rulesSentence() const
 {
     using PasswordRules::Look;
     const PasswordRules::Slots &states = m_passwordRulesBloc.data();
     const TextStyle semiBold = AppStyles::paragraph03SemiBold();
     const QColor fallback = Colors::neutralGrey900;
-    auto part = [&](int slot, const QString &text) {
-        const Look look = PasswordRules::lookOf(slot, slot < states.size() ? states.at(slot) : std::nullopt);
-        const QColor colour = look == Look::Error ? Colors::errorRed500 : Colors::alternativeViolet900;
-        const QString span = TextHelper::spanFor(text, semiBold.copyWith(colour), fallback);
-        return QLatin1Char(' ') + (look == Look::Struck ? QStringLiteral("<s>") + span + QStringLiteral("</s>") : span);
-    };
-    // The numerals, the commas and "&" are the same in every language.
     QString html = QStringLiteral("<span style=\"white-space:pre-wrap;\">")
-        + TextHelper::spanFor(Localization::i18n(QStringLiteral("Password should have at least")),
-                              AppStyles::paragraph03().copyWith(Colors::neutralGrey700), fallback);
-    html += part(0, QStringLiteral("8 ") + Localization::i18n(QStringLiteral("characters")) + QLatin1Char(','));
-    html += part(1, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("special character")) + QLatin1Char(','));
-    html += part(3, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("number")));
-    html += QLatin1Char(' ') + TextHelper::spanFor(QStringLiteral("&"), semiBold, fallback);
-    html += part(2, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("capital letter")));
+        + TextHelper::spanFor(sentenceLead(), AppStyles::paragraph03().copyWith(Colors::neutralGrey700), fallback);
+    for (const SentencePart &part : sentenceParts()) {
+        if (part.slot < 0) {
+            html += QLatin1Char(' ') + TextHelper::spanFor(part.text, semiBold, fallback);
+            continue;
+        }
+        const Look look =
+            PasswordRules::lookOf(part.slot, part.slot < states.size() ? states.at(part.slot) : std::nullopt);
+        const QColor colour = look == Look::Error ? Colors::errorRed500 : Colors::alternativeViolet900;
+        const QString span = TextHelper::spanFor(part.text, semiBold.copyWith(colour), fallback);
+        html += QLatin1Char(' ') + (look == Look::Struck ? QStringLiteral("<s>") + span + QStringLiteral("</s>") : span);
+    }
     return html + QStringLiteral("</span>");
+}
+
+QString PasswordForm::rulesText() const
+{
+    QString text = sentenceLead();
+    for (const SentencePart &part : sentenceParts())
+        text += QLatin1Char(' ') + part.text;
+    return text;
 }
 
 QUrl PasswordForm::eyeIcon(bool obscured)

@@ -53,6 +53,8 @@ class PasswordForm : public QObject {
     Q_PROPERTY(QStringList passwordRules READ passwordRules NOTIFY passwordRulesBlocChanged)
     // The rule sentence as rich text, each part in its look.
     Q_PROPERTY(QString rulesSentence READ rulesSentence NOTIFY rulesSentenceChanged)
+    // The same sentence as plain text, for screen readers.
+    Q_PROPERTY(QString rulesText READ rulesText NOTIFY rulesSentenceChanged)
     Q_PROPERTY(bool confirmPasswordError READ confirmPasswordError NOTIFY confirmPasswordErrorBlocChanged)
     Q_PROPERTY(bool passwordObscure READ passwordObscure NOTIFY passwordObscureBlocChanged)
     Q_PROPERTY(bool confirmPasswordObscure READ confirmPasswordObscure NOTIFY confirmPasswordObscureBlocChanged)
@@ -67,6 +69,7 @@ public:
 
     QStringList passwordRules() const { return PasswordRules::toStrings(m_passwordRulesBloc.data()); }
     QString rulesSentence() const;
+    QString rulesText() const;
     bool confirmPasswordError() const { return m_confirmPasswordErrorBloc.data().has_value(); }
     bool passwordObscure() const { return m_passwordObscureBloc.data(); }
     bool confirmPasswordObscure() const { return m_confirmPasswordObscureBloc.data(); }

@@ -208,6 +208,16 @@ private slots:
         QVERIFY(html.indexOf(QStringLiteral("1 number")) < html.indexOf(QStringLiteral("&amp;")));
         QVERIFY(html.indexOf(QStringLiteral("&amp;")) < html.indexOf(QStringLiteral("capital letter")));
     }
+
+    // Screen readers get the words, without markup or entities.
+    void theSentenceReadsAsPlainText()
+    {
+        PasswordForm form;
+        form.open();
+        form.passwordEdited(QStringLiteral("1"));
+        QCOMPARE(form.rulesText(), QStringLiteral("Password should have at least 8 characters, 1 special character, "
+                                                  "1 number & 1 capital letter"));
+    }
 };
 
 int main(int argc, char **argv)
