@@ -31,14 +31,10 @@ public:
     const T &data() const { return m_state.data; }
     const T &operator()() const { return m_state.data; }
 
+    // The flag flip makes the new state unequal to the held one, so every update notifies.
     void onUpdateData(T value)
     {
-        State next{State::Kind::Update, std::move(value), !m_state.flag};
-        // Equal states never notify; the flag flip makes sure that never happens here.
-        if (next == m_state && m_emitted)
-            return;
-        m_state = std::move(next);
-        m_emitted = true;
+        m_state = State{State::Kind::Update, std::move(value), !m_state.flag};
         if (m_notify)
             m_notify();
         for (const auto &l : m_listeners)
@@ -49,7 +45,6 @@ public:
 
 private:
     State m_state;
-    bool m_emitted = false;
     std::function<void()> m_notify;
     std::vector<Listener> m_listeners;
 };

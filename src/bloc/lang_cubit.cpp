@@ -14,11 +14,10 @@ bool LangCubit::isRightToLeft() const
 
 void LangCubit::onUpdateLanguage(const QString &locale)
 {
-    const bool sameState = m_emitted && m_kind == Kind::LangUpdateState && m_locale == locale;
+    const bool sameState = m_kind == Kind::LangUpdateState && m_locale == locale;
     if (!sameState) {
         m_kind = Kind::LangUpdateState;
         m_locale = locale;
-        m_emitted = true;
         emit stateChanged();
     }
     if (Localization::currentLocale() == locale)

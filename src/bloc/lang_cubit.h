@@ -30,5 +30,4 @@ signals:
 private:
     Kind m_kind = Kind::LangInitial;
     QString m_locale;
-    bool m_emitted = false;
 };

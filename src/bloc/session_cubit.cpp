@@ -15,9 +15,8 @@ void SessionCubit::onUpdateSession(std::shared_ptr<const Session> session)
     if (!session)
         session = std::make_shared<const Session>();
     State next{Kind::SessionUpdated, std::move(session)};
-    if (m_emitted && next == m_state)
+    if (next == m_state)
         return;
     m_state = std::move(next);
-    m_emitted = true;
     emit stateChanged();
 }

@@ -35,5 +35,4 @@ signals:
 
 private:
     State m_state;
-    bool m_emitted = false;
 };

@@ -9,12 +9,11 @@ Q_LOGGING_CATEGORY(lcNet, "korvalent.connectivity")
 
 NetworkInformationSource::NetworkInformationSource(QObject *parent) : ConnectivitySource(parent)
 {
-    m_hasBackend = QNetworkInformation::loadDefaultBackend()
+    const bool loaded = QNetworkInformation::loadDefaultBackend()
         || QNetworkInformation::loadBackendByName(QStringLiteral("glib"));
     auto *info = QNetworkInformation::instance();
-    if (!m_hasBackend || !info) {
+    if (!loaded || !info) {
         qCInfo(lcNet) << "no connectivity backend; assuming online";
-        m_hasBackend = false;
         return;
     }
     qCInfo(lcNet) << "connectivity backend" << info->backendName();

@@ -37,11 +37,7 @@ class NetworkInformationSource : public ConnectivitySource {
     Q_OBJECT
 public:
     explicit NetworkInformationSource(QObject *parent = nullptr);
-    bool hasBackend() const { return m_hasBackend; }
     LinkKinds links() const override;
-
-private:
-    bool m_hasBackend = false;
 };
 
 // Opens the offline screen when a change leaves no Wi-Fi, mobile, Ethernet or VPN

@@ -26,7 +26,6 @@ class PinFieldController : public QObject {
     Q_PROPERTY(bool errorShown READ isErrorShown NOTIFY errorShownChanged)
     // The code the paste confirmation offers; empty while it is closed.
     Q_PROPERTY(QString pasteCode READ pasteCode NOTIFY pasteCodeChanged)
-    Q_PROPERTY(int completionDelay READ completionDelay CONSTANT)
     Q_PROPERTY(int shakeDuration READ shakeDuration CONSTANT)
     Q_PROPERTY(int cellAnimationDuration READ cellAnimationDuration CONSTANT)
 public:
@@ -51,7 +50,6 @@ public:
     QStringList cellCharacters() const;
     bool isErrorShown() const { return m_errorShown; }
     QString pasteCode() const { return m_pasteCode; }
-    int completionDelay() const { return completionDelayMs; }
     int shakeDuration() const { return 500; }
     int cellAnimationDuration() const { return 300; }
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/auth/page_controller.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-#include "presentation/common_widgets/pin_field_controller.h"
 
 // The state of one sign-in and sign-up screen: where each of its two pagers
 // stands, and the passcode typed on the sign-up passcode pages. Made by the
@@ -17,8 +16,6 @@ class AuthViewModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(PageController *signInPager READ signInPager CONSTANT)
     Q_PROPERTY(PageController *signUpPager READ signUpPager CONSTANT)
-    Q_PROPERTY(int pageMoveDuration READ pageMoveDuration CONSTANT)
-    Q_PROPERTY(int goBackDuration READ goBackDuration CONSTANT)
 public:
     static constexpr int pageMoveMs = 900;
     // Only "Go Back" on the e-mail code page moves faster.
@@ -30,8 +27,6 @@ public:
 
     PageController *signInPager() const { return m_signInPager; }
     PageController *signUpPager() const { return m_signUpPager; }
-    int pageMoveDuration() const { return pageMoveMs; }
-    int goBackDuration() const { return goBackMs; }
 
     Q_INVOKABLE void moveSignIn(int page, int durationMs = pageMoveMs);
     Q_INVOKABLE void moveSignUp(int page, int durationMs = pageMoveMs);

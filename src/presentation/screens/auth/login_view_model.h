@@ -48,8 +48,6 @@ public:
     // "Stay Logged Out" of the recovery offer.
     Q_INVOKABLE void logout();
 
-    int recoverPopupHandle() const { return m_popup; }
-
 signals:
     void emailChanged();
     void passwordVisibleChanged();

@@ -71,11 +71,6 @@ void replaceTopRoute(AppRouter::Route route)
     });
 }
 
-bool hasWaitingMove()
-{
-    return waiting().route.has_value();
-}
-
 void dropWaitingMove()
 {
     WaitingMove &w = waiting();

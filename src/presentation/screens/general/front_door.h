@@ -32,7 +32,6 @@ T *registeredViewModel()
 // it has gone: replacing it would drop the offline screen and leave the page the
 // move belongs to buried beneath the new one. A later move replaces a waiting one.
 void replaceTopRoute(AppRouter::Route route);
-bool hasWaitingMove();
 void dropWaitingMove();
 
 // A profile parameter counts as set only with a non-empty text: an empty passcode

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "presentation/common_widgets/pin_field_controller.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QValidator>
 #include <QtQml/qqmlregistration.h>
 #include <nlohmann/json.hpp>
 
-#include <QValidator>
 class Repository;
-#include "presentation/common_widgets/pin_field_controller.h"
 
 // The settings have a passcode-change view model of the same name; this one is
 // the lock screen folder's, hence the namespace.

@@ -25,7 +25,7 @@ Q_LOGGING_CATEGORY(lcLock, "korvalent.lock")
 
 UserValidationViewModel::UserValidationViewModel(Repository *repository, QObject *parent)
     : QObject(parent), m_repository(repository), m_wrongPasscode(false, [this] { emit wrongPasscodeChanged(); }),
-      m_clock(UiClock::system()), m_utcNow([] { return QDateTime::currentDateTimeUtc(); })
+      m_clock(UiClock::system())
 {
 }
 
@@ -174,7 +174,7 @@ void UserValidationViewModel::resumeSession()
     const int loading = Utils::showLoading();
     const QString passcode = m_passcodeController ? m_passcodeController->text() : QString();
     Utils::getCookie(this, [this, loading, passcode](std::optional<QString> cookie) {
-        const QString token = resumptionToken(cookie.value_or(QString()), m_utcNow());
+        const QString token = resumptionToken(cookie.value_or(QString()), QDateTime::currentDateTimeUtc());
         m_repository->authenticationApi()->resumeSession(passcode, token, this, [loading](MainAppResponse answer) {
             if (answer.isSuccess()) {
                 if (SessionCubit *cubit = FrontDoor::sessionCubit())

@@ -2,19 +2,18 @@
 
 #include "bloc/generic_bloc.h"
 #include "data/models/session.h"
+#include "presentation/common_widgets/pin_field_controller.h"
 #include "utilities/ui_clock.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QValidator>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 #include <memory>
 
-#include <QValidator>
 class Repository;
-#include "presentation/common_widgets/pin_field_controller.h"
 
 // The passcode lock screen. With a live session (status "active") the passcode is
 // compared with the one the backend sent in the session; otherwise with the stored
@@ -43,7 +42,6 @@ public:
     bool hasStoredPasscode() const;
 
     void setClock(UiClock *clock);
-    void setTimeSource(std::function<QDateTime()> utcNow) { m_utcNow = std::move(utcNow); }
 
     // Each opening of the lock screen brings a new, empty one.
     void setPasscodeController(PinFieldController *controller);
@@ -84,7 +82,6 @@ private:
     GenericBloc<bool> m_wrongPasscode;
     UiClock *m_clock;
     UiClock::Token m_reset = 0;
-    std::function<QDateTime()> m_utcNow;
 };
 
 // One opening of the lock screen: the registered view model, the passcode field's

@@ -52,7 +52,6 @@ public:
 
     QString email() const { return m_email; }
     QString codeSentence() const;
-    const GenericBloc<std::optional<QString>> &emailErrorBloc() const { return m_emailErrorBloc; }
     QString emailError() const { return m_emailErrorBloc.data().value_or(QString()); }
     PinFieldController *emailOtpController() const { return m_emailOtpController; }
     bool otpError() const { return m_otpErrorBloc.data(); }

@@ -28,8 +28,6 @@ public:
     bool termsAccepted() const { return m_termsAcceptedBloc.data(); }
     PinFieldController *confirmPasscodeController() const { return m_confirmPasscodeController; }
     bool passcodeMismatch() const { return m_passcodeMismatchBloc.data(); }
-    const GenericBloc<bool> &suggestionsVisibleBloc() const { return m_suggestionsVisibleBloc; }
-    const GenericBloc<QStringList> &emailSuggestionsBloc() const { return m_emailSuggestionsBloc; }
     QString password() const { return passwordForm()->password(); }
 
     OtpLoginType purpose() const override { return OtpLoginType::Register; }
