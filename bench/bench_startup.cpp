@@ -3,6 +3,7 @@
 // that moment. bench/startup.sh runs it several times and prints medians.
 #include "lang/localization.h"
 #include "my_app.h"
+#include "utilities/credentials.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -39,7 +40,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Korvalent"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    Localization::setCurrentLocale(MyApp::readStartLocale());
+    Localization::setCurrentLocale(Utils::getSelectedLanguage());
 
     MyApp shell{MyApp::Options{}};
     QQmlApplicationEngine engine;

@@ -1,5 +1,6 @@
 #include "lang/localization.h"
 #include "my_app.h"
+#include "utilities/credentials.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Korvalent"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
-    Localization::setCurrentLocale(MyApp::readStartLocale());
+    Localization::setCurrentLocale(Utils::getSelectedLanguage());
 
     MyApp shell{MyApp::Options{}};
     QQmlApplicationEngine engine;

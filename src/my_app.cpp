@@ -8,7 +8,6 @@
 #include "presentation/routes/app_router.h"
 #include "responsive.h"
 #include "utilities/connectivity.h"
-#include "utilities/preference_store.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -67,14 +66,7 @@ MyApp *MyApp::create(QQmlEngine *, QJSEngine *)
 
 QString MyApp::startLocale(const QString &stored)
 {
-    static const QStringList known = {QStringLiteral("ur_PK"), QStringLiteral("hi_IN"), QStringLiteral("ar_AE"),
-                                      QStringLiteral("es_AR"), QStringLiteral("pt_BR"), QStringLiteral("ru_RU")};
-    return known.contains(stored) ? stored : QStringLiteral("en_US");
-}
-
-QString MyApp::readStartLocale()
-{
-    return startLocale(PreferenceStore::getString(QStringLiteral("preferred_language")));
+    return supportedLocales().contains(stored) ? stored : QStringLiteral("en_US");
 }
 
 QStringList MyApp::supportedLocales()

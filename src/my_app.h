@@ -47,7 +47,6 @@ public:
 
     // "preferred_language" to the start locale; anything outside the table is English.
     static QString startLocale(const QString &stored);
-    static QString readStartLocale();
     static QStringList supportedLocales();
     static QUrl mainQml();
 
