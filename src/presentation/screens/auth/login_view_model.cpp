@@ -6,6 +6,7 @@
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/routes/app_router.h"
+#include "presentation/screens/auth/sign_up/password_rules.h"
 #include "presentation/screens/general/front_door.h"
 #include "presentation/screens/user_validation/forget_passcode_view_model.h"
 #include "utilities/api_utils.h"
@@ -38,8 +39,7 @@ void LoginViewModel::setEmail(const QString &email)
 
 QUrl LoginViewModel::passwordIcon() const
 {
-    return QUrl(passwordVisible() ? QStringLiteral("qrc:/assets/images/eye_icon.png")
-                                  : QStringLiteral("qrc:/assets/images/eye_closed_icon.png"));
+    return PasswordForm::eyeIcon(!passwordVisible());
 }
 
 QString LoginViewModel::emailHint() const
