@@ -11,6 +11,7 @@
 #include "my_app.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/general/front_door.h"
+#include "stored_secrets.h"
 #include "utilities/credentials.h"
 #include "utilities/secure_storage.h"
 #include "utilities/toasts.h"
@@ -22,6 +23,8 @@
 #include <optional>
 
 namespace FrontDoorTest {
+
+using namespace StoredSecrets;
 
 inline const QString kPassword = QStringLiteral("Passw0rd!");
 inline const QString kAlice = QStringLiteral("alice@example.com");
@@ -41,37 +44,6 @@ inline void resetClientState()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-inline void waitForStore()
-{
-    bool idle = false;
-    Utils::whenSecretStoreIdle(nullptr, [&idle] { idle = true; });
-    QVERIFY(QTest::qWaitFor([&idle] { return idle; }, 5000));
-}
-
-inline std::optional<QString> readStored(bool cookie)
-{
-    std::optional<QString> value;
-    bool done = false;
-    auto take = [&](std::optional<QString> v) {
-        value = std::move(v);
-        done = true;
-    };
-    if (cookie)
-        Utils::getCookie(nullptr, take);
-    else
-        Utils::getCredentials(nullptr, take);
-    (void)QTest::qWaitFor([&done] { return done; }, 5000);
-    return value;
-}
-
-inline std::optional<QString> storedCookie() { return readStored(true); }
-inline std::optional<QString> storedCredentials() { return readStored(false); }
-inline std::optional<Utils::CredentialsRecord> storedRecord()
-{
-    const std::optional<QString> stored = storedCredentials();
-    return stored ? Utils::CredentialsRecord::decodeStored(*stored) : std::nullopt;
-}
-
 // A live session for the account, as a sign-in on this machine would leave it.
 inline void signedInAs(BackendDouble &backend, const QString &email, const QString &passcode)
 {
@@ -80,30 +52,6 @@ inline void signedInAs(BackendDouble &backend, const QString &email, const QStri
         Utils::setCredentials(Utils::CredentialsRecord::encode(passcode, QStringLiteral("Centralized")));
     waitForStore();
 }
-
-// The toasts asked for, in order.
-class ToastRecorder {
-public:
-    ToastRecorder()
-        : m_spy(ToastQueue::instance(), &ToastQueue::toastShown)
-    {
-        QObject::connect(ToastQueue::instance(), &ToastQueue::toastShown, &m_context,
-                         [this](const QString &message, int kind, bool) { m_toasts.append({message, kind}); });
-    }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const auto &t : m_toasts)
-            out << t.first;
-        return out;
-    }
-    QList<QPair<QString, int>> toasts() const { return m_toasts; }
-
-private:
-    QSignalSpy m_spy;
-    QObject m_context;
-    QList<QPair<QString, int>> m_toasts;
-};
 
 // The backend double and a shell (not started) whose Repository talks to it.
 struct Backend {

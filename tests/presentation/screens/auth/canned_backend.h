@@ -38,6 +38,15 @@ inline char *toString(const Toast &toast)
     return QTest::toString(QStringLiteral("%1 (kind %2)").arg(toast.message).arg(toast.kind));
 }
 
+// The expected toasts of a comparison: {{"message", kind}, ...}.
+inline QList<Toast> toasts(std::initializer_list<std::pair<const char *, int>> list)
+{
+    QList<Toast> out;
+    for (const auto &[message, kind] : list)
+        out.append({QString::fromUtf8(message), kind});
+    return out;
+}
+
 class ToastLog {
 public:
     ToastLog()
@@ -112,3 +121,5 @@ inline bool settled(const CannedBackend &backend, int count)
 }
 
 } // namespace CannedTest
+
+Q_DECLARE_METATYPE(QList<CannedTest::Toast>)

@@ -15,17 +15,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 const QString kEmail = QStringLiteral("alice@example.com");
-
-QList<Toast> toasts(std::initializer_list<std::pair<const char *, int>> list)
-{
-    QList<Toast> out;
-    for (const auto &[message, kind] : list)
-        out.append({QString::fromUtf8(message), kind});
-    return out;
-}
 } // namespace
-
-Q_DECLARE_METATYPE(QList<Toast>)
 
 // The password reset: the code request, the code check and the new password,
 // with every answer status each may get.

@@ -5,6 +5,7 @@
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/auth/auth_view_model.h"
 #include "presentation/screens/auth/sign_up/register_view_model.h"
+#include "stored_secrets.h"
 #include "utilities/credentials.h"
 #include "utilities/preference_store.h"
 #include "utilities/system_actions.h"
@@ -18,29 +19,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 const QString kEmail = QStringLiteral("new.user@example.com");
-
-QList<Toast> toasts(std::initializer_list<std::pair<const char *, int>> list)
-{
-    QList<Toast> out;
-    for (const auto &[message, kind] : list)
-        out.append({QString::fromUtf8(message), kind});
-    return out;
-}
-
-std::optional<QString> readCredentials()
-{
-    std::optional<QString> value;
-    bool done = false;
-    Utils::getCredentials(nullptr, [&](std::optional<QString> v) {
-        value = std::move(v);
-        done = true;
-    });
-    (void)QTest::qWaitFor([&] { return done; }, 5000);
-    return value;
-}
 } // namespace
-
-Q_DECLARE_METATYPE(QList<Toast>)
 
 // The sign-up view model: e-mail suggestions, the terms, each request and every
 // answer status it may get.
@@ -518,7 +497,7 @@ private slots:
         QCOMPARE(PreferenceStore::getString(QStringLiteral("biometrics_type")), QStringLiteral("passcode"));
         QCOMPARE(m_toasts->toasts(), shown);
         QCOMPARE(m_auth->signUpPager()->page(), page);
-        const std::optional<QString> stored = readCredentials();
+        const std::optional<QString> stored = StoredSecrets::storedCredentials();
         if (page == 5) {
             QVERIFY(stored);
             const auto record = Utils::CredentialsRecord::decodeStored(*stored);

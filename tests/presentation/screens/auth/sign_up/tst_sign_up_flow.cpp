@@ -10,6 +10,7 @@
 #include "presentation/screens/auth/page_controller.h"
 #include "presentation/screens/dashboard/claim_username/username_claim_view_model.h"
 #include "quick_test_utils.h"
+#include "stored_secrets.h"
 #include "utilities/credentials.h"
 #include "utilities/secure_storage.h"
 
@@ -236,18 +237,7 @@ private slots:
         clickOn(QStringLiteral("signupDoneButton"));
         QTRY_COMPARE(appRouter()->paths(), (QStringList{"/auth-route", "/dashboard-route"}));
 
-        const std::optional<QString> stored = [&] {
-            std::optional<QString> value;
-            bool done = false;
-            Utils::getCredentials(nullptr, [&](std::optional<QString> v) {
-                value = v;
-                done = true;
-            });
-            (void)QTest::qWaitFor([&] { return done; }, 5000);
-            return value;
-        }();
-        QVERIFY(stored);
-        const auto record = Utils::CredentialsRecord::decodeStored(*stored);
+        const auto record = StoredSecrets::storedRecord();
         QVERIFY(record);
         QCOMPARE(record->value, kPasscode);
 

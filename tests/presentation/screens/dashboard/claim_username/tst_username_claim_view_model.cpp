@@ -19,8 +19,6 @@ const QByteArray kFree = R"({"status":1,"username":"x"})";
 const QByteArray kTaken = R"({"status":0,"username":"x"})";
 } // namespace
 
-Q_DECLARE_METATYPE(QList<Toast>)
-
 // The user-name claim in both modes: the input filter, the debounced check, the
 // suggestions, the claim button's rules and the claim's answers.
 class TestUsernameClaimViewModel : public QObject {

@@ -1,9 +1,13 @@
+#include "json_fixture.h"
 #include "presentation/screens/dashboard/market/coin_details_model.h"
 #include "presentation/screens/dashboard/market/market_model.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Json)
+
+using JsonFixture::kRemoved;
+using JsonFixture::with;
 
 namespace {
 
@@ -38,19 +42,6 @@ Json details()
         "market_cap_change_24h_in_currency":-1000000,"market_cap_change_percentage_24h_in_currency":-0.1,
         "max_supply":21000000,"circulating_supply":500.5,"sparkline_7d":{"price":[1,2.5,3]}})");
 }
-
-// A copy of base with key set to value; a discarded value removes the key.
-Json with(Json base, const char *key, const Json &value)
-{
-    if (value.is_discarded())
-        base.erase(key);
-    else
-        base[key] = value;
-    return base;
-}
-
-const Json kRemoved = Json(Json::value_t::discarded);
-
 } // namespace
 
 class TestMarketModel : public QObject {

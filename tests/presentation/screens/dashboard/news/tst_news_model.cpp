@@ -1,8 +1,12 @@
+#include "json_fixture.h"
 #include "presentation/screens/dashboard/news/news_model.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Json)
+
+using JsonFixture::kRemoved;
+using JsonFixture::with;
 
 namespace {
 Json article()
@@ -11,17 +15,6 @@ Json article()
         "date":"Tue, 05 Mar 2024 14:30:00 -0500","source_name":"Wire","topics":["btc","eth"],
         "sentiment":"Neutral","text":"body","type":"Article"})");
 }
-
-Json with(Json base, const char *key, const Json &value)
-{
-    if (value.is_discarded())
-        base.erase(key);
-    else
-        base[key] = value;
-    return base;
-}
-
-const Json kRemoved = Json(Json::value_t::discarded);
 } // namespace
 
 class TestNewsModel : public QObject {

@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "presentation/screens/dashboard/currency_details/currency_transaction_response.h"
 #include "presentation/screens/dashboard/transactions/transactions_model.h"
 
@@ -8,6 +9,9 @@
 
 Q_DECLARE_METATYPE(Json)
 
+using JsonFixture::kRemoved;
+using JsonFixture::with;
+
 namespace {
 Json transaction()
 {
@@ -16,17 +20,6 @@ Json transaction()
         "userName":"trader7","Type":"internal","AssetType":"token","AssetNetwork":"ERC20","FullAmount":1.5,
         "ExchangeRate":1.0,"FeeInDollar":0.1,"Extra":{"ignored":true}})");
 }
-
-Json with(Json base, const char *key, const Json &value)
-{
-    if (value.is_discarded())
-        base.erase(key);
-    else
-        base[key] = value;
-    return base;
-}
-
-const Json kRemoved = Json(Json::value_t::discarded);
 } // namespace
 
 class TestTransactionsModel : public QObject {
