@@ -10,6 +10,7 @@
 #include "utilities/debouncer.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/toasts.h"
+#include "utilities/username_rules.h"
 
 namespace UserValidation {
 
@@ -18,8 +19,7 @@ ClaimUsernameViewModel::ClaimUsernameViewModel(Repository *repository, QObject *
       m_emptyField(true, [this] { emit emptyFieldChanged(); }),
       m_suggestions(QStringList(), [this] { emit suggestionsChanged(); }),
       m_debouncer(new Debouncer(checkDelayMs, this)),
-      m_availabilityTexts{QString(), Localization::i18n(QStringLiteral("✔ Username available")),
-                          Localization::i18n(QStringLiteral("x This username is already taken"))}
+      m_availabilityTexts(UsernameRules::availabilityTexts())
 {
     connect(ControlRules::instance(), &ControlRules::localeChanged, this, &ClaimUsernameViewModel::textsChanged);
 }
@@ -37,7 +37,7 @@ QColor ClaimUsernameViewModel::availabilityColor() const
 
 QString ClaimUsernameViewModel::suffixText() const
 {
-    return emptyField() ? QStringLiteral("Username.korvalent") : QStringLiteral(".korvalent");
+    return UsernameRules::suffixText(emptyField());
 }
 
 QString ClaimUsernameViewModel::suggestionsLabel() const
@@ -54,13 +54,6 @@ QString ClaimUsernameViewModel::withoutWhitespace(const QString &text)
             out.append(c);
     }
     return out;
-}
-
-QStringList ClaimUsernameViewModel::suggestionsFor(const QString &taken)
-{
-    if (taken.isEmpty())
-        return {};
-    return {taken + QStringLiteral("12"), taken + QStringLiteral("ab")};
 }
 
 void ClaimUsernameViewModel::setUserName(const QString &typed)
@@ -81,7 +74,7 @@ void ClaimUsernameViewModel::setUserName(const QString &typed)
     } else {
         m_emptyField.onUpdateData(false);
     }
-    if (text.size() >= minimumLength)
+    if (text.size() >= UsernameRules::minimumLength)
         m_debouncer->run([this] { checkUserNameAvailability(); });
     else
         // A check still waiting belongs to a name long enough to check; this one is not.
@@ -115,7 +108,7 @@ void ClaimUsernameViewModel::checkUserNameAvailability()
                     m_suggestions.onUpdateData({});
                 }
             } else if (answer.status == 0) {
-                m_suggestions.onUpdateData(suggestionsFor(now));
+                m_suggestions.onUpdateData(UsernameRules::suggestionsFor(now));
                 if (!now.isEmpty())
                     m_availability.onUpdateData(2);
             }
@@ -124,7 +117,7 @@ void ClaimUsernameViewModel::checkUserNameAvailability()
 
 void ClaimUsernameViewModel::createUsername()
 {
-    if (m_userName.size() < minimumLength) {
+    if (m_userName.size() < UsernameRules::minimumLength) {
         FrontDoor::errorToast(Localization::i18n(QStringLiteral("Username should be at least 4 characters")));
         return;
     }

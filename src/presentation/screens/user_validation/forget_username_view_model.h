@@ -33,7 +33,6 @@ class ClaimUsernameViewModel : public QObject {
     Q_PROPERTY(QString suggestionsLabel READ suggestionsLabel NOTIFY textsChanged)
 public:
     static constexpr int checkDelayMs = 300;
-    static constexpr int minimumLength = 4;
 
     explicit ClaimUsernameViewModel(Repository *repository, QObject *parent = nullptr);
 
@@ -59,7 +58,6 @@ public:
     void addUsername();
 
     static QString withoutWhitespace(const QString &text);
-    static QStringList suggestionsFor(const QString &taken);
 
 signals:
     void userNameChanged();

@@ -50,8 +50,7 @@ public:
     bool wrongPasscode() const { return m_wrongPasscode.data(); }
     void setWrongPasscode(bool wrong) { m_wrongPasscode.onUpdateData(wrong); }
 
-    // The token sent with a resumption: the cookie followed by the decimal sum of
-    // the UTC year, month, day, hour and minute; MD5 as lower-case hex; Base64.
+    // The time token (Utils::generateTimeToken) of the stored cookie.
     static QString resumptionToken(const QString &cookie, const QDateTime &utc);
 
     // Opening with a live session: brings the profile's language and the app's

@@ -10,6 +10,7 @@
 #include "utilities/debouncer.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/toasts.h"
+#include "utilities/username_rules.h"
 
 UsernameClaimViewModel::UsernameClaimViewModel(QObject *parent)
     : UsernameClaimViewModel(nullptr, FrontDoor::repository(), QStringLiteral("create"), parent)
@@ -22,8 +23,7 @@ UsernameClaimViewModel::UsernameClaimViewModel(AuthViewModel *authViewModel, Rep
       m_availabilityStatus(None, [this] { emit availabilityStatusChanged(); }),
       m_usernameIsEmpty(true, [this] { emit usernameIsEmptyChanged(); }),
       m_debouncer(new Debouncer(debounceMs, this)),
-      m_availabilityTexts{QString(), Localization::i18n(QStringLiteral("✔ Username available")),
-                          Localization::i18n(QStringLiteral("x This username is already taken"))},
+      m_availabilityTexts(UsernameRules::availabilityTexts()),
       m_suggestions(QStringList(), [this] { emit suggestionsChanged(); })
 {
     init();
@@ -118,8 +118,7 @@ QString UsernameClaimViewModel::availabilityText() const
 
 QString UsernameClaimViewModel::suffixText() const
 {
-    // Shown as they stand in every language.
-    return usernameIsEmpty() ? QStringLiteral("Username.korvalent") : QStringLiteral(".korvalent");
+    return UsernameRules::suffixText(usernameIsEmpty());
 }
 
 bool UsernameClaimViewModel::checkPending() const
@@ -148,7 +147,7 @@ void UsernameClaimViewModel::usernameEdited(const QString &text, int caretPositi
     } else {
         m_usernameIsEmpty.onUpdateData(false);
     }
-    if (filtered.size() >= minimumLength)
+    if (filtered.size() >= UsernameRules::minimumLength)
         m_debouncer->run([this] { checkUserNameAvailability(); });
 }
 
@@ -176,8 +175,7 @@ void UsernameClaimViewModel::checkUserNameAvailability()
                 m_suggestions.onUpdateData({});
             }
         } else if (answer.status == 0) {
-            m_suggestions.onUpdateData(now.isEmpty() ? QStringList()
-                                                     : QStringList{now + QStringLiteral("12"), now + QStringLiteral("ab")});
+            m_suggestions.onUpdateData(UsernameRules::suggestionsFor(now));
             if (!now.isEmpty())
                 m_availabilityStatus.onUpdateData(Taken);
         }
@@ -187,7 +185,7 @@ void UsernameClaimViewModel::checkUserNameAvailability()
 
 void UsernameClaimViewModel::claimTapped()
 {
-    if (m_username.size() < minimumLength)
+    if (m_username.size() < UsernameRules::minimumLength)
         toast(Localization::i18n(QStringLiteral("Username should be at least 4 characters")), ToastKind::error);
     else if (availabilityStatus() == Available)
         addUsername();

@@ -40,7 +40,6 @@ class UsernameClaimViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString suffixText READ suffixText NOTIFY usernameIsEmptyChanged)
     Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
 public:
-    static constexpr int minimumLength = 4;
     static constexpr int debounceMs = 300;
     // The page of the sign-up pager that follows a claim: the success page.
     static constexpr int successPage = 6;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the two user-name claims (the sign-up page and the lock screen's
+// follow-up page) share.
+namespace UsernameRules {
+
+// Shorter names are never checked or claimed.
+inline constexpr int minimumLength = 4;
+
+// The alternatives offered for a taken name; none for an empty one.
+QStringList suggestionsFor(const QString &taken);
+
+// The availability line by state (0 none yet, 1 available, 2 taken), in the
+// current language.
+QStringList availabilityTexts();
+
+// What follows the field: ".korvalent" after a name, the placeholder
+// "Username.korvalent" in an empty field. Shown as it stands in every language.
+QString suffixText(bool emptyField);
+
+} // namespace UsernameRules
