@@ -1,8 +1,10 @@
 #!/bin/sh
-# Renders the start-up and sign-in images from their SVG sources in tools/art.
+# Renders the start-up, sign-in and sign-up images from their SVG sources in tools/art.
 # Needs rsvg-convert (Debian: librsvg2-bin) and the Inter font for the logo's word mark.
 # The background is a soft gradient that the window scales to cover itself, so it
-# is rendered at half the design canvas to keep the file small.
+# is rendered at half the design canvas to keep the file small. The sign-up success
+# image is rendered at twice its 190 x 190 size on the page, to stay sharp on
+# high-density screens.
 set -eu
 cd "$(dirname "$0")/.."
 out=assets/images
@@ -11,3 +13,4 @@ rsvg-convert -w 960 -h 668 tools/art/gradient_background.svg -o "$out/gradient_b
 for name in white_logo eye_icon eye_closed_icon no-wifi-shape; do
   rsvg-convert "tools/art/$name.svg" -o "$out/$name.png"
 done
+rsvg-convert -w 380 -h 380 tools/art/wallet-succesfully-created.svg -o "$out/wallet-succesfully-created.png"
