@@ -1,5 +1,6 @@
 #include "utilities/username_rules.h"
 
+#include "core/constants/my_colors.h"
 #include "lang/localization.h"
 
 namespace UsernameRules {
@@ -15,6 +16,11 @@ QStringList availabilityTexts()
 {
     return {QString(), Localization::i18n(QStringLiteral("✔ Username available")),
             Localization::i18n(QStringLiteral("x This username is already taken"))};
+}
+
+QColor availabilityColor(int state)
+{
+    return state == 1 ? Colors::successGreen500 : Colors::errorRed500;
 }
 
 QString suffixText(bool emptyField)

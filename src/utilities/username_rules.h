@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,8 @@ QStringList suggestionsFor(const QString &taken);
 // The availability line by state (0 none yet, 1 available, 2 taken), in the
 // current language.
 QStringList availabilityTexts();
+// Green for an available name, red otherwise.
+QColor availabilityColor(int state);
 
 // What follows the field: ".korvalent" after a name, the placeholder
 // "Username.korvalent" in an empty field. Shown as it stands in every language.

@@ -1,7 +1,6 @@
 #include "presentation/screens/user_validation/forget_username_view_model.h"
 
 #include "bloc/session_cubit.h"
-#include "core/constants/my_colors.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/control_rules.h"
@@ -32,7 +31,7 @@ QString ClaimUsernameViewModel::availabilityText() const
 
 QColor ClaimUsernameViewModel::availabilityColor() const
 {
-    return availability() == 1 ? Colors::successGreen500 : Colors::errorRed500;
+    return UsernameRules::availabilityColor(availability());
 }
 
 QString ClaimUsernameViewModel::suffixText() const

@@ -135,8 +135,7 @@ Item {
             x: 8 * Design.sx
             width: parent.width - 16 * Design.sx
             text: claim.availabilityText
-            style: AppStyles.paragraph03.copyWith(claim.availabilityStatus === 1 ? MyColors.successGreen500
-                                                                                  : MyColors.errorRed500)
+            style: AppStyles.paragraph03.copyWith(claim.availabilityColor)
         }
 
         Row {

@@ -116,6 +116,11 @@ QString UsernameClaimViewModel::availabilityText() const
     return status >= 0 && status < m_availabilityTexts.size() ? m_availabilityTexts.at(status) : QString();
 }
 
+QColor UsernameClaimViewModel::availabilityColor() const
+{
+    return UsernameRules::availabilityColor(availabilityStatus());
+}
+
 QString UsernameClaimViewModel::suffixText() const
 {
     return UsernameRules::suffixText(usernameIsEmpty());

@@ -3,6 +3,7 @@
 #include "bloc/generic_bloc.h"
 #include "presentation/screens/auth/auth_view_model.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -35,6 +36,7 @@ class UsernameClaimViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString username READ username NOTIFY usernameChanged)
     Q_PROPERTY(int availabilityStatus READ availabilityStatus NOTIFY availabilityStatusChanged)
     Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY availabilityStatusChanged)
+    Q_PROPERTY(QColor availabilityColor READ availabilityColor NOTIFY availabilityStatusChanged)
     Q_PROPERTY(bool usernameIsEmpty READ usernameIsEmpty NOTIFY usernameIsEmptyChanged)
     // ".korvalent" after a name, the placeholder "Username.korvalent" without one.
     Q_PROPERTY(QString suffixText READ suffixText NOTIFY usernameIsEmptyChanged)
@@ -73,6 +75,7 @@ public:
     QString username() const { return m_username; }
     int availabilityStatus() const { return m_availabilityStatus.data(); }
     QString availabilityText() const;
+    QColor availabilityColor() const;
     bool usernameIsEmpty() const { return m_usernameIsEmpty.data(); }
     QString suffixText() const;
     QStringList suggestions() const { return m_suggestions.data(); }

@@ -128,6 +128,7 @@ private slots:
         QVERIFY(answered.wait(2000));
         QCOMPARE(vm->availabilityStatus(), int(UsernameClaimViewModel::Available));
         QCOMPARE(vm->availabilityText(), QString::fromUtf8("✔ Username available"));
+        QCOMPARE(vm->availabilityColor(), QColor(0x10, 0xB9, 0x81));
         const Json body = m_backend->lastBody();
         QVERIFY(body.contains("userNameExists"));
         QVERIFY(body.dump().find("abcde") != std::string::npos);
@@ -167,6 +168,7 @@ private slots:
         QVERIFY(answered.wait(2000));
         QCOMPARE(vm->availabilityStatus(), int(UsernameClaimViewModel::Taken));
         QCOMPARE(vm->availabilityText(), QStringLiteral("x This username is already taken"));
+        QCOMPARE(vm->availabilityColor(), QColor(0xEF, 0x44, 0x44));
         QCOMPARE(vm->suggestions(), (QStringList{"alice12", "aliceab"}));
 
         // A tap on a suggestion: into the field, the line emptied, its check at once.
