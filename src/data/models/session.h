@@ -52,8 +52,14 @@ struct Session {
 
     // A profile parameter's value; absent when the session has no details or the
     // parameter no value.
-    std::optional<QString> userName() const { return details ? SessionDetails::valueOf(details->userName) : std::nullopt; }
-    std::optional<QString> passcode() const { return details ? SessionDetails::valueOf(details->passcode) : std::nullopt; }
+    std::optional<QString> userName() const
+    {
+        return details ? SessionDetails::valueOf(details->userName) : std::nullopt;
+    }
+    std::optional<QString> passcode() const
+    {
+        return details ? SessionDetails::valueOf(details->passcode) : std::nullopt;
+    }
     std::optional<QString> preferredLanguage() const
     {
         return details ? SessionDetails::valueOf(details->preferredLanguage) : std::nullopt;

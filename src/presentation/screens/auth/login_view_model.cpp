@@ -70,8 +70,9 @@ void LoginViewModel::login()
         return;
     const int loading = Utils::showLoading();
     // Sent as typed, empty texts too: the backend judges them.
-    m_repository->authenticationApi()->login(ApiUtils::makeEmailField(m_email), ApiUtils::makePasswordField(m_password),
-                                             this, [this, loading](MainAppResponse answer) {
+    const ApiUtils::Json email = ApiUtils::makeEmailField(m_email);
+    const ApiUtils::Json password = ApiUtils::makePasswordField(m_password);
+    m_repository->authenticationApi()->login(email, password, this, [this, loading](MainAppResponse answer) {
         if (answer.hasStatus(0)) {
             FrontDoor::errorToast(Localization::i18n(QStringLiteral("Invalid Credentials!")));
             Utils::closeLoading(loading);

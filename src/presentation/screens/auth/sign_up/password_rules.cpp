@@ -146,7 +146,8 @@ QString PasswordForm::rulesSentence() const
             PasswordRules::lookOf(part.slot, part.slot < states.size() ? states.at(part.slot) : std::nullopt);
         const QColor colour = look == Look::Error ? Colors::errorRed500 : Colors::alternativeViolet900;
         const QString span = TextHelper::spanFor(part.text, semiBold.copyWith(colour), fallback);
-        html += QLatin1Char(' ') + (look == Look::Struck ? QStringLiteral("<s>") + span + QStringLiteral("</s>") : span);
+        html += QLatin1Char(' ')
+            + (look == Look::Struck ? QStringLiteral("<s>") + span + QStringLiteral("</s>") : span);
     }
     return html + QStringLiteral("</span>");
 }

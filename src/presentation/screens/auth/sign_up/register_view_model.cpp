@@ -181,19 +181,20 @@ void RegisterViewModel::continueWithPassword()
 void RegisterViewModel::register_()
 {
     const int loading = showLoading();
-    m_repository->authenticationApi()->register_(ApiUtils::makePasswordField(password()), this, [this, loading](const RegistrationResponseModel &answer) {
-        if (answer.status == 1) {
-            moveSignUp(3);
-        } else if (answer.status == 0.75) {
-            for (const OtpModel &otp : answer.otps)
-                toast(Localization::i18n(otp.msg), ToastKind::error);
-            moveSignUp(1);
-        } else if (answer.status == 0) {
-            toast(translatedMessage(answer.msg), ToastKind::error);
-        }
-        closeLoading(loading);
-        emit requestFinished(kRegistrationOperation);
-    });
+    m_repository->authenticationApi()->register_(
+        ApiUtils::makePasswordField(password()), this, [this, loading](const RegistrationResponseModel &answer) {
+            if (answer.status == 1) {
+                moveSignUp(3);
+            } else if (answer.status == 0.75) {
+                for (const OtpModel &otp : answer.otps)
+                    toast(Localization::i18n(otp.msg), ToastKind::error);
+                moveSignUp(1);
+            } else if (answer.status == 0) {
+                toast(translatedMessage(answer.msg), ToastKind::error);
+            }
+            closeLoading(loading);
+            emit requestFinished(kRegistrationOperation);
+        });
 }
 
 PinFieldController *RegisterViewModel::openCreatePasscodePage(RegisterViewModel *viewModel, AuthViewModel *authViewModel)
@@ -228,7 +229,8 @@ void RegisterViewModel::login()
 {
     const int loading = showLoading();
     m_repository->authenticationApi()->login(
-        ApiUtils::makeEmailField(email()), ApiUtils::makePasswordField(password()), this, [this, loading](const MainAppResponse &answer) {
+        ApiUtils::makeEmailField(email()), ApiUtils::makePasswordField(password()), this,
+        [this, loading](const MainAppResponse &answer) {
             if (answer.hasStatus(0)) {
                 toast(Localization::i18n(QStringLiteral("Invalid Credentials!")), ToastKind::error);
             } else if (answer.isSuccess()) {
