@@ -16,21 +16,16 @@ Rectangle {
     LottieBox {
         id: animation
 
-        property bool begun: false
-
         // The file may be ready before this view is (a second splash finds it loaded);
         // one that cannot be read must not keep the decision from running.
         function begin() {
-            if (animation.begun)
-                return
             if (animation.status === LottieAnimation.Ready) {
-                animation.begun = true
-                animation.animation.frameRate = animation.animation.frameRate * state.animationSpeed
-                state.animationStarted(animation.animation.endFrame - animation.animation.startFrame,
-                                       animation.animation.frameRate)
-                animation.animation.start()
+                const rate = animation.animation.frameRate * state.animationSpeed
+                if (state.startPlaying(animation.animation.endFrame - animation.animation.startFrame, rate)) {
+                    animation.animation.frameRate = rate
+                    animation.animation.start()
+                }
             } else if (animation.status === LottieAnimation.Error) {
-                animation.begun = true
                 state.animationFinished()
             }
         }

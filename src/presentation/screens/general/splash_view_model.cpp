@@ -163,6 +163,15 @@ void SplashState::animationStarted(qreal frames, qreal frameRate)
     arm(int(std::min<qreal>(seconds * 1000, 60000)) + endGraceMs);
 }
 
+bool SplashState::startPlaying(qreal frames, qreal frameRate)
+{
+    if (m_playing || m_started)
+        return false;
+    m_playing = true;
+    animationStarted(frames, frameRate);
+    return true;
+}
+
 qreal SplashState::animationSpeed() const
 {
     return g_animationSpeed;

@@ -72,6 +72,9 @@ public:
 
     // The player starts `frames` frames at `frameRate` frames a second.
     Q_INVOKABLE void animationStarted(qreal frames, qreal frameRate);
+    // True once per splash: the loaded animation is to play now. A second
+    // "ready" (the file was loaded before the view was) plays nothing more.
+    Q_INVOKABLE bool startPlaying(qreal frames, qreal frameRate);
     Q_INVOKABLE void animationFinished();
     bool decisionStarted() const { return m_started; }
 
@@ -82,4 +85,5 @@ private:
     UiClock *m_clock;
     UiClock::Token m_watchdog = 0;
     bool m_started = false;
+    bool m_playing = false;
 };

@@ -224,6 +224,20 @@ private slots:
         QCOMPARE(m_backend->double_.requestCount(QStringLiteral("status")), 1);
     }
 
+    void theAnimationPlaysOncePerSplash()
+    {
+        SplashState splash;
+        splash.setClock(&m_clock);
+        QVERIFY(splash.startPlaying(75, 30));
+        QVERIFY(!splash.startPlaying(75, 30));
+        splash.animationFinished();
+        SplashState later;
+        later.setClock(&m_clock);
+        later.animationFinished();
+        QVERIFY(!later.startPlaying(75, 30));
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{"/onboard-route"}, 5000);
+    }
+
     void theReportedEndDecidesAtOnceAndOnlyOnce()
     {
         SplashState splash;
