@@ -8,7 +8,8 @@ PACKAGES="
 cmake g++ ninja-build pkg-config python3 libgl-dev
 qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
 qt6-httpserver-dev qt6-websockets-dev libxkbcommon-dev qt6-multimedia-dev qt6-lottie-dev qt6-svg-dev
-qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev
+qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libsimdjson-dev
+libzbar-dev python3-pyatspi at-spi2-core
 qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
 qml6-module-qtquick qml6-module-qtquick-templates qml6-module-qtquick-controls
 qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes

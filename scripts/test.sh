@@ -6,7 +6,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh
+# SKIP_BUILD=1 runs what is already built (after a build of a few targets).
+if [ -z "${SKIP_BUILD:-}" ]; then
+  ./scripts/build.sh
+fi
 tmp=$(mktemp -d /tmp/korvalent-test.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home" "$tmp/data" "$tmp/config" "$tmp/cache" "$tmp/runtime"
