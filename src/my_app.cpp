@@ -5,6 +5,7 @@
 #include "data/repositories/repository.h"
 #include "lang/catalogue_translator.h"
 #include "lang/localization.h"
+#include "presentation/common_widgets/password_accessibility.h"
 #include "presentation/routes/app_router.h"
 #include "responsive.h"
 #include "utilities/connectivity.h"
@@ -119,6 +120,7 @@ QQuickWindow *MyApp::start(QQmlApplicationEngine &engine)
     langCubit();
 
     engine.load(mainQml());
+    PasswordAccessibility::install();
     const auto roots = engine.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_window) {

@@ -161,10 +161,10 @@ def coin_price(x):
     else:
         text = plain(x)
     if "." not in text:
-        return text + ".00"
+        return no_negative_zero(text + ".00")
     if len(text) - text.rindex(".") - 1 >= 2:
-        return text
-    return text + "0"
+        return no_negative_zero(text)
+    return no_negative_zero(text + "0")
 
 
 def number_to_text(x):
@@ -179,7 +179,7 @@ def number_to_text(x):
         return "$" + fixed(v / 1000.0, 0) + " K"
     if x > 999:
         return "$" + fixed(v / 1000.0, 1) + " K"
-    return plain(x)
+    return no_negative_zero(plain(x))
 
 
 def compact(x):
@@ -265,12 +265,9 @@ EMAIL = re.compile(r"^[a-zA-Z0-9.a-zA-Z0-9.!#$%&'*+-/=?^_`{|}~]+@[a-zA-Z0-9-]+\.
 
 
 def remove_urls(text):
-    while True:
-        matches = list(LINK.finditer(text))
-        if not matches:
-            return text
-        for m in matches:
-            text = text.replace(m[0], m[1], 1)
+    for m in list(LINK.finditer(text)):
+        text = text.replace(m[0], m[1], 1)
+    return text
 
 
 def address(text):

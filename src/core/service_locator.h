@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <typeindex>
@@ -45,10 +46,17 @@ public:
         return registerSingleton(new T(std::forward<Args>(args)...));
     }
 
+    // A view that shows the object: reset() leaves the object to the views that
+    // still hold it and deletes it once the last of them is gone. A page that is
+    // still on screen (sliding out, or below a sign-in that reset everything) keeps
+    // a live view model instead of one that turns null under its bindings.
+    void hold(QObject *object, QObject *holder);
+
     void reset();
 
 private:
     std::unordered_map<std::type_index, QPointer<QObject>> m_objects;
+    std::unordered_map<QObject *, QList<QPointer<QObject>>> m_holders;
 };
 
 ServiceLocator &getItInstance();

@@ -1,5 +1,7 @@
 #include "lang/catalogue.h"
 
+#include "utilities/text_cutting.h"
+
 #include <QLoggingCategory>
 #include <QStringDecoder>
 
@@ -315,10 +317,16 @@ QString Catalogue::lookup(const QString &key, const QString &locale)
 
 // The report is made once per pair and run: Urdu, found only by the language
 // scan, would otherwise write a line for every text at every redraw.
+//
+// The report holds texts the backend sent as well: each is kept cut, and only the
+// first few thousand distinct ones, so a backend that sends a new 10 MB message
+// at every retry cannot grow it without end.
 void Catalogue::recordMissingKey(const QString &key)
 {
+    if (m_missingKeys.size() >= kMaxReported)
+        return;
     const qsizetype before = m_missingKeys.size();
-    m_missingKeys.insert(Pair(englishKey, key));
+    m_missingKeys.insert(Pair(englishKey, TextCutting::cut(key, kMaxReportedLength)));
     if (m_missingKeys.size() != before)
         qCInfo(lcI18n) << "no catalogue entry for" << shown(key);
 }
@@ -328,8 +336,10 @@ void Catalogue::recordMissingTranslation(Entry &entry, const Rule &rule, const Q
     if (entry.recordedFor == rule.id)
         return;
     entry.recordedFor = rule.id;
+    if (m_missingTranslations.size() >= kMaxReported)
+        return;
     const qsizetype before = m_missingTranslations.size();
-    m_missingTranslations.insert(Pair(rule.lowered, key));
+    m_missingTranslations.insert(Pair(rule.lowered, TextCutting::cut(key, kMaxReportedLength)));
     if (m_missingTranslations.size() != before)
         qCInfo(lcI18n) << "no" << rule.lowered << "text for" << shown(key);
 }

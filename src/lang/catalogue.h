@@ -36,6 +36,11 @@ public:
     // The locale keys of the key's entry in their stored order; empty without an entry.
     QStringList localeKeys(const QString &key) const;
 
+    // The report of missing texts keeps at most this many pairs, each key cut to
+    // this length.
+    static constexpr qsizetype kMaxReported = 4096;
+    static constexpr qsizetype kMaxReportedLength = 200;
+
     const QSet<Pair> &missingKeys() const { return m_missingKeys; }
     const QSet<Pair> &missingTranslations() const { return m_missingTranslations; }
 

@@ -279,6 +279,8 @@ QString formatNumberCoinPrice(const Number &value)
         text = positionalRealText(value.toDouble());
     else
         text = plainNumberText(value);
+    // A negative zero prices nothing: it shows as 0.00, never -0.00.
+    text = withoutNegativeZero(text);
     const qsizetype point = text.lastIndexOf(QLatin1Char('.'));
     if (point < 0)
         return text + QLatin1String(".00");
@@ -303,7 +305,7 @@ QString numberToTextFormat(const Number &value)
         return scaled(v / 1000, 0, " K");
     if (greaterThan(value, 999))
         return scaled(v / 1000, 1, " K");
-    return plainNumberText(value);
+    return withoutNegativeZero(plainNumberText(value));
 }
 
 QString formatNumberToTextIntl(const Number &value)
@@ -482,23 +484,21 @@ QString removeUrls(const QString &text)
 {
     // "." is JavaScript's: no line break of any kind inside the element.
     static const QRegularExpression link(QStringLiteral("<a\\b[^>]*>([^\\n\\r\\x{2028}\\x{2029}]*?)<\\/a>"));
+    // One left-to-right pass: every element found in the text as given is replaced,
+    // in order, at its first occurrence in the text as changed so far. A link that
+    // only appears once an outer one is unwrapped stays, as markup nested that way
+    // was never a link of the text.
+    QList<QRegularExpressionMatch> matches;
+    for (auto it = link.globalMatch(text); it.hasNext();)
+        matches.append(it.next());
     QString out = text;
-    // One pass can leave a link behind when an inner text holds a start tag
-    // (<a x><a>y</a></a>); passes repeat until none is left. Each one that
-    // finds an element makes the text shorter, so this ends.
-    for (;;) {
-        QList<QRegularExpressionMatch> matches;
-        for (auto it = link.globalMatch(out); it.hasNext();)
-            matches.append(it.next());
-        if (matches.isEmpty())
-            return out;
-        for (const QRegularExpressionMatch &match : matches) {
-            const QString element = match.captured(0);
-            const qsizetype at = out.indexOf(element);
-            if (at >= 0)
-                out.replace(at, element.size(), match.captured(1));
-        }
+    for (const QRegularExpressionMatch &match : matches) {
+        const QString element = match.captured(0);
+        const qsizetype at = out.indexOf(element);
+        if (at >= 0)
+            out.replace(at, element.size(), match.captured(1));
     }
+    return out;
 }
 
 QString getImageForTransaction(const QString &category)

@@ -4,6 +4,7 @@
 #include "core/constants/my_colors.h"
 #include "presentation/common_widgets/text_helper.h"
 #include "responsive.h"
+#include "utilities/text_cutting.h"
 
 #include <QQmlEngine>
 
@@ -29,7 +30,8 @@ void ToastQueue::enqueue(const std::optional<QString> &message, int kind, bool m
     Entry entry;
     // The ordinary toast writes its message with a capital first letter; the copy
     // confirmation shows its text as given.
-    entry.message = margined ? message.value_or(QString()) : TextHelper::capitalizeFirst(message.value_or(QString()));
+    const QString text = TextCutting::cut(message.value_or(QString()));
+    entry.message = margined ? text : TextHelper::capitalizeFirst(text);
     entry.kind = margined ? ToastKind::success : kind;
     entry.margined = margined;
     m_pending.append(entry);

@@ -52,16 +52,36 @@ private slots:
         QCOMPARE(d->r(100), 100 * sr);
     }
 
-    void stylesFollowTheWindowExceptTheLargestHeading()
+    // Text styles are logical pixels at every window size; only the largest heading
+    // is in font units, fixed at its first use.
+    void stylesAreLogicalPixelsExceptTheLargestHeading_data()
     {
+        QTest::addColumn<QSizeF>("window");
+        QTest::newRow("1920x1080") << QSizeF(1920, 1080);
+        QTest::newRow("1280x720") << QSizeF(1280, 720);
+        QTest::newRow("800x700") << QSizeF(800, 700);
+    }
+    void stylesAreLogicalPixelsExceptTheLargestHeading()
+    {
+        QFETCH(QSizeF, window);
         Design *d = Design::instance();
         d->setWindowSize(QSizeF(1920, 1336));
         const int heading = AppStyles::heading01SemiBold().font.pixelSize();
         QCOMPARE(heading, 48);
-        QCOMPARE(AppStyles::paragraph03().font.pixelSize(), 16);
-        d->setWindowSize(QSizeF(960, 1336));
-        QCOMPARE(AppStyles::paragraph03().font.pixelSize(), 8);
+        d->setWindowSize(window);
         QCOMPARE(AppStyles::heading01SemiBold().font.pixelSize(), heading);
+        const QList<QPair<TextStyle, int>> sizes = {
+            {AppStyles::heading03Bold(), 33},      {AppStyles::heading04Bold(), 30},
+            {AppStyles::heading05Bold(), 25},      {AppStyles::heading05SemiBold(), 25},
+            {AppStyles::heading06Bold(), 21},      {AppStyles::heading06SemiBold(), 21},
+            {AppStyles::subheadingSemiBold(), 22}, {AppStyles::paragraph01(), 20},
+            {AppStyles::paragraph01SemiBold(), 20}, {AppStyles::paragraph02(), 18},
+            {AppStyles::paragraph02SemiBold(), 18}, {AppStyles::paragraph03(), 16},
+            {AppStyles::paragraph03SemiBold(), 16}, {AppStyles::paragraph04(), 14},
+            {AppStyles::paragraph04SemiBold(), 14}, {AppStyles::footer(), 10},
+        };
+        for (const auto &[style, pixels] : sizes)
+            QCOMPARE(style.font.pixelSize(), pixels);
     }
 
     void weightsAndColours()

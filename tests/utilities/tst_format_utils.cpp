@@ -399,6 +399,7 @@ void TestFormatUtils::formatNumberCoinPrice_data()
     QTest::newRow("0.5") << Number::real(0.5) << "0.50";
     QTest::newRow("below 1e-6 in digits") << Number::real(1e-7) << "0.0000001";
     QTest::newRow("below 1e-6 with fraction") << Number::real(1.5e-7) << "0.00000015";
+    QTest::newRow("negative zero") << Number::real(-0.0) << "0.00";
 }
 
 void TestFormatUtils::formatNumberCoinPrice()
@@ -437,6 +438,7 @@ void TestFormatUtils::numberToTextFormat_data()
     QTest::newRow("real at most 999 keeps its point") << Number::real(950.0) << "950.0";
     QTest::newRow("tie away from zero") << Number::real(1250.0) << "$1.3 K";
     QTest::newRow("real just above 999") << Number::real(999.5) << "$1.0 K";
+    QTest::newRow("negative zero") << Number::real(-0.0) << "0.0";
 }
 
 void TestFormatUtils::numberToTextFormat()
@@ -640,7 +642,9 @@ void TestFormatUtils::removeUrls_data()
     QTest::newRow("line break inside stays") << "<a href=x>two\nlines</a>" << "<a href=x>two\nlines</a>";
     QTest::newRow("two links") << "<a href=1>one</a> and <a href=2>two</a>" << "one and two";
     QTest::newRow("<abbr> is not a link") << "<abbr>x</a>" << "<abbr>x</a>";
-    QTest::newRow("nested start tag leaves no link") << "<a x><a>k</a></a> <a>k</a>" << "k k";
+    // One pass: the link that only shows once its outer one is unwrapped stays.
+    QTest::newRow("nested start tag, one pass") << "<a x><a>k</a></a> <a>k</a>" << "k <a>k</a>";
+    QTest::newRow("nested element, one pass") << "<a><a>nested</a></a>" << "<a>nested</a>";
     QTest::newRow("entities are not decoded") << "&lt;a&gt;x&lt;/a&gt;" << "&lt;a&gt;x&lt;/a&gt;";
 }
 

@@ -5,21 +5,18 @@
 
 #include <QQmlEngine>
 
-TextStyle makeTextStyle(int weight, qreal fontUnits, const QColor &color)
+TextStyle makeTextStyle(int weight, qreal pixels, const QColor &color)
 {
     TextStyle s;
     s.font.setFamily(QString::fromLatin1(FontFamily::inter));
     s.font.setWeight(QFont::Weight(weight));
-    s.font.setPixelSize(std::max(1, qRound(Design::instance()->f(fontUnits))));
+    s.font.setPixelSize(std::max(1, qRound(pixels)));
     s.color = color;
     s.hasColor = color.isValid();
     return s;
 }
 
-AppStyles::AppStyles(QObject *parent) : QObject(parent)
-{
-    connect(Design::instance(), &Design::changed, this, &AppStyles::changed);
-}
+AppStyles::AppStyles(QObject *parent) : QObject(parent) {}
 
 AppStyles *AppStyles::instance()
 {
@@ -33,10 +30,11 @@ AppStyles *AppStyles::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
-// The largest heading keeps the size of its first use, whatever the window does later.
+// The one style in font units (48 of them), computed once: the largest heading
+// keeps the size of its first use, whatever the window does later.
 TextStyle AppStyles::heading01SemiBold()
 {
-    static const TextStyle style = makeTextStyle(600, 48);
+    static const TextStyle style = makeTextStyle(600, Design::instance()->f(48));
     return style;
 }
 

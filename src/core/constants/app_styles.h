@@ -8,8 +8,8 @@
 class QQmlEngine;
 class QJSEngine;
 
-// A named text style: the Inter family in one weight, a size in font units and,
-// for some styles, a colour. A style without a colour takes the colour of the
+// A named text style: the Inter family in one weight, a size in logical pixels
+// and, for some styles, a colour. A style without a colour takes the colour of the
 // text around it (the theme's neutralGrey900).
 struct TextStyle {
     Q_GADGET
@@ -41,30 +41,32 @@ namespace FontFamily {
 inline constexpr char inter[] = "Inter";
 }
 
-// Builds a style at the current design scale; sizes are font units.
-TextStyle makeTextStyle(int weight, qreal fontUnits, const QColor &color = QColor());
+// Builds a style of a size in logical pixels. Text keeps its size when the window
+// shrinks: fields and buttons keep theirs, and body text scaled with the width
+// would be unreadable at the smallest window.
+TextStyle makeTextStyle(int weight, qreal pixels, const QColor &color = QColor());
 
 class AppStyles : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(TextStyle heading01SemiBold READ heading01SemiBold NOTIFY changed)
-    Q_PROPERTY(TextStyle heading03Bold READ heading03Bold NOTIFY changed)
-    Q_PROPERTY(TextStyle heading04Bold READ heading04Bold NOTIFY changed)
-    Q_PROPERTY(TextStyle heading05Bold READ heading05Bold NOTIFY changed)
-    Q_PROPERTY(TextStyle heading05SemiBold READ heading05SemiBold NOTIFY changed)
-    Q_PROPERTY(TextStyle heading06Bold READ heading06Bold NOTIFY changed)
-    Q_PROPERTY(TextStyle heading06SemiBold READ heading06SemiBold NOTIFY changed)
-    Q_PROPERTY(TextStyle subheadingSemiBold READ subheadingSemiBold NOTIFY changed)
-    Q_PROPERTY(TextStyle paragraph01 READ paragraph01 NOTIFY changed)
-    Q_PROPERTY(TextStyle paragraph01SemiBold READ paragraph01SemiBold NOTIFY changed)
-    Q_PROPERTY(TextStyle paragraph02 READ paragraph02 NOTIFY changed)
-    Q_PROPERTY(TextStyle paragraph02SemiBold READ paragraph02SemiBold NOTIFY changed)
-    Q_PROPERTY(TextStyle paragraph03 READ paragraph03 NOTIFY changed)
-    Q_PROPERTY(TextStyle paragraph03SemiBold READ paragraph03SemiBold NOTIFY changed)
-    Q_PROPERTY(TextStyle paragraph04 READ paragraph04 NOTIFY changed)
-    Q_PROPERTY(TextStyle paragraph04SemiBold READ paragraph04SemiBold NOTIFY changed)
-    Q_PROPERTY(TextStyle footer READ footer NOTIFY changed)
+    Q_PROPERTY(TextStyle heading01SemiBold READ heading01SemiBold CONSTANT)
+    Q_PROPERTY(TextStyle heading03Bold READ heading03Bold CONSTANT)
+    Q_PROPERTY(TextStyle heading04Bold READ heading04Bold CONSTANT)
+    Q_PROPERTY(TextStyle heading05Bold READ heading05Bold CONSTANT)
+    Q_PROPERTY(TextStyle heading05SemiBold READ heading05SemiBold CONSTANT)
+    Q_PROPERTY(TextStyle heading06Bold READ heading06Bold CONSTANT)
+    Q_PROPERTY(TextStyle heading06SemiBold READ heading06SemiBold CONSTANT)
+    Q_PROPERTY(TextStyle subheadingSemiBold READ subheadingSemiBold CONSTANT)
+    Q_PROPERTY(TextStyle paragraph01 READ paragraph01 CONSTANT)
+    Q_PROPERTY(TextStyle paragraph01SemiBold READ paragraph01SemiBold CONSTANT)
+    Q_PROPERTY(TextStyle paragraph02 READ paragraph02 CONSTANT)
+    Q_PROPERTY(TextStyle paragraph02SemiBold READ paragraph02SemiBold CONSTANT)
+    Q_PROPERTY(TextStyle paragraph03 READ paragraph03 CONSTANT)
+    Q_PROPERTY(TextStyle paragraph03SemiBold READ paragraph03SemiBold CONSTANT)
+    Q_PROPERTY(TextStyle paragraph04 READ paragraph04 CONSTANT)
+    Q_PROPERTY(TextStyle paragraph04SemiBold READ paragraph04SemiBold CONSTANT)
+    Q_PROPERTY(TextStyle footer READ footer CONSTANT)
 public:
     static AppStyles *instance();
     static AppStyles *create(QQmlEngine *, QJSEngine *);
@@ -86,9 +88,6 @@ public:
     static TextStyle paragraph04();
     static TextStyle paragraph04SemiBold();
     static TextStyle footer();
-
-signals:
-    void changed();
 
 private:
     explicit AppStyles(QObject *parent = nullptr);

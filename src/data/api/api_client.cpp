@@ -19,6 +19,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcApi, "korvalent.api")
@@ -50,6 +51,8 @@ struct ApiClient::PendingRequest : QObject {
 };
 
 namespace {
+
+std::atomic<int> g_backgroundDecodes{0};
 
 bool isNumberZero(const Json &value)
 {
@@ -84,6 +87,11 @@ QByteArray headerSafe(const QString &value)
 }
 
 } // namespace
+
+int ApiClient::backgroundDecodes()
+{
+    return g_backgroundDecodes.load();
+}
 
 QString ApiException::toString() const
 {
@@ -299,9 +307,11 @@ void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
     // parse and read; that work must not stall the window. The result comes back
     // through the event loop, and only if the request still exists then.
     QPointer<PendingRequest> guard(request);
+    ++g_backgroundDecodes;
     QThreadPool::globalInstance()->start([this, guard, code, bytes = std::move(bytes), decoder]() mutable {
         auto decoded = std::make_shared<Decoded>(decode(bytes, decoder));
         bytes.clear();
+        --g_backgroundDecodes;
         QMetaObject::invokeMethod(
             qApp,
             [this, guard = std::move(guard), code, decoded] {

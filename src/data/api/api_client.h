@@ -48,6 +48,10 @@ struct ApiException {
 
 using ApiResult = std::variant<ApiAnswer, ApiException>;
 
+// The catalogue key shown whenever a request got no answer at all (no connection,
+// time-out, TLS failure): a refusal text would blame the user for the network.
+inline constexpr char kConnectionFailureKey[] = "Please check your connection and try again.";
+
 // The one road to the backend. Each request builds its own headers, its own
 // cookie jar and its own "project" token; nothing carries over from one request
 // to the next except the cookie kept in the secret store.
@@ -91,6 +95,11 @@ public:
     // Requests started and not yet answered (or failed).
     int pendingRequests() const { return int(m_pending.size()); }
 
+    // Large answers being read on worker threads, across every client. Their result
+    // can only be dropped once the window has closed; waiting for them would keep
+    // the closed client's process alive for seconds (see main).
+    static int backgroundDecodes();
+
     // The clock of the "project" token; tests pin it.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -125,7 +134,12 @@ protected:
                          }
                          qCWarning(lcApi) << "answer could not be read";
                      } else {
-                         logFailure(std::get<ApiException>(result));
+                         const ApiException &failure = std::get<ApiException>(result);
+                         logFailure(failure);
+                         if (failure.isTransportFailure()) {
+                             done(networkFailureRecord(fallback));
+                             return;
+                         }
                      }
                      done(fallback);
                  },
@@ -139,6 +153,19 @@ protected:
     static Json parametersEnvelope(const char *operation, Json parameters = Json::object());
 
     static void logFailure(const ApiException &failure);
+
+    // The fallback record of a request that got no answer: marked as such where the
+    // record can say it (`networkFailure`), and carrying the connection text as its
+    // message, so a screen that shows the message says what went wrong.
+    template <typename Record>
+    static Record networkFailureRecord(Record record)
+    {
+        if constexpr (requires { record.networkFailure = true; })
+            record.networkFailure = true;
+        if constexpr (requires { record.msg = QString(); })
+            record.msg = QString::fromLatin1(kConnectionFailureKey);
+        return record;
+    }
 
 private:
     struct PendingRequest;

@@ -10,6 +10,8 @@ struct DeleteAccountResponse {
     qint64 status = 0;
     QString msg;
     QString error;
+    // Set only on the fallback of a request that got no answer (ApiClient).
+    bool networkFailure = false;
 
     static std::optional<DeleteAccountResponse> fromJson(const Json &json);
     Json toJson() const { return Json{{"status", status}, {"msg", msg.toStdString()}}; }

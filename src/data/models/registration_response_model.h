@@ -20,6 +20,8 @@ struct RegistrationResponseModel {
     std::optional<double> status;
     std::optional<QString> msg;
     QList<OtpModel> otps;
+    // Set only on the fallback of a request that got no answer (ApiClient).
+    bool networkFailure = false;
 
     static std::optional<RegistrationResponseModel> fromJson(const Json &json);
 };

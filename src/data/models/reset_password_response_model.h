@@ -9,6 +9,8 @@
 struct ResetPasswordResponseModel {
     std::optional<double> status;
     std::optional<QString> msg;
+    // Set only on the fallback of a request that got no answer (ApiClient).
+    bool networkFailure = false;
 
     static std::optional<ResetPasswordResponseModel> fromJson(const Json &json);
 };

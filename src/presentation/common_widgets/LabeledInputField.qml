@@ -64,61 +64,77 @@ FocusScope {
             height: 5 * Design.sy
         }
 
-        TextField {
-            id: field
-            objectName: root.objectName + "Input"
+        // The prefix and suffix stand over the field, not inside it: keys that a
+        // focused suffix button does not take (letters typed after Tab moved to
+        // the eye) must not travel on into the text.
+        Item {
+            id: fieldBox
             width: parent.width
-            focus: true
+            height: field.height
             LayoutMirroring.enabled: ControlRules.rightToLeft
             LayoutMirroring.childrenInherit: true
-            font: root.textStyle.font
-            color: root.textStyle.hasColor ? root.textStyle.color : AppTheme.textColor
-            placeholderText: root.hintText
-            placeholderTextColor: root.hintStyle.hasColor ? root.hintStyle.color : MyColors.neutralGrey400
-            horizontalAlignment: root.textAlignment !== undefined && root.textAlignment !== null
-                                 ? root.textAlignment : TextInput.AlignLeft
-            verticalAlignment: TextInput.AlignVCenter
-            echoMode: root.hidden ? TextInput.Password : TextInput.Normal
-            inputMethodHints: root.inputMethodHints
-            maximumLength: root.maximumLength > 0 ? root.maximumLength : 32767
-            readOnly: root.readOnly
-            selectByMouse: true
-            selectionColor: MyColors.alternativeViolet400
-            selectedTextColor: AppTheme.textColor
-            topPadding: root.verticalPadding
-            bottomPadding: root.verticalPadding
-            leftPadding: root.horizontalPadding + (mirrored ? suffixSpace : prefixSpace)
-            rightPadding: root.horizontalPadding + (mirrored ? prefixSpace : suffixSpace)
-            Accessible.name: root.label
-            readonly property bool mirrored: LayoutMirroring.enabled
-            readonly property real prefixSpace: prefixBox.implicitWidth > 0 ? prefixBox.implicitWidth + 8 : 0
-            readonly property real suffixSpace: suffixRow.implicitWidth > 0 ? suffixRow.implicitWidth + 8 : 0
 
-            onTextEdited: root.edited(field.text)
-            onAccepted: root.submitted(field.text)
-            onEditingFinished: root.editingComplete()
+            TextField {
+                id: field
+                objectName: root.objectName + "Input"
+                width: parent.width
+                height: ControlRules.fieldHeight(root.textStyle.font, root.verticalPadding)
+                focus: true
+                font: root.textStyle.font
+                color: root.textStyle.hasColor ? root.textStyle.color : AppTheme.textColor
+                placeholderText: root.hintText
+                placeholderTextColor: root.hintStyle.hasColor ? root.hintStyle.color : MyColors.neutralGrey400
+                horizontalAlignment: root.textAlignment !== undefined && root.textAlignment !== null
+                                     ? root.textAlignment : TextInput.AlignLeft
+                verticalAlignment: TextInput.AlignVCenter
+                echoMode: root.hidden ? TextInput.Password : TextInput.Normal
+                inputMethodHints: root.inputMethodHints
+                maximumLength: root.maximumLength > 0 ? root.maximumLength : 32767
+                readOnly: root.readOnly
+                selectByMouse: true
+                selectionColor: MyColors.alternativeViolet400
+                selectedTextColor: AppTheme.textColor
+                topPadding: root.verticalPadding
+                bottomPadding: root.verticalPadding
+                leftPadding: root.horizontalPadding + (mirrored ? suffixSpace : prefixSpace)
+                rightPadding: root.horizontalPadding + (mirrored ? prefixSpace : suffixSpace)
+                Accessible.name: root.label
+                Accessible.passwordEdit: root.hidden
+                // Screen readers get mask characters while the text is hidden
+                // (PasswordAccessibility), and this name.
+                readonly property bool maskedForAccessibility: true
+                readonly property string accessibleName: root.label
+                Component.onCompleted: AccessibleMasking.adopt(field)
+                readonly property bool mirrored: LayoutMirroring.enabled
+                readonly property real prefixSpace: prefixBox.implicitWidth > 0 ? prefixBox.implicitWidth + 8 : 0
+                readonly property real suffixSpace: suffixRow.implicitWidth > 0 ? suffixRow.implicitWidth + 8 : 0
 
-            background: Rectangle {
-                objectName: "fieldOutline"
-                radius: 12
-                color: root.filled ? "white" : "transparent"
-                border.width: 1
-                border.color: root.errorShown && !field.activeFocus ? root.errorBorderColor : root.borderColor
+                onTextEdited: root.edited(field.text)
+                onAccepted: root.submitted(field.text)
+                onEditingFinished: root.editingComplete()
+
+                background: Rectangle {
+                    objectName: "fieldOutline"
+                    radius: 12
+                    color: root.filled ? "white" : "transparent"
+                    border.width: 1
+                    border.color: root.errorShown && !field.activeFocus ? root.errorBorderColor : root.borderColor
+                }
             }
 
             Loader {
                 id: prefixBox
-                anchors.left: parent.left
+                anchors.left: field.left
                 anchors.leftMargin: root.horizontalPadding
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenter: field.verticalCenter
                 sourceComponent: root.prefix
-                }
+            }
 
             Row {
                 id: suffixRow
-                anchors.right: parent.right
+                anchors.right: field.right
                 anchors.rightMargin: root.horizontalPadding
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenter: field.verticalCenter
                 spacing: 8
 
                 DefaultText {

@@ -86,7 +86,10 @@ FocusScope {
         inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
         selectByMouse: false
         persistentSelection: false
+        // Focus turns a text input's cursor on, and its blink would redraw the window
+        // twice a second behind cells that show no cursor of this input.
         cursorVisible: false
+        onCursorVisibleChanged: if (cursorVisible) cursorVisible = false
         Accessible.name: root.Accessible.name
         onTextEdited: root.controller.text = input.text
         // Characters always go at the end.
@@ -153,6 +156,7 @@ FocusScope {
                     }
 
                     Rectangle {
+                        id: cursor
                         anchors.centerIn: parent
                         width: 2
                         height: Math.min(parent.height * 0.5, root.characterFont.pixelSize * 1.2)
@@ -160,9 +164,11 @@ FocusScope {
                         visible: root.showCursor && input.activeFocus && slot.cellState === PinFieldController.Next
                                  && slot.character.length === 0
 
+                        // Only a cursor on screen blinks: a blink running behind a hidden
+                        // cursor would redraw the window every frame, idle or not.
                         SequentialAnimation on opacity {
                             loops: Animation.Infinite
-                            running: parent.visible
+                            running: cursor.visible
                             NumberAnimation { from: 1; to: 0; duration: 500 }
                             NumberAnimation { from: 0; to: 1; duration: 500 }
                         }

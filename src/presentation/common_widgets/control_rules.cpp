@@ -6,7 +6,9 @@
 #include "my_app.h"
 #include "responsive.h"
 
+#include <QFontMetricsF>
 #include <QQmlEngine>
+#include <cmath>
 
 ControlRules::ControlRules(QObject *parent) : QObject(parent)
 {
@@ -97,4 +99,9 @@ QString ControlRules::sessionUserName() const
     if (!app)
         return {};
     return app->sessionCubit()->session().userName().value_or(QString());
+}
+
+qreal ControlRules::fieldHeight(const QFont &font, qreal verticalPadding)
+{
+    return std::ceil(QFontMetricsF(font).height()) + 2 * verticalPadding;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -41,6 +42,12 @@ public:
     // The signed-in user's "user_name" as the session holds it now; empty without
     // one. The page header reads it once, when it is built.
     Q_INVOKABLE QString sessionUserName() const;
+
+    // The height of a one-line text field: its padding above and below around one
+    // line of the style's own font. Measured on that font alone, so a script drawn
+    // by a fallback font with taller metrics (Arabic) cannot make one field taller
+    // than its neighbours.
+    Q_INVOKABLE static qreal fieldHeight(const QFont &font, qreal verticalPadding);
 
     // Picks up a locale set without LangCubit (tests, start-up).
     Q_INVOKABLE void refreshLocale();

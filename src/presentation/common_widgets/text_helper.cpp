@@ -1,5 +1,7 @@
 #include "presentation/common_widgets/text_helper.h"
 
+#include "utilities/text_cutting.h"
+
 #include "core/constants/my_colors.h"
 
 #include <QStringBuilder>
@@ -15,7 +17,8 @@ QString TextHelper::capitalizeFirst(const QString &text)
 
 QString TextHelper::displayText(const QString &text, bool capitalise, int direction)
 {
-    const QString shown = capitalise ? capitalizeFirst(text) : text;
+    const QString cutText = TextCutting::cut(text);
+    const QString shown = capitalise ? capitalizeFirst(cutText) : cutText;
     if (shown.isEmpty())
         return shown;
     if (direction == Qt::LeftToRight)

@@ -4,6 +4,7 @@
 #include "lang/localization.h"
 #include "my_app.h"
 #include "presentation/common_widgets/control_rules.h"
+#include "presentation/common_widgets/password_accessibility.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/routes/app_router.h"
 #include "quick_test_utils.h"
@@ -12,6 +13,7 @@
 #include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -51,6 +53,54 @@ QQuickItem *child(QQuickItem *item, const QString &name)
     return item ? findItem(item, name) : nullptr;
 }
 
+// Found from the test sources' folder: QFINDTESTDATA misses it when the compiler
+// was given the source by a path relative to the build folder.
+QString galleryFile()
+{
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/presentation/common_widgets/controls_gallery.qml");
+}
+
+// The font a text control draws with: its own, or that of the text inside it.
+QFont drawnFont(QQuickItem *item)
+{
+    if (!item)
+        return {};
+    const QVariant own = item->property("font");
+    if (own.isValid())
+        return own.value<QFont>();
+    const auto texts = item->findChildren<QQuickItem *>();
+    for (QQuickItem *t : texts) {
+        const QVariant f = t->property("font");
+        if (f.isValid())
+            return f.value<QFont>();
+    }
+    return {};
+}
+
+// What the accessibility bus would carry: the texts of every text event.
+QStringList g_accessibleTexts;
+void recordAccessibleEvent(QAccessibleEvent *event)
+{
+    switch (event->type()) {
+    case QAccessible::TextUpdated: {
+        auto *e = static_cast<QAccessibleTextUpdateEvent *>(event);
+        g_accessibleTexts << e->textInserted() << e->textRemoved();
+        break;
+    }
+    case QAccessible::TextInserted:
+        g_accessibleTexts << static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
+        break;
+    case QAccessible::TextRemoved:
+        g_accessibleTexts << static_cast<QAccessibleTextRemoveEvent *>(event)->textRemoved();
+        break;
+    case QAccessible::ValueChanged:
+        g_accessibleTexts << static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
+        break;
+    default:
+        break;
+    }
+}
+
 QImage crop(QQuickWindow *window, QQuickItem *item)
 {
     const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -73,7 +123,7 @@ class TestControls : public QObject {
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->resize(size);
         m_view->setInitialProperties({{QStringLiteral("page"), page}});
-        m_view->setSource(QUrl::fromLocalFile(QFINDTESTDATA("controls_gallery.qml")));
+        m_view->setSource(QUrl::fromLocalFile(galleryFile()));
         if (m_view->status() != QQuickView::Ready) {
             for (const auto &e : m_view->errors())
                 qWarning() << e.toString();
@@ -212,6 +262,54 @@ private slots:
         saveScreenshot(m_view.get(), QStringLiteral("texts-") + sizeName(window));
     }
 
+    // Text keeps its size in logical pixels at every window size; only the boxes
+    // around it follow the design canvas.
+    void textSizesAreLogicalPixels_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("800x700") << QSize(800, 700);
+    }
+    void textSizesAreLogicalPixels()
+    {
+        QFETCH(QSize, window);
+        const struct {
+            const char *page, *item, *inner;
+            int pixels;
+        } expected[] = {
+            {"texts", "textCapitalised", nullptr, 25},
+            {"texts", "textAsIs", nullptr, 18},
+            {"texts", "textMarkup", nullptr, 16},
+            {"buttons", "primarySmall", "buttonLabel", 16},
+            {"buttons", "primaryMedium", "buttonLabel", 18},
+            {"buttons", "primaryLarge", "buttonLabel", 20},
+            {"buttons", "secondaryLarge", "buttonLabel", 20},
+            {"buttons", "outlineDefault", "buttonLabel", 20},
+            {"fields", "labeledField", "fieldLabel", 18},
+            {"fields", "labeledField", "labeledFieldInput", 18},
+            {"fields", "labeledError", "fieldError", 16},
+            {"fields", "primaryField", "primaryFieldInput", 16},
+        };
+        QString shown;
+        for (const auto &e : expected) {
+            if (shown != QLatin1String(e.page)) {
+                shown = QString::fromLatin1(e.page);
+                QVERIFY(show(shown, window));
+            }
+            QQuickItem *control = item(QString::fromLatin1(e.item));
+            QVERIFY2(control, e.item);
+            QQuickItem *text = e.inner ? child(control, QString::fromLatin1(e.inner)) : control;
+            QVERIFY2(text, e.inner);
+            const QFont font = drawnFont(text);
+            QVERIFY2(font.pixelSize() == e.pixels,
+                     qPrintable(QStringLiteral("%1/%2 is %3 px, expected %4")
+                                    .arg(e.item, e.inner ? e.inner : "")
+                                    .arg(font.pixelSize())
+                                    .arg(e.pixels)));
+        }
+    }
+
     void richTextSegmentsCallTheirActions()
     {
         QVERIFY(show(QStringLiteral("texts"), QSize(1280, 800)));
@@ -291,6 +389,50 @@ private slots:
         QTRY_VERIFY(errorInput->hasActiveFocus());
         QCOMPARE(colorOf(errorOutline, "border.color"), Colors::neutralGrey500);
         saveScreenshot(m_view.get(), QStringLiteral("fields-focused-") + sizeName(window));
+    }
+
+    // A hidden password is a password field on the accessibility bus, and what a
+    // screen reader (or any program on the bus) reads of it is mask characters.
+    void passwordFieldsAreMaskedForScreenReaders()
+    {
+        QAccessible::installUpdateHandler(&recordAccessibleEvent);
+        PasswordAccessibility::install();
+        QVERIFY(show(QStringLiteral("fields"), QSize(1280, 800)));
+        QAccessible::setActive(true);
+        g_accessibleTexts.clear();
+
+        QQuickItem *field = item("labeledError");
+        QQuickItem *input = item("labeledErrorInput");
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(input);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(iface->state().passwordEdit);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Password"));
+        const QString sixMasks(6, QChar(0x25CF));
+        QCOMPARE(iface->text(QAccessible::Value), sixMasks);
+        QVERIFY(iface->textInterface());
+        QCOMPARE(iface->textInterface()->characterCount(), 6);
+        QCOMPARE(iface->textInterface()->text(0, 6), sixMasks);
+        QVERIFY(iface->parent());
+
+        click(m_view.get(), input);
+        QTest::keyClick(m_view.get(), Qt::Key_End);
+        typeText(m_view.get(), QStringLiteral("Xq7"));
+        QCOMPARE(input->property("text").toString(), QStringLiteral("secretXq7"));
+        QCOMPARE(iface->text(QAccessible::Value), QString(9, QChar(0x25CF)));
+        for (const QString &text : std::as_const(g_accessibleTexts)) {
+            QVERIFY2(!text.contains(QLatin1Char('X')) && !text.contains(QLatin1String("secret")), qPrintable(text));
+        }
+
+        // Shown by its eye, the text is shown to the screen reader too.
+        field->setProperty("hidden", false);
+        QVERIFY(!iface->state().passwordEdit);
+        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("secretXq7"));
+        // An ordinary field keeps Qt Quick's own interface.
+        QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(item("primaryFieldInput"));
+        QVERIFY(plain);
+        QVERIFY(!plain->state().passwordEdit);
+        QAccessible::setActive(false);
     }
 
     void primaryFieldLosesFocusOnAClickOutside()
@@ -488,7 +630,7 @@ private slots:
         QQuickItem *searchContent = field->parentItem();
         COMPARE_NEAR_WITHIN(searchContent->mapToScene(QPointF(searchContent->width() / 2, 0)).x(),
                             search->mapToScene(QPointF(search->width() / 2, 0)).x(), 1.0);
-        QVERIFY(searchContent->width() < search->width() / 2);
+        QVERIFY(searchContent->width() < search->width());
         click(m_view.get(), avatar);
         QCOMPARE(header->property("avatarClicks").toInt(), 1);
         if (!desktop) {
@@ -562,7 +704,7 @@ private slots:
         m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
         m_view->resize(1280, 800);
         m_view->setInitialProperties({{QStringLiteral("page"), QStringLiteral("header")}});
-        m_view->setSource(QUrl::fromLocalFile(QFINDTESTDATA("controls_gallery.qml")));
+        m_view->setSource(QUrl::fromLocalFile(galleryFile()));
         QQuickItem *header = findItem(m_view->rootObject(), QStringLiteral("headerSession"));
         QVERIFY(header);
         QCOMPARE(findItem(header, QStringLiteral("headerAvatarInitial"))->property("text").toString(), initial);

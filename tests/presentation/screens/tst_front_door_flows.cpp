@@ -8,6 +8,7 @@
 #include "presentation/screens/auth/page_controller.h"
 #include "presentation/screens/general/onboard_view_model.h"
 #include "presentation/screens/general/splash_view_model.h"
+#include "qml_warning_guard.h"
 #include "quick_test_utils.h"
 #include "utilities/system_actions.h"
 
@@ -97,6 +98,7 @@ private slots:
 
     void init()
     {
+        m_qmlWarnings = std::make_unique<QmlWarningGuard>();
         resetClientState();
         m_backend = std::make_unique<BackendDouble>();
         QVERIFY(m_backend->listen(0));
@@ -114,6 +116,11 @@ private slots:
         resetClientState();
         m_connectivity.reset();
         m_backend.reset();
+        // Every flow runs without a single QML warning, the closing of its screens included.
+        const bool clean = m_qmlWarnings->clean();
+        const QByteArray report = m_qmlWarnings->report();
+        m_qmlWarnings.reset();
+        QVERIFY2(clean, report.constData());
     }
 
     void firstRunShowsOnboardingThenSignIn()
@@ -334,6 +341,78 @@ private slots:
         m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
     }
 
+    // No answer is no refusal: the connection text, never "Invalid Credentials!" or
+    // an empty toast; a real refusal keeps its own text.
+    void aRequestWithoutAnAnswerAsksToCheckTheConnection()
+    {
+        const QString connection = QStringLiteral("Please check your connection and try again.");
+        startAtSignIn();
+        m_backend->setFault(QStringLiteral("staticLoginUser"), BackendDouble::Fault::noAnswer, 1);
+        signIn(kAlice);
+        QTRY_COMPARE(m_toasts, QStringList{connection});
+        QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
+
+        m_toasts.clear();
+        click(QStringLiteral("passwordFieldInput"));
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        QuickTestUtils::typeText(m_window, QStringLiteral("not the password"));
+        click(QStringLiteral("signInButton"));
+        QTRY_COMPARE(m_toasts, QStringList{"Invalid Credentials!"});
+
+        // The sign-up e-mail step showed an empty red toast here.
+        m_toasts.clear();
+        m_backend->setFault(QStringLiteral("staticCreateUser"), BackendDouble::Fault::noAnswer, 1);
+        click(QStringLiteral("signUpTab"));
+        typeInto(QStringLiteral("registerEmailFieldInput"), QStringLiteral("someone.new@example.com"));
+        click(QStringLiteral("termsCheckBox"));
+        click(QStringLiteral("registerContinueButton"));
+        QTRY_COMPARE(m_toasts, QStringList{connection});
+        QVERIFY(findItem(m_window, QStringLiteral("registerPage")));
+    }
+
+    // The form from the keyboard alone: the first field has the focus, Tab and
+    // Shift+Tab walk the fields and the eye, the eye takes Space and swallows what
+    // is typed at it, and Enter signs in.
+    void theKeyboardAloneSignsIn_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("english") << "en_US";
+        QTest::newRow("arabic") << "ar_AE";
+    }
+    void theKeyboardAloneSignsIn()
+    {
+        QFETCH(QString, locale);
+        startAtSignIn();
+        m_app->langCubit()->onUpdateLanguage(locale);
+        QQuickItem *email = waitFor(QStringLiteral("emailFieldInput"));
+        QQuickItem *password = waitFor(QStringLiteral("passwordFieldInput"));
+        QQuickItem *eye = waitFor(QStringLiteral("passwordVisibilityButton"));
+        QVERIFY(email && password && eye);
+        QTRY_VERIFY(email->hasActiveFocus());
+        QuickTestUtils::typeText(m_window, kAlice);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QTRY_VERIFY(password->hasActiveFocus());
+        QuickTestUtils::typeText(m_window, kPassword);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QTRY_VERIFY(eye->hasActiveFocus());
+        QuickTestUtils::typeText(m_window, QStringLiteral("zz"));
+        QCOMPARE(password->property("text").toString(), kPassword);
+        const int hidden = password->property("echoMode").toInt();
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTRY_VERIFY(password->property("echoMode").toInt() != hidden);
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTRY_COMPARE(password->property("echoMode").toInt(), hidden);
+        QTest::keyClick(m_window, Qt::Key_Backtab);
+        QTRY_VERIFY(password->hasActiveFocus());
+        QTest::keyClick(m_window, Qt::Key_Backtab);
+        QTRY_VERIFY(email->hasActiveFocus());
+        QCOMPARE(email->property("text").toString(), kAlice);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(waitFor(QStringLiteral("dashboardPage")));
+        QCOMPARE(m_toasts, QStringList{"Login Successful"});
+        m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
+    }
+
 private:
     std::unique_ptr<BackendDouble> m_backend;
     std::unique_ptr<FakeConnectivity> m_connectivity;
@@ -341,6 +420,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     QStringList m_toasts;
+    std::unique_ptr<QmlWarningGuard> m_qmlWarnings;
 };
 
 int main(int argc, char **argv)

@@ -3,6 +3,7 @@
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
 #include "fake_connectivity.h"
+#include "presentation/screens/auth/auth_view_model.h"
 #include "presentation/screens/general/splash_view_model.h"
 #include "quick_test_utils.h"
 
@@ -18,9 +19,11 @@ Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
 using namespace FrontDoorTest;
 
-// Pictures of the splash, sign-in, the lock screen, its follow-up pages and the
-// offline screen in two window sizes and both reading directions, left in the
-// build's test-output folder.
+// Pictures of the splash, the onboarding, sign-in and the reset's e-mail page, the
+// sign-up e-mail page, the lock screen, its follow-up pages and the offline screen
+// at the window's opening size and at its smallest, in English, Russian and
+// Arabic, left in the build's test-output folder. (The sign-up and reset flows
+// photograph the pages that need a backend answer to reach.)
 class TestFrontDoorScreenshots : public QObject {
     Q_OBJECT
 
@@ -63,8 +66,8 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QSize>("size");
-        for (const char *locale : {"en_US", "ar_AE"}) {
-            for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)})
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
                 QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
         }
     }
@@ -83,8 +86,19 @@ private slots:
         QTest::qWait(1200);
         shoot(QStringLiteral("splashPage"), QStringLiteral("splash") + suffix);
 
+        appRouter()->replace(AppRouter::OnboardRoute);
+        shoot(QStringLiteral("onboardPage"), QStringLiteral("onboarding") + suffix);
+
         appRouter()->replace(AppRouter::AuthRoute);
         shoot(QStringLiteral("loginPage"), QStringLiteral("sign_in") + suffix);
+        QQuickItem *authPage = QuickTestUtils::waitForItem(m_window, QStringLiteral("authPage"));
+        QVERIFY(authPage);
+        auto *auth = authPage->findChild<AuthViewModel *>();
+        QVERIFY(auth);
+        auth->moveSignIn(1, 0);
+        shoot(QStringLiteral("resetPasswordPage"), QStringLiteral("reset_email") + suffix);
+        QuickTestUtils::click(m_window, QuickTestUtils::waitForItem(m_window, QStringLiteral("signUpTab")));
+        shoot(QStringLiteral("registerPage"), QStringLiteral("sign_up_email") + suffix);
 
         Json details = Json::parse(R"({"passcode":{"value":"123456"},"user_name":{"value":"alice"}})");
         // The profile's language is the one shown, so that opening the lock screen changes nothing.

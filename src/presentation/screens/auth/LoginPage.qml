@@ -15,8 +15,16 @@ Item {
         id: state
     }
 
-    // Every new sign-in screen starts with empty fields, though the view model stays.
-    Component.onCompleted: Qt.callLater(root.viewModel.clearFields)
+    // Every new sign-in screen starts with empty fields, though the view model stays,
+    // and with the keyboard in the first one.
+    Component.onCompleted: {
+        Qt.callLater(root.viewModel.clearFields)
+        emailField.inputItem.forceActiveFocus()
+    }
+
+    // Enter signs in from anywhere on the form; the fields let the key through.
+    Keys.onReturnPressed: root.viewModel.login()
+    Keys.onEnterPressed: root.viewModel.login()
 
     Connections {
         target: root.viewModel
@@ -51,7 +59,6 @@ Item {
             text: root.viewModel.email
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             onEdited: typed => root.viewModel.email = typed
-            onSubmitted: passwordField.inputItem.forceActiveFocus()
         }
 
         Item {
@@ -69,7 +76,6 @@ Item {
             hidden: !root.viewModel.passwordVisible
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             onEdited: typed => root.viewModel.setPassword(typed)
-            onSubmitted: root.viewModel.login()
             suffixIcon: Component {
                 IconButton {
                     objectName: "passwordVisibilityButton"
@@ -96,6 +102,9 @@ Item {
             hoverEnabled: true
             Accessible.name: forgotLabel.shownText
             onClicked: root.authViewModel.moveSignIn(1)
+            // A focused link follows itself on Enter rather than signing in.
+            Keys.onReturnPressed: forgotButton.clicked()
+            Keys.onEnterPressed: forgotButton.clicked()
 
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor

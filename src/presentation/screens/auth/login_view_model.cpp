@@ -74,7 +74,7 @@ void LoginViewModel::login()
     const ApiUtils::Json password = ApiUtils::makePasswordField(m_password);
     m_repository->authenticationApi()->login(email, password, this, [this, loading](MainAppResponse answer) {
         if (answer.hasStatus(0)) {
-            FrontDoor::errorToast(Localization::i18n(QStringLiteral("Invalid Credentials!")));
+            FrontDoor::failureToast(answer, Localization::i18n(QStringLiteral("Invalid Credentials!")));
             Utils::closeLoading(loading);
             return;
         }

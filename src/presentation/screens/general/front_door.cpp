@@ -2,6 +2,7 @@
 
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
+#include "data/api/api_client.h"
 #include "lang/localization.h"
 #include "my_app.h"
 #include "utilities/toasts.h"
@@ -103,6 +104,11 @@ void errorToast(const QString &translatedMessage)
     showToast(translatedMessage.isEmpty() ? Localization::i18n(QStringLiteral("Something went wrong"))
                                           : translatedMessage,
               ToastKind::error);
+}
+
+QString connectionFailureText()
+{
+    return Localization::i18n(QString::fromLatin1(kConnectionFailureKey));
 }
 
 void successToast(const QString &translatedMessage)

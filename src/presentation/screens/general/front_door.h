@@ -43,6 +43,15 @@ void showToast(const QString &message, int kind);
 // A backend message in an error toast, translated; a failure that brings no
 // message of its own still says that something went wrong.
 void errorToast(const QString &translatedMessage);
+// The translated text shown when a request got no answer.
+QString connectionFailureText();
+// The error toast of a failed request: the connection text when no answer came
+// (the record's `networkFailure`), else the refusal text given.
+template <typename Record>
+void failureToast(const Record &answer, const QString &translatedRefusal)
+{
+    errorToast(answer.networkFailure ? connectionFailureText() : translatedRefusal);
+}
 // A success toast; nothing is shown for an empty message.
 void successToast(const QString &translatedMessage);
 // Tests see each toast as it is asked for: the queue shows one every 3.35 s.

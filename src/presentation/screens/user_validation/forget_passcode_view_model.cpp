@@ -37,7 +37,7 @@ void UpdateBiometricsViewModel::updatePasscode(const QString &passcode)
         ApiUtils::makeField(QStringLiteral("biometrics"), QStringLiteral("passcode"), passcode.toStdString());
     m_repository->customersApi()->updateSetting(field, this, [loading, passcode](MainAppResponse answer) {
         if (answer.hasStatus(0)) {
-            FrontDoor::errorToast(Localization::i18n(QStringLiteral("Error updating passcode")));
+            FrontDoor::failureToast(answer, Localization::i18n(QStringLiteral("Error updating passcode")));
             Utils::closeLoading(loading);
             return;
         }

@@ -142,7 +142,9 @@ void ClaimUsernameViewModel::addUsername()
         } else if (answer.hasStatus(0)) {
             // The backend's own words, as it sent them.
             const QString message = answer.msg.value_or(QString());
-            if (message.isEmpty())
+            if (answer.networkFailure)
+                FrontDoor::errorToast(FrontDoor::connectionFailureText());
+            else if (message.isEmpty())
                 FrontDoor::errorToast(QString());
             else
                 FrontDoor::showToast(message, ToastKind::error);

@@ -181,6 +181,10 @@ void UserValidationViewModel::resumeSession()
                     cubit->onUpdateSession(std::move(answer.session));
                 getItInstance().reset();
                 FrontDoor::replaceTopRoute(AppRouter::DashboardRoute);
+            } else if (answer.networkFailure) {
+                // Nothing was refused: the session stays for the next try.
+                qCInfo(lcLock) << "the session could not be resumed: no answer";
+                FrontDoor::errorToast(FrontDoor::connectionFailureText());
             } else {
                 qCInfo(lcLock) << "the session could not be resumed; signing out of it";
                 Utils::setCredentials(QString());

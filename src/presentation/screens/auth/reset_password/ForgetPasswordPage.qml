@@ -6,7 +6,7 @@ PasswordFormPage {
     id: root
 
     required property AuthViewModel authViewModel
-    readonly property ResetPasswordViewModel viewModel: AuthFlows.resetPasswordViewModel(root.authViewModel)
+    readonly property ResetPasswordViewModel viewModel: AuthFlows.resetPasswordViewModel(root.authViewModel, root)
 
     objectName: "forgetPasswordPage"
     namePrefix: "forgetPassword"

@@ -6,11 +6,18 @@ Item {
     id: root
 
     required property AuthViewModel authViewModel
-    readonly property ResetPasswordViewModel viewModel: AuthFlows.resetPasswordViewModel(root.authViewModel)
+    readonly property ResetPasswordViewModel viewModel: AuthFlows.resetPasswordViewModel(root.authViewModel, root)
 
     objectName: "resetPasswordPage"
 
-    Component.onCompleted: root.viewModel.openEmailPage()
+    Component.onCompleted: {
+        root.viewModel.openEmailPage()
+        emailField.inputItem.forceActiveFocus()
+    }
+
+    // Enter continues from anywhere on the form; the field lets the key through.
+    Keys.onReturnPressed: root.viewModel.continueWithEmail()
+    Keys.onEnterPressed: root.viewModel.continueWithEmail()
 
     Column {
         anchors.left: parent.left
@@ -53,7 +60,6 @@ Item {
             errorBorderColor: MyColors.errorRed500
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             onEdited: typed => root.viewModel.emailEdited(typed)
-            onSubmitted: root.viewModel.continueWithEmail()
         }
     }
 

@@ -64,7 +64,7 @@ void ResetPasswordViewModel::emailRequestOTP()
                     moveSignIn(2);
                     toast(translatedMessage(answer.msg), ToastKind::success);
                 } else {
-                    toast(translatedMessage(answer.msg), ToastKind::error);
+                    FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
                 }
             }
             closeLoading(loading);
@@ -79,8 +79,10 @@ void ResetPasswordViewModel::resetPasswordValidateEmailOTP(const QString &code)
         ApiUtils::makeEmailField(email()), ApiUtils::makeCodeField(email(), code), this,
         [this, loading](const MainAppResponse &answer) {
             if (answer.hasStatus(0)) {
-                toast(translatedMessage(answer.msg), ToastKind::error);
-                setOtpError(true);
+                FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
+                // No answer says nothing about the code.
+                if (!answer.networkFailure)
+                    setOtpError(true);
             } else if (answer.isSuccess()) {
                 if (SessionCubit *cubit = FrontDoor::sessionCubit())
                     cubit->onUpdateSession(answer.session);
@@ -103,7 +105,7 @@ void ResetPasswordViewModel::resetPasswordCreateNewPassword()
     m_repository->authenticationApi()->resetPasswordCreateNewPassowrd(
         ApiUtils::makePasswordField(passwordForm()->password()), this, [this, loading](const MainAppResponse &answer) {
             if (answer.hasStatus(0)) {
-                toast(translatedMessage(answer.msg), ToastKind::error);
+                FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
             } else if (answer.isSuccess()) {
                 toast(Localization::i18n(QStringLiteral("Password updated successfully")), ToastKind::success);
                 appRouter()->replace(AppRouter::DashboardRoute);

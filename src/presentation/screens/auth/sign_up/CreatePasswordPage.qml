@@ -6,7 +6,7 @@ PasswordFormPage {
     id: root
 
     required property AuthViewModel authViewModel
-    readonly property RegisterViewModel viewModel: AuthFlows.registerViewModel(root.authViewModel)
+    readonly property RegisterViewModel viewModel: AuthFlows.registerViewModel(root.authViewModel, root)
 
     objectName: "createPasswordPage"
     namePrefix: "createPassword"

@@ -9,7 +9,7 @@ Item {
 
     required property AuthViewModel authViewModel
     required property int purpose
-    readonly property EmailCodeViewModel viewModel: AuthFlows.codeViewModel(root.purpose, root.authViewModel)
+    readonly property EmailCodeViewModel viewModel: AuthFlows.codeViewModel(root.purpose, root.authViewModel, root)
 
     objectName: "emailVerifyingPage"
 
@@ -52,6 +52,7 @@ Item {
         }
 
         PinFields {
+            id: codeField
             objectName: "emailCodeField"
             anchors.horizontalCenter: parent.horizontalCenter
             controller: root.viewModel.emailOtpController
@@ -89,7 +90,14 @@ Item {
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 Accessible.name: linkLabel.shownText
-                onClicked: countdown.resend()
+                // The code goes on being typed into the cells, not into the link
+                // that vanishes as the countdown starts again.
+                onClicked: {
+                    countdown.resend()
+                    codeField.inputItem.forceActiveFocus()
+                }
+                Keys.onReturnPressed: resendLink.clicked()
+                Keys.onEnterPressed: resendLink.clicked()
 
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor

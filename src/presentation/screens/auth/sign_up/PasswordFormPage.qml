@@ -14,7 +14,15 @@ Item {
 
     signal continueClicked()
 
-    Component.onCompleted: root.form.open()
+    Component.onCompleted: {
+        root.form.open()
+        passwordField.inputItem.forceActiveFocus()
+    }
+
+    // Enter continues from either field (the fields let the key through) or a
+    // focused eye.
+    Keys.onReturnPressed: root.continueClicked()
+    Keys.onEnterPressed: root.continueClicked()
 
     Column {
         anchors.left: parent.left

@@ -9,11 +9,19 @@ Item {
     id: root
 
     required property AuthViewModel authViewModel
-    readonly property RegisterViewModel viewModel: AuthFlows.registerViewModel(root.authViewModel)
+    readonly property RegisterViewModel viewModel: AuthFlows.registerViewModel(root.authViewModel, root)
 
     objectName: "registerPage"
 
-    Component.onCompleted: root.viewModel.openEmailPage()
+    Component.onCompleted: {
+        root.viewModel.openEmailPage()
+        emailField.inputItem.forceActiveFocus()
+    }
+
+    // Enter continues from anywhere on the form; the field lets the key through
+    // after it has hidden its suggestions.
+    Keys.onReturnPressed: root.viewModel.continueWithEmail()
+    Keys.onEnterPressed: root.viewModel.continueWithEmail()
 
     Connections {
         target: root.viewModel

@@ -13,7 +13,7 @@ Item {
     objectName: "repeatPasscodePage"
 
     function takeViewModel() {
-        root.viewModel = AuthFlows.registerViewModel(root.authViewModel)
+        root.viewModel = AuthFlows.registerViewModel(root.authViewModel, root)
         root.viewModel.openRepeatPasscodePage()
     }
 

@@ -40,21 +40,30 @@ ResetPasswordViewModel *AuthFlows::resetPasswordViewModelFor(AuthViewModel *auth
     return obtain<ResetPasswordViewModel>(authViewModel);
 }
 
-RegisterViewModel *AuthFlows::registerViewModel(AuthViewModel *authViewModel)
+namespace {
+template <typename T>
+T *heldBy(T *viewModel, QObject *holder)
 {
-    return registerViewModelFor(authViewModel);
+    getItInstance().hold(viewModel, holder);
+    return viewModel;
+}
+} // namespace
+
+RegisterViewModel *AuthFlows::registerViewModel(AuthViewModel *authViewModel, QObject *holder)
+{
+    return heldBy(registerViewModelFor(authViewModel), holder);
 }
 
-ResetPasswordViewModel *AuthFlows::resetPasswordViewModel(AuthViewModel *authViewModel)
+ResetPasswordViewModel *AuthFlows::resetPasswordViewModel(AuthViewModel *authViewModel, QObject *holder)
 {
-    return resetPasswordViewModelFor(authViewModel);
+    return heldBy(resetPasswordViewModelFor(authViewModel), holder);
 }
 
-EmailCodeViewModel *AuthFlows::codeViewModel(int purpose, AuthViewModel *authViewModel)
+EmailCodeViewModel *AuthFlows::codeViewModel(int purpose, AuthViewModel *authViewModel, QObject *holder)
 {
     if (purpose == int(OtpLoginType::Forget))
-        return resetPasswordViewModelFor(authViewModel);
-    return registerViewModelFor(authViewModel);
+        return heldBy(resetPasswordViewModelFor(authViewModel), holder);
+    return heldBy(registerViewModelFor(authViewModel), holder);
 }
 
 PinFieldController *AuthFlows::openCreatePasscode(AuthViewModel *authViewModel)

@@ -22,10 +22,14 @@ public:
     static RegisterViewModel *registerViewModelFor(AuthViewModel *authViewModel);
     static ResetPasswordViewModel *resetPasswordViewModelFor(AuthViewModel *authViewModel);
 
-    Q_INVOKABLE RegisterViewModel *registerViewModel(AuthViewModel *authViewModel);
-    Q_INVOKABLE ResetPasswordViewModel *resetPasswordViewModel(AuthViewModel *authViewModel);
+    // The page passed as holder keeps the view model it gets until the page goes,
+    // even when the locator is reset meanwhile (ServiceLocator::hold).
+    Q_INVOKABLE RegisterViewModel *registerViewModel(AuthViewModel *authViewModel, QObject *holder = nullptr);
+    Q_INVOKABLE ResetPasswordViewModel *resetPasswordViewModel(AuthViewModel *authViewModel,
+                                                               QObject *holder = nullptr);
     // purpose: an OtpLoginType.
-    Q_INVOKABLE EmailCodeViewModel *codeViewModel(int purpose, AuthViewModel *authViewModel);
+    Q_INVOKABLE EmailCodeViewModel *codeViewModel(int purpose, AuthViewModel *authViewModel,
+                                                  QObject *holder = nullptr);
     // The passcode page opened; gives the first entry's controller.
     Q_INVOKABLE PinFieldController *openCreatePasscode(AuthViewModel *authViewModel);
     // "Done" on the success page: the dashboard over the sign-in screen.

@@ -142,12 +142,15 @@ void RegisterViewModel::emailAndPhoneRequestOTP()
                 bool refused = false;
                 for (const OtpModel &otp : answer.otps) {
                     refused = refused || otp.status == 0;
-                    toast(Localization::i18n(otp.msg), otp.status != 0 ? ToastKind::success : ToastKind::error);
+                    if (otp.status != 0)
+                        toast(Localization::i18n(otp.msg), ToastKind::success);
+                    else
+                        FrontDoor::errorToast(Localization::i18n(otp.msg));
                 }
                 if (!refused)
                     moveSignUp(1);
             } else if (answer.status == 0) {
-                toast(translatedMessage(answer.msg), ToastKind::error);
+                FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
             }
             closeLoading(loading);
             emit requestFinished(kRegistrationOperation);
@@ -162,10 +165,12 @@ void RegisterViewModel::validateEmailOTP(const QString &code)
         [this, loading](const RegistrationResponseModel &answer) {
             if (answer.status == 0.75) {
                 for (const OtpModel &otp : answer.otps)
-                    toast(Localization::i18n(otp.msg), ToastKind::error);
+                    FrontDoor::errorToast(Localization::i18n(otp.msg));
                 setOtpError(true);
             } else if (answer.status == 0.9) {
                 moveSignUp(2);
+            } else if (answer.networkFailure) {
+                FrontDoor::errorToast(FrontDoor::connectionFailureText());
             }
             closeLoading(loading);
             emit requestFinished(kRegistrationOperation);
@@ -187,10 +192,10 @@ void RegisterViewModel::register_()
                 moveSignUp(3);
             } else if (answer.status == 0.75) {
                 for (const OtpModel &otp : answer.otps)
-                    toast(Localization::i18n(otp.msg), ToastKind::error);
+                    FrontDoor::errorToast(Localization::i18n(otp.msg));
                 moveSignUp(1);
             } else if (answer.status == 0) {
-                toast(translatedMessage(answer.msg), ToastKind::error);
+                FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
             }
             closeLoading(loading);
             emit requestFinished(kRegistrationOperation);
@@ -232,7 +237,7 @@ void RegisterViewModel::login()
         ApiUtils::makeEmailField(email()), ApiUtils::makePasswordField(password()), this,
         [this, loading](const MainAppResponse &answer) {
             if (answer.hasStatus(0)) {
-                toast(Localization::i18n(QStringLiteral("Invalid Credentials!")), ToastKind::error);
+                FrontDoor::failureToast(answer, Localization::i18n(QStringLiteral("Invalid Credentials!")));
             } else if (answer.isSuccess()) {
                 if (SessionCubit *cubit = FrontDoor::sessionCubit())
                     cubit->onUpdateSession(answer.session);
@@ -289,7 +294,7 @@ void RegisterViewModel::addPasscodeRegistration()
                 UserValidation::UpdateBiometricsViewModel::saveCredentials(
                     Utils::CredentialsRecord::toMap(passcode, answer.session.walletType.value_or(QString())));
             } else if (answer.hasStatus(0)) {
-                toast(translatedMessage(answer.msg), ToastKind::error);
+                FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
             }
             closeLoading(loading);
             emit requestFinished(QStringLiteral("staticUpdateUser"));

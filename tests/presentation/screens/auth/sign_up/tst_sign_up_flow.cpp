@@ -9,6 +9,7 @@
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/auth/page_controller.h"
 #include "presentation/screens/dashboard/claim_username/username_claim_view_model.h"
+#include "qml_warning_guard.h"
 #include "quick_test_utils.h"
 #include "stored_secrets.h"
 #include "utilities/credentials.h"
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <memory>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
@@ -29,6 +31,7 @@ using QuickTestUtils::waitForItem;
 namespace {
 const QString kNewPassword = QStringLiteral("N3w-Passw0rd!");
 const QString kPasscode = QStringLiteral("482915");
+const QString kPassword2 = QStringLiteral("An0ther-Passw0rd!");
 } // namespace
 
 // Sign-up through every page and a password reset, each against the backend
@@ -41,6 +44,7 @@ class TestSignUpFlow : public QObject {
     MyApp *m_app = nullptr;
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
+    std::unique_ptr<QmlWarningGuard> m_qmlWarnings;
 
     bool idle()
     {
@@ -85,7 +89,44 @@ class TestSignUpFlow : public QObject {
     {
         QVERIFY(idle());
         QTest::qWait(50);
-        QuickTestUtils::saveScreenshot(m_window, name + QLatin1Char('_') + Localization::currentLocale());
+        QuickTestUtils::saveScreenshot(m_window, QStringLiteral("%1_%2_%3x%4")
+                                                     .arg(name, Localization::currentLocale())
+                                                     .arg(m_window->width())
+                                                     .arg(m_window->height()));
+    }
+
+    // Presses the key (Tab or Shift+Tab) until the named control has the keyboard
+    // focus; the walk is bounded, and every stop on the way is a field or a button.
+    bool walkTo(const QString &name, Qt::Key key)
+    {
+        for (int i = 0; i < 16; ++i) {
+            QQuickItem *focused = m_window->activeFocusItem();
+            if (focused && (focused->objectName() == name || (focused->parentItem() && focused->objectName().isEmpty()
+                                                              && focused->parentItem()->objectName() == name)))
+                return true;
+            QTest::keyClick(m_window, key);
+            QTest::qWait(10);
+        }
+        qWarning() << "focus never reached" << name << "; it is on" << m_window->activeFocusItem();
+        return false;
+    }
+
+    // The window at this size with the sign-in card laid out for it.
+    void resizeTo(const QSize &size)
+    {
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        QQuickItem *tab = waitForItem(m_window, QStringLiteral("signUpTab"));
+        QVERIFY(tab);
+        QTRY_VERIFY(tab->mapToScene(QPointF(tab->width(), 0)).x() <= size.width());
+    }
+
+    bool hasFocus(const QString &name)
+    {
+        return QTest::qWaitFor([&] {
+            QQuickItem *focused = m_window->activeFocusItem();
+            return focused && focused->objectName() == name;
+        }, 3000);
     }
 
     void signIn(const QString &email, const QString &password)
@@ -123,6 +164,7 @@ private slots:
 
     void init()
     {
+        m_qmlWarnings = std::make_unique<QmlWarningGuard>();
         Utils::setSecretStoreInMemoryOnly(true);
         Utils::resetSecretStore();
         getItInstance().reset();
@@ -157,27 +199,39 @@ private slots:
         delete m_connectivity;
         delete m_backend;
         Localization::setCurrentLocale(QStringLiteral("en_US"));
+        // Every flow runs without a single QML warning, the closing of its screens included.
+        const bool clean = m_qmlWarnings->clean();
+        const QByteArray report = m_qmlWarnings->report();
+        m_qmlWarnings.reset();
+        QVERIFY2(clean, report.constData());
     }
 
-    void signUpThroughEveryPage_data()
+    // At the window's opening size and at its smallest; Arabic reads right to left.
+    void flows_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::newRow("english") << "en_US";
-        QTest::newRow("russian") << "ru_RU";
-        // Right to left.
-        QTest::newRow("arabic") << "ar_AE";
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
+                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
     }
+
+    void signUpThroughEveryPage_data() { flows_data(); }
     void signUpThroughEveryPage()
     {
         QFETCH(QString, locale);
-        const QString email = QStringLiteral("newcomer.%1@example.com").arg(locale.left(2));
-        const QString userName = QStringLiteral("newcomer_%1").arg(locale.left(2));
+        QFETCH(QSize, size);
+        const QString tag = QStringLiteral("%1%2").arg(locale.left(2)).arg(size.width());
+        const QString email = QStringLiteral("newcomer.%1@example.com").arg(tag);
+        const QString userName = QStringLiteral("newcomer_%1").arg(tag);
 
+        resizeTo(size);
         m_app->langCubit()->onUpdateLanguage(locale);
         clickOn(QStringLiteral("signUpTab"));
         QVERIFY(page(QStringLiteral("registerPage")));
         shoot(QStringLiteral("signup_0_email"));
-        typeInto(QStringLiteral("registerEmailFieldInput"), QStringLiteral("newcomer.") + locale.left(2) + QLatin1Char('@'));
+        typeInto(QStringLiteral("registerEmailFieldInput"), QStringLiteral("newcomer.") + tag + QLatin1Char('@'));
         QVERIFY(waitForItem(m_window, QStringLiteral("emailSuggestions")));
         shoot(QStringLiteral("signup_0_email_suggestions"));
         QuickTestUtils::typeText(m_window, QStringLiteral("example.com"));
@@ -253,20 +307,110 @@ private slots:
         signIn(email, kNewPassword);
     }
 
+    // Sign-up and a reset from the keyboard alone, left to right and right to left.
+    void keyboardOnly_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("english") << "en_US";
+        QTest::newRow("arabic") << "ar_AE";
+    }
+    void keyboardOnly()
+    {
+        QFETCH(QString, locale);
+        m_app->langCubit()->onUpdateLanguage(locale);
+        m_window->resize(1280, 720);
+        const QString email = QStringLiteral("keys.%1@example.com").arg(locale.left(2));
+
+        QVERIFY(page(QStringLiteral("loginPage")));
+        QVERIFY(hasFocus(QStringLiteral("emailFieldInput")));
+        QVERIFY(walkTo(QStringLiteral("signUpTab"), Qt::Key_Backtab));
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QVERIFY(page(QStringLiteral("registerPage")));
+        QVERIFY(hasFocus(QStringLiteral("registerEmailFieldInput")));
+        QuickTestUtils::typeText(m_window, email);
+        QVERIFY(walkTo(QStringLiteral("termsCheckBox"), Qt::Key_Tab));
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTRY_VERIFY(findItem(m_window, QStringLiteral("termsCheckBox"))->property("checked").toBool());
+        QTest::keyClick(m_window, Qt::Key_Return);
+
+        QVERIFY(page(QStringLiteral("emailVerifyingPage")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend->lastEmailCode(email).isEmpty(), 5000);
+        QVERIFY(idle());
+        QVERIFY(hasFocus(QStringLiteral("emailCodeFieldInput")));
+        QuickTestUtils::typeText(m_window, m_backend->lastEmailCode(email));
+
+        QVERIFY(page(QStringLiteral("createPasswordPage")));
+        QVERIFY(hasFocus(QStringLiteral("createPasswordNewFieldInput")));
+        QuickTestUtils::typeText(m_window, kNewPassword);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QVERIFY(hasFocus(QStringLiteral("createPasswordNewEye")));
+        // Typed at the eye, not into the password beside it.
+        QuickTestUtils::typeText(m_window, QStringLiteral("xyz"));
+        QCOMPARE(findItem(m_window, QStringLiteral("createPasswordNewFieldInput"))->property("text").toString(),
+                 kNewPassword);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QVERIFY(hasFocus(QStringLiteral("createPasswordConfirmFieldInput")));
+        QuickTestUtils::typeText(m_window, kNewPassword);
+        QTest::keyClick(m_window, Qt::Key_Return);
+
+        QVERIFY(page(QStringLiteral("createPasscodePage")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend->requestCount(QStringLiteral("staticLoginUser")) == 1, 5000);
+        QVERIFY(idle());
+        QuickTestUtils::typeText(m_window, kPasscode);
+        QVERIFY(page(QStringLiteral("repeatPasscodePage")));
+        QVERIFY(idle());
+        QuickTestUtils::typeText(m_window, kPasscode);
+        QVERIFY(page(QStringLiteral("claimUsernamePage")));
+        QCOMPARE(m_backend->profileValue(email, QStringLiteral("passcode")), std::optional<QString>(kPasscode));
+
+        // The reset, from a fresh sign-in screen.
+        signOut();
+        QVERIFY(page(QStringLiteral("loginPage")));
+        QVERIFY(hasFocus(QStringLiteral("emailFieldInput")));
+        QVERIFY(walkTo(QStringLiteral("forgotPasswordButton"), Qt::Key_Tab));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(page(QStringLiteral("resetPasswordPage")));
+        QVERIFY(hasFocus(QStringLiteral("resetEmailFieldInput")));
+        QuickTestUtils::typeText(m_window, email);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(page(QStringLiteral("emailVerifyingPage")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend->lastEmailCode(email).isEmpty(), 5000);
+        QVERIFY(idle());
+        QVERIFY(hasFocus(QStringLiteral("emailCodeFieldInput")));
+        QuickTestUtils::typeText(m_window, m_backend->lastEmailCode(email));
+        QVERIFY(page(QStringLiteral("forgetPasswordPage")));
+        QVERIFY(hasFocus(QStringLiteral("forgetPasswordNewFieldInput")));
+        QuickTestUtils::typeText(m_window, kPassword2);
+        QVERIFY(walkTo(QStringLiteral("forgetPasswordConfirmFieldInput"), Qt::Key_Tab));
+        QuickTestUtils::typeText(m_window, kPassword2);
+        QVERIFY(walkTo(QStringLiteral("forgetPasswordNewFieldInput"), Qt::Key_Backtab));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{QStringLiteral("/dashboard-route")}, 5000);
+        m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
+    }
+
+    void resetAPasswordAndSignInWithIt_data() { flows_data(); }
     void resetAPasswordAndSignInWithIt()
     {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        resizeTo(size);
+        m_app->langCubit()->onUpdateLanguage(locale);
         const QString email = QStringLiteral("alice@example.com");
         QVERIFY(page(QStringLiteral("loginPage")));
         clickOn(QStringLiteral("forgotPasswordButton"));
         QVERIFY(page(QStringLiteral("resetPasswordPage")));
         typeInto(QStringLiteral("resetEmailFieldInput"), email);
+        shoot(QStringLiteral("reset_1_email"));
         clickOn(QStringLiteral("resetContinueButton"));
 
         QVERIFY(page(QStringLiteral("emailVerifyingPage")));
         QTRY_VERIFY_WITH_TIMEOUT(!m_backend->lastEmailCode(email).isEmpty(), 5000);
+        shoot(QStringLiteral("reset_2_code"));
         typeInto(QStringLiteral("emailCodeField"), m_backend->lastEmailCode(email));
 
         QVERIFY(page(QStringLiteral("forgetPasswordPage")));
+        shoot(QStringLiteral("reset_3_new_password"));
         typeInto(QStringLiteral("forgetPasswordNewFieldInput"), kNewPassword);
         typeInto(QStringLiteral("forgetPasswordConfirmFieldInput"), kNewPassword);
         clickOn(QStringLiteral("forgetPasswordContinueButton"));

@@ -1,0 +1,36 @@
+#!/bin/sh
+# CPU time and frames drawn while each front-door screen idles for IDLE_SECONDS
+# (default 10), as medians of RUNS runs (default 3). Headless: the offscreen
+# platform and Qt Quick's software renderer.
+# Usage: bench/idle.sh [build-dir] [screen ...]
+set -eu
+BUILD=${1:-build}
+[ $# -gt 0 ] && shift
+RUNS=${RUNS:-3}
+SECONDS_PER_SCREEN=${IDLE_SECONDS:-10}
+BIN="$BUILD/bench/bench_idle"
+[ -x "$BIN" ] || { echo "build first: $BIN not found" >&2; exit 1; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_CONFIG_HOME="$tmp" XDG_DATA_HOME="$tmp" XDG_CACHE_HOME="$tmp"
+i=0
+while [ $i -lt "$RUNS" ]; do
+  "$BIN" "$SECONDS_PER_SCREEN" "$@" 2>/dev/null | tail -n +2 >> "$tmp/results"
+  i=$((i + 1))
+done
+python3 - "$tmp/results" "$SECONDS_PER_SCREEN" <<'PY'
+import collections, statistics, sys
+rows = collections.OrderedDict()
+for line in open(sys.argv[1]):
+    parts = line.split()
+    if len(parts) == 4:
+        rows.setdefault(parts[0], []).append((float(parts[1]), int(parts[2])))
+seconds = int(sys.argv[2])
+print(f"| screen | CPU seconds in {seconds} s idle (median) | CPU % | frames drawn (median) |")
+print("|---|---|---|---|")
+for name, runs in rows.items():
+    cpu = statistics.median(r[0] for r in runs)
+    frames = statistics.median(r[1] for r in runs)
+    print(f"| {name} | {cpu:.2f} | {100 * cpu / seconds:.1f} | {frames:.0f} |")
+print(f"\nruns: {min(len(r) for r in rows.values()) if rows else 0}")
+PY

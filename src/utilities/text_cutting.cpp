@@ -1,0 +1,28 @@
+#include "utilities/text_cutting.h"
+
+#include <QTextBoundaryFinder>
+
+namespace TextCutting {
+
+QString cut(const QString &text, qsizetype maxLength)
+{
+    maxLength = std::max<qsizetype>(maxLength, 1);
+    if (text.size() <= maxLength)
+        return text;
+    // The boundary finder reads its whole text up front: give it only the start
+    // (with room for a cluster that straddles the cut), not the megabytes after.
+    const QString head = text.left(maxLength + 64);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, head);
+    graphemes.setPosition(int(maxLength));
+    qsizetype end = graphemes.isAtBoundary() ? maxLength : graphemes.toPreviousBoundary();
+    if (end <= 0) {
+        // One cluster longer than the limit (a letter under hundreds of marks): cut
+        // it, but never between the halves of a surrogate pair.
+        end = maxLength;
+        if (head.at(end - 1).isHighSurrogate())
+            --end;
+    }
+    return head.left(end) + QChar(0x2026);
+}
+
+} // namespace TextCutting
