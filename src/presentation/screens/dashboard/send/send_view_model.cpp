@@ -194,6 +194,9 @@ void SendViewModel::resolveCurrency(const QString &currency, const QString &asse
     if (!m_selectedCurrency)
         qCInfo(lcSend) << "no currency of the session matches" << code << assetType << network;
     emit currencyChanged();
+    // The units of the amount and of every row are the currency's.
+    emit swapChanged();
+    emit quoteChanged();
 }
 
 void SendViewModel::dialogOpened(int handle, const QString &currency, const QString &assetType,
