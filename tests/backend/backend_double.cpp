@@ -334,6 +334,14 @@ void BackendDouble::setFault(const QString &operation, Fault fault, int times)
         m_faults[operation] = FaultEntry{fault, times};
 }
 
+void BackendDouble::setAnswerPatch(const QString &operation, const Json &patch, int times)
+{
+    if (times == 0)
+        m_patches.erase(operation);
+    else
+        m_patches[operation] = PatchEntry{patch, times};
+}
+
 void BackendDouble::clearFaults()
 {
     m_faults.clear();
@@ -510,6 +518,9 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
         deliver(call.operation, d, 0);
         return;
     }
+    case Fault::refused:
+        deliver(call.operation, canned(200, "Request refused by the backend"), 0);
+        return;
     case Fault::noAnswer:
         Q_EMIT logLine(QStringLiteral("%1 -> connection closed").arg(call.operation));
         QTimer::singleShot(0, this, [guard] {
@@ -533,6 +544,11 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
     call.cookies = backend::parseCookieHeader(cookieHeader);
 
     backend::Answer answer = m_state->handle(call);
+    if (const auto patch = m_patches.find(call.operation); patch != m_patches.end()) {
+        answer.body.merge_patch(patch->second.patch);
+        if (patch->second.remaining > 0 && --patch->second.remaining == 0)
+            m_patches.erase(patch);
+    }
     if (fault == Fault::wrongTypes || fault == Fault::missingKeys)
         reshape(answer.body, fault, call.operation);
     deliver(call.operation, jsonDelivery(answer.httpStatus, answer.body, answer.setCookies),

@@ -42,6 +42,7 @@ public:
         missingKeys, // the keys the answer record needs are left out
         slow,        // the real answer, after slowDelay()
         noAnswer,    // the connection is closed without an answer
+        refused,     // 200 {"status":0,"msg":"Request refused by the backend"}; nothing changes
     };
     Q_ENUM(Fault)
 
@@ -111,6 +112,10 @@ public:
     // Faults. times < 0: until cleared; otherwise for that many requests.
     void setFault(const QString &operation, Fault fault, int times = -1);
     void clearFaults();
+    // Merged into the operation's answer body (RFC 7386: a null removes a key, a list
+    // replaces the list) after the backend has done its work. times as for faults.
+    void setAnswerPatch(const QString &operation, const nlohmann::ordered_json &patch, int times = -1);
+    void clearAnswerPatches() { m_patches.clear(); }
     void setSlowDelay(int milliseconds) { m_slowDelayMs = milliseconds; }
     int slowDelay() const { return m_slowDelayMs; }
 
@@ -159,5 +164,10 @@ private:
     qint64 m_clockOffsetMs = 0;
     int m_slowDelayMs = 3000;
     std::map<QString, FaultEntry> m_faults;
+    struct PatchEntry {
+        nlohmann::ordered_json patch;
+        int remaining = -1;
+    };
+    std::map<QString, PatchEntry> m_patches;
     QList<Request> m_requests;
 };
