@@ -14,3 +14,8 @@ for name in white_logo eye_icon eye_closed_icon no-wifi-shape; do
   rsvg-convert "tools/art/$name.svg" -o "$out/$name.png"
 done
 rsvg-convert -w 380 -h 380 tools/art/wallet-succesfully-created.svg -o "$out/wallet-succesfully-created.png"
+# The beneficiary screens' pictures and icons, at twice their size on screen.
+for name in logo-icon no-contacts-image no-transactions-image deposit-icon withdraw-icon exchange-icon buy-icon \
+  nft-icon cards-icon close-icon arrow-down-icon valid-mark-icon invalid-mark-icon; do
+  rsvg-convert -z 2 "tools/art/$name.svg" -o "$out/$name.png"
+done
