@@ -20,9 +20,9 @@ Rectangle {
 
     Component.onCompleted: root.viewModel.openPage()
 
-    MainHeaderBar {
+    DashboardPageHeader {
         id: header
-        width: parent.width
+        anchors.top: parent.top
         title: qsTr("Contacts")
         searchHint: qsTr("Username")
         hideSearch: false
