@@ -21,3 +21,8 @@ for svg in tools/art/dashboard/*.svg; do
   rsvg-convert -w 50 -h 50 "$svg" -o "$out/$name.png"
 done
 rsvg-convert -w 520 tools/art/white_logo.svg -o "$out/desktop_dashboard_logo.png"
+# The beneficiary screens' pictures and icons, at twice their size on screen.
+for name in logo-icon no-contacts-image no-transactions-image deposit-icon withdraw-icon exchange-icon buy-icon \
+  nft-icon cards-icon close-icon arrow-down-icon valid-mark-icon invalid-mark-icon; do
+  rsvg-convert -z 2 "tools/art/$name.svg" -o "$out/$name.png"
+done

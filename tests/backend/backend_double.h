@@ -42,7 +42,7 @@ public:
         missingKeys, // the keys the answer record needs are left out
         slow,        // the real answer, after slowDelay()
         noAnswer,    // the connection is closed without an answer
-        refused,     // 200 {"status":0,"msg":"Request refused by the backend"}; nothing changes
+        refused,     // 200 {"status":0,"msg":"Request refused"}, and nothing changes
     };
     Q_ENUM(Fault)
 
@@ -95,6 +95,8 @@ public:
     QString accountStatus(const QString &email) const;
     // A profile parameter's value as text ("1" for a number 1); nothing when unset.
     std::optional<QString> profileValue(const QString &email, const QString &name) const;
+    // Sets a text parameter of the profile as the backend would store it.
+    bool setProfileValue(const QString &email, const QString &name, const QString &type, const QString &value);
     // coin "usdt" needs the chain ("eth" or "trx"); coins take their own code.
     std::optional<double> balance(const QString &email, const QString &coin, const QString &chain = QString()) const;
     bool setBalance(const QString &email, const QString &coin, const QString &chain, double amount);

@@ -59,6 +59,7 @@ public:
     bool setBalance(const QString &email, const QString &assetKey, double coins);
     QString accountStatus(const QString &email) const;
     std::optional<QString> profileValue(const QString &email, const QString &name) const;
+    bool setProfileValue(const QString &email, const QString &name, const QString &type, const QString &value);
     QString depositAddress(const QString &email, const QString &chain) const;
     int transactionCount(const QString &email) const;
     bool createAccount(const QString &email, const QString &password, const QString &passcode, const QString &userName);

@@ -712,6 +712,25 @@ private Q_SLOTS:
         QVERIFY(finish(orphan).error != QNetworkReply::NoError);
     }
 
+    // A refused or failed save of the beneficiary list leaves the stored list as it was.
+    void refusedContactsSaveChangesNothing()
+    {
+        const QString session = signIn(kAlice);
+        const std::optional<QString> before = m_backend->profileValue(kAlice, "contacts");
+        QVERIFY(before && !before->isEmpty());
+        const Json save = fieldsEnvelope("staticUpdateUser", {field("contacts", "contacts", "[]")});
+        m_backend->setFault("staticUpdateUser", BackendDouble::Fault::refused, 1);
+        Reply refused = post(save, cookie(session));
+        QCOMPARE(refused.status.toInt(), 200);
+        COMPARE_JSON(refused.json["status"], 0);
+        QCOMPARE(m_backend->profileValue(kAlice, "contacts"), before);
+        m_backend->setFault("staticUpdateUser", BackendDouble::Fault::http500, 1);
+        QCOMPARE(post(save, cookie(session)).status.toInt(), 500);
+        QCOMPARE(m_backend->profileValue(kAlice, "contacts"), before);
+        COMPARE_JSON(post(save, cookie(session)).json["status"], 1);
+        QCOMPARE(m_backend->profileValue(kAlice, "contacts"), QStringLiteral("[]"));
+    }
+
     void noAnswer()
     {
         const QString session = signIn(kAlice);
