@@ -14,3 +14,8 @@ for name in white_logo eye_icon eye_closed_icon no-wifi-shape; do
   rsvg-convert "tools/art/$name.svg" -o "$out/$name.png"
 done
 rsvg-convert -w 380 -h 380 tools/art/wallet-succesfully-created.svg -o "$out/wallet-succesfully-created.png"
+# The market's arrows and the coin picture shown while a coin's own cannot be had.
+for name in red_vector green-vector back_arrow sort_arrow; do
+  rsvg-convert -w 48 -h 48 "tools/art/$name.svg" -o "$out/$name.png"
+done
+rsvg-convert -w 120 -h 120 tools/art/coin_placeholder.svg -o "$out/coin_placeholder.png"
