@@ -26,3 +26,8 @@ for name in logo-icon no-contacts-image no-transactions-image deposit-icon withd
   nft-icon cards-icon close-icon arrow-down-icon valid-mark-icon invalid-mark-icon; do
   rsvg-convert -z 2 "tools/art/$name.svg" -o "$out/$name.png"
 done
+# The market's arrows and the coin picture shown while a coin's own cannot be had.
+for name in red_vector green-vector back_arrow sort_arrow; do
+  rsvg-convert -w 48 -h 48 "tools/art/$name.svg" -o "$out/$name.png"
+done
+rsvg-convert -w 120 -h 120 tools/art/coin_placeholder.svg -o "$out/coin_placeholder.png"

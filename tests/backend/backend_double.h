@@ -121,6 +121,15 @@ public:
     void setSlowDelay(int milliseconds) { m_slowDelayMs = milliseconds; }
     int slowDelay() const { return m_slowDelayMs; }
 
+    // The market. "listCoins" serves 262 coins unless grown (for loads of a realistic
+    // size, such as 5,000); an odd coin comes after every ranked one and is found by
+    // its name: "Shortline" (10 prices), "Flatline" (168 equal prices), "Brokenpic"
+    // (pictures that answer 404), "Noprice" (no prices). Each returns the coin's id.
+    enum class MarketCoin { shortSeries, flatSeries, brokenIcon, noPrices };
+    QString addMarketCoin(MarketCoin shape);
+    void setMarketSize(int coins);
+    int marketSize() const;
+
     // Time. The backend's own clock (quotes, codes, sessions, history) runs at the
     // system time plus an offset; the "project" token is checked against a clock
     // of its own, the system's UTC time unless replaced.

@@ -47,6 +47,7 @@ public:
     void setQuoteValidityMs(qint64 ms) { m_quoteValidityMs = ms; }
     void setSessionIdleTimeoutMs(qint64 ms) { m_sessionIdleMs = ms; }
     void setStrictFieldIds(bool strict) { m_strictFieldIds = strict; }
+    Market &market() { return m_market; }
     std::function<void(const QString &email, const QString &code)> onEmailCode;
 
     // Inspection and set-up for tests.
