@@ -42,6 +42,7 @@ public:
         missingKeys, // the keys the answer record needs are left out
         slow,        // the real answer, after slowDelay()
         noAnswer,    // the connection is closed without an answer
+        refused,     // 200 {"status":0,"msg":"Request refused"}, state unchanged
     };
     Q_ENUM(Fault)
 

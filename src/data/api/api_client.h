@@ -125,7 +125,14 @@ protected:
                          }
                          qCWarning(lcApi) << "answer could not be read";
                      } else {
-                         logFailure(std::get<ApiException>(result));
+                         const ApiException &failure = std::get<ApiException>(result);
+                         logFailure(failure);
+                         if constexpr (requires(Record r) { r.connectionFailed = true; }) {
+                             Record copy = fallback;
+                             copy.connectionFailed = failure.isTransportFailure();
+                             done(std::move(copy));
+                             return;
+                         }
                      }
                      done(fallback);
                  },
