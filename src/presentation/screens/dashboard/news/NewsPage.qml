@@ -29,7 +29,7 @@ Rectangle {
     Rectangle {
         id: card
         objectName: "newsCard"
-        visible: root.viewModel && root.viewModel.loaded
+        visible: !!root.viewModel && root.viewModel.loaded
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: header.bottom

@@ -65,7 +65,7 @@ SettingsViewModel::SettingsViewModel(Repository *repository, QObject *parent)
 {
     // The current language's mark and the preference row's value follow the locale.
     if (LangCubit *lang = FrontDoor::langCubit()) {
-        connect(lang, &LangCubit::stateChanged, this, [this] {
+        connect(lang, &LangCubit::catalogueLocaleChanged, this, [this] {
             refreshLanguageRows();
             refreshPreferenceRows();
         });

@@ -43,7 +43,7 @@ Rectangle {
                 required property int index
                 required property string title
                 required property string description
-                required property bool enabled
+                required property bool on
                 required property int rowId
 
                 width: content.width
@@ -74,7 +74,7 @@ Rectangle {
                         objectName: "notificationSwitch" + row.rowId
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        on: row.enabled
+                        on: row.on
                         Accessible.name: label.shownText
                         onFlipRequested: value => viewModel.enableDisableNotification(value, row.rowId)
                     }

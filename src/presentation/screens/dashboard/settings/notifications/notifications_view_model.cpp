@@ -50,7 +50,7 @@ NotificationsViewModel::NotificationsViewModel(Repository *repository, QObject *
            false, priceChanges},
       },
       m_notificationsBloc({}, [this] { refreshRows(); }),
-      m_rows(new SettingsRowsModel({"title", "description", "enabled", "rowId"}, this))
+      m_rows(new SettingsRowsModel({"title", "description", "on", "rowId"}, this))
 {
 }
 
@@ -169,7 +169,7 @@ void NotificationsViewModel::refreshRows()
     for (const NotificationsModel &row : m_notificationsBloc.data()) {
         rows.append({{QStringLiteral("title"), row.title},
                      {QStringLiteral("description"), row.description.value_or(QString())},
-                     {QStringLiteral("enabled"), row.enabled},
+                     {QStringLiteral("on"), row.enabled},
                      {QStringLiteral("rowId"), row.id}});
     }
     m_rows->setRows(std::move(rows));

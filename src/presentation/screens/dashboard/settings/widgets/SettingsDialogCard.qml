@@ -56,7 +56,7 @@ Item {
             objectName: "dialogTitle"
             width: parent.width
             text: root.title
-            style: AppStyles.heading05Bold.copyWith("black")
+            style: AppStyles.heading05Bold.copyWith(Qt.rgba(0, 0, 0, 1))
         }
 
         PrimaryInputField {
