@@ -14,4 +14,11 @@ for name in white_logo eye_icon eye_closed_icon no-wifi-shape; do
   rsvg-convert "tools/art/$name.svg" -o "$out/$name.png"
 done
 rsvg-convert -w 380 -h 380 tools/art/wallet-succesfully-created.svg -o "$out/wallet-succesfully-created.png"
+# The side menu's icons are white line drawings shown 25 logical pixels high,
+# rendered at twice that; its logo is the white logo at the column's width.
+for svg in tools/art/dashboard/*.svg; do
+  name=$(basename "$svg" .svg)
+  rsvg-convert -w 50 -h 50 "$svg" -o "$out/$name.png"
+done
+rsvg-convert -w 520 tools/art/white_logo.svg -o "$out/desktop_dashboard_logo.png"
 rsvg-convert -w 600 -h 600 tools/art/onboard3.svg -o "$out/onboard3.png"

@@ -8,10 +8,8 @@ Rectangle {
     objectName: "communityPage"
     color: AppTheme.pageBackground
 
-    MainHeaderBar {
+    DashboardPageHeader {
         id: header
-        anchors.left: parent.left
-        anchors.right: parent.right
         anchors.top: parent.top
         title: qsTr("Community")
         searchHint: qsTr("Search for an asset")

@@ -17,10 +17,8 @@ Rectangle {
     // After the page's first frame; a second visit shows the last list at once.
     Component.onCompleted: Qt.callLater(() => { if (root.viewModel) root.viewModel.getNewsList() })
 
-    MainHeaderBar {
+    DashboardPageHeader {
         id: header
-        anchors.left: parent.left
-        anchors.right: parent.right
         anchors.top: parent.top
         title: qsTr("News")
         hideSearch: true

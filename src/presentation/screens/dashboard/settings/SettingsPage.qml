@@ -17,10 +17,8 @@ Rectangle {
         id: state
     }
 
-    MainHeaderBar {
+    DashboardPageHeader {
         id: header
-        anchors.left: parent.left
-        anchors.right: parent.right
         anchors.top: parent.top
         title: qsTr("Settings")
         hideSearch: true
