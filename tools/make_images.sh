@@ -1,5 +1,5 @@
 #!/bin/sh
-# Renders the start-up, sign-in and sign-up images from their SVG sources in tools/art.
+# Renders the start-up, sign-in, sign-up and community images from their SVG sources in tools/art.
 # Needs rsvg-convert (Debian: librsvg2-bin) and the Inter font for the logo's word mark.
 # The background is a soft gradient that the window scales to cover itself, so it
 # is rendered at half the design canvas to keep the file small. The sign-up success
@@ -31,3 +31,4 @@ for name in red_vector green-vector back_arrow sort_arrow; do
   rsvg-convert -w 48 -h 48 "tools/art/$name.svg" -o "$out/$name.png"
 done
 rsvg-convert -w 120 -h 120 tools/art/coin_placeholder.svg -o "$out/coin_placeholder.png"
+rsvg-convert -w 600 -h 600 tools/art/onboard3.svg -o "$out/onboard3.png"

@@ -640,6 +640,8 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << BackendDouble::Fault::notJson << 200 << QByteArray();
         QTest::newRow("wrong types") << BackendDouble::Fault::wrongTypes << 200 << QByteArray();
         QTest::newRow("missing keys") << BackendDouble::Fault::missingKeys << 200 << QByteArray();
+        QTest::newRow("refused") << BackendDouble::Fault::refused << 200
+                                 << QByteArray(R"({"status":0,"msg":"Request refused"})");
     }
 
     void faults()
