@@ -155,13 +155,13 @@ protected:
     static void logFailure(const ApiException &failure);
 
     // The fallback record of a request that got no answer: marked as such where the
-    // record can say it (`networkFailure`), and carrying the connection text as its
+    // record can say it (`transportFailure`), and carrying the connection text as its
     // message, so a screen that shows the message says what went wrong.
     template <typename Record>
     static Record networkFailureRecord(Record record)
     {
-        if constexpr (requires { record.networkFailure = true; })
-            record.networkFailure = true;
+        if constexpr (requires { record.transportFailure = true; })
+            record.transportFailure = true;
         if constexpr (requires { record.msg = QString(); })
             record.msg = QString::fromLatin1(kConnectionFailureKey);
         return record;

@@ -11,7 +11,7 @@ struct DeleteAccountResponse {
     QString msg;
     QString error;
     // Set only on the fallback of a request that got no answer (ApiClient).
-    bool networkFailure = false;
+    bool transportFailure = false;
 
     static std::optional<DeleteAccountResponse> fromJson(const Json &json);
     Json toJson() const { return Json{{"status", status}, {"msg", msg.toStdString()}}; }

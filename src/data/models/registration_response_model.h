@@ -21,7 +21,7 @@ struct RegistrationResponseModel {
     std::optional<QString> msg;
     QList<OtpModel> otps;
     // Set only on the fallback of a request that got no answer (ApiClient).
-    bool networkFailure = false;
+    bool transportFailure = false;
 
     static std::optional<RegistrationResponseModel> fromJson(const Json &json);
 };

@@ -10,7 +10,7 @@ struct ResetPasswordResponseModel {
     std::optional<double> status;
     std::optional<QString> msg;
     // Set only on the fallback of a request that got no answer (ApiClient).
-    bool networkFailure = false;
+    bool transportFailure = false;
 
     static std::optional<ResetPasswordResponseModel> fromJson(const Json &json);
 };

@@ -46,11 +46,11 @@ void errorToast(const QString &translatedMessage);
 // The translated text shown when a request got no answer.
 QString connectionFailureText();
 // The error toast of a failed request: the connection text when no answer came
-// (the record's `networkFailure`), else the refusal text given.
+// (the record's `transportFailure`), else the refusal text given.
 template <typename Record>
 void failureToast(const Record &answer, const QString &translatedRefusal)
 {
-    errorToast(answer.networkFailure ? connectionFailureText() : translatedRefusal);
+    errorToast(answer.transportFailure ? connectionFailureText() : translatedRefusal);
 }
 // A success toast; nothing is shown for an empty message.
 void successToast(const QString &translatedMessage);

@@ -142,7 +142,7 @@ void ClaimUsernameViewModel::addUsername()
         } else if (answer.hasStatus(0)) {
             // The backend's own words, as it sent them.
             const QString message = answer.msg.value_or(QString());
-            if (answer.networkFailure)
+            if (answer.transportFailure)
                 FrontDoor::errorToast(FrontDoor::connectionFailureText());
             else if (message.isEmpty())
                 FrontDoor::errorToast(QString());

@@ -181,7 +181,7 @@ void UserValidationViewModel::resumeSession()
                     cubit->onUpdateSession(std::move(answer.session));
                 getItInstance().reset();
                 FrontDoor::replaceTopRoute(AppRouter::DashboardRoute);
-            } else if (answer.networkFailure) {
+            } else if (answer.transportFailure) {
                 // Nothing was refused: the session stays for the next try.
                 qCInfo(lcLock) << "the session could not be resumed: no answer";
                 FrontDoor::errorToast(FrontDoor::connectionFailureText());

@@ -81,7 +81,7 @@ void ResetPasswordViewModel::resetPasswordValidateEmailOTP(const QString &code)
             if (answer.hasStatus(0)) {
                 FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
                 // No answer says nothing about the code.
-                if (!answer.networkFailure)
+                if (!answer.transportFailure)
                     setOtpError(true);
             } else if (answer.isSuccess()) {
                 if (SessionCubit *cubit = FrontDoor::sessionCubit())

@@ -169,7 +169,7 @@ void RegisterViewModel::validateEmailOTP(const QString &code)
                 setOtpError(true);
             } else if (answer.status == 0.9) {
                 moveSignUp(2);
-            } else if (answer.networkFailure) {
+            } else if (answer.transportFailure) {
                 FrontDoor::errorToast(FrontDoor::connectionFailureText());
             }
             closeLoading(loading);
