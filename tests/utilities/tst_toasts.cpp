@@ -127,7 +127,8 @@ private slots:
         QTest::newRow("desktop copy") << QSizeF(1920, 1336) << true << 100.0 << 16.0 << 16;
         QTest::newRow("edge of desktop") << QSizeF(1366, 668) << false << 125.0 << 16 * 1366 / 1920.0 << 10;
         QTest::newRow("tablet toast") << QSizeF(1280, 668) << false << 55.0 << 16 * 1280 / 1920.0 << 13;
-        QTest::newRow("tablet copy") << QSizeF(1280, 668) << true << 75.0 << 16.0 << 11;
+        // The copy confirmation keeps paragraph03 at its own 16 logical pixels.
+        QTest::newRow("tablet copy") << QSizeF(1280, 668) << true << 75.0 << 16.0 << 16;
         QTest::newRow("mobile toast") << QSizeF(960, 1336) << false << 60.0 << 8.0 << 13;
     }
     void placementBySizeClass()

@@ -476,6 +476,16 @@ private slots:
             QQuickItem *input = item(QString::fromLatin1(name));
             QCOMPARE(input->property("effectiveHorizontalAlignment").toInt(), expected);
         }
+        // Every field is as high as its padding and its style make it, whatever the
+        // script of its hint and text (a fallback font's taller lines stay inside).
+        QQuickItem *email = item("labeledFieldInput");
+        QQuickItem *password = item("labeledErrorInput");
+        email->setProperty("placeholderText", QStringLiteral("أدخل بريدك الإلكتروني"));
+        password->setProperty("text", QStringLiteral("كلمة●"));
+        const qreal height =
+            ControlRules::fieldHeight(email->property("font").value<QFont>(), email->property("topPadding").toReal());
+        QCOMPARE(email->height(), height);
+        QCOMPARE(password->height(), height);
         if (locale == QLatin1String("ur_PK"))
             saveScreenshot(m_view.get(), QStringLiteral("fields-ur_PK"));
     }

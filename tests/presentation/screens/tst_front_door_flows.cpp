@@ -347,10 +347,13 @@ private slots:
     {
         const QString connection = QStringLiteral("Please check your connection and try again.");
         startAtSignIn();
-        m_backend->setFault(QStringLiteral("staticLoginUser"), BackendDouble::Fault::noAnswer, 1);
+        // Not once only: the network stack sends a request again by itself when a kept-alive
+        // connection closes before the answer.
+        m_backend->setFault(QStringLiteral("staticLoginUser"), BackendDouble::Fault::noAnswer);
         signIn(kAlice);
         QTRY_COMPARE(m_toasts, QStringList{connection});
         QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
+        m_backend->setFault(QStringLiteral("staticLoginUser"), BackendDouble::Fault::none);
 
         m_toasts.clear();
         click(QStringLiteral("passwordFieldInput"));
@@ -361,7 +364,7 @@ private slots:
 
         // The sign-up e-mail step showed an empty red toast here.
         m_toasts.clear();
-        m_backend->setFault(QStringLiteral("staticCreateUser"), BackendDouble::Fault::noAnswer, 1);
+        m_backend->setFault(QStringLiteral("staticCreateUser"), BackendDouble::Fault::noAnswer);
         click(QStringLiteral("signUpTab"));
         typeInto(QStringLiteral("registerEmailFieldInput"), QStringLiteral("someone.new@example.com"));
         click(QStringLiteral("termsCheckBox"));
@@ -409,7 +412,7 @@ private slots:
         QCOMPARE(email->property("text").toString(), kAlice);
         QTest::keyClick(m_window, Qt::Key_Return);
         QVERIFY(waitFor(QStringLiteral("dashboardPage")));
-        QCOMPARE(m_toasts, QStringList{"Login Successful"});
+        QCOMPARE(m_toasts, QStringList{Localization::i18n(QStringLiteral("Login Successful"))});
         m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
     }
 
