@@ -21,3 +21,7 @@ for svg in tools/art/dashboard/*.svg; do
   rsvg-convert -w 50 -h 50 "$svg" -o "$out/$name.png"
 done
 rsvg-convert -w 520 tools/art/white_logo.svg -o "$out/desktop_dashboard_logo.png"
+# The wallet screens' pictures, rendered at twice the size they are shown.
+for svg in tools/art/wallet/*.svg; do
+  rsvg-convert "$svg" -o "$out/$(basename "$svg" .svg).png"
+done
