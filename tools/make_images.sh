@@ -22,7 +22,8 @@ for svg in tools/art/dashboard/*.svg; do
 done
 rsvg-convert -w 520 tools/art/white_logo.svg -o "$out/desktop_dashboard_logo.png"
 # The beneficiary screens' pictures and icons, at twice their size on screen.
-for name in logo-icon no-contacts-image no-transactions-image deposit-icon withdraw-icon exchange-icon buy-icon \
+# (the deposit and withdraw icons and the empty-history picture are the wallet screens')
+for name in logo-icon no-contacts-image exchange-icon buy-icon \
   nft-icon cards-icon close-icon arrow-down-icon valid-mark-icon invalid-mark-icon; do
   rsvg-convert -z 2 "tools/art/$name.svg" -o "$out/$name.png"
 done
@@ -32,3 +33,7 @@ for name in red_vector green-vector back_arrow sort_arrow; do
 done
 rsvg-convert -w 120 -h 120 tools/art/coin_placeholder.svg -o "$out/coin_placeholder.png"
 rsvg-convert -w 600 -h 600 tools/art/onboard3.svg -o "$out/onboard3.png"
+# The wallet screens' pictures, rendered at twice the size they are shown.
+for svg in tools/art/wallet/*.svg; do
+  rsvg-convert "$svg" -o "$out/$(basename "$svg" .svg).png"
+done

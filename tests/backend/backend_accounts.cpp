@@ -655,6 +655,8 @@ Answer BackendState::status(const Context &ctx)
     if (!session)
         return sessionTimeout();
     const Account &account = m_accounts[static_cast<size_t>(session->account)];
+    if (account.status == QLatin1String("suspended"))
+        return message(0, QStringLiteral("Your account is suspended"));
     Answer answer = mainAnswer(1, QStringLiteral("Session active"), &account, session, ctx.now);
     answer.setCookies << sessionCookieHeader(*session);
     return answer;

@@ -63,7 +63,7 @@ const std::vector<AssetSpec> &assets()
         {"usdt-eth", "USDT", "usdt", "token", "eth", "ERC20", "tether", coins(10),
          "Send only USDT on the Ethereum network (ERC20) to this address."},
         {"ltc", "Litecoin", "ltc", "coin", "ltc", "", "litecoin", coins(0.01),
-         "Deposits are credited after 6 network confirmations."},
+         "Deposits are credited after 6 network confirmations.", true},
         {"trx", "Tron", "trx", "coin", "trx", "", "tron", coins(10),
          "Deposits are credited after 20 network confirmations."},
         {"usdt-trx", "USDT", "usdt", "token", "trx", "TRC20", "tether", coins(5),

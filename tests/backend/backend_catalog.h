@@ -31,6 +31,8 @@ struct AssetSpec {
     QString cgId;     // market id of the price: "tether"
     Units minSend;    // smallest amount sent to an outside address
     QString notes;
+    // Its icon address answers 404, as a stale CDN link would.
+    bool iconMissing = false;
 
     bool isToken() const { return type == QLatin1String("token"); }
 };

@@ -260,6 +260,23 @@ bool BackendDouble::createAccount(const QString &email, const QString &password,
     return m_state->createAccount(email, password, passcode, userName);
 }
 
+bool BackendDouble::setAccountStatus(const QString &email, const QString &status)
+{
+    return m_state->setAccountStatus(email, status);
+}
+
+int BackendDouble::addTokens(const QString &email, int count)
+{
+    return m_state->addTokens(email, count);
+}
+
+int BackendDouble::addHistory(const QString &email, const QString &coin, const QString &chain, int count,
+                              qint64 spacingMs)
+{
+    const backend::AssetSpec *asset = chain.isEmpty() ? backend::findAsset(coin) : backend::findAsset(chain, coin);
+    return asset ? m_state->addHistory(email, asset->key, count, spacingMs) : 0;
+}
+
 QString BackendDouble::accountStatus(const QString &email) const
 {
     return m_state->accountStatus(email);

@@ -93,6 +93,12 @@ public:
     bool createAccount(const QString &email, const QString &password, const QString &passcode = QString(),
                        const QString &userName = QString());
     QString accountStatus(const QString &email) const;
+    // "suspended" makes "status" refuse the session with a message of its own.
+    bool setAccountStatus(const QString &email, const QString &status);
+    // More currencies for the account: `count` ERC20 tokens after the usual ones.
+    int addTokens(const QString &email, int count);
+    // More history: `count` transactions of the coin (a token takes its chain), one every `spacingMs` back from now.
+    int addHistory(const QString &email, const QString &coin, const QString &chain, int count, qint64 spacingMs);
     // A profile parameter's value as text ("1" for a number 1); nothing when unset.
     std::optional<QString> profileValue(const QString &email, const QString &name) const;
     // Sets a text parameter of the profile as the backend would store it.

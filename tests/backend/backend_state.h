@@ -59,6 +59,12 @@ public:
     std::optional<double> balance(const QString &email, const QString &assetKey) const;
     bool setBalance(const QString &email, const QString &assetKey, double coins);
     QString accountStatus(const QString &email) const;
+    bool setAccountStatus(const QString &email, const QString &status);
+    // Gives the account `count` more ERC20 tokens, each with a balance, after the catalogue's currencies.
+    int addTokens(const QString &email, int count);
+    // `count` transactions of the asset, alternately received and sent, one every
+    // `spacingMs` back from now; returns how many were recorded.
+    int addHistory(const QString &email, const QString &assetKey, int count, qint64 spacingMs);
     std::optional<QString> profileValue(const QString &email, const QString &name) const;
     bool setProfileValue(const QString &email, const QString &name, const QString &type, const QString &value);
     QString depositAddress(const QString &email, const QString &chain) const;
@@ -242,6 +248,7 @@ private:
     std::map<QString, CodeTicket> m_resets;
     std::map<QString, QString> m_lastCodes;
     std::vector<Quote> m_quotes;
+    std::deque<AssetSpec> m_extraAssets; // added by addTokens, listed after the catalogue's
 };
 
 } // namespace backend

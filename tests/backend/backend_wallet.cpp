@@ -66,7 +66,8 @@ Json BackendState::currencyJson(const Account &account, const AssetSpec &asset, 
     Json c;
     c["name"] = asset.name.toStdString();
     c["balance"] = toCoins(units);
-    c["icon"] = (m_baseUrl + QStringLiteral("icons/") + asset.coin + QStringLiteral(".png")).toStdString();
+    const QString iconFolder = asset.iconMissing ? QStringLiteral("icons/missing/") : QStringLiteral("icons/");
+    c["icon"] = (m_baseUrl + iconFolder + asset.coin + QStringLiteral(".png")).toStdString();
     c["coin"] = asset.coin.toStdString();
     c["address"] = account.addresses.at(asset.chain).toStdString();
     c["AmountInDollar"] = round2(toCoins(units) * price);
@@ -100,6 +101,13 @@ Json BackendState::sessionJson(const Account &account, const Session &session, q
     Json list = Json::array();
     double total = 0;
     for (const AssetSpec &asset : assets()) {
+        Json currency = currencyJson(account, asset, now);
+        total += currency["AmountInDollar"].get<double>();
+        list.push_back(std::move(currency));
+    }
+    for (const AssetSpec &asset : m_extraAssets) {
+        if (!account.balances.count(asset.key))
+            continue;
         Json currency = currencyJson(account, asset, now);
         total += currency["AmountInDollar"].get<double>();
         list.push_back(std::move(currency));
@@ -506,6 +514,67 @@ void BackendState::seed(qint64 now)
         std::stable_sort(account->ledger.begin(), account->ledger.end(),
                          [](const Transaction &a, const Transaction &b) { return a.time < b.time; });
     }
+}
+
+} // namespace backend
+
+namespace backend {
+
+int BackendState::addTokens(const QString &email, int count)
+{
+    Account *account = accountByEmail(email);
+    if (!account || count <= 0)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        const int n = static_cast<int>(m_extraAssets.size()) + 1;
+        AssetSpec spec;
+        spec.key = QStringLiteral("tok%1-eth").arg(n);
+        spec.name = QStringLiteral("Token %1").arg(n);
+        spec.coin = QStringLiteral("tok%1").arg(n);
+        spec.type = QStringLiteral("token");
+        spec.chain = QStringLiteral("eth");
+        spec.standard = QStringLiteral("ERC20");
+        spec.cgId = QStringLiteral("tether");
+        spec.minSend = toUnits(1);
+        m_extraAssets.push_back(spec);
+        account->balances[spec.key] = toUnits(10.0 * n);
+    }
+    return count;
+}
+
+int BackendState::addHistory(const QString &email, const QString &assetKey, int count, qint64 spacingMs)
+{
+    Account *account = accountByEmail(email);
+    const AssetSpec *asset = findAsset(assetKey);
+    if (!account || !asset || count <= 0)
+        return 0;
+    const qint64 now = m_now();
+    for (int i = 0; i < count; ++i) {
+        Transaction t;
+        t.asset = asset->key;
+        t.category = i % 3 == 1 ? QStringLiteral("send") : QStringLiteral("receive");
+        t.amount = toUnits(0.01 * (i + 1));
+        t.time = now - 60 * 1000 - i * spacingMs;
+        t.rate = priceOf(*asset);
+        t.id = makeTransactionId(asset->chain, m_random);
+        const QString own = account->addresses.at(asset->chain);
+        const QString other = makeAddress(asset->chain, m_random);
+        t.from = t.category == QLatin1String("send") ? own : other;
+        t.to = t.category == QLatin1String("send") ? other : own;
+        record(*account, t);
+    }
+    std::stable_sort(account->ledger.begin(), account->ledger.end(),
+                     [](const Transaction &a, const Transaction &b) { return a.time < b.time; });
+    return count;
+}
+
+bool BackendState::setAccountStatus(const QString &email, const QString &status)
+{
+    Account *account = accountByEmail(email);
+    if (!account)
+        return false;
+    account->status = status;
+    return true;
 }
 
 } // namespace backend

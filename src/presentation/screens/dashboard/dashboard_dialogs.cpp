@@ -34,9 +34,9 @@ QUrl DashboardDialogs::source(Kind kind)
     // One line per dialog; a flow that is not built yet opens the stand-in.
     switch (kind) {
     case Send: return screen("PlaceholderDialog.qml");
-    case Receive: return screen("PlaceholderDialog.qml");
-    case CurrencyChoice: return screen("PlaceholderDialog.qml");
-    case CurrencyDetails: return screen("PlaceholderDialog.qml");
+    case Receive: return screen("receive/ReceiveDialog.qml");
+    case CurrencyChoice: return screen("select_currency/SelectCurrencyDialog.qml");
+    case CurrencyDetails: return screen("currency_details/CurrencyDetailsDialog.qml");
     case TransactionDetails: return screen("PlaceholderDialog.qml");
     case PersonalInformation: return screen("PlaceholderDialog.qml");
     case ContactPicker: return screen("PlaceholderDialog.qml");

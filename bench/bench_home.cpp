@@ -1,0 +1,144 @@
+// From process start to the first rendered frame of the home page for a user
+// with a live session and 30 currencies (the backend double in-process, the
+// lock screen unlocked here), and the peak resident memory at that moment.
+// With --bare it measures a bare Qt Quick window the same way. bench/home.sh
+// runs both several times and prints medians.
+#include "backend_double.h"
+#include "lang/localization.h"
+#include "my_app.h"
+#include "utilities/credentials.h"
+#include "utilities/secure_storage.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+#include <ctime>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+namespace {
+
+long long realtimeNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+long peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void report()
+{
+    std::printf("first_frame_realtime_ns %lld\npeak_rss_kb %ld\n", realtimeNs(), peakRssKb());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void typeDigits(QQuickWindow *window, const QString &digits)
+{
+    for (QChar c : digits) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+        QGuiApplication::sendEvent(window, &press);
+        QGuiApplication::sendEvent(window, &release);
+    }
+}
+
+int bareWindow(QGuiApplication &app)
+{
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 1920; height: 1080; visible: true; color: \"white\" }");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, report, Qt::SingleShotConnection);
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Korvalent"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (app.arguments().contains(QStringLiteral("--bare")))
+        return bareWindow(app);
+
+    const QString email = QStringLiteral("alice@example.com");
+    const QString passcode = QStringLiteral("123456");
+    BackendDouble backend;
+    if (!backend.listen(0))
+        return 1;
+    // The seeded six currencies and 24 tokens more.
+    backend.addTokens(email, 24);
+    Utils::setSecretStoreInMemoryOnly(true);
+    Utils::setCookie(backend.openSession(email));
+    Utils::setCredentials(Utils::CredentialsRecord::encode(passcode, QStringLiteral("Centralized")));
+    Localization::setCurrentLocale(QStringLiteral("en_US"));
+
+    MyApp::Options options;
+    options.api = ApiConfig{backend.url(), backend.tokenWord().toUtf8()};
+    MyApp shell{options};
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = shell.start(engine);
+    if (!window)
+        return 1;
+    window->resize(1920, 1080);
+
+    // Unlock the lock screen as soon as it shows, then wait for the home page's first frame.
+    bool typed = false;
+    bool homeShown = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        QQuickItem *root = window->contentItem();
+        if (!typed && findItem(root, QStringLiteral("lockPasscodeField"))) {
+            typed = true;
+            typeDigits(window, passcode);
+        }
+        if (!homeShown && findItem(root, QStringLiteral("assetRow:29"))) {
+            homeShown = true;
+            poll.stop();
+            QObject::connect(window, &QQuickWindow::frameSwapped, &app, report, Qt::SingleShotConnection);
+            window->update();
+        }
+    });
+    poll.start();
+    QTimer::singleShot(60000, &app, [] {
+        std::fprintf(stderr, "the home page did not show\n");
+        QCoreApplication::exit(2);
+    });
+    return app.exec();
+}

@@ -1,0 +1,159 @@
+import QtQuick
+import Korvalent
+
+// One currency of the asset table. Reads the list model's roles.
+Item {
+    id: root
+
+    required property int index
+    required property string name
+    required property string coin
+    required property string icon
+    required property bool isToken
+    required property string network
+    required property string networkIcon
+    required property string price
+    required property string balance
+    required property string fiat
+    required property string share
+    required property bool highlighted
+    property real gapUnit: 0
+    property bool last: false
+    property HomeViewModel viewModel
+
+    objectName: "assetRow:" + index
+    height: 88 * Design.sy + 24
+    Accessible.role: Accessible.Row
+    Accessible.name: root.name + " " + root.balance
+
+    // The highlight; the last row's lower corners follow the card's.
+    Rectangle {
+        objectName: "assetRowHighlight"
+        anchors.fill: parent
+        visible: root.highlighted
+        color: MyColors.alternativeViolet50
+        radius: root.last ? 16 : 0
+        Rectangle {
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: parent.radius
+            color: parent.color
+        }
+    }
+
+    Item {
+        id: cells
+        anchors.fill: parent
+        anchors.leftMargin: 24 * Design.sx
+        anchors.rightMargin: 24 * Design.sx
+        LayoutMirroring.enabled: WalletLayout.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        CurrencyIcon {
+            id: iconBox
+            anchors.verticalCenter: parent.verticalCenter
+            x: 0
+            size: 45
+            badgeSize: 18
+            source: root.icon
+            badgeSource: root.isToken ? root.networkIcon : ""
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: iconBox.right
+            anchors.leftMargin: 12 * Design.sx
+            width: 200 - iconBox.width - 12 * Design.sx
+            spacing: 2
+
+            Row {
+                spacing: 6
+                DefaultText {
+                    text: root.name
+                    style: AppStyles.paragraph02SemiBold
+                    capitalizeFirst: false
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                }
+                NetworkTag {
+                    visible: root.isToken
+                    text: root.network
+                }
+            }
+            DefaultText {
+                text: root.coin
+                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
+                capitalizeFirst: false
+            }
+        }
+
+        DefaultText {
+            objectName: "assetPrice"
+            anchors.verticalCenter: parent.verticalCenter
+            x: 200 + root.gapUnit
+            width: 100
+            text: root.price
+            style: AppStyles.paragraph02SemiBold
+            horizontalAlignment: Text.AlignHCenter
+            textDirection: Qt.LeftToRight
+            capitalizeFirst: false
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            x: 300 + 3 * root.gapUnit
+            width: 200
+            DefaultText {
+                objectName: "assetBalance"
+                width: parent.width
+                text: root.balance
+                style: AppStyles.paragraph02SemiBold
+                horizontalAlignment: Text.AlignHCenter
+                textDirection: Qt.LeftToRight
+                capitalizeFirst: false
+            }
+            DefaultText {
+                objectName: "assetFiat"
+                width: parent.width
+                text: root.fiat
+                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
+                horizontalAlignment: Text.AlignHCenter
+                textDirection: Qt.LeftToRight
+                capitalizeFirst: false
+            }
+        }
+
+        DefaultText {
+            objectName: "assetShare"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            width: 120
+            text: root.share
+            style: AppStyles.paragraph02SemiBold
+            horizontalAlignment: WalletLayout.rightToLeft ? Text.AlignLeft : Text.AlignRight
+            textDirection: Qt.LeftToRight
+            capitalizeFirst: false
+        }
+    }
+
+    Rectangle {
+        visible: !root.last
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        height: 1
+        color: MyColors.neutralGrey200
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onEntered: root.viewModel.hoverRow(root.index)
+        onExited: root.viewModel.leaveRow(root.index)
+        onClicked: root.viewModel.openRow(root.index)
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The sizes of the home page and the wallet dialogs that follow the window's
+// size class, its height and the catalogue's locale.
+class WalletLayout : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // The home page's side margins: 50 on a desktop, 30 on a tablet, 30 width units below.
+    Q_PROPERTY(qreal homeSideMargin READ homeSideMargin NOTIFY changed)
+    // The asset table's box: 53.4 % of the window's height from 1260 up, otherwise
+    // 59.6 % on a desktop and 58 % below.
+    Q_PROPERTY(qreal assetTableHeight READ assetTableHeight NOTIFY changed)
+    Q_PROPERTY(qreal currencyChoiceWidth READ currencyChoiceWidth NOTIFY changed)
+    Q_PROPERTY(qreal detailsHeight READ detailsHeight NOTIFY changed)
+    Q_PROPERTY(qreal receiveWidth READ receiveWidth NOTIFY changed)
+    Q_PROPERTY(qreal copyButtonWidth READ copyButtonWidth NOTIFY changed)
+    Q_PROPERTY(qreal shareButtonWidth READ shareButtonWidth NOTIFY changed)
+    // "Asset" stands at the start of its box: the right in Arabic and Urdu.
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY changed)
+public:
+    static WalletLayout *instance();
+    static WalletLayout *create(QQmlEngine *, QJSEngine *);
+
+    static qreal homeSideMarginFor(qreal windowWidth);
+    static qreal assetTableHeightFor(qreal windowWidth, qreal windowHeight);
+    static qreal currencyChoiceWidthFor(qreal windowWidth);
+    static qreal detailsHeightFor(qreal windowWidth);
+    static qreal receiveWidthFor(qreal windowWidth);
+    static qreal copyButtonWidthFor(const QString &locale);
+    static qreal shareButtonWidthFor(const QString &locale);
+
+    qreal homeSideMargin() const;
+    qreal assetTableHeight() const;
+    qreal currencyChoiceWidth() const;
+    qreal detailsHeight() const;
+    qreal receiveWidth() const;
+    qreal copyButtonWidth() const;
+    qreal shareButtonWidth() const;
+    bool rightToLeft() const;
+
+signals:
+    void changed();
+
+private:
+    explicit WalletLayout(QObject *parent = nullptr);
+};

@@ -1,0 +1,155 @@
+import QtQuick
+import Korvalent
+
+// The currency's deposit address as a QR code, with the warning and the copy and share buttons.
+Item {
+    id: root
+
+    property ReceiveState receiveState
+
+    implicitHeight: column.implicitHeight + 32
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 16
+
+        Rectangle {
+            width: parent.width
+            height: warningRow.implicitHeight + 24
+            radius: 12
+            border.color: MyColors.neutralGrey300
+            border.width: 1
+            Row {
+                id: warningRow
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.margins: 12
+                spacing: 12
+                LayoutMirroring.enabled: WalletLayout.rightToLeft
+                Image {
+                    width: 30
+                    height: 30
+                    sourceSize: Qt.size(60, 60)
+                    source: "qrc:/assets/images/warning.png"
+                }
+                DefaultText {
+                    objectName: "receiveWarning"
+                    width: warningRow.width - 42
+                    text: root.receiveState.warningText
+                    style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+                    capitalizeFirst: false
+                }
+            }
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            visible: root.receiveState.isToken
+            NetworkTag { text: root.receiveState.currencyNetwork }
+            NetworkTag { text: root.receiveState.standard }
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            CurrencyIcon {
+                size: 40
+                badgeSize: 15
+                source: root.receiveState.icon
+                badgeSource: root.receiveState.isToken ? root.receiveState.networkIcon : ""
+            }
+            DefaultText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.receiveState.name
+                style: AppStyles.paragraph02SemiBold
+                capitalizeFirst: false
+                wrapMode: Text.NoWrap
+            }
+        }
+
+        Rectangle {
+            id: card
+            objectName: "receiveAddressCard"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 300
+            height: cardColumn.implicitHeight + 32
+            radius: 12
+            color: MyColors.white
+            border.color: MyColors.neutralGrey300
+            border.width: 1
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Copy")
+            Accessible.description: root.receiveState.address
+
+            Column {
+                id: cardColumn
+                anchors.top: parent.top
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.topMargin: 16
+                spacing: 12 * Design.sy
+
+                Item {
+                    width: 268
+                    height: 268
+                    QrCodeItem {
+                        id: qr
+                        objectName: "receiveQrCode"
+                        anchors.fill: parent
+                        text: root.receiveState.address
+                        centerFraction: 0.2
+                    }
+                    NetworkImage {
+                        anchors.centerIn: parent
+                        width: parent.width * qr.centerFraction
+                        height: width
+                        source: root.receiveState.icon
+                        fallbackSource: "qrc:/assets/images/currency_placeholder.png"
+                    }
+                }
+
+                DefaultText {
+                    objectName: "receiveAddress"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 230
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.receiveState.address
+                    style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey500)
+                    capitalizeFirst: false
+                    wrapMode: Text.WrapAnywhere
+                    textDirection: Qt.LeftToRight
+                }
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.receiveState.copyAddress()
+            }
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 84
+            LayoutMirroring.enabled: WalletLayout.rightToLeft
+
+            GreyButton {
+                objectName: "receiveCopy"
+                width: WalletLayout.copyButtonWidth
+                text: qsTr("Copy")
+                onClicked: root.receiveState.copyAddress()
+            }
+            GreyButton {
+                objectName: "receiveShare"
+                width: WalletLayout.shareButtonWidth
+                text: qsTr("Share")
+                onClicked: root.receiveState.share(card)
+            }
+        }
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import Korvalent
+
+// One currency of the choice, with its balance and worth.
+Item {
+    id: root
+
+    required property int index
+    required property string name
+    required property string coin
+    required property string icon
+    required property bool isToken
+    required property string network
+    required property string networkIcon
+    required property string balance
+    required property string fiat
+    property bool last: false
+
+    signal chosen()
+
+    objectName: "currencyChoiceRow:" + coin + ":" + network
+    height: 48 + (last ? 0 : 40)
+    Accessible.role: Accessible.Button
+    Accessible.name: root.name + " " + root.balance
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.chosen()
+    Keys.onSpacePressed: root.chosen()
+
+    Item {
+        id: line
+        width: parent.width
+        height: 48
+        LayoutMirroring.enabled: WalletLayout.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        CurrencyIcon {
+            id: iconBox
+            anchors.left: parent.left
+            size: 48
+            badgeSize: 18
+            source: root.icon
+            badgeSource: root.isToken ? root.networkIcon : ""
+        }
+
+        Column {
+            anchors.left: iconBox.right
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            Row {
+                spacing: 6
+                DefaultText {
+                    text: root.name
+                    style: AppStyles.paragraph01SemiBold
+                    capitalizeFirst: false
+                    wrapMode: Text.NoWrap
+                }
+                NetworkTag {
+                    visible: root.isToken
+                    text: root.network
+                }
+            }
+            DefaultText {
+                text: root.coin
+                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
+                capitalizeFirst: false
+            }
+        }
+
+        Column {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            DefaultText {
+                anchors.right: parent.right
+                text: root.balance
+                style: AppStyles.paragraph02SemiBold
+                textDirection: Qt.LeftToRight
+                capitalizeFirst: false
+                wrapMode: Text.NoWrap
+            }
+            DefaultText {
+                anchors.right: parent.right
+                text: root.fiat
+                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
+                textDirection: Qt.LeftToRight
+                capitalizeFirst: false
+                wrapMode: Text.NoWrap
+            }
+        }
+    }
+
+    Rectangle {
+        visible: !root.last
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 20
+        width: parent.width
+        height: 1
+        color: MyColors.neutralGrey200
+    }
+
+    FocusRing { target: line; cornerRadius: 8; shown: root.activeFocus }
+
+    MouseArea {
+        anchors.fill: line
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.chosen()
+    }
+}

@@ -1,0 +1,102 @@
+#include "../dashboard_fixture.h"
+
+#include "bloc/session_cubit.h"
+#include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
+#include "presentation/screens/dashboard/dashboard_dialogs.h"
+#include "presentation/screens/dashboard/home/home_view_model.h"
+#include "presentation/screens/general/front_door.h"
+
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using DashboardTest::Harness;
+using FrontDoorTest::kAlice;
+
+// The wallet screens left as pictures in the build folder, in three languages and two sizes.
+class TestWalletScreenshots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void screens_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "ar_AE", "ru_RU"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+
+    void screens()
+    {
+        QFETCH(QString, locale);
+        Harness h;
+        QVERIFY(h.signInToDashboard());
+        h.setLocale(locale);
+        QVERIFY(h.waitFor(QStringLiteral("assetRow:5")));
+        for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)}) {
+            const QString suffix = QStringLiteral("_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
+            h.resize(size.width(), size.height());
+            QTRY_VERIFY(h.find(QStringLiteral("homePage")));
+            QTRY_COMPARE(h.window()->width(), size.width());
+            QVERIFY(!h.screenshot(QStringLiteral("wallet_home") + suffix).isEmpty());
+
+            if (size.width() < 1366) {
+                QVERIFY(h.click(QStringLiteral("headerMenuButton")));
+                QVERIFY(h.waitFor(QStringLiteral("sideMenuInDrawer")));
+                QTest::qWait(400); // the drawer's slide
+                h.screenshot(QStringLiteral("wallet_drawer") + suffix);
+                QVERIFY(h.click(QStringLiteral("sideMenuEntry:Dashboard")));
+                QTRY_VERIFY(!h.find(QStringLiteral("sideMenuInDrawer")));
+            }
+
+            getItInstance().get<HomeViewModel>()->openRow(1);
+            QVERIFY(h.waitFor(QStringLiteral("currencyDetailsDialog")));
+            QTRY_COMPARE(getItInstance().get<CurrencyDetailsViewModel>()->historyState(),
+                         int(CurrencyDetailsViewModel::Loaded));
+            QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
+            h.screenshot(QStringLiteral("wallet_details") + suffix);
+            QVERIFY(h.click(QStringLiteral("currencyDetailsClose")));
+            QTRY_VERIFY(!h.find(QStringLiteral("currencyDetailsDialog")));
+
+            QVERIFY(h.click(QStringLiteral("homeSendButton")));
+            QVERIFY(h.waitFor(QStringLiteral("currencyChoiceRow:USDT:Tron")));
+            h.screenshot(QStringLiteral("wallet_currency_choice") + suffix);
+            QVERIFY(h.click(QStringLiteral("currencyChoiceRow:USDT:Ethereum")));
+
+            QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")) || h.waitFor(QStringLiteral("placeholderDialog")));
+            if (h.find(QStringLiteral("placeholderDialog")))
+                QVERIFY(h.click(QStringLiteral("placeholderDialogClose")));
+            QTRY_VERIFY(!h.find(QStringLiteral("placeholderDialog")));
+
+            const CurrencyModel usdt = FrontDoor::sessionCubit()->session().currencyList.at(2);
+            const int handle = DashboardDialogs::openDialog(
+                DashboardDialogs::Receive, {{QStringLiteral("coin"), usdt.coin},
+                                            {QStringLiteral("type"), usdt.type},
+                                            {QStringLiteral("network"), usdt.network}});
+            QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")));
+            QTest::qWait(100); // the icons from the double
+            h.screenshot(QStringLiteral("wallet_receive_external") + suffix);
+            QVERIFY(h.click(QStringLiteral("receiveTabInternal")));
+            QVERIFY(h.waitFor(QStringLiteral("receiveUsername")));
+            QQuickItem *pages = h.find(QStringLiteral("receivePages"));
+            auto *strip = pages->property("contentItem").value<QQuickItem *>();
+            QTRY_COMPARE(strip->property("contentX").toReal(), pages->width());
+            h.screenshot(QStringLiteral("wallet_receive_internal") + suffix);
+            QVERIFY(DashboardDialogs::closeDialog(handle));
+            QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
+        }
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestWalletScreenshots test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_wallet_screenshots.moc"

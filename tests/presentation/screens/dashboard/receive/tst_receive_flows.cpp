@@ -1,0 +1,197 @@
+#include "../dashboard_fixture.h"
+
+#include "bloc/session_cubit.h"
+#include "presentation/screens/dashboard/dashboard_dialogs.h"
+#include "presentation/screens/dashboard/receive/receive_view_model.h"
+#include "presentation/screens/general/front_door.h"
+#include "utilities/system_actions.h"
+#include "utilities/toasts.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <zbar.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using DashboardTest::Harness;
+using FrontDoorTest::kAlice;
+
+namespace {
+
+// Every QR code a real decoder finds in the image.
+QStringList decodeQr(const QImage &picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray pixels;
+    pixels.reserve(grey.width() * grey.height());
+    for (int y = 0; y < grey.height(); ++y)
+        pixels.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
+    zbar::ImageScanner scanner;
+    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+    zbar::Image image(unsigned(grey.width()), unsigned(grey.height()), "Y800", pixels.constData(),
+                      static_cast<unsigned long>(pixels.size()));
+    scanner.scan(image);
+    QStringList found;
+    for (auto symbol = image.symbol_begin(); symbol != image.symbol_end(); ++symbol)
+        found << QString::fromStdString(symbol->get_data());
+    image.set_data(nullptr, 0);
+    return found;
+}
+
+// A share sheet that only records what it was handed.
+class RecordingShareSheet : public ShareSheet {
+public:
+    explicit RecordingShareSheet(QStringList *texts) : m_texts(texts) {}
+    bool share(const QString &, const QString &text) override
+    {
+        *m_texts << text;
+        return true;
+    }
+
+private:
+    QStringList *m_texts;
+};
+
+const CurrencyModel *currency(const QString &coin, const QString &network)
+{
+    for (const CurrencyModel &c : FrontDoor::sessionCubit()->session().currencyList) {
+        if (c.coin == coin && c.network == network)
+            return &c;
+    }
+    return nullptr;
+}
+
+int openReceive(const CurrencyModel &c)
+{
+    return DashboardDialogs::openDialog(DashboardDialogs::Receive, {{QStringLiteral("coin"), c.coin},
+                                                                    {QStringLiteral("type"), c.type},
+                                                                    {QStringLiteral("network"), c.network}});
+}
+
+} // namespace
+
+// The receive views on the real QML against the backend double.
+class TestReceiveFlows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theQrCodeReadsBackAsTheAddress()
+    {
+        Harness h;
+        QVERIFY(h.signInToDashboard());
+        for (const QString &coin : {QStringLiteral("btc"), QStringLiteral("eth")}) {
+            const CurrencyModel *c = currency(coin, coin == QLatin1String("btc") ? QStringLiteral("Bitcoin")
+                                                                                : QStringLiteral("Ethereum"));
+            QVERIFY(c);
+            const int handle = openReceive(*c);
+            QQuickItem *qr = h.waitFor(QStringLiteral("receiveQrCode"));
+            QVERIFY(qr);
+            QCOMPARE(h.find(QStringLiteral("receiveAddress"))->property("text").toString(), c->address);
+            QTRY_VERIFY(h.window()->grabWindow().width() > 0);
+            const QImage shot = h.window()->grabWindow();
+            const QRectF area = qr->mapRectToScene(QRectF(-24, -24, qr->width() + 48, qr->height() + 48));
+            const qreal ratio = shot.devicePixelRatio();
+            const QImage code = shot.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toRect());
+            QCOMPARE(decodeQr(code), QStringList{c->address});
+            QVERIFY(DashboardDialogs::closeDialog(handle));
+            QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
+        }
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+
+    void copyAndShareTheAddress()
+    {
+        Harness h;
+        QVERIFY(h.signInToDashboard());
+        QStringList shared;
+        Utils::setShareSheet(std::make_unique<RecordingShareSheet>(&shared));
+        const CurrencyModel *c = currency(QStringLiteral("usdt"), QStringLiteral("Tron"));
+        QVERIFY(c);
+        openReceive(*c);
+        QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")));
+        QCOMPARE(h.find(QStringLiteral("receiveWarning"))->property("text").toString(),
+                 QStringLiteral("Only send usdt (%1) to this address or you will lose your funds.").arg(c->networkId));
+
+        QGuiApplication::clipboard()->clear();
+        QSignalSpy toasts(ToastQueue::instance(), &ToastQueue::enqueued);
+        QVERIFY(h.click(QStringLiteral("receiveCopy")));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), c->address);
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(toasts.first().at(0).toString(), QStringLiteral("Copied"));
+        QCOMPARE(toasts.first().at(2).toBool(), true);
+
+        const QString file = Utils::sharedImagePath();
+        QFile::remove(file);
+        ReceiveViewModel *vm = getItInstance().get<ReceiveViewModel>();
+        QVERIFY(vm);
+        QSignalSpy done(vm, &ReceiveViewModel::shared);
+        QVERIFY(h.click(QStringLiteral("receiveShare")));
+        QTRY_COMPARE(done.count(), 1);
+        QVERIFY(done.first().at(0).toBool());
+        QCOMPARE(done.first().at(1).toString(), file);
+        QVERIFY(file.startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+        QImage png(file, "PNG");
+        QVERIFY(!png.isNull());
+        // The card, and only the card: 300 logical pixels wide, holding the readable code.
+        QCOMPARE(qRound(png.width() / h.window()->effectiveDevicePixelRatio()), 300);
+        QCOMPARE(decodeQr(png), QStringList{c->address});
+        QCOMPARE(shared, QStringList{QStringLiteral("My korvalent address to receive USDT:\n ") + c->address});
+        Utils::setShareSheet(nullptr);
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+
+    void tabsOnlyForACentralizedWallet()
+    {
+        Harness h;
+        QVERIFY(h.signInToDashboard());
+        const CurrencyModel *c = currency(QStringLiteral("btc"), QStringLiteral("Bitcoin"));
+        QVERIFY(c);
+        // The double's wallets are "Centralized".
+        int handle = openReceive(*c);
+        QVERIFY(h.waitFor(QStringLiteral("receiveTabs")));
+        QVERIFY(h.click(QStringLiteral("receiveTabInternal")));
+        QQuickItem *name = h.waitFor(QStringLiteral("receiveUsername"));
+        QVERIFY(name);
+        // The pages slide; click once the user name's page has arrived.
+        QQuickItem *pages = h.find(QStringLiteral("receivePages"));
+        QVERIFY(pages);
+        auto *strip = pages->property("contentItem").value<QQuickItem *>();
+        QTRY_COMPARE(strip->property("contentX").toReal(), pages->width());
+        QCOMPARE(name->property("text").toString(), QStringLiteral("alice.korvalent"));
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(h.click(QStringLiteral("receiveCopyUsername")));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("alice.korvalent"));
+        QVERIFY(DashboardDialogs::closeDialog(handle));
+        QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
+
+        // Every view starts on "External"; another wallet type has no tabs at all.
+        Session other = FrontDoor::sessionCubit()->session();
+        other.walletType = QStringLiteral("selfcustody");
+        FrontDoor::sessionCubit()->onUpdateSession(other);
+        handle = openReceive(*currency(QStringLiteral("btc"), QStringLiteral("Bitcoin")));
+        QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")));
+        QVERIFY(!h.find(QStringLiteral("receiveTabs")));
+        QVERIFY(!h.find(QStringLiteral("receiveUsername")));
+        QCOMPARE(getItInstance().get<ReceiveViewModel>()->tabIndex(), 0);
+        QVERIFY(DashboardDialogs::closeDialog(handle));
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestReceiveFlows test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_receive_flows.moc"
