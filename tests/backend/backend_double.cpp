@@ -265,6 +265,12 @@ QString BackendDouble::accountStatus(const QString &email) const
     return m_state->accountStatus(email);
 }
 
+bool BackendDouble::setProfileValue(const QString &email, const QString &name, const QString &type,
+                                    const QString &value)
+{
+    return m_state->setProfileValue(email, name, type, value);
+}
+
 std::optional<QString> BackendDouble::profileValue(const QString &email, const QString &name) const
 {
     return m_state->profileValue(email, name);
@@ -510,6 +516,9 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
     case Fault::http500:
         deliver(call.operation, canned(500, "Internal server error"), 0);
         return;
+    case Fault::refused:
+        deliver(call.operation, canned(200, "Request refused"), 0);
+        return;
     case Fault::notJson: {
         Delivery d;
         d.contentType = "text/html; charset=utf-8";
@@ -518,9 +527,6 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
         deliver(call.operation, d, 0);
         return;
     }
-    case Fault::refused:
-        deliver(call.operation, canned(200, "Request refused by the backend"), 0);
-        return;
     case Fault::noAnswer:
         Q_EMIT logLine(QStringLiteral("%1 -> connection closed").arg(call.operation));
         QTimer::singleShot(0, this, [guard] {

@@ -307,7 +307,7 @@ private slots:
         waitForQuote();
         click(QStringLiteral("sendContinueButton"));
         click(QStringLiteral("summaryConfirmButton"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_toasts, QStringList{"Request refused by the backend"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_toasts, QStringList{"Request refused"}, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("SendProgressDialog")), 3000);
         QCOMPARE(vm()->quoteStatus(), int(FeeAndAmountAfterSendModel::noQuote));
         QVERIFY(!findItem(m_window, QStringLiteral("summaryCountdownRow")));

@@ -538,7 +538,7 @@ private slots:
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("toast");
         QTest::newRow("status 2 counts as success") << "status2" << true << "";
-        QTest::newRow("refused") << "refused" << false << "Request refused by the backend";
+        QTest::newRow("refused") << "refused" << false << "Request refused";
         // A closed connection is not used here: the transport sends the request again by itself.
         QTest::newRow("failed request") << "failed" << false << "Please check your connection and try again.";
     }
