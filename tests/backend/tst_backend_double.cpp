@@ -681,6 +681,27 @@ private Q_SLOTS:
         QCOMPARE(post(paramsEnvelope("listCoins"), cookie(session)).http(), 200);
     }
 
+    // A refused send changes nothing; a patched answer is the real one with the patch merged in.
+    void refusalsAndPatches()
+    {
+        const QString alice = signIn(kAlice);
+        const QString bobEth = m_backend->depositAddress(kBob, "eth");
+        COMPARE_JSON(post(quoteEnvelope("eth", "", bobEth, "0.1"), cookie(alice)).json["status"], 1);
+        m_backend->setFault("sendCoins", BackendDouble::Fault::refused, 1);
+        COMPARE_JSON(post(sendEnvelope("eth", "", bobEth, "0.1"), cookie(alice)).json["status"], 0);
+        QCOMPARE(m_backend->balance(kAlice, "eth").value(), 3.75);
+
+        m_backend->setAnswerPatch("estimateTransactionCost", {{"dollarExchangeRate", 0}, {"unit", nullptr}}, 1);
+        const Json patched = post(quoteEnvelope("eth", "", bobEth, "0.1"), cookie(alice)).json;
+        COMPARE_JSON(patched["status"], 1);
+        COMPARE_JSON(patched["dollarExchangeRate"], 0);
+        QVERIFY(!patched.contains("unit"));
+        QVERIFY(post(quoteEnvelope("eth", "", bobEth, "0.1"), cookie(alice)).json["dollarExchangeRate"] != 0);
+        m_backend->setAnswerPatch("sendCoins", {{"status", 2}});
+        COMPARE_JSON(post(sendEnvelope("eth", "", bobEth, "0.1"), cookie(alice)).json["status"], 2);
+        QCOMPARE(m_backend->balance(kAlice, "eth").value(), 3.65);
+    }
+
     void slowAnswerLeavesTheLoopFree()
     {
         const QString session = signIn(kAlice);

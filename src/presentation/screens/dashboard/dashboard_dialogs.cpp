@@ -33,7 +33,7 @@ QUrl DashboardDialogs::source(Kind kind)
 {
     // One line per dialog; a flow that is not built yet opens the stand-in.
     switch (kind) {
-    case Send: return screen("PlaceholderDialog.qml");
+    case Send: return screen("send/SendDialog.qml");
     case Receive: return screen("receive/ReceiveDialog.qml");
     case CurrencyChoice: return screen("select_currency/SelectCurrencyDialog.qml");
     case CurrencyDetails: return screen("currency_details/CurrencyDetailsDialog.qml");

@@ -62,6 +62,7 @@ Column {
                 font: AppStyles.paragraph03.font
                 color: AppTheme.textColor
                 clip: true
+                activeFocusOnTab: true
                 selectByMouse: true
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 Accessible.role: Accessible.EditableText
@@ -103,6 +104,10 @@ Column {
         cornerRadius: 12
         hintText: qsTr("Leave a note")
         Component.onCompleted: note.inputItem.maximumLength = 30
+    }
+
+    TapOutsideUnfocus {
+        target: amountInput
     }
 
     Connections {

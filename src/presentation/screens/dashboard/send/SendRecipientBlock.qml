@@ -88,6 +88,7 @@ Column {
                 color: AppTheme.textColor
                 cursorDelegate: Item {}
                 clip: true
+                activeFocusOnTab: true
                 selectByMouse: true
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 Accessible.role: Accessible.EditableText
@@ -123,6 +124,10 @@ Column {
             text: qsTr("Paste")
             onClicked: root.viewModel.pasteRecipient()
         }
+    }
+
+    TapOutsideUnfocus {
+        target: usernameInput
     }
 
     Connections {

@@ -21,6 +21,9 @@ FocusScope {
         id: state
     }
 
+    Keys.onReturnPressed: primary.clicked()
+    Keys.onEnterPressed: primary.clicked()
+
     Component.onCompleted: {
         root.viewModel.summaryOpened(root.dialogHandle, root.preview)
         primary.forceActiveFocus()

@@ -4,6 +4,7 @@
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/pin_field_controller.h"
+#include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/general/front_door.h"
 #include "utilities/dialog_utils.h"
@@ -117,8 +118,7 @@ QVariantMap SendViewModel::dialogProperties(const QString &currency, const QStri
 int SendViewModel::openSendDialog(const QString &currency, const QString &assetType, const QString &network,
                                   TransactionType type)
 {
-    return appRouter()->showDialog(sendDialogSource(), dialogProperties(currency, assetType, network, type),
-                                   AppRouter::DialogOptions{QStringLiteral("Send"), 0.2});
+    return DashboardDialogs::openDialog(DashboardDialogs::Send, dialogProperties(currency, assetType, network, type));
 }
 
 void SendViewModel::presetRecipient(const QString &recipient, bool internal)
@@ -709,13 +709,22 @@ void SendViewModel::cancel()
 
 void SendViewModel::openCurrencyDetails()
 {
-    // The currency's details belong to the dashboard; the Send dialog makes way for them.
+    if (!m_selectedCurrency)
+        return;
+    const CurrencyModel currency = *m_selectedCurrency;
+    // The Send dialog makes way for the currency's details.
     cancel();
+    DashboardDialogs::openDialog(DashboardDialogs::CurrencyDetails,
+                                 {{QStringLiteral("currency"), currency.coin},
+                                  {QStringLiteral("assetType"), currency.type},
+                                  {QStringLiteral("network"), currency.network}});
 }
 
 void SendViewModel::openContacts()
 {
+    // The picker replaces the Send dialog; a choice there opens a new one.
     cancel();
+    DashboardDialogs::openDialog(DashboardDialogs::ContactPicker);
 }
 
 void SendViewModel::summaryOpened(int handle, bool preview)

@@ -1,13 +1,7 @@
-#include "../../front_door_fixture.h"
+#include "../dashboard_fixture.h"
 
-#include "bloc/lang_cubit.h"
-#include "bloc/session_cubit.h"
-#include "data/repositories/repository.h"
-#include "fake_connectivity.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
-#include "presentation/screens/general/splash_view_model.h"
-#include "quick_test_utils.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -19,44 +13,12 @@
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
-using namespace FrontDoorTest;
+using namespace DashboardTest;
 using QuickTestUtils::findItem;
 
 namespace {
 
 const QString kBob = QStringLiteral("bob@example.com");
-
-// Every warning or error that QML reports while it lives.
-class QmlWarnings {
-public:
-    QmlWarnings()
-    {
-        s_self = this;
-        m_previous = qInstallMessageHandler(&QmlWarnings::handle);
-    }
-    ~QmlWarnings()
-    {
-        qInstallMessageHandler(m_previous);
-        s_self = nullptr;
-    }
-    bool clean() const { return m_messages.isEmpty(); }
-    QByteArray report() const { return m_messages.join(QLatin1Char('\n')).toUtf8(); }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        const bool qml = QByteArray(context.category ? context.category : "").startsWith("qml")
-            || QByteArray(context.category ? context.category : "").startsWith("js")
-            || message.contains(QLatin1String(".qml:"));
-        if (s_self && type != QtDebugMsg && type != QtInfoMsg && qml)
-            s_self->m_messages << message;
-        if (s_self && s_self->m_previous)
-            s_self->m_previous(type, context, message);
-    }
-    static inline QmlWarnings *s_self = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    QStringList m_messages;
-};
 
 } // namespace
 
@@ -98,29 +60,14 @@ class TestSendFlows : public QObject {
         return item ? item->property("shownText").toString() : QString();
     }
 
-    // A live session held by the shell and the dashboard on top, as unlocking leaves them.
+    // A returning user unlocks with the passcode and lands on the dashboard.
     void startAtDashboard(const QString &email)
     {
-        signedInAs(*m_backend, email, QString());
-        MyApp::Options options;
-        options.api = ApiConfig{m_backend->url(), m_backend->tokenWord().toUtf8()};
-        options.connectivity = &m_connectivity;
-        options.prepareWindow = false;
-        m_app = std::make_unique<MyApp>(options);
-        bool done = false;
-        m_app->repository()->customersApi()->getAppStatus(this, [&](MainAppResponse answer) {
-            m_app->sessionCubit()->onUpdateSession(answer.session);
-            done = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
-        SessionStatus::set(QStringLiteral("active"));
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_window = m_app->start(*m_engine);
-        QVERIFY(m_window);
-        m_window->resize(1280, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        appRouter()->replace(AppRouter::DashboardRoute);
-        QVERIFY(waitFor(QStringLiteral("dashboardPage")));
+        const QString passcode = email == kBob ? QStringLiteral("654321") : QStringLiteral("123456");
+        QVERIFY(m_h->signInToDashboard(email, passcode, 1280, 800));
+        m_window = m_h->window();
+        m_backend = &m_h->backend();
+        m_app = m_h->app();
     }
 
     void openSend(const QString &coin = QStringLiteral("eth"), const QString &kind = QStringLiteral("coin"),
@@ -144,34 +91,22 @@ class TestSendFlows : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        SplashState::setAnimationSpeed(10);
-    }
-
     void init()
     {
-        resetClientState();
-        m_backend = std::make_unique<BackendDouble>();
-        QVERIFY(m_backend->listen(0));
-        m_toasts.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int) { m_toasts << m; });
-        m_warnings = std::make_unique<QmlWarnings>();
+        m_h = std::make_unique<Harness>();
+        m_window = nullptr;
+        m_backend = &m_h->backend();
     }
 
     void cleanup()
     {
-        const bool clean = m_warnings->clean();
-        const QByteArray report = m_warnings->report();
-        m_warnings.reset();
-        FrontDoor::setToastObserver(nullptr);
-        if (m_app)
-            m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
-        m_engine.reset();
-        m_app.reset();
-        m_window = nullptr;
-        resetClientState();
-        m_backend.reset();
+        const bool clean = m_h->qmlClean();
+        const QByteArray report = m_h->qmlReport();
+        if (m_h->app())
+            m_h->setLocale(QStringLiteral("en_US"));
+        m_h.reset();
+        m_app = nullptr;
+        m_backend = nullptr;
         QVERIFY2(clean, report.constData());
     }
 
@@ -247,7 +182,7 @@ private slots:
         QuickTestUtils::typeText(m_window, QStringLiteral("\b0.001"));
         QCOMPARE(textOf(QStringLiteral("sendAmountError")), QStringLiteral("Minimum withdrawal: 0.005 eth"));
         click(QStringLiteral("sendContinueButton"));
-        QCOMPARE(m_toasts, QStringList{"Please enter recipient address before proceeding"});
+        QCOMPARE(m_h->toasts, QStringList{"Please enter recipient address before proceeding"});
     }
 
     void inputFilter_data()
@@ -307,7 +242,7 @@ private slots:
         waitForQuote();
         click(QStringLiteral("sendContinueButton"));
         click(QStringLiteral("summaryConfirmButton"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_toasts, QStringList{"Request refused"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts, QStringList{"Request refused"}, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("SendProgressDialog")), 3000);
         QCOMPARE(vm()->quoteStatus(), int(FeeAndAmountAfterSendModel::noQuote));
         QVERIFY(!findItem(m_window, QStringLiteral("summaryCountdownRow")));
@@ -368,13 +303,10 @@ private slots:
     }
 
 private:
-    std::unique_ptr<BackendDouble> m_backend;
-    FakeConnectivity m_connectivity;
-    std::unique_ptr<MyApp> m_app;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<Harness> m_h;
+    BackendDouble *m_backend = nullptr;
+    MyApp *m_app = nullptr;
     QQuickWindow *m_window = nullptr;
-    std::unique_ptr<QmlWarnings> m_warnings;
-    QStringList m_toasts;
 };
 
 int main(int argc, char **argv)

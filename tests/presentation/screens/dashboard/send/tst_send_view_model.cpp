@@ -589,6 +589,21 @@ private slots:
         QCOMPARE(m_toasts, QStringList());
     }
 
+    // The currency card and "Contacts" close the Send dialog before the next one opens.
+    void handOversCloseTheSendDialog()
+    {
+        signIn(kAlice);
+        open();
+        vm()->openContacts();
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("Send")));
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("ContactPicker")));
+        open();
+        vm()->openCurrencyDetails();
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("Send")));
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("CurrencyDetails")));
+        QCOMPARE(vm()->dialogHandle(), 0);
+    }
+
     void openingTypes_data()
     {
         QTest::addColumn<int>("type");
