@@ -39,8 +39,8 @@ QUrl DashboardDialogs::source(Kind kind)
     case CurrencyDetails: return screen("currency_details/CurrencyDetailsDialog.qml");
     case TransactionDetails: return screen("PlaceholderDialog.qml");
     case PersonalInformation: return screen("PlaceholderDialog.qml");
-    case ContactPicker: return screen("PlaceholderDialog.qml");
-    case BeneficiaryDetails: return screen("PlaceholderDialog.qml");
+    case ContactPicker: return screen("contacts/SendContactsDialog.qml");
+    case BeneficiaryDetails: return screen("contacts/ContactsDetailsDialog.qml");
     }
     return screen("PlaceholderDialog.qml");
 }

@@ -8,6 +8,7 @@ Item {
     id: root
 
     readonly property var viewModel: state.viewModel
+    property int dialogHandle: 0
 
     objectName: "networksBottomSheet"
     width: Math.min(444, Design.windowWidth - 32)

@@ -4,16 +4,16 @@
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/routes/app_router.h"
+#include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/general/front_door.h"
 #include "utilities/api_utils.h"
 #include "utilities/debouncer.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
+#include "utilities/network_images.h"
 #include "utilities/system_actions.h"
-#include "utilities/toasts.h"
 
 #include <QDateTime>
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTimer>
@@ -344,9 +344,8 @@ bool ContactsViewModel::checkPending() const
 
 // ----- reading and searching
 
-void ContactsViewModel::publish(const QList<ContactsModel> &all, const QList<ContactsRow> &shown)
+void ContactsViewModel::publish(const QList<ContactsRow> &shown)
 {
-    Q_UNUSED(all);
     m_korContactsBloc->setRows(ofKind(shown, true));
     m_otherContactsBloc->setRows(ofKind(shown, false));
     m_allContactsBloc.onUpdateData(shown);
@@ -371,7 +370,7 @@ void ContactsViewModel::initContactsList()
     // Published even when nothing is stored: a list left over from before would
     // offer rows whose places are in no list.
     setWorkingLists(storedList());
-    publish(m_allContactsList, rowsOf(m_allContactsList));
+    publish(rowsOf(m_allContactsList));
 }
 
 void ContactsViewModel::searchContacts(const QString &query)
@@ -382,7 +381,7 @@ void ContactsViewModel::searchContacts(const QString &query)
     }
     const QList<ContactsRow> all = rowsOf(m_allContactsList);
     if (query.isEmpty()) {
-        publish(m_allContactsList, all);
+        publish(all);
         return;
     }
     const QString needle = query.toLower();
@@ -392,7 +391,7 @@ void ContactsViewModel::searchContacts(const QString &query)
             || (row.contact.username && row.contact.username->toLower().contains(needle)))
             matches.append(row);
     }
-    publish(m_allContactsList, matches);
+    publish(matches);
 }
 
 void ContactsViewModel::openWalletTypes()
@@ -458,7 +457,7 @@ void ContactsViewModel::selectContact(int index)
     m_selectedContact = rows.at(index);
     emit selectedContactChanged();
     closeDialog(m_detailsHandle);
-    m_detailsHandle = openDialog("ContactsDetailsDialog.qml", "ContactsDetails");
+    m_detailsHandle = DashboardDialogs::openDialog(DashboardDialogs::BeneficiaryDetails);
 }
 
 void ContactsViewModel::selectOtherContact(int index)
@@ -471,7 +470,7 @@ void ContactsViewModel::selectOtherContact(int index)
     m_hoveredOtherContactIndex.onUpdateData(100);
     m_hoveredContactIndex.onUpdateData(std::nullopt);
     closeDialog(m_detailsHandle);
-    m_detailsHandle = openDialog("ContactsDetailsDialog.qml", "ContactsDetails");
+    m_detailsHandle = DashboardDialogs::openDialog(DashboardDialogs::BeneficiaryDetails);
 }
 
 void ContactsViewModel::pickContact(int index, int pickerHandle)
@@ -496,10 +495,12 @@ void ContactsViewModel::pickOtherContact(int index, int pickerHandle)
 
 void ContactsViewModel::handOver(const SendHandOver &handOver)
 {
-    if (sendHandler())
+    if (sendHandler()) {
         sendHandler()(handOver);
-    else
-        qCWarning(lcContacts) << "no send flow to hand the beneficiary to";
+        return;
+    }
+    // Without a send flow to preset, the dialogs still open where the send would go on.
+    DashboardDialogs::openDialog(handOver.internal ? DashboardDialogs::CurrencyChoice : DashboardDialogs::Send);
 }
 
 // ----- dialogs
@@ -769,9 +770,9 @@ void ContactsViewModel::addUsernameTapped()
         return;
     const bool confirmed = usernameValidity() == kValid && m_usernameValidityFor == m_usernameText;
     if (!confirmed)
-        toast(Localization::i18n(QStringLiteral("Username does not exist")), ToastKind::error);
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Username does not exist")));
     else if (m_nameText.isEmpty())
-        toast(Localization::i18n(QStringLiteral("Please enter valid name for your contact")), ToastKind::error);
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid name for your contact")));
     else
         addUsernameContact(m_addHandle);
 }
@@ -781,11 +782,11 @@ void ContactsViewModel::addAddressTapped()
     if (isSaving())
         return;
     if (!addressError().isEmpty())
-        toast(Localization::i18n(QStringLiteral("Please enter valid address")), ToastKind::error);
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid address")));
     else if (m_nameText.isEmpty())
-        toast(Localization::i18n(QStringLiteral("Please enter valid name for your contact")), ToastKind::error);
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid name for your contact")));
     else if (!hasWalletType())
-        toast(Localization::i18n(QStringLiteral("Select Wallet Type")), ToastKind::error);
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Select Wallet Type")));
     else
         addAddressContact(m_addHandle);
 }
@@ -869,7 +870,7 @@ void ContactsViewModel::editContact(int dialogHandle)
 {
     const std::optional<int> place = chosenPlace();
     if (!place) {
-        toast(Localization::i18n(QStringLiteral("Error update contact")), ToastKind::error);
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Error update contact")));
         return;
     }
     const ContactsModel &chosen = m_selectedContact->contact;
@@ -890,7 +891,7 @@ void ContactsViewModel::deleteContact(int dialogHandle)
 {
     const std::optional<int> place = chosenPlace();
     if (!place) {
-        toast(Localization::i18n(QStringLiteral("Error delete contact")), ToastKind::error);
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Error delete contact")));
         return;
     }
     QList<ContactsModel> list = m_allContactsList;
@@ -916,15 +917,15 @@ void ContactsViewModel::saved(const Save &save, const MainAppResponse &answer)
     const int loading = std::exchange(m_loading, 0);
     if (!answer.isSuccess()) {
         Utils::closeLoading(loading);
-        toast(answer.transportFailure ? Localization::i18n(QStringLiteral("Please check your connection and try again."))
-                                      : save.failureText,
-              ToastKind::error);
+        FrontDoor::errorToast(answer.transportFailure
+                                  ? Localization::i18n(QStringLiteral("Please check your connection and try again."))
+                                  : save.failureText);
         emit saveAnswered(false);
         return;
     }
-    toast(save.successText, ToastKind::success);
+    FrontDoor::successToast(save.successText);
     setWorkingLists(save.list);
-    publish(m_allContactsList, rowsOf(m_allContactsList));
+    publish(rowsOf(m_allContactsList));
     if (SessionCubit *cubit = FrontDoor::sessionCubit())
         cubit->onUpdateSession(answer.session);
     if (save.deletion) {
@@ -1083,17 +1084,7 @@ QString ContactsViewModel::getNetworkImage(const QString &network, const QList<C
 
 QString ContactsViewModel::fetchableImage(const QString &url)
 {
-    const QUrl parsed(url);
-    if (!parsed.isValid() || parsed.host().isEmpty())
-        return QString();
-    if (parsed.scheme() == QLatin1String("https"))
-        return url;
-    // The development backend serves its icons over plain http on this machine.
-    const QHostAddress host(parsed.host());
-    if (parsed.scheme() == QLatin1String("http")
-        && (host.isLoopback() || parsed.host() == QLatin1String("localhost")))
-        return url;
-    return QString();
+    return NetworkImages::isAllowed(QUrl(url)) ? url : QString();
 }
 
 // ----- ContactsState

@@ -192,7 +192,7 @@ public:
     ~ContactsViewModel() override;
 
     // Hooks to the history and send flows; the defaults load the history here and
-    // hand a send to nobody.
+    // open the currency choice (an app user) or the Send dialog (an address) unset.
     static void setHistorySource(HistorySource source);
     static void setSendHandler(SendHandler handler);
     static void setTransactionHandler(TransactionHandler handler);
@@ -347,7 +347,7 @@ private:
 
     static QList<ContactsModel> storedList();
     static QList<CurrencyModel> sessionCurrencies();
-    void publish(const QList<ContactsModel> &all, const QList<ContactsRow> &shown);
+    void publish(const QList<ContactsRow> &shown);
     void setWorkingLists(QList<ContactsModel> all);
     void setUsernameValidity(const QString &value, const QString &forText);
     void save(Save save);

@@ -7,6 +7,8 @@ import Korvalent
 Item {
     id: root
 
+    // Given by the router; these dialogs are closed through their view model.
+    property int dialogHandle: 0
     property real cardWidth: 544
     property real radius: 24
     property real horizontalPadding: 16

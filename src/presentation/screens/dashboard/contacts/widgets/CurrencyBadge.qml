@@ -1,19 +1,14 @@
 import QtQuick
 import Korvalent
 
-// A currency icon fetched from the backend's address; nothing at all shows
-// while it is missing, loading or broken.
-Image {
+// A currency icon from the backend's address, through the shared image loader;
+// nothing shows while it is missing, refused, loading or broken.
+NetworkImage {
     id: root
 
     property real size: 18
 
     width: size
     height: size
-    visible: status === Image.Ready
-    asynchronous: true
-    cache: true
-    sourceSize.width: 2 * size
-    sourceSize.height: 2 * size
-    fillMode: Image.PreserveAspectFit
+    visible: root.ready
 }

@@ -1,0 +1,364 @@
+#include "../dashboard_fixture.h"
+
+#include "core/service_locator.h"
+#include "presentation/screens/dashboard/dashboard_dialogs.h"
+#include "presentation/screens/dashboard/contacts/contacts_view_model.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+// Raw texts go through a function: moc cannot read them inside a macro.
+static QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+namespace {
+
+using FrontDoorTest::kAlice;
+
+QString entryText(const QString &name, const QString &username)
+{
+    return text(R"({"name":"%1","image":"","username":"%2","address":"","isInternal":true,)"
+                R"("addressCurrencyImage":"","coin":"","currency":"","status":"","selectedAssetType":"","tokenNetwork":""})")
+        .arg(name, username);
+}
+
+} // namespace
+
+// The beneficiaries page driven through the real screens against the backend
+// double: adding by user name and by address, search, edit and delete of one of
+// two namesakes, a refused save, the details with the shared history, and the
+// pictures of every screen.
+class TestBeneficiariesFlows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DashboardTest::Harness> m_harness;
+
+    DashboardTest::Harness &h() { return *m_harness; }
+
+    ContactsViewModel *viewModel() { return getItInstance().get<ContactsViewModel>(); }
+
+    std::optional<QString> stored() { return h().backend().profileValue(kAlice, QStringLiteral("contacts")); }
+
+    void openContacts()
+    {
+        QVERIFY(h().signInToDashboard());
+        QVERIFY(h().choosePage(QStringLiteral("Contacts")));
+        QVERIFY(h().waitFor(QStringLiteral("contactsPage")));
+    }
+
+    bool toasted(const QString &message)
+    {
+        return QTest::qWaitFor([&] { return h().toasts.contains(message); }, 5000);
+    }
+
+    // Replaces what the field holds with the text, as a user selecting all and typing would.
+    bool retype(const QString &objectName, const QString &text)
+    {
+        if (!h().click(objectName))
+            return false;
+        h().key(Qt::Key_A, Qt::ControlModifier);
+        h().key(Qt::Key_Delete);
+        QuickTestUtils::typeText(h().window(), text);
+        return true;
+    }
+
+    // The history the details load on their first opening has come and its loading dialog gone.
+    bool historyLoaded()
+    {
+        return QTest::qWaitFor([&] {
+            return h().backend().requestCount(QStringLiteral("listRawTransactions")) > 0
+                && !appRouter()->hasDialog(QStringLiteral("LoadingDialog"));
+        }, 8000);
+    }
+
+    bool gone(const QString &objectName)
+    {
+        return QTest::qWaitFor([&] { return !QuickTestUtils::findItem(h().window(), objectName); }, 5000);
+    }
+
+private slots:
+    void init() { m_harness = std::make_unique<DashboardTest::Harness>(); }
+
+    void cleanup()
+    {
+        const bool clean = m_harness->qmlClean();
+        const QByteArray report = m_harness->qmlReport();
+        m_harness.reset();
+        QVERIFY2(clean, report.constData());
+    }
+
+    void addAnAppUserByUserName()
+    {
+        openContacts();
+        h().click(QStringLiteral("addNewContactButton"));
+        QVERIFY(h().waitFor(QStringLiteral("addContactsDialog")));
+        h().click(QStringLiteral("addByUsernameCard"));
+        QVERIFY(h().waitFor(QStringLiteral("addUsernameContactsDialog")));
+        QVERIFY(gone(QStringLiteral("addContactsDialog")));
+        h().typeInto(QStringLiteral("contactNameFieldInput"), QStringLiteral("Bob Again"));
+        const int before = h().backend().requestCount(QStringLiteral("userNameExists"));
+        h().typeInto(QStringLiteral("contactUsernameFieldInput"), QStringLiteral("bob"));
+        // The check waits for the typing to pause.
+        QCOMPARE(h().backend().requestCount(QStringLiteral("userNameExists")), before);
+        QTRY_COMPARE_WITH_TIMEOUT(viewModel()->usernameValidity(), QStringLiteral("valid"), 5000);
+        QCOMPARE(h().backend().requestCount(QStringLiteral("userNameExists")), before + 1);
+        h().click(QStringLiteral("addContactButton"));
+        QVERIFY(toasted(QStringLiteral("Contact added successfully")));
+        QVERIFY(gone(QStringLiteral("addUsernameContactsDialog")));
+        QVERIFY(stored()->contains(entryText(QStringLiteral("Bob Again"), QStringLiteral("bob"))));
+        QTRY_COMPARE(viewModel()->korContacts()->count(), 2);
+        QVERIFY(h().waitFor(QStringLiteral("korContactRow1")));
+    }
+
+    void anUnknownUserNameIsNotAdded()
+    {
+        openContacts();
+        h().click(QStringLiteral("addNewContactButton"));
+        h().click(QStringLiteral("addByUsernameCard"));
+        QVERIFY(h().waitFor(QStringLiteral("addUsernameContactsDialog")));
+        h().typeInto(QStringLiteral("contactNameFieldInput"), QStringLiteral("Nobody"));
+        h().typeInto(QStringLiteral("contactUsernameFieldInput"), QStringLiteral("nobody_here"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewModel()->usernameValidity(), QStringLiteral("invalid"), 5000);
+        const QString before = stored().value_or(QString());
+        h().click(QStringLiteral("addContactButton"));
+        QVERIFY(toasted(QStringLiteral("Username does not exist")));
+        QCOMPARE(stored().value_or(QString()), before);
+        QVERIFY(QuickTestUtils::findItem(h().window(), QStringLiteral("addUsernameContactsDialog")));
+    }
+
+    void addAnAddress()
+    {
+        openContacts();
+        h().click(QStringLiteral("addNewContactButton"));
+        h().click(QStringLiteral("addByAddressCard"));
+        QVERIFY(h().waitFor(QStringLiteral("addAddressContactsDialog")));
+        h().typeInto(QStringLiteral("contactNameFieldInput"), QStringLiteral("Trading desk"));
+        const QString address = h().backend().depositAddress(QStringLiteral("bob@example.com"), QStringLiteral("trx"));
+        QGuiApplication::clipboard()->setText(address);
+        const int before = h().backend().requestCount(QStringLiteral("validateAddress"));
+        h().click(QStringLiteral("pasteAddressButton"));
+        // "Paste" checks at once.
+        QTRY_COMPARE_WITH_TIMEOUT(h().backend().requestCount(QStringLiteral("validateAddress")), before + 1, 300);
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel()->hasWalletType(), 5000);
+        QCOMPARE(viewModel()->walletTypeName(), QStringLiteral("Tron"));
+        // The chooser overrides the check's choice.
+        h().click(QStringLiteral("walletTypeBox"));
+        QVERIFY(h().waitFor(QStringLiteral("networksBottomSheet")));
+        h().typeInto(QStringLiteral("walletTypeSearchFieldInput"), QStringLiteral("usdt"));
+        QTRY_VERIFY(viewModel()->walletTypes()->count() >= 1);
+        h().click(QStringLiteral("walletTypeRow0"));
+        QVERIFY(gone(QStringLiteral("networksBottomSheet")));
+        QCOMPARE(viewModel()->walletTypeName(), QStringLiteral("USDT"));
+        h().click(QStringLiteral("addContactButton"));
+        QVERIFY(toasted(QStringLiteral("Contact added successfully")));
+        const ContactsList::Read read = ContactsList::decode(stored().value_or(QString()));
+        QCOMPARE(read.skipped, 0);
+        const ContactsModel added = read.entries.last();
+        QCOMPARE(added.name, QStringLiteral("Trading desk"));
+        QCOMPARE(added.addressText(), address);
+        QCOMPARE(added.coin.toLower(), QStringLiteral("usdt"));
+        QCOMPARE(added.selectedAssetType.toLower(), QStringLiteral("token"));
+        QVERIFY(!added.tokenNetwork.isEmpty());
+    }
+
+    void searchByNameAndUserNameInAnyCase()
+    {
+        openContacts();
+        QCOMPARE(viewModel()->korContacts()->count(), 1);
+        QCOMPARE(viewModel()->otherContacts()->count(), 1);
+        h().typeInto(QStringLiteral("headerSearchField"), QStringLiteral("BOB"));
+        QTRY_COMPARE(viewModel()->otherContacts()->count(), 0);
+        QCOMPARE(viewModel()->korContacts()->count(), 1);
+        QVERIFY(gone(QStringLiteral("otherContactRow0")));
+        retype(QStringLiteral("headerSearchField"), QStringLiteral("ColD"));
+        QTRY_COMPARE(viewModel()->otherContacts()->count(), 1);
+        QCOMPARE(viewModel()->korContacts()->count(), 0);
+        retype(QStringLiteral("headerSearchField"), QStringLiteral("zzz"));
+        QTRY_COMPARE(viewModel()->allContactsCount(), 0);
+        // The sections stay, without rows, rather than the empty state.
+        QVERIFY(h().find(QStringLiteral("myContactsWidget")));
+        QVERIFY(!h().find(QStringLiteral("contactsEmptyState")));
+    }
+
+    void editAndDeleteOneOfTwoNamesakes()
+    {
+        const QString two = QStringLiteral("[%1, %2]").arg(entryText(QStringLiteral("Sam"), QStringLiteral("bob")),
+                                                           entryText(QStringLiteral("Sam"), QStringLiteral("alice")));
+        h().backend().setProfileValue(kAlice, QStringLiteral("contacts"), QStringLiteral("contacts"), two);
+        openContacts();
+        QTRY_COMPARE(viewModel()->korContacts()->count(), 2);
+        h().click(QStringLiteral("korContactRow1"));
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QVERIFY(historyLoaded());
+        h().click(QStringLiteral("editContactButton"));
+        QVERIFY(h().waitFor(QStringLiteral("editContactsDialog")));
+        retype(QStringLiteral("editNameFieldInput"), QStringLiteral("Samuel"));
+        h().click(QStringLiteral("saveChangesButton"));
+        QVERIFY(toasted(QStringLiteral("Contact updated successfully")));
+        QVERIFY(gone(QStringLiteral("editContactsDialog")));
+        ContactsList::Read read = ContactsList::decode(stored().value_or(QString()));
+        QCOMPARE(read.entries.size(), 2);
+        QCOMPARE(read.entries.at(0).name, QStringLiteral("Sam"));
+        QCOMPARE(read.entries.at(1).name, QStringLiteral("Samuel"));
+        QCOMPARE(read.entries.at(1).usernameText(), QStringLiteral("alice"));
+
+        // A refused save: toast, nothing changed, the dialog stays.
+        h().backend().setFault(QStringLiteral("staticUpdateUser"), BackendDouble::Fault::refused, 1);
+        const QString before = stored().value_or(QString());
+        h().click(QStringLiteral("korContactRow0"));
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        h().click(QStringLiteral("deleteContactButton"));
+        QVERIFY(toasted(QStringLiteral("Error delete contact")));
+        QCOMPARE(stored().value_or(QString()), before);
+        QCOMPARE(viewModel()->korContacts()->count(), 2);
+        QVERIFY(QuickTestUtils::findItem(h().window(), QStringLiteral("contactsDetailsDialog")));
+
+        h().click(QStringLiteral("deleteContactButton"));
+        QVERIFY(toasted(QStringLiteral("Contact deleted successfully")));
+        QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
+        read = ContactsList::decode(stored().value_or(QString()));
+        QCOMPARE(read.entries.size(), 1);
+        QCOMPARE(read.entries.first().name, QStringLiteral("Samuel"));
+        QTRY_COMPARE(viewModel()->korContacts()->count(), 1);
+    }
+
+    void detailsShowTheSharedHistory()
+    {
+        openContacts();
+        // The first opening loads the history; the next shows what is shared.
+        h().click(QStringLiteral("korContactRow0"));
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QVERIFY(h().waitFor(QStringLiteral("mutualEmptyState")));
+        QVERIFY(historyLoaded());
+        h().click(QStringLiteral("detailsCloseButton"));
+        QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
+        h().click(QStringLiteral("korContactRow0"));
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QTRY_COMPARE(viewModel()->mutualTransactions()->count(), 2);
+        QVERIFY(h().waitFor(QStringLiteral("mutualTransactionRow0_0")));
+        h().click(QStringLiteral("detailsCloseButton"));
+        QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
+
+        h().click(QStringLiteral("otherContactRow0"));
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QTRY_COMPARE(viewModel()->mutualTransactions()->count(), 1);
+        QCOMPARE(viewModel()->mutualTransactions()->days().first().transactions.size(), 1);
+    }
+
+    void sendFromTheDetails()
+    {
+        openContacts();
+        h().click(QStringLiteral("otherContactRow0"));
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QVERIFY(historyLoaded());
+        h().click(QStringLiteral("detailsSendButton"));
+        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("Send")));
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("BeneficiaryDetails")));
+    }
+
+    void sendFromThePicker()
+    {
+        QVERIFY(h().signInToDashboard());
+        const int picker = DashboardDialogs::openDialog(DashboardDialogs::ContactPicker);
+        QVERIFY(h().waitFor(QStringLiteral("sendContactsDialog")));
+        QVERIFY(h().waitFor(QStringLiteral("contactsSectionHeader")));
+        // Both sections laid out before the row is aimed at.
+        QVERIFY(h().waitFor(QStringLiteral("otherContactRow0")));
+        QVERIFY(h().click(QStringLiteral("korContactRow0")));
+        QTRY_VERIFY2(appRouter()->hasDialog(QStringLiteral("CurrencyChoice")), qPrintable(appRouter()->paths().join(u' ')));
+        QVERIFY(!appRouter()->isOpen(picker));
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ar_AE"}) {
+            for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)})
+                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
+    }
+
+    void screenshots()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        openContacts();
+        h().setLocale(locale);
+        h().resize(size.width(), size.height());
+        QVERIFY(h().waitFor(QStringLiteral("contactsPage")));
+        const QString suffix = QStringLiteral("_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
+        auto shoot = [&](const QString &name) {
+            QTest::qWait(400);
+            h().screenshot(name + suffix);
+        };
+        QTRY_COMPARE(viewModel()->korContacts()->count(), 1);
+        shoot(QStringLiteral("contacts_page"));
+        viewModel()->searchContacts(QStringLiteral("bob"));
+        shoot(QStringLiteral("contacts_searching"));
+        viewModel()->searchContacts(QString());
+
+        viewModel()->openAddChoice();
+        QVERIFY(h().waitFor(QStringLiteral("addContactsDialog")));
+        shoot(QStringLiteral("contacts_add_choice"));
+        viewModel()->chooseAddByUsername();
+        QVERIFY(h().waitFor(QStringLiteral("addUsernameContactsDialog")));
+        shoot(QStringLiteral("contacts_add_by_username"));
+        viewModel()->closeAddDialog();
+        viewModel()->openAddChoice();
+        viewModel()->chooseAddByAddress();
+        QVERIFY(h().waitFor(QStringLiteral("addAddressContactsDialog")));
+        shoot(QStringLiteral("contacts_add_by_address"));
+        viewModel()->openWalletTypeChooser();
+        QVERIFY(h().waitFor(QStringLiteral("networksBottomSheet")));
+        shoot(QStringLiteral("contacts_wallet_type"));
+        viewModel()->closeAddDialog();
+        QVERIFY(gone(QStringLiteral("addAddressContactsDialog")));
+
+        viewModel()->selectOtherContact(0);
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QVERIFY(historyLoaded());
+        viewModel()->closeDetails();
+        viewModel()->selectOtherContact(0);
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QTRY_COMPARE(viewModel()->mutualTransactions()->count(), 1);
+        shoot(QStringLiteral("contacts_details"));
+        viewModel()->editFromDetails();
+        QVERIFY(h().waitFor(QStringLiteral("editContactsDialog")));
+        shoot(QStringLiteral("contacts_edit"));
+        viewModel()->closeEdit();
+        QVERIFY(gone(QStringLiteral("editContactsDialog")));
+
+        viewModel()->selectContact(0);
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        viewModel()->deleteTapped();
+        QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
+        viewModel()->selectOtherContact(0);
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        viewModel()->deleteTapped();
+        QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
+        QVERIFY(h().waitFor(QStringLiteral("contactsEmptyState")));
+        QCOMPARE(stored(), std::optional<QString>(QStringLiteral("[]")));
+        shoot(QStringLiteral("contacts_empty"));
+        h().setLocale(QStringLiteral("en_US"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestBeneficiariesFlows test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_beneficiaries_flows.moc"
