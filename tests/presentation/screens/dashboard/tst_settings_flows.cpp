@@ -132,6 +132,9 @@ private slots:
         for (const QString &name : order) {
             QQuickItem *item = findItem(m_h->window(), name, false);
             QVERIFY2(item, qPrintable(name));
+            // A section with nothing to show yet takes no place in the column.
+            if (item->height() == 0)
+                continue;
             const qreal y = item->mapToScene(QPointF(0, 0)).y();
             QVERIFY2(y >= last, qPrintable(name));
             last = y;
@@ -201,7 +204,7 @@ private slots:
         m_h->screenshot(QStringLiteral("legal-dialog-en"));
         QVERIFY(m_h->typeInto(QStringLiteral("legalSearchFieldInput"), QStringLiteral("y")));
         QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("legalRow1")));
-        QCOMPARE(shownText(QStringLiteral("legalRow0")).isEmpty(), false);
+        QVERIFY(textUnder(m_h->waitFor(QStringLiteral("legalRow0"))).contains(QStringLiteral("Privacy Policy")));
         QVERIFY(m_h->click(QStringLiteral("legalRow0")));
         QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
         QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("legalDialog")));
