@@ -127,11 +127,14 @@ protected:
                      } else {
                          const ApiException &failure = std::get<ApiException>(result);
                          logFailure(failure);
-                         if constexpr (requires(Record r) { r.connectionFailed = true; }) {
-                             Record copy = fallback;
-                             copy.connectionFailed = failure.isTransportFailure();
-                             done(std::move(copy));
-                             return;
+                         // Records that can tell "no answer" from a refusal say so.
+                         if constexpr (requires(Record r) { r.transportFailure = true; }) {
+                             if (failure.isTransportFailure()) {
+                                 Record record = fallback;
+                                 record.transportFailure = true;
+                                 done(record);
+                                 return;
+                             }
                          }
                      }
                      done(fallback);

@@ -42,7 +42,7 @@ void CustomersApi::checkUsernameAvailability(const QString &username, QObject *c
                                              Done<UsernameAvailabilityResponse> done)
 {
     request(parametersEnvelope("userNameExists", textParameter("username", username)), true, std::nullopt, context,
-            std::move(done), &UsernameAvailabilityResponse::fromJson, UsernameAvailabilityResponse{});
+            std::move(done), &UsernameAvailabilityResponse::fromJson, UsernameAvailabilityResponse{0, false});
 }
 
 void CustomersApi::getInternalUsernameAddresses(const QString &username, QObject *context,

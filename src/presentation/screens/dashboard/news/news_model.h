@@ -25,7 +25,7 @@ struct NewsResponse {
     // Set on the fallback record: the request failed or its answer could not be read.
     bool failed = false;
     // The fallback of a request that got no answer at all.
-    bool connectionFailed = false;
+    bool transportFailure = false;
 
     static std::optional<NewsResponse> fromJson(const Json &json);
 };

@@ -100,7 +100,7 @@ void NewsViewModel::getNewsList()
                 m_newsListBloc.onUpdateData(QList<NewsModel>());
             }
             FrontDoor::errorToast(
-                answer.connectionFailed ? Localization::i18n(QStringLiteral("Please check your connection and try again."))
+                answer.transportFailure ? Localization::i18n(QStringLiteral("Please check your connection and try again."))
                                         : QString());
         } else {
             m_articles->setArticles(answer.data, m_clock());

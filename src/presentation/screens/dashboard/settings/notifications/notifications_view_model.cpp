@@ -120,7 +120,7 @@ void NotificationsViewModel::enableDisableNotification(bool value, int id)
                     applyFlags(m_confirmed);
                     emitList();
                 }
-                FrontDoor::showToast(answer.connectionFailed
+                FrontDoor::showToast(answer.transportFailure
                                          ? Localization::i18n(
                                                QStringLiteral("Please check your connection and try again."))
                                          // No catalogue entry: shown in English in every locale.
