@@ -134,6 +134,8 @@ private slots:
         QVERIFY(h.choosePage(QStringLiteral("News")));
         QQuickItem *news = h.waitFor(QStringLiteral("newsPage"));
         QVERIFY(news);
+        // The news page's first load covers the window with the loading dialog.
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->hasDialog(QStringLiteral("LoadingDialog")), false, 5000);
         QPointer<QQuickItem> kept(news);
         QVERIFY(h.choosePage(QStringLiteral("News")));
         QCoreApplication::processEvents();

@@ -21,6 +21,25 @@ class TestNewsFlows : public QObject {
 
     BackendDouble &backend() { return m_h->backend(); }
 
+    // Pages and dialogs fade in; a screenshot waits until each is drawn in full.
+    static bool faded(QQuickItem *item)
+    {
+        if (item->objectName() == QLatin1String("routeLoader") && item->opacity() < 1)
+            return false;
+        for (QQuickItem *child : item->childItems()) {
+            if (!faded(child))
+                return false;
+        }
+        return true;
+    }
+
+    void screenshot(const QString &name)
+    {
+        QTRY_VERIFY(faded(m_h->window()->contentItem()));
+        m_h->screenshot(name);
+    }
+
+
     QQuickItem *grid() { return m_h->waitFor(QStringLiteral("newsGrid")); }
 
     int columns()
@@ -63,6 +82,43 @@ private slots:
         Localization::setCurrentLocale(QStringLiteral("en_US"));
     }
 
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en_US";
+        QTest::newRow("ar") << "ar_AE";
+        QTest::newRow("ru") << "ru_RU";
+    }
+    void screenshots()
+    {
+        QFETCH(QString, locale);
+        m_h->setLocale(locale);
+        const QString tag = locale.left(2);
+        openNews();
+        for (const int width : {2058, 1440, 900}) {
+            m_h->resize(width, 900);
+            QQuickItem *first = m_h->waitFor(QStringLiteral("newsCell0"));
+            QVERIFY(first);
+            QTRY_VERIFY_WITH_TIMEOUT(findItem(first, QStringLiteral("newsPicture"), false)->width() > 0, 5000);
+            screenshot(QStringLiteral("news-grid-%1-%2").arg(width).arg(tag));
+        }
+        m_h->resize(1440, 900);
+        // Backend operations only: pictures may still be on their way.
+        const auto posts = [this] {
+            int n = 0;
+            for (const BackendDouble::Request &r : backend().requests())
+                n += r.method == "POST" ? 1 : 0;
+            return n;
+        };
+        const int requests = posts();
+        QVERIFY(m_h->choosePage(QStringLiteral("Community")));
+        QQuickItem *heading = m_h->waitFor(QStringLiteral("communityHeading"));
+        QVERIFY(heading);
+        QCOMPARE(heading->property("shownText").toString(), Localization::i18n(QStringLiteral("Coming Soon")));
+        QCOMPARE(posts(), requests);
+        screenshot(QStringLiteral("community-page-%1").arg(tag));
+    }
+
     void theFirstLoadWaitsUnderTheLoadingDialog()
     {
         backend().setSlowDelay(400);
@@ -92,7 +148,7 @@ private slots:
         QQuickItem *noPicture = m_h->waitFor(QStringLiteral("newsCell8"));
         QVERIFY(noPicture);
         QCOMPARE(findItem(noPicture, QStringLiteral("newsPicture"), false)->width(), 0.0);
-        m_h->screenshot(QStringLiteral("news-grid-1440-en"));
+        screenshot(QStringLiteral("news-grid-cards-en"));
         QVERIFY(m_h->click(QStringLiteral("newsCell7")));
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().scheme(), QStringLiteral("https"));
@@ -131,34 +187,6 @@ private slots:
         QCOMPARE(m_h->toasts.first(), QStringLiteral("Please check your connection and try again."));
         QVERIFY(m_h->waitFor(QStringLiteral("newsCell0")));
         backend().clearFaults();
-    }
-
-    void screenshots_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::newRow("en") << "en_US";
-        QTest::newRow("ar") << "ar_AE";
-        QTest::newRow("ru") << "ru_RU";
-    }
-    void screenshots()
-    {
-        QFETCH(QString, locale);
-        m_h->setLocale(locale);
-        const QString tag = locale.left(2);
-        openNews();
-        for (const int width : {2058, 1440, 900}) {
-            m_h->resize(width, 900);
-            QTRY_VERIFY(m_h->waitFor(QStringLiteral("newsCell0")));
-            m_h->screenshot(QStringLiteral("news-grid-%1-%2").arg(width).arg(tag));
-        }
-        m_h->resize(1440, 900);
-        const int requests = backend().requestCount();
-        QVERIFY(m_h->choosePage(QStringLiteral("Community")));
-        QQuickItem *heading = m_h->waitFor(QStringLiteral("communityHeading"));
-        QVERIFY(heading);
-        QCOMPARE(heading->property("shownText").toString(), Localization::i18n(QStringLiteral("Coming Soon")));
-        QCOMPARE(backend().requestCount(), requests);
-        m_h->screenshot(QStringLiteral("community-page-%1").arg(tag));
     }
 };
 

@@ -28,6 +28,25 @@ class TestSettingsFlows : public QObject {
 
     BackendDouble &backend() { return m_h->backend(); }
 
+    // Pages and dialogs fade in; a screenshot waits until each is drawn in full.
+    static bool faded(QQuickItem *item)
+    {
+        if (item->objectName() == QLatin1String("routeLoader") && item->opacity() < 1)
+            return false;
+        for (QQuickItem *child : item->childItems()) {
+            if (!faded(child))
+                return false;
+        }
+        return true;
+    }
+
+    void screenshot(const QString &name)
+    {
+        QTRY_VERIFY(faded(m_h->window()->contentItem()));
+        m_h->screenshot(name);
+    }
+
+
     void openSettings()
     {
         QVERIFY(m_h->choosePage(QStringLiteral("Settings")));
@@ -111,6 +130,34 @@ private slots:
         Localization::setCurrentLocale(QStringLiteral("en_US"));
     }
 
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en_US";
+        QTest::newRow("ar") << "ar_AE";
+        QTest::newRow("ru") << "ru_RU";
+    }
+    void screenshots()
+    {
+        QFETCH(QString, locale);
+        const QString tag = locale.left(2);
+        m_h->resize(1440, 900);
+        m_h->setLocale(locale);
+        openSettings();
+        screenshot(QStringLiteral("settings-page-%1").arg(tag));
+        const QList<QPair<QString, QString>> dialogs{{"preferenceRow0", "languageDialog"},
+                                                     {"preferenceRow1", "preferredCurrencyDialog"},
+                                                     {"legalCard", "legalDialog"}};
+        for (const auto &[opener, dialog] : dialogs) {
+            QVERIFY(m_h->click(opener));
+            QVERIFY(m_h->waitFor(dialog));
+            screenshot(QStringLiteral("%1-%2").arg(dialog, tag));
+            QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
+            QTRY_VERIFY(!m_h->find(dialog));
+        }
+        QCOMPARE(backend().requestCount(QStringLiteral("staticUpdateUser")), 0);
+    }
+
     void thePageShowsItsSectionsInOrder_data()
     {
         QTest::addColumn<int>("width");
@@ -132,6 +179,9 @@ private slots:
         for (const QString &name : order) {
             QQuickItem *item = findItem(m_h->window(), name, false);
             QVERIFY2(item, qPrintable(name));
+            // A section with nothing to show yet takes no place in the column.
+            if (item->height() == 0)
+                continue;
             const qreal y = item->mapToScene(QPointF(0, 0)).y();
             QVERIFY2(y >= last, qPrintable(name));
             last = y;
@@ -142,8 +192,6 @@ private slots:
         QQuickItem *column = findItem(page, QStringLiteral("settingsColumn"));
         QVERIFY(column);
         QCOMPARE(column->x(), SettingsViewModel::sideMarginFor(width, height));
-        if (width == 1920)
-            m_h->screenshot(QStringLiteral("settings-page-en"));
     }
 
     void switchingToArabicTranslatesAndMirrorsAtOnce()
@@ -158,7 +206,6 @@ private slots:
         QCOMPARE(shownText(QStringLiteral("dialogTitle")), arabicTitle);
         QQuickItem *arabicRow = m_h->waitFor(QStringLiteral("languageRow_ar_AE"));
         QVERIFY(findItem(arabicRow, QStringLiteral("rowCheckMark")));
-        m_h->screenshot(QStringLiteral("language-dialog-ar"));
         // The page under the dialog, its header and the menu speak Arabic too, right to left.
         QCOMPARE(shownText(QStringLiteral("settingsGeneralHeading")), Localization::i18n(QStringLiteral("General")));
         QQuickItem *title = m_h->waitFor(QStringLiteral("headerTitle"));
@@ -176,7 +223,6 @@ private slots:
         QCOMPARE(m_h->toasts.first(), Localization::i18n(QStringLiteral("Preferred language updated successfully")));
         QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
         QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("languageDialog")));
-        m_h->screenshot(QStringLiteral("settings-page-ar"));
     }
 
     void russianWidensTheMenu()
@@ -187,10 +233,8 @@ private slots:
         switchLanguage(QStringLiteral("ru_RU"));
         QCOMPARE(before, 300.0);
         QTRY_COMPARE(menuWidth(), 320.0);
-        m_h->screenshot(QStringLiteral("language-dialog-ru"));
         QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
         QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("languageDialog")));
-        m_h->screenshot(QStringLiteral("settings-page-ru"));
     }
 
     void theLegalDialogSearchesEnglishTitlesAndOpensBothPages()
@@ -198,10 +242,9 @@ private slots:
         openSettings();
         QVERIFY(m_h->click(QStringLiteral("legalCard")));
         QVERIFY(m_h->waitFor(QStringLiteral("legalDialog")));
-        m_h->screenshot(QStringLiteral("legal-dialog-en"));
         QVERIFY(m_h->typeInto(QStringLiteral("legalSearchFieldInput"), QStringLiteral("y")));
         QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("legalRow1")));
-        QCOMPARE(shownText(QStringLiteral("legalRow0")).isEmpty(), false);
+        QVERIFY(textUnder(m_h->waitFor(QStringLiteral("legalRow0"))).contains(QStringLiteral("Privacy Policy")));
         QVERIFY(m_h->click(QStringLiteral("legalRow0")));
         QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
         QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("legalDialog")));
@@ -222,7 +265,6 @@ private slots:
         QQuickItem *row = m_h->waitFor(QStringLiteral("currencyRow0"));
         QVERIFY(row);
         QVERIFY(findItem(row, QStringLiteral("rowCheckMark")));
-        m_h->screenshot(QStringLiteral("currency-dialog-en"));
         QVERIFY(m_h->typeInto(QStringLiteral("currencySearchFieldInput"), QStringLiteral("eur")));
         QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("currencyRow0")));
         QVERIFY(m_h->waitFor(QStringLiteral("dialogCancelButton")));
@@ -283,9 +325,6 @@ private slots:
         QCOMPARE(storedCredentials().value_or(QString()), QString());
         backend().clearFaults();
     }
-
-private:
-    int m_settingsIndex = 6;
 };
 
 int main(int argc, char **argv)
