@@ -8,6 +8,7 @@
 #include "presentation/routes/app_router.h"
 #include "responsive.h"
 #include "utilities/connectivity.h"
+#include "utilities/network_images.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -113,6 +114,7 @@ QQuickWindow *MyApp::start(QQmlApplicationEngine &engine)
     m_engine = &engine;
     // The module lives at qrc:/Korvalent; Qt 6.4 does not search the resource root by itself.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    NetworkImages::install(engine);
     m_translator = std::make_unique<CatalogueTranslator>();
     QCoreApplication::installTranslator(m_translator.get());
     qApp->installEventFilter(new EscapeFilter(this));

@@ -1,7 +1,79 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Korvalent
 
+// The signed-in shell: the side menu (a column from the desktop size class up, a
+// drawer below it) beside one page, made anew whenever another page is chosen.
 Rectangle {
+    id: root
+
+    readonly property DashboardViewModel viewModel: state.viewModel
+    readonly property url pageUrl: root.viewModel.pageSourceFor(root.viewModel.pageIndex)
+
     objectName: "dashboardPage"
     color: AppTheme.pageBackground
+
+    DashboardState {
+        id: state
+    }
+
+    // A publish of the page already shown leaves the URL as it is, so the page stays.
+    onPageUrlChanged: root.loadPage()
+    Component.onCompleted: root.loadPage()
+
+    function loadPage() {
+        pageLoader.setSource(root.pageUrl, root.viewModel.pageProperties(root.viewModel.pageIndex))
+    }
+
+    Connections {
+        target: root.viewModel
+        function onDrawerRequested() {
+            if (drawerLoader.item)
+                drawerLoader.item.open()
+        }
+    }
+
+    SideMenu {
+        id: column
+        objectName: "sideMenuColumn"
+        visible: SideMenuRules.permanent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        width: SideMenuRules.width
+        viewModel: root.viewModel
+    }
+
+    Loader {
+        id: pageLoader
+        objectName: "dashboardPageLoader"
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.left: SideMenuRules.permanent ? column.right : parent.left
+        focus: true
+    }
+
+    // Below the desktop size the menu opens as a drawer from the header's menu button.
+    Loader {
+        id: drawerLoader
+        active: !SideMenuRules.permanent
+        sourceComponent: Drawer {
+            id: drawer
+            objectName: "sideMenuDrawer"
+            width: SideMenuRules.width
+            height: root.height
+            edge: ControlRules.rightToLeft ? Qt.RightEdge : Qt.LeftEdge
+            modal: true
+            padding: 0
+            background: null
+
+            SideMenu {
+                objectName: "sideMenuInDrawer"
+                anchors.fill: parent
+                viewModel: root.viewModel
+                onEntryChosen: drawer.close()
+            }
+        }
+    }
 }

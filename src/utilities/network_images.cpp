@@ -1,0 +1,317 @@
+#include "utilities/network_images.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QHostAddress>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QQmlEngine>
+#include <QStandardPaths>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcImages, "korvalent.images")
+
+namespace {
+
+constexpr qint64 kDiskCacheBytes = 64LL * 1024 * 1024;
+constexpr int kTransferTimeoutMs = 30000;
+constexpr qint64 kKeepOnDiskDays = 7;
+const QString kProviderId = QStringLiteral("korvalentnet");
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+// The answer of the engine's managers to a refused address: an error straight away.
+class RefusedReply : public QNetworkReply {
+public:
+    RefusedReply(const QNetworkRequest &request, QNetworkAccessManager::Operation operation, QObject *parent)
+        : QNetworkReply(parent)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(operation);
+        setError(ProtocolUnknownError, QStringLiteral("refused address"));
+        open(QIODevice::ReadOnly);
+        setFinished(true);
+        QTimer::singleShot(0, this, [this] {
+            emit errorOccurred(ProtocolUnknownError);
+            emit finished();
+        });
+    }
+    void abort() override {}
+    qint64 bytesAvailable() const override { return 0; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
+class RefusingManager : public QNetworkAccessManager {
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        if (!NetworkImages::isAllowed(request.url()))
+            return new RefusedReply(request, op, this);
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
+
+QString encodeId(const QUrl &url)
+{
+    return QString::fromLatin1(
+        url.toEncoded().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QUrl decodeId(const QString &id)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(
+        id.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? QUrl::fromEncoded(*decoded) : QUrl();
+}
+
+} // namespace
+
+namespace NetworkImages {
+
+bool isAllowed(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+}
+
+QString cacheDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+}
+
+QUrl providerUrl(const QUrl &source)
+{
+    return QUrl(QStringLiteral("image://") + kProviderId + QLatin1Char('/') + encodeId(source));
+}
+
+QNetworkAccessManager *Factory::create(QObject *parent)
+{
+    return new RefusingManager(parent);
+}
+
+void install(QQmlEngine &engine)
+{
+    // Stateless, so one for the process outlives every engine that uses it.
+    static Factory factory;
+    engine.setNetworkAccessManagerFactory(&factory);
+    if (!engine.imageProvider(kProviderId))
+        engine.addImageProvider(kProviderId, new NetworkImageProvider);
+}
+
+} // namespace NetworkImages
+
+NetworkImageLoader::NetworkImageLoader(QObject *parent)
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_cache(new QNetworkDiskCache(this))
+{
+    m_cache->setCacheDirectory(NetworkImages::cacheDirectory());
+    m_cache->setMaximumCacheSize(kDiskCacheBytes);
+    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_manager->setTransferTimeout(kTransferTimeoutMs);
+}
+
+NetworkImageLoader *NetworkImageLoader::instance()
+{
+    static NetworkImageLoader *loader = new NetworkImageLoader();
+    return loader;
+}
+
+bool NetworkImageLoader::decodes(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    // A picture that claims to be huge is refused before anything is decoded.
+    if (!reader.canRead() || !size.isValid() || size.width() > maxSide || size.height() > maxSide)
+        return false;
+    return !reader.read().isNull();
+}
+
+bool NetworkImageLoader::keep(const QUrl &url, const QByteArray &data)
+{
+    if (data.isEmpty() || data.size() > maxBytes || !decodes(data))
+        return false;
+    QMutexLocker lock(&m_mutex);
+    if (m_held.contains(url))
+        return true;
+    m_held.insert(url, data);
+    m_order.push_back(url);
+    m_heldBytes += data.size();
+    while (m_heldBytes > memoryBudget && m_order.size() > 1) {
+        const QUrl oldest = m_order.front();
+        m_order.pop_front();
+        m_heldBytes -= m_held.take(oldest).size();
+    }
+    return true;
+}
+
+QByteArray NetworkImageLoader::bytes(const QUrl &url) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_held.value(url);
+}
+
+bool NetworkImageLoader::holds(const QUrl &url) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_held.contains(url);
+}
+
+void NetworkImageLoader::clearMemory()
+{
+    QMutexLocker lock(&m_mutex);
+    m_held.clear();
+    m_order.clear();
+    m_heldBytes = 0;
+}
+
+void NetworkImageLoader::fetch(const QUrl &url, QObject *context, std::function<void(bool)> done)
+{
+    const bool first = !m_pending.contains(url);
+    m_pending[url].append(Waiter{context, std::move(done)});
+    if (!first)
+        return;
+
+    if (!NetworkImages::isAllowed(url) || holds(url)) {
+        const bool ok = NetworkImages::isAllowed(url);
+        QTimer::singleShot(0, this, [this, url, ok] { finish(url, ok); });
+        return;
+    }
+
+    if (std::unique_ptr<QIODevice> stored{m_cache->data(url)}) {
+        const QByteArray data = stored->read(maxBytes + 1);
+        if (keep(url, data)) {
+            QTimer::singleShot(0, this, [this, url] { finish(url, true); });
+            return;
+        }
+        m_cache->remove(url);
+    }
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    QNetworkReply *reply = m_manager->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > maxBytes || total > maxBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        bool ok = false;
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
+            const QByteArray data = reply->read(maxBytes + 1);
+            ok = keep(url, data);
+            if (ok) {
+                QNetworkCacheMetaData meta;
+                meta.setUrl(url);
+                meta.setSaveToDisk(true);
+                meta.setLastModified(QDateTime::currentDateTimeUtc());
+                meta.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kKeepOnDiskDays));
+                if (QIODevice *device = m_cache->prepare(meta)) {
+                    device->write(data);
+                    m_cache->insert(device);
+                }
+            }
+        }
+        if (!ok)
+            qCInfo(lcImages) << "a picture could not be had; HTTP status" << status;
+        finish(url, ok);
+    });
+}
+
+void NetworkImageLoader::finish(const QUrl &url, bool ok)
+{
+    const QList<Waiter> waiters = m_pending.take(url);
+    for (const Waiter &w : waiters) {
+        if (w.context && w.done)
+            w.done(ok);
+    }
+}
+
+QImage NetworkImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    const QByteArray data = NetworkImageLoader::instance()->bytes(decodeId(id));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize natural = reader.size();
+    if (requestedSize.width() > 0 && requestedSize.height() > 0 && natural.isValid())
+        reader.setScaledSize(natural.scaled(requestedSize, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    // Only pictures that decoded are handed out; one dropped from memory since
+    // then shows as nothing rather than as an error.
+    if (image.isNull()) {
+        image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    if (size)
+        *size = image.size();
+    return image;
+}
+
+NetworkImageSource::NetworkImageSource(QObject *parent) : QObject(parent) {}
+
+void NetworkImageSource::setSource(const QUrl &source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    emit sourceChanged();
+    const int generation = ++m_generation;
+    if (source.isEmpty() || !NetworkImages::isAllowed(source)) {
+        setStatus(source.isEmpty() ? Empty : Failed);
+        return;
+    }
+    if (NetworkImageLoader::instance()->holds(source)) {
+        setStatus(Ready);
+        return;
+    }
+    setStatus(Loading);
+    NetworkImageLoader::instance()->fetch(source, this, [this, generation](bool ok) {
+        // A view given another address meanwhile keeps that one's state.
+        if (generation == m_generation)
+            setStatus(ok ? Ready : Failed);
+    });
+}
+
+QUrl NetworkImageSource::imageUrl() const
+{
+    return m_status == Ready ? NetworkImages::providerUrl(m_source) : QUrl();
+}
+
+void NetworkImageSource::setStatus(Status status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+NetworkImageRules *NetworkImageRules::create(QQmlEngine *, QJSEngine *)
+{
+    return new NetworkImageRules();
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+// What the signed-in screens' end-to-end tests share: the backend double, the
+// real shell and its QML, a way in to the dashboard as a returning user would
+// come (lock screen, passcode), and small drivers for clicks and keys. Every QML
+// warning on the way is recorded; tests end with QVERIFY2(h.qmlClean(), ...).
+
+#include "../front_door_fixture.h"
+
+#include "bloc/lang_cubit.h"
+#include "fake_connectivity.h"
+#include "presentation/screens/general/onboard_view_model.h"
+#include "presentation/screens/general/splash_view_model.h"
+#include "qml_warning_guard.h"
+#include "quick_test_utils.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace DashboardTest {
+
+using namespace FrontDoorTest;
+
+class Harness {
+public:
+    Harness()
+    {
+        SplashState::setAnimationSpeed(10);
+        OnboardViewModel::setPlaybackRate(4);
+        resetClientState();
+        m_backend = std::make_unique<BackendDouble>();
+        m_backend->listen(0);
+        m_connectivity = std::make_unique<FakeConnectivity>();
+        FrontDoor::setToastObserver([this](const QString &m, int kind) {
+            toasts << m;
+            toastKinds << kind;
+        });
+    }
+
+    ~Harness()
+    {
+        FrontDoor::setToastObserver(nullptr);
+        m_engine.reset();
+        m_app.reset();
+        m_window = nullptr;
+        resetClientState();
+        m_connectivity.reset();
+        m_backend.reset();
+    }
+
+    BackendDouble &backend() { return *m_backend; }
+    QQuickWindow *window() const { return m_window; }
+    MyApp *app() const { return m_app.get(); }
+
+    // Starts the shell with nothing more than what is stored (a test may store first).
+    bool startShell(int width = 1920, int height = 1080)
+    {
+        MyApp::Options options;
+        options.api = ApiConfig{m_backend->url(), m_backend->tokenWord().toUtf8()};
+        options.connectivity = m_connectivity.get();
+        options.prepareWindow = false;
+        m_app = std::make_unique<MyApp>(options);
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_window = m_app->start(*m_engine);
+        if (!m_window)
+            return false;
+        m_window->resize(width, height);
+        return QTest::qWaitForWindowExposed(m_window);
+    }
+
+    // A returning user with a live session: the lock screen, the passcode, the dashboard.
+    bool signInToDashboard(const QString &email = kAlice, const QString &passcode = QStringLiteral("123456"),
+                           int width = 1920, int height = 1080)
+    {
+        signedInAs(*m_backend, email, passcode);
+        if (!startShell(width, height))
+            return false;
+        if (!waitFor(QStringLiteral("lockPasscodeField"), 10000))
+            return false;
+        QuickTestUtils::typeText(m_window, passcode);
+        if (!waitFor(QStringLiteral("dashboardPage"), 10000))
+            return false;
+        if (!waitUntilFadedIn())
+            return false;
+        toasts.clear();
+        toastKinds.clear();
+        return true;
+    }
+
+    // Routes fade in when they open; screenshots and pixel checks wait for the end.
+    bool waitUntilFadedIn(int timeoutMs = 5000) const
+    {
+        return QTest::qWaitFor(
+            [this] {
+                QQuickItem *page = QuickTestUtils::findItem(m_window, QStringLiteral("page:/dashboard-route"));
+                QQuickItem *loader = page ? QuickTestUtils::findItem(page, QStringLiteral("routeLoader")) : nullptr;
+                return loader && qFuzzyCompare(loader->opacity(), 1.0);
+            },
+            timeoutMs);
+    }
+
+    QQuickItem *find(const QString &objectName, bool visibleOnly = true) const
+    {
+        return QuickTestUtils::findItem(m_window, objectName, visibleOnly);
+    }
+
+    QQuickItem *waitFor(const QString &objectName, int timeoutMs = 8000) const
+    {
+        QQuickItem *item = QuickTestUtils::waitForItem(m_window, objectName, timeoutMs);
+        if (!item)
+            qWarning().noquote() << "not shown:" << objectName << "routes:" << appRouter()->paths();
+        return item;
+    }
+
+    bool click(const QString &objectName)
+    {
+        QQuickItem *item = waitFor(objectName);
+        if (!item)
+            return false;
+        QuickTestUtils::click(m_window, item);
+        return true;
+    }
+
+    bool typeInto(const QString &objectName, const QString &text)
+    {
+        if (!click(objectName))
+            return false;
+        QuickTestUtils::typeText(m_window, text);
+        return true;
+    }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(m_window, Qt::Key(key), modifiers);
+    }
+
+    // The side menu's choice, as a click on its entry would make it.
+    bool choosePage(const QString &title)
+    {
+        const QString name = QStringLiteral("sideMenuEntry:") + title;
+        if (!find(name)) {
+            // Below the desktop size the menu lives in the drawer.
+            if (!click(QStringLiteral("headerMenuButton")))
+                return false;
+        }
+        return click(name);
+    }
+
+    void resize(int width, int height)
+    {
+        m_window->resize(width, height);
+        QCoreApplication::processEvents();
+    }
+
+    void setLocale(const QString &locale) { m_app->langCubit()->onUpdateLanguage(locale); }
+
+    QString screenshot(const QString &name) const { return QuickTestUtils::saveScreenshot(m_window, name); }
+
+    bool qmlClean() const { return m_guard.clean(); }
+    QByteArray qmlReport() const { return m_guard.report(); }
+
+    QStringList toasts;
+    QList<int> toastKinds;
+
+private:
+    QmlWarningGuard m_guard;
+    std::unique_ptr<BackendDouble> m_backend;
+    std::unique_ptr<FakeConnectivity> m_connectivity;
+    std::unique_ptr<MyApp> m_app;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+} // namespace DashboardTest
