@@ -1,11 +1,21 @@
 #!/usr/bin/env python3
 """Assemble the client's translation catalogue, src/lang/app_lang.json.
 
-Usage: build_catalogue.py KEYS.json TRANSLATIONS_DIR OUT.json
+Usage: build_catalogue.py KEYS.json TRANSLATIONS OUT.json
 
 KEYS.json is the ordered key list (tests/data/catalogue_keys.json).
-TRANSLATIONS_DIR holds one object per locale, ar_ae.json, hi_in.json, ur_PK.json,
-pt_br.json, es_ar.json and ru_ru.json, each mapping every key to its text.
+TRANSLATIONS is either a folder with one object per locale, ar_ae.json,
+hi_in.json, ur_PK.json, pt_br.json, es_ar.json and ru_ru.json, each mapping
+every key to its text, or a catalogue this tool wrote before: edit the texts in
+src/lang/app_lang.json and run
+    build_catalogue.py tests/data/catalogue_keys.json src/lang/app_lang.json src/lang/app_lang.json
+to check them and write the file in its canonical form again.
+
+Before it writes anything the tool checks the texts against the glossary beside
+it (catalogue_glossary.json, see its "about"): the one word per concept and
+language, words no text may use, texts that may read as their English key, and
+the Latin-letter words Arabic, Hindi, Urdu and Russian texts may hold. The
+catalogue test (tests/lang/tst_catalogue_data.cpp) runs the same checks.
 
 The output is a JSON array with one object per key in catalogue order. Each
 object maps a locale key to its text, English first; the English text is the
@@ -14,6 +24,8 @@ key itself. The keys of the list come first, then the English-only keys below.
 English alone: their last addition in the catalogue is an English-only one.
 """
 import json
+import os
+import re
 import sys
 
 LOCALES = ['en_us', 'ar_ae', 'hi_in', 'ur_PK', 'pt_br', 'es_ar', 'ru_ru']
@@ -128,6 +140,74 @@ ENGLISH_ONLY = [
 ]
 
 
+# The given entries, quirks included, that must stay exactly as they are.
+SAMPLES = {
+    'Dashboard': ['الرئيسية', 'डैशबोर्ड', 'ڈیش بورڈ', 'painel de controle', 'Tablero de control', 'Приборная панель'],
+    'Log in': ['تسجيل الدخول', 'लॉग इन', 'لاگ ان', 'Conecte-se', 'Acceder', 'Войти'],
+    'Session Expired': ['انتهت الجلسة', 'सेशन समाप्त हुआ', 'سیشن ختم ہو گیا ہے', 'Sessão expirada', 'Sesión caducada',
+                        'Сеанс Истек'],
+    'minutes': ['دقائق', 'मिनट', 'مِنٹس', 'minutos', 'minutos', 'мин'],
+    'Set up\n2FA': ['إعداد 2FA', '2FA सेट करें', '2FA ترتیب دیں', 'Configurar 2FA', 'Configurar 2FA', 'Настроить 2FA'],
+}
+
+# Arabic-script vowel marks, the dagger alif and the tatweel do not change a word.
+ARABIC_MARKS = re.compile('[\u064b-\u065f\u0670\u0640]')
+LATIN_WORD = re.compile(r'[A-Za-z][A-Za-z0-9]*-?')
+
+
+def normalised(text):
+    return ARABIC_MARKS.sub('', text).lower()
+
+
+def glossary_faults(entries, glossary):
+    """Every way the texts stray from the glossary, as readable lines."""
+    faults = []
+    terms = [(t, re.compile(t['en'], re.IGNORECASE)) for t in glossary['terms']]
+    same = glossary['sameAsEnglish']
+    latin = set(glossary['latinAllowed'])
+    for entry in entries:
+        key = entry['en_us']
+        if len(entry) == 1:
+            continue
+        for loc in LOCALES[1:]:
+            text = entry[loc]
+            plain = normalised(text)
+            for term, english in terms:
+                if key in term.get('except', []) or key in term.get('exceptIn', {}).get(loc, []):
+                    continue
+                if not english.search(key):
+                    continue
+                if not any(re.search(normalised(form), plain) for form in term[loc]):
+                    faults.append(f'{loc} {key!r}: {text!r} does not use the word for {term["concept"]!r}')
+                for form in term.get('avoid', {}).get(loc, []):
+                    if re.search(normalised(form), plain):
+                        faults.append(f'{loc} {key!r}: {text!r} uses {form!r} for {term["concept"]!r}')
+            for rule in glossary['forbidden'].get(loc, []):
+                if key not in rule['keys'] and re.search(normalised(rule['form']), plain):
+                    faults.append(f'{loc} {key!r}: {text!r} holds {rule["form"]!r}')
+            if text == key and key not in same['all'] and key not in same.get(loc, []):
+                faults.append(f'{loc} {key!r}: the text is the English one')
+            if loc in ('ar_ae', 'hi_in', 'ur_PK', 'ru_ru'):
+                for word in LATIN_WORD.findall(text):
+                    if word not in latin:
+                        faults.append(f'{loc} {key!r}: {text!r} holds the Latin word {word!r}')
+    return faults
+
+
+def read_translations(source):
+    if os.path.isdir(source):
+        return {
+            loc: json.load(open(f'{source}/{loc}.json', encoding='utf-8'))
+            for loc in LOCALES[1:]
+        }
+    translations = {loc: {} for loc in LOCALES[1:]}
+    for entry in json.load(open(source, encoding='utf-8')):
+        for loc in LOCALES[1:]:
+            if loc in entry:
+                translations[loc][entry['en_us']] = entry[loc]
+    return translations
+
+
 def fail(message):
     print(f'build_catalogue: {message}', file=sys.stderr)
     sys.exit(1)
@@ -135,13 +215,12 @@ def fail(message):
 
 def main():
     if len(sys.argv) != 4:
-        fail('usage: build_catalogue.py KEYS.json TRANSLATIONS_DIR OUT.json')
-    keys_path, translations_dir, out_path = sys.argv[1:]
+        fail('usage: build_catalogue.py KEYS.json TRANSLATIONS OUT.json')
+    keys_path, source, out_path = sys.argv[1:]
     keys = json.load(open(keys_path, encoding='utf-8'))
-    translations = {
-        loc: json.load(open(f'{translations_dir}/{loc}.json', encoding='utf-8'))
-        for loc in LOCALES[1:]
-    }
+    translations = read_translations(source)
+    glossary_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'catalogue_glossary.json')
+    glossary = json.load(open(glossary_path, encoding='utf-8'))
 
     if len(set(keys)) != len(keys):
         fail('the key list repeats a key')
@@ -162,6 +241,14 @@ def main():
                 entry[loc] = text
         entries.append(entry)
     entries.extend({'en_us': key} for key in ENGLISH_ONLY)
+
+    by_key = {e['en_us']: e for e in entries}
+    for key, texts in SAMPLES.items():
+        if [by_key[key][loc] for loc in LOCALES[1:]] != texts:
+            fail(f'the given entry {key!r} has changed')
+    faults = glossary_faults(entries, glossary)
+    if faults:
+        fail(f'{len(faults)} texts stray from {glossary_path}:\n  ' + '\n  '.join(faults))
 
     seven = sum(1 for e in entries if len(e) == 7)
     if (len(entries), seven, len(entries) - seven) != (1190, 1100, 90):

@@ -455,17 +455,97 @@ QString getNewsDifferenceDate(const QString &publicationTime, const QDateTime &n
     // A date ahead of the clock (the two clocks disagree) reads as just published.
     if (minutes <= 0)
         return Localization::i18n(QStringLiteral("Just now"));
-    const auto ago = [](qint64 count, const char *one, const char *many) {
-        return QString::number(count) + QLatin1Char(' ')
-            + Localization::i18n(QString::fromLatin1(count == 1 ? one : many)) + QLatin1Char(' ')
-            + Localization::i18n(QStringLiteral("ago"));
-    };
+    const QString locale = Localization::currentLocale();
     if (minutes < 60)
-        return ago(minutes, "minute", "minutes");
+        return relativeAge(minutes, AgeUnit::Minute, locale);
     const qint64 hours = minutes / 60;
     if (hours >= 24)
-        return ago(hours / 24, "day", "days");
-    return ago(hours, "hour", "hours");
+        return relativeAge(hours / 24, AgeUnit::Day, locale);
+    return relativeAge(hours, AgeUnit::Hour, locale);
+}
+
+namespace {
+// The forms of one unit in a language whose noun changes with the count.
+struct CountedForms {
+    const char16_t *one;
+    const char16_t *two;   // Arabic dual
+    const char16_t *few;   // Russian 2-4, Arabic 3-10
+    const char16_t *many;  // Russian 5-20, Arabic 11-99
+    const char16_t *other; // Arabic 100, 101, 102, ...
+};
+
+// Arabic names one and two by the noun alone (a minute, two minutes) and puts
+// the count before it from three on, in the plural up to ten and in the
+// singular above: منذ دقيقة، منذ دقيقتين، منذ 3 دقائق، منذ 11 دقيقة.
+QString arabicAge(qint64 n, const CountedForms &f)
+{
+    const QString since = QStringLiteral("منذ ");
+    if (n == 1)
+        return since + QString::fromUtf16(f.one);
+    if (n == 2)
+        return since + QString::fromUtf16(f.two);
+    const qint64 rest = n % 100;
+    const char16_t *noun = rest >= 3 && rest <= 10 ? f.few : rest >= 11 ? f.many : f.other;
+    return since + QString::number(n) + QLatin1Char(' ') + QString::fromUtf16(noun);
+}
+
+// Russian: 1, 21, 31 take one form, 2-4 and 22-24 another, the rest a third.
+QString russianAge(qint64 n, const CountedForms &f)
+{
+    const qint64 ten = n % 10;
+    const qint64 hundred = n % 100;
+    const char16_t *noun = ten == 1 && hundred != 11                                   ? f.one
+                           : ten >= 2 && ten <= 4 && (hundred < 12 || hundred > 14) ? f.few
+                                                                                      : f.many;
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf16(noun) + QStringLiteral(" назад");
+}
+} // namespace
+
+QString relativeAge(qint64 count, AgeUnit unit, const QString &locale)
+{
+    const int u = int(unit);
+    const QString language = locale.section(QLatin1Char('_'), 0, 0).trimmed().toLower();
+    const QString n = QString::number(count);
+    if (language == QLatin1String("ar")) {
+        static const CountedForms forms[] = {
+            {u"دقيقة", u"دقيقتين", u"دقائق", u"دقيقة", u"دقيقة"},
+            {u"ساعة", u"ساعتين", u"ساعات", u"ساعة", u"ساعة"},
+            {u"يوم", u"يومين", u"أيام", u"يومًا", u"يوم"},
+        };
+        return arabicAge(count, forms[u]);
+    }
+    if (language == QLatin1String("ru")) {
+        static const CountedForms forms[] = {
+            {u"минуту", nullptr, u"минуты", u"минут", nullptr},
+            {u"час", nullptr, u"часа", u"часов", nullptr},
+            {u"день", nullptr, u"дня", u"дней", nullptr},
+        };
+        return russianAge(count, forms[u]);
+    }
+    // Hindi and Urdu keep the noun unchanged before "before" (an hour takes
+    // its oblique form there); Portuguese and Spanish put "ago" first.
+    if (language == QLatin1String("hi")) {
+        static const char16_t *nouns[] = {u"मिनट", u"घंटे", u"दिन"};
+        return n + QLatin1Char(' ') + QString::fromUtf16(nouns[u]) + QStringLiteral(" पहले");
+    }
+    if (language == QLatin1String("ur")) {
+        static const char16_t *nouns[] = {u"منٹ", u"گھنٹے", u"دن"};
+        return n + QLatin1Char(' ') + QString::fromUtf16(nouns[u]) + QStringLiteral(" پہلے");
+    }
+    if (language == QLatin1String("pt") || language == QLatin1String("es")) {
+        static const char *singular[] = {"minuto", "hora", "dia"};
+        QString noun = QString::fromLatin1(singular[u]);
+        if (language == QLatin1String("es") && unit == AgeUnit::Day)
+            noun = QStringLiteral("día");
+        if (count != 1)
+            noun += QLatin1Char('s');
+        return (language == QLatin1String("pt") ? QStringLiteral("há ") : QStringLiteral("hace ")) + n
+            + QLatin1Char(' ') + noun;
+    }
+    static const char *one[] = {"minute", "hour", "day"};
+    static const char *many[] = {"minutes", "hours", "days"};
+    return n + QLatin1Char(' ') + Localization::i18n(QString::fromLatin1(count == 1 ? one[u] : many[u]))
+        + QLatin1Char(' ') + Localization::i18n(QStringLiteral("ago"));
 }
 
 QString formatAddress(const QString &address)

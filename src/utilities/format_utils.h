@@ -46,10 +46,17 @@ QString getTimingFormat(const QDateTime &dateTime);
 QString getMonthName(const QDate &date);
 QString getMonthName(const QDateTime &dateTime);
 // Age of a news item dated like "Tue, 5 Mar 2024 14:30:00 +0300": "Just now",
-// "5 minutes ago", "1 hour ago", "2 days ago", each word translated. A date in
-// another form gives the empty text, with *ok set to false.
+// "5 minutes ago", "1 hour ago", "2 days ago" (relativeAge in the current
+// locale). A date in another form gives the empty text, with *ok set to false.
 QString getNewsDifferenceDate(const QString &publicationTime, bool *ok = nullptr);
 QString getNewsDifferenceDate(const QString &publicationTime, const QDateTime &now, bool *ok = nullptr);
+
+enum class AgeUnit { Minute, Hour, Day };
+// A count of minutes, hours or days before now, written as the locale's
+// language says it: "5 minutes ago", "منذ دقيقتين", "21 минуту назад",
+// "hace 3 días". English and any language without rules of its own join the
+// count with the catalogue's "minute"/"minutes" ... and "ago".
+QString relativeAge(qint64 count, AgeUnit unit, const QString &locale);
 
 // First 6 characters, "...", last 4.
 QString formatAddress(const QString &address);

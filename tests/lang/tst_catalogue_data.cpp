@@ -3,9 +3,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 
 using nlohmann::ordered_json;
@@ -40,6 +42,25 @@ std::vector<std::string> localeKeysOf(const ordered_json &entry)
     return keys;
 }
 
+// Arabic-script vowel marks, the dagger alif and the tatweel do not change a
+// word; the glossary compares without them and without letter case.
+QString normalised(const QString &text)
+{
+    static const QRegularExpression marks(QStringLiteral("[\\x{064B}-\\x{065F}\\x{0670}\\x{0640}]"));
+    return QString(text).remove(marks).toLower();
+}
+
+QRegularExpression pattern(const QString &source)
+{
+    return QRegularExpression(source, QRegularExpression::CaseInsensitiveOption
+                                          | QRegularExpression::UseUnicodePropertiesOption);
+}
+
+bool listed(const ordered_json &list, const std::string &key)
+{
+    return list.is_array() && std::find(list.begin(), list.end(), key) != list.end();
+}
+
 bool hasLetterOf(const QString &text, QChar::Script script)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -67,6 +88,10 @@ private slots:
         QVERIFY2(!keys.isEmpty(), "tests/data/catalogue_keys.json is missing");
         m_keys = ordered_json::parse(keys.constData(), keys.constData() + keys.size());
         QCOMPARE(m_keys.size(), size_t(1104));
+        const QByteArray glossary =
+            readFile(QuickTestUtils::dataDir() + QStringLiteral("/../../tools/catalogue_glossary.json"));
+        QVERIFY2(!glossary.isEmpty(), "tools/catalogue_glossary.json is missing");
+        m_glossary = ordered_json::parse(glossary.constData(), glossary.constData() + glossary.size());
         for (const auto &entry : m_entries) {
             QVERIFY(entry.is_object());
             QVERIFY(entry.contains("en_us"));
@@ -215,6 +240,113 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
     }
 
+    // One word per concept and language: wherever the English text names a
+    // concept of the glossary, each translation uses that language's word for
+    // it (in one of its allowed inflections) and not the word it replaced.
+    void everyTextUsesTheGlossaryTerms()
+    {
+        QStringList faults;
+        size_t checked = 0;
+        for (const auto &term : m_glossary["terms"]) {
+            const QRegularExpression english = pattern(q(term["en"]));
+            QVERIFY2(english.isValid(), qPrintable(q(term["en"])));
+            for (const auto &entry : m_entries) {
+                const std::string key = entry["en_us"].get<std::string>();
+                if (entry.size() == 1 || listed(term.value("except", ordered_json::array()), key)
+                    || !english.match(q(key)).hasMatch())
+                    continue;
+                for (size_t i = 1; i < sevenLocales.size(); ++i) {
+                    const std::string &loc = sevenLocales[i];
+                    if (term.contains("exceptIn") && listed(term["exceptIn"].value(loc, ordered_json::array()), key))
+                        continue;
+                    const QString text = normalised(q(entry[loc]));
+                    bool used = false;
+                    for (const auto &form : term[loc])
+                        used = used || pattern(normalised(q(form))).match(text).hasMatch();
+                    if (!used)
+                        faults << QStringLiteral("%1 %2: %3 lacks the word for %4")
+                                      .arg(q(loc), q(key), q(entry[loc]), q(term["concept"]));
+                    if (term.contains("avoid") && term["avoid"].contains(loc)) {
+                        for (const auto &form : term["avoid"][loc]) {
+                            if (pattern(normalised(q(form))).match(text).hasMatch())
+                                faults << QStringLiteral("%1 %2: %3 uses %4").arg(q(loc), q(key), q(entry[loc]), q(form));
+                        }
+                    }
+                    ++checked;
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
+        // Every concept of the glossary is met somewhere, so a broken pattern cannot pass silently.
+        QVERIFY(checked > 1000);
+        for (const auto &term : m_glossary["terms"]) {
+            const QRegularExpression english = pattern(q(term["en"]));
+            QVERIFY2(std::any_of(m_entries.begin(), m_entries.end(),
+                                 [&](const ordered_json &e) {
+                                     return e.size() == 7 && english.match(q(e["en_us"])).hasMatch();
+                                 }),
+                     qPrintable(q(term["concept"])));
+        }
+    }
+
+    // Words a language must not use (a sample's quirk stays on its own key).
+    void forbiddenWordsStayOnTheirOwnKeys()
+    {
+        QStringList faults;
+        for (const auto &[loc, rules] : m_glossary["forbidden"].items()) {
+            for (const auto &rule : rules) {
+                const QRegularExpression form = pattern(normalised(q(rule["form"])));
+                for (const auto &entry : m_entries) {
+                    const std::string key = entry["en_us"].get<std::string>();
+                    if (entry.contains(loc) && !listed(rule["keys"], key)
+                        && form.match(normalised(q(entry[loc]))).hasMatch())
+                        faults << QStringLiteral("%1 %2: %3").arg(q(loc), q(key), q(entry[loc]));
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
+    }
+
+    // A translation that reads exactly as English is a name, a code or a word
+    // spelt alike in both languages, and then it is listed.
+    void noTextIsLeftInEnglish()
+    {
+        const ordered_json &same = m_glossary["sameAsEnglish"];
+        QStringList faults;
+        for (const auto &entry : m_entries) {
+            const std::string key = entry["en_us"].get<std::string>();
+            for (size_t i = 1; i < sevenLocales.size() && entry.size() == 7; ++i) {
+                const std::string &loc = sevenLocales[i];
+                if (entry[loc].get<std::string>() == key && !listed(same["all"], key)
+                    && !listed(same.value(loc, ordered_json::array()), key))
+                    faults << QStringLiteral("%1 %2").arg(q(loc), q(key));
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
+    }
+
+    // Arabic, Hindi, Urdu and Russian texts hold Latin letters only in names,
+    // codes and markers: no English word and no English plural ("NFTs").
+    void noLatinWordsBeyondNamesAndCodes()
+    {
+        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z][A-Za-z0-9]*-?"));
+        const ordered_json &allowed = m_glossary["latinAllowed"];
+        QStringList faults;
+        for (const auto &entry : m_entries) {
+            for (const char *loc : {"ar_ae", "hi_in", "ur_PK", "ru_ru"}) {
+                if (!entry.contains(loc))
+                    continue;
+                auto it = latinWord.globalMatch(q(entry[loc]));
+                while (it.hasNext()) {
+                    const QString word = it.next().captured();
+                    if (!listed(allowed, word.toStdString()))
+                        faults << QStringLiteral("%1 %2: %3").arg(q(loc), q(entry["en_us"]), word);
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
+    }
+
     // The client reads the file with its own reader; it must see what a JSON library sees.
     void lookupReadsWhatTheFileHolds()
     {
@@ -237,6 +369,7 @@ private slots:
 private:
     ordered_json m_entries;
     ordered_json m_keys;
+    ordered_json m_glossary;
     std::map<std::string, const ordered_json *> m_byKey;
 };
 
