@@ -870,6 +870,16 @@ std::optional<QString> BackendState::profileValue(const QString &email, const QS
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
 }
 
+bool BackendState::setProfileValue(const QString &email, const QString &name, const QString &type,
+                                   const QString &value)
+{
+    Account *account = accountByEmail(email);
+    if (!account)
+        return false;
+    setParameter(*account, name.toStdString().c_str(), type.toStdString().c_str(), Json(value.toStdString()));
+    return true;
+}
+
 QString BackendState::depositAddress(const QString &email, const QString &chain) const
 {
     const Account *account = accountByEmail(email);

@@ -324,9 +324,11 @@ static Json nullableNumber(double value)
 
 Json Market::listEntry(const Coin &coin, const QString &baseUrl, const QDateTime &now) const
 {
-    const std::vector<double> &p = coin.sparkline;
-    const double dayAgo = p[143];
-    const auto [low, high] = std::minmax_element(p.begin() + 143, p.end());
+    // A coin listed less than a week ago has fewer than 168 prices, perhaps none.
+    const std::vector<double> p = coin.sparkline.empty() ? std::vector<double>{coin.price} : coin.sparkline;
+    const size_t dayStart = p.size() > 25 ? p.size() - 25 : 0;
+    const double dayAgo = p[dayStart];
+    const auto [low, high] = std::minmax_element(p.begin() + static_cast<std::ptrdiff_t>(dayStart), p.end());
     const double change = round8(coin.price - dayAgo);
     const double changePercent = round5((coin.price / dayAgo - 1.0) * 100.0);
     const qint64 marketCap = std::llround(coin.price * coin.circulating);
@@ -363,7 +365,7 @@ Json Market::listEntry(const Coin &coin, const QString &baseUrl, const QDateTime
     e["atl_date"] = isoDate(now.addDays(-coin.atlDays)).toStdString();
     e["roi"] = nullptr;
     e["last_updated"] = isoDate(now.addSecs(-37)).toStdString();
-    e["sparkline_in_7d"] = Json{{"price", priceList(p)}};
+    e["sparkline_in_7d"] = Json{{"price", priceList(coin.sparkline)}};
     e["price_change_percentage_24h_in_currency"] = changePercent;
     return e;
 }
@@ -371,8 +373,8 @@ Json Market::listEntry(const Coin &coin, const QString &baseUrl, const QDateTime
 Json Market::details(const Coin &coin, const QString &baseUrl, const QDateTime &now) const
 {
     const Json entry = listEntry(coin, baseUrl, now);
-    const std::vector<double> &p = coin.sparkline;
-    const double change1h = round5((coin.price / p[166] - 1.0) * 100.0);
+    const std::vector<double> p = coin.sparkline.empty() ? std::vector<double>{coin.price} : coin.sparkline;
+    const double change1h = round5((coin.price / p[p.size() > 2 ? p.size() - 2 : 0] - 1.0) * 100.0);
     const double change7d = round5((coin.price / p[0] - 1.0) * 100.0);
     const QString imageBase = baseUrl + QStringLiteral("coins/") + coin.id + QLatin1Char('/')
         + (coin.brokenImage ? QStringLiteral("missing-") : QString());
@@ -430,7 +432,7 @@ Json Market::details(const Coin &coin, const QString &baseUrl, const QDateTime &
     d["max_supply"] = nullableNumber(coin.maxSupply);
     d["circulating_supply"] = coin.circulating;
     d["last_updated"] = entry["last_updated"];
-    d["sparkline_7d"] = Json{{"price", priceList(p)}};
+    d["sparkline_7d"] = Json{{"price", priceList(coin.sparkline)}};
     return d;
 }
 

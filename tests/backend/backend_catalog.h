@@ -83,6 +83,19 @@ public:
     };
 
     const std::vector<Coin> &coins() const { return m_coins; }
+
+    // Odd coins a test can add to the list (backend_market_shapes.cpp); each comes
+    // after every ranked coin and is found by its name.
+    enum class Shape {
+        shortSeries, // 10 hourly prices: listed a few hours ago
+        flatSeries,  // 168 equal prices
+        brokenIcon,  // picture addresses that answer 404
+        noPrices,    // an empty price list
+    };
+    const Coin &addShapedCoin(Shape shape);
+    // Grows the list to count coins with made-up coins after the known ones (a
+    // smaller count changes nothing), for loads of a realistic size.
+    void growTo(int count);
     // By id, symbol or name, in any letter case.
     const Coin *find(const QString &key) const;
     double price(const QString &key) const;

@@ -282,6 +282,12 @@ QString BackendDouble::accountStatus(const QString &email) const
     return m_state->accountStatus(email);
 }
 
+bool BackendDouble::setProfileValue(const QString &email, const QString &name, const QString &type,
+                                    const QString &value)
+{
+    return m_state->setProfileValue(email, name, type, value);
+}
+
 std::optional<QString> BackendDouble::profileValue(const QString &email, const QString &name) const
 {
     return m_state->profileValue(email, name);
@@ -349,6 +355,14 @@ void BackendDouble::setFault(const QString &operation, Fault fault, int times)
         m_faults.erase(operation);
     else
         m_faults[operation] = FaultEntry{fault, times};
+}
+
+void BackendDouble::setAnswerPatch(const QString &operation, const Json &patch, int times)
+{
+    if (times == 0)
+        m_patches.erase(operation);
+    else
+        m_patches[operation] = PatchEntry{patch, times};
 }
 
 void BackendDouble::clearFaults()
@@ -519,6 +533,9 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
     case Fault::http500:
         deliver(call.operation, canned(500, "Internal server error"), 0);
         return;
+    case Fault::refused:
+        deliver(call.operation, canned(200, "Request refused"), 0);
+        return;
     case Fault::notJson: {
         Delivery d;
         d.contentType = "text/html; charset=utf-8";
@@ -550,6 +567,11 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
     call.cookies = backend::parseCookieHeader(cookieHeader);
 
     backend::Answer answer = m_state->handle(call);
+    if (const auto patch = m_patches.find(call.operation); patch != m_patches.end()) {
+        answer.body.merge_patch(patch->second.patch);
+        if (patch->second.remaining > 0 && --patch->second.remaining == 0)
+            m_patches.erase(patch);
+    }
     if (fault == Fault::wrongTypes || fault == Fault::missingKeys)
         reshape(answer.body, fault, call.operation);
     deliver(call.operation, jsonDelivery(answer.httpStatus, answer.body, answer.setCookies),

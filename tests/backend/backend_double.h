@@ -42,6 +42,7 @@ public:
         missingKeys, // the keys the answer record needs are left out
         slow,        // the real answer, after slowDelay()
         noAnswer,    // the connection is closed without an answer
+        refused,     // 200 {"status":0,"msg":"Request refused"}, and nothing changes
     };
     Q_ENUM(Fault)
 
@@ -100,6 +101,8 @@ public:
     int addHistory(const QString &email, const QString &coin, const QString &chain, int count, qint64 spacingMs);
     // A profile parameter's value as text ("1" for a number 1); nothing when unset.
     std::optional<QString> profileValue(const QString &email, const QString &name) const;
+    // Sets a text parameter of the profile as the backend would store it.
+    bool setProfileValue(const QString &email, const QString &name, const QString &type, const QString &value);
     // coin "usdt" needs the chain ("eth" or "trx"); coins take their own code.
     std::optional<double> balance(const QString &email, const QString &coin, const QString &chain = QString()) const;
     bool setBalance(const QString &email, const QString &coin, const QString &chain, double amount);
@@ -117,8 +120,21 @@ public:
     // Faults. times < 0: until cleared; otherwise for that many requests.
     void setFault(const QString &operation, Fault fault, int times = -1);
     void clearFaults();
+    // Merged into the operation's answer body (RFC 7386: a null removes a key, a list
+    // replaces the list) after the backend has done its work. times as for faults.
+    void setAnswerPatch(const QString &operation, const nlohmann::ordered_json &patch, int times = -1);
+    void clearAnswerPatches() { m_patches.clear(); }
     void setSlowDelay(int milliseconds) { m_slowDelayMs = milliseconds; }
     int slowDelay() const { return m_slowDelayMs; }
+
+    // The market. "listCoins" serves 262 coins unless grown (for loads of a realistic
+    // size, such as 5,000); an odd coin comes after every ranked one and is found by
+    // its name: "Shortline" (10 prices), "Flatline" (168 equal prices), "Brokenpic"
+    // (pictures that answer 404), "Noprice" (no prices). Each returns the coin's id.
+    enum class MarketCoin { shortSeries, flatSeries, brokenIcon, noPrices };
+    QString addMarketCoin(MarketCoin shape);
+    void setMarketSize(int coins);
+    int marketSize() const;
 
     // Time. The backend's own clock (quotes, codes, sessions, history) runs at the
     // system time plus an offset; the "project" token is checked against a clock
@@ -165,5 +181,10 @@ private:
     qint64 m_clockOffsetMs = 0;
     int m_slowDelayMs = 3000;
     std::map<QString, FaultEntry> m_faults;
+    struct PatchEntry {
+        nlohmann::ordered_json patch;
+        int remaining = -1;
+    };
+    std::map<QString, PatchEntry> m_patches;
     QList<Request> m_requests;
 };

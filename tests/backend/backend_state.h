@@ -47,6 +47,7 @@ public:
     void setQuoteValidityMs(qint64 ms) { m_quoteValidityMs = ms; }
     void setSessionIdleTimeoutMs(qint64 ms) { m_sessionIdleMs = ms; }
     void setStrictFieldIds(bool strict) { m_strictFieldIds = strict; }
+    Market &market() { return m_market; }
     std::function<void(const QString &email, const QString &code)> onEmailCode;
 
     // Inspection and set-up for tests.
@@ -65,6 +66,7 @@ public:
     // `spacingMs` back from now; returns how many were recorded.
     int addHistory(const QString &email, const QString &assetKey, int count, qint64 spacingMs);
     std::optional<QString> profileValue(const QString &email, const QString &name) const;
+    bool setProfileValue(const QString &email, const QString &name, const QString &type, const QString &value);
     QString depositAddress(const QString &email, const QString &chain) const;
     int transactionCount(const QString &email) const;
     bool createAccount(const QString &email, const QString &password, const QString &passcode, const QString &userName);

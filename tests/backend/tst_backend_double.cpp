@@ -640,6 +640,8 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << BackendDouble::Fault::notJson << 200 << QByteArray();
         QTest::newRow("wrong types") << BackendDouble::Fault::wrongTypes << 200 << QByteArray();
         QTest::newRow("missing keys") << BackendDouble::Fault::missingKeys << 200 << QByteArray();
+        QTest::newRow("refused") << BackendDouble::Fault::refused << 200
+                                 << QByteArray(R"({"status":0,"msg":"Request refused"})");
     }
 
     void faults()
@@ -710,6 +712,25 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_backend->requestCount("status") == 3, 5000);
         m_backend.reset();
         QVERIFY(finish(orphan).error != QNetworkReply::NoError);
+    }
+
+    // A refused or failed save of the beneficiary list leaves the stored list as it was.
+    void refusedContactsSaveChangesNothing()
+    {
+        const QString session = signIn(kAlice);
+        const std::optional<QString> before = m_backend->profileValue(kAlice, "contacts");
+        QVERIFY(before && !before->isEmpty());
+        const Json save = fieldsEnvelope("staticUpdateUser", {field("contacts", "contacts", "[]")});
+        m_backend->setFault("staticUpdateUser", BackendDouble::Fault::refused, 1);
+        Reply refused = post(save, cookie(session));
+        QCOMPARE(refused.status.toInt(), 200);
+        COMPARE_JSON(refused.json["status"], 0);
+        QCOMPARE(m_backend->profileValue(kAlice, "contacts"), before);
+        m_backend->setFault("staticUpdateUser", BackendDouble::Fault::http500, 1);
+        QCOMPARE(post(save, cookie(session)).status.toInt(), 500);
+        QCOMPARE(m_backend->profileValue(kAlice, "contacts"), before);
+        COMPARE_JSON(post(save, cookie(session)).json["status"], 1);
+        QCOMPARE(m_backend->profileValue(kAlice, "contacts"), QStringLiteral("[]"));
     }
 
     void noAnswer()
@@ -814,6 +835,42 @@ private Q_SLOTS:
         QCOMPARE(png.http(), 200);
         QVERIFY(png.body.startsWith("\x89PNG"));
         QCOMPARE(get(broken).http(), 404);
+    }
+
+    void marketShapes()
+    {
+        const QString session = signIn(kAlice);
+        QCOMPARE(m_backend->marketSize(), 262);
+        const QString shortId = m_backend->addMarketCoin(BackendDouble::MarketCoin::shortSeries);
+        const QString flatId = m_backend->addMarketCoin(BackendDouble::MarketCoin::flatSeries);
+        const QString brokenId = m_backend->addMarketCoin(BackendDouble::MarketCoin::brokenIcon);
+        const QString emptyId = m_backend->addMarketCoin(BackendDouble::MarketCoin::noPrices);
+        // Adding the same shape again replaces it.
+        QCOMPARE(m_backend->addMarketCoin(BackendDouble::MarketCoin::flatSeries), flatId);
+        QCOMPARE(m_backend->marketSize(), 266);
+
+        auto details = [&](const QString &id) {
+            return post(paramsEnvelope("getCoin", {{"coin", id.toStdString()}}), cookie(session)).json["list"];
+        };
+        QCOMPARE(details(shortId)["sparkline_7d"]["price"].size(), size_t(10));
+        QCOMPARE(details(emptyId)["sparkline_7d"]["price"].size(), size_t(0));
+        const Json flat = details(flatId)["sparkline_7d"]["price"];
+        QCOMPARE(flat.size(), size_t(168));
+        QVERIFY(std::all_of(flat.begin(), flat.end(), [&](const Json &p) { return p == flat[0]; }));
+        auto get = [&](const std::string &url) {
+            return finish(m_nam.get(QNetworkRequest(QUrl(QString::fromStdString(url)))));
+        };
+        QCOMPARE(get(details(brokenId)["image"]["large"].get<std::string>()).http(), 404);
+        QCOMPARE(get(details(shortId)["image"]["large"].get<std::string>()).http(), 200);
+
+        m_backend->setMarketSize(5000);
+        const Json list = post(paramsEnvelope("listCoins"), cookie(session)).json["list"];
+        QCOMPARE(list.size(), size_t(5000));
+        QSet<QString> ids;
+        for (const Json &coin : list)
+            ids.insert(QString::fromStdString(coin["id"].get<std::string>()));
+        QCOMPARE(ids.size(), 5000);
+        QCOMPARE(list[4999]["sparkline_in_7d"]["price"].size(), size_t(168));
     }
 
     void closeAndRecover()

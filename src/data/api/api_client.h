@@ -125,7 +125,17 @@ protected:
                          }
                          qCWarning(lcApi) << "answer could not be read";
                      } else {
-                         logFailure(std::get<ApiException>(result));
+                         const ApiException &failure = std::get<ApiException>(result);
+                         logFailure(failure);
+                         // Records that can tell "no answer" from a refusal say so.
+                         if constexpr (requires(Record r) { r.transportFailure = true; }) {
+                             if (failure.isTransportFailure()) {
+                                 Record record = fallback;
+                                 record.transportFailure = true;
+                                 done(record);
+                                 return;
+                             }
+                         }
                      }
                      done(fallback);
                  },

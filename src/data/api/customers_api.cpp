@@ -42,7 +42,7 @@ void CustomersApi::checkUsernameAvailability(const QString &username, QObject *c
                                              Done<UsernameAvailabilityResponse> done)
 {
     request(parametersEnvelope("userNameExists", textParameter("username", username)), true, std::nullopt, context,
-            std::move(done), &UsernameAvailabilityResponse::fromJson, UsernameAvailabilityResponse{});
+            std::move(done), &UsernameAvailabilityResponse::fromJson, UsernameAvailabilityResponse{0, false});
 }
 
 void CustomersApi::getInternalUsernameAddresses(const QString &username, QObject *context,
@@ -135,7 +135,7 @@ void CustomersApi::getNewsData(QObject *context, Done<NewsResponse> done)
     Json parameters = Json::object();
     parameters["crypto"] = Json::object();
     request(parametersEnvelope("news", std::move(parameters)), true, std::nullopt, context, std::move(done),
-            &NewsResponse::fromJson, NewsResponse{});
+            &NewsResponse::fromJson, NewsResponse{{}, true});
 }
 
 void CustomersApi::getAppStatus(QObject *context, Done<MainAppResponse> done)

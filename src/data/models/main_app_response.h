@@ -12,6 +12,8 @@ struct MainAppResponse {
     std::optional<QString> msg;
     // The empty session when the answer had none.
     Session session;
+    // Set on the fallback record when no answer came at all (no connection, time-out, TLS).
+    bool transportFailure = false;
 
     static std::optional<MainAppResponse> fromJson(const Json &json);
     // The fallback record of a failed request: status 0 and the message given.

@@ -27,14 +27,9 @@ Rectangle {
 
     Connections {
         target: root.viewModel
-        function onDrawerRequested() { drawer.open() }
-    }
-
-    Connections {
-        target: SideMenuRules
-        function onChanged() {
-            if (SideMenuRules.permanent)
-                drawer.close()
+        function onDrawerRequested() {
+            if (drawerLoader.item)
+                drawerLoader.item.open()
         }
     }
 
@@ -59,22 +54,26 @@ Rectangle {
         focus: true
     }
 
-    Drawer {
-        id: drawer
-        objectName: "sideMenuDrawer"
-        width: SideMenuRules.width
-        height: root.height
-        edge: ControlRules.rightToLeft ? Qt.RightEdge : Qt.LeftEdge
-        interactive: !SideMenuRules.permanent
-        modal: true
-        padding: 0
-        background: null
+    // Below the desktop size the menu opens as a drawer from the header's menu button.
+    Loader {
+        id: drawerLoader
+        active: !SideMenuRules.permanent
+        sourceComponent: Drawer {
+            id: drawer
+            objectName: "sideMenuDrawer"
+            width: SideMenuRules.width
+            height: root.height
+            edge: ControlRules.rightToLeft ? Qt.RightEdge : Qt.LeftEdge
+            modal: true
+            padding: 0
+            background: null
 
-        SideMenu {
-            objectName: "sideMenuInDrawer"
-            anchors.fill: parent
-            viewModel: root.viewModel
-            onEntryChosen: drawer.close()
+            SideMenu {
+                objectName: "sideMenuInDrawer"
+                anchors.fill: parent
+                viewModel: root.viewModel
+                onEntryChosen: drawer.close()
+            }
         }
     }
 }

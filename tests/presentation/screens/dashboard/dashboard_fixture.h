@@ -84,9 +84,23 @@ public:
         QuickTestUtils::typeText(m_window, passcode);
         if (!waitFor(QStringLiteral("dashboardPage"), 10000))
             return false;
+        if (!waitUntilFadedIn())
+            return false;
         toasts.clear();
         toastKinds.clear();
         return true;
+    }
+
+    // Routes fade in when they open; screenshots and pixel checks wait for the end.
+    bool waitUntilFadedIn(int timeoutMs = 5000) const
+    {
+        return QTest::qWaitFor(
+            [this] {
+                QQuickItem *page = QuickTestUtils::findItem(m_window, QStringLiteral("page:/dashboard-route"));
+                QQuickItem *loader = page ? QuickTestUtils::findItem(page, QStringLiteral("routeLoader")) : nullptr;
+                return loader && qFuzzyCompare(loader->opacity(), 1.0);
+            },
+            timeoutMs);
     }
 
     QQuickItem *find(const QString &objectName, bool visibleOnly = true) const

@@ -22,6 +22,10 @@ struct NewsModel {
 // The answer of "news".
 struct NewsResponse {
     QList<NewsModel> data;
+    // Set on the fallback record: the request failed or its answer could not be read.
+    bool failed = false;
+    // The fallback of a request that got no answer at all.
+    bool transportFailure = false;
 
     static std::optional<NewsResponse> fromJson(const Json &json);
 };

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/models/json_reader.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One beneficiary as the profile parameter "contacts" keeps it. The JSON keys
+// equal the member names and are written in this order.
+struct ContactsModel {
+    QString name;
+    // A bundled asset's path, empty for none.
+    QString image;
+    std::optional<QString> username;
+    std::optional<QString> address;
+    bool isInternal = false;
+    QString addressCurrencyImage;
+    QString coin;
+    QString currency;
+    std::optional<QString> status;
+    QString selectedAssetType = QStringLiteral("coin");
+    QString tokenNetwork;
+
+    // nullopt for a value that is no object, lacks a required key or holds a key
+    // of the wrong kind. Null counts as absent for every key that may be absent.
+    static std::optional<ContactsModel> fromJson(const Json &json);
+    // All eleven keys in order; a member without a value is null.
+    Json toJson() const;
+    bool operator==(const ContactsModel &) const = default;
+
+    QString usernameText() const { return username.value_or(QString()); }
+    QString addressText() const { return address.value_or(QString()); }
+};
+
+// The stored form of the whole list and its lenient reading.
+namespace ContactsList {
+
+struct Read {
+    QList<ContactsModel> entries;
+    // Entries that could not be read (or the whole value, when it was no list).
+    int skipped = 0;
+};
+
+// "[" + each entry's compact JSON joined by ", " + "]"; the empty list is "[]".
+QString encode(const QList<ContactsModel> &entries);
+
+// Whatever the profile holds: a value that is not a JSON array reads as no
+// entries, and an entry that cannot be read is skipped while the others stay,
+// in their order.
+Read decode(const QString &text);
+
+} // namespace ContactsList
+
+// Texts drawn from a beneficiary that must come out right whatever was stored.
+namespace ContactsText {
+
+// The first letters of the first and the last word, in capitals; one word gives
+// one letter. Blanks around or between the words do not count as words, and a
+// "letter" is the first character, whatever it is, kept whole when it lies
+// outside the Basic Multilingual Plane.
+QString initials(const QString &name);
+
+// The address shortened to its first 6 and last 4 characters; one too short to
+// leave anything out is shown whole.
+QString shortAddress(const QString &address);
+
+// A bundled picture for a stored image name ("assets/images/x.png" or a
+// qrc: form of it); anything else (a web address, a file path, a path leaving
+// the asset folder) gives the empty URL text, and the initials show instead.
+QString bundledImage(const QString &image);
+
+} // namespace ContactsText

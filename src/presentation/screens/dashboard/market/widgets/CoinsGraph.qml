@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Korvalent
+
+// The figures block of the coin details: the price chart over the three figure
+// cards (market capitalisation, 24 h volume, circulating supply).
+Column {
+    id: root
+
+    required property MarketViewModel viewModel
+
+    objectName: "coinsGraph"
+    spacing: 24
+
+    GraphShape {
+        id: chart
+        objectName: "graphShape"
+        width: root.width
+        height: root.width / 3
+        points: root.viewModel.graphSpots
+        range: root.viewModel.graphFilter
+        lineWidth: 3 * Design.sx
+        gridWidth: 1 * Design.sx
+        tooltipFont: AppStyles.paragraph04.font
+        Accessible.role: Accessible.Chart
+        Accessible.name: chart.tooltipText.length > 0 ? chart.tooltipText
+                                                       : root.viewModel.graphFilters[root.viewModel.graphFilter]
+    }
+
+    Flickable {
+        id: figuresScroll
+        objectName: "coinFigures"
+        width: root.width
+        height: 90
+        contentWidth: figuresRow.width
+        contentHeight: height
+        clip: true
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentWidth > width
+
+        Row {
+            id: figuresRow
+            spacing: 14
+            Repeater {
+                model: root.viewModel.figures
+                delegate: Rectangle {
+                    required property var modelData
+                    objectName: "coinFigure" + modelData.value
+                    width: Math.max(220, (root.width - 28) / 3)
+                    height: 90
+                    radius: 12
+                    color: "white"
+                    border.width: 1
+                    border.color: MyColors.neutralGrey200
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData.title + " " + modelData.value
+
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.leftMargin: 20
+                        anchors.rightMargin: 20
+                        spacing: 6
+                        DefaultText {
+                            width: parent.width
+                            text: modelData.title
+                            style: AppStyles.paragraph01
+                            wrapMode: Text.NoWrap
+                            elide: Text.ElideRight
+                        }
+                        DefaultText {
+                            width: parent.width
+                            text: modelData.value
+                            style: AppStyles.paragraph02
+                            wrapMode: Text.NoWrap
+                            textDirection: Qt.LeftToRight
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Templates as T
+import Korvalent
+
+// One coin of the market list: its place, picture, symbol and capitalisation,
+// price and 24 h change. The texts come formatted from the list model.
+T.ItemDelegate {
+    id: root
+
+    required property int index
+    required property string coinId
+    required property int position
+    required property string symbol
+    required property string image
+    required property string marketCapText
+    required property string priceText
+    required property string changeText
+    required property bool falling
+    required property var columnWidths
+
+    objectName: "marketRow_" + root.coinId
+    implicitHeight: 84
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: root.symbol + " " + root.priceText + " " + root.changeText
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    background: Rectangle {
+        color: root.hovered || root.highlighted ? MyColors.neutralGrey50 : "white"
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: MyColors.neutralGrey200
+        }
+    }
+
+    contentItem: Item {
+        Row {
+            anchors.fill: parent
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+
+            Item {
+                width: parent.width * root.columnWidths[0]
+                height: parent.height
+                DefaultText {
+                    objectName: "marketRowPosition"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.position
+                    style: AppStyles.paragraph02.copyWith(MyColors.neutralGrey700)
+                    wrapMode: Text.NoWrap
+                }
+            }
+
+            Item {
+                width: parent.width * root.columnWidths[1]
+                height: parent.height
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    CoinIcon {
+                        objectName: "marketRowIcon"
+                        width: 50
+                        height: 50
+                        source: root.image
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        DefaultText {
+                            objectName: "marketRowSymbol"
+                            text: root.symbol
+                            style: AppStyles.paragraph02SemiBold
+                            wrapMode: Text.NoWrap
+                        }
+                        DefaultText {
+                            text: root.marketCapText
+                            style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey600)
+                            wrapMode: Text.NoWrap
+                            textDirection: Qt.LeftToRight
+                        }
+                    }
+                }
+            }
+
+            Item {
+                width: parent.width * root.columnWidths[2]
+                height: parent.height
+                DefaultText {
+                    objectName: "marketRowPrice"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.priceText
+                    style: AppStyles.paragraph02SemiBold
+                    wrapMode: Text.NoWrap
+                    textDirection: Qt.LeftToRight
+                }
+            }
+
+            Item {
+                width: parent.width * root.columnWidths[3]
+                height: parent.height
+                Column {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    Image {
+                        anchors.right: parent.right
+                        width: 14
+                        height: 14
+                        sourceSize.width: 28
+                        sourceSize.height: 28
+                        source: root.falling ? "qrc:/assets/images/red_vector.png"
+                                             : "qrc:/assets/images/green-vector.png"
+                    }
+                    DefaultText {
+                        objectName: "marketRowChange"
+                        anchors.right: parent.right
+                        text: root.changeText
+                        style: AppStyles.paragraph04SemiBold.copyWith(root.falling ? MyColors.errorRed500
+                                                                                   : MyColors.successGreen500)
+                        wrapMode: Text.NoWrap
+                        textDirection: Qt.LeftToRight
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Korvalent
+
+// The market list card: the sort header while there are rows, a divider and the
+// rows, which scroll; pulling the list down loads it again.
+Rectangle {
+    id: root
+
+    required property MarketViewModel viewModel
+    // Position, coin, price, change.
+    readonly property var columnWidths: [0.1, 0.38, 0.3, 0.22]
+
+    objectName: "marketWidget"
+    color: "white"
+    radius: 16
+    border.width: 1
+    border.color: MyColors.neutralGrey300
+
+    MarketFilter {
+        id: filter
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        visible: root.viewModel.hasRows
+        height: visible ? implicitHeight : 0
+        viewModel: root.viewModel
+        columnWidths: root.columnWidths
+    }
+
+    Rectangle {
+        id: divider
+        objectName: "marketDivider"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: filter.bottom
+        height: 1
+        color: MyColors.neutralGrey300
+    }
+
+    ListView {
+        id: list
+        objectName: "marketList"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: divider.bottom
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.radius / 2
+        clip: true
+        model: root.viewModel.marketList
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        boundsBehavior: Flickable.DragOverBounds
+        reuseItems: true
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Market")
+        ScrollBar.vertical: ScrollBar {}
+        onDragEnded: root.viewModel.pulled(list.verticalOvershoot)
+        Keys.onReturnPressed: root.viewModel.selectCoin(list.currentIndex)
+        Keys.onEnterPressed: root.viewModel.selectCoin(list.currentIndex)
+        Keys.onSpacePressed: root.viewModel.selectCoin(list.currentIndex)
+
+        delegate: MarketRow {
+            width: list.width
+            columnWidths: root.columnWidths
+            highlighted: list.activeFocus && ListView.isCurrentItem
+            onClicked: root.viewModel.selectCoin(index)
+        }
+    }
+}

@@ -1,0 +1,115 @@
+import QtQuick
+import Korvalent
+
+// The amount, in dollars or in the coin, with the unit switch, the error line
+// and the note. The filter, the checks and the quote request are the view model's.
+Column {
+    id: root
+
+    property SendViewModel viewModel
+
+    objectName: "sendAmountBlock"
+    spacing: 8
+
+    Item {
+        width: parent.width
+        height: amountLabel.height
+
+        DefaultText {
+            id: amountLabel
+            anchors.left: parent.left
+            text: qsTr("Amount")
+            style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
+        }
+
+        DialogTextButton {
+            objectName: "sendUnitSwitch"
+            anchors.right: parent.right
+            anchors.verticalCenter: amountLabel.verticalCenter
+            text: "⇅ " + root.viewModel.switchUnit
+            Accessible.name: root.viewModel.switchUnit
+            onClicked: root.viewModel.toggleSwap()
+        }
+    }
+
+    Rectangle {
+        id: amountBox
+        objectName: "sendAmountBox"
+        width: parent.width
+        height: 52
+        radius: 12
+        border.width: 1
+        border.color: amountInput.activeFocus ? MyColors.alternativeViolet600 : MyColors.neutralGrey500
+
+        TapHandler {
+            onTapped: {
+                amountInput.forceActiveFocus()
+                root.viewModel.fieldTapped()
+            }
+        }
+
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+
+            TextInput {
+                id: amountInput
+                objectName: "sendAmountField"
+                width: Math.max(1, Math.min(contentWidth + 2, amountBox.width - 120))
+                text: root.viewModel.amount
+                font: AppStyles.paragraph03.font
+                color: AppTheme.textColor
+                clip: true
+                selectByMouse: true
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                Accessible.role: Accessible.EditableText
+                Accessible.name: qsTr("Amount")
+                onTextEdited: root.viewModel.setAmount(text)
+                onAccepted: root.viewModel.continueToSummary()
+            }
+
+            DefaultText {
+                objectName: "sendAmountUnit"
+                text: root.viewModel.amountUnit
+                style: AppStyles.paragraph03.copyWith(root.viewModel.amountIsEmpty || amountInput.text.length === 0
+                                                      ? MyColors.neutralGrey400 : MyColors.neutralGrey900)
+                capitalizeFirst: false
+                wrapMode: Text.NoWrap
+            }
+        }
+    }
+
+    DefaultText {
+        objectName: "sendAmountError"
+        visible: root.viewModel.errorText.length > 0
+        width: parent.width
+        text: root.viewModel.errorText
+        style: AppStyles.paragraph04.copyWith(MyColors.errorRed500)
+        capitalizeFirst: false
+    }
+
+    DefaultText {
+        text: qsTr("Note")
+        style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
+    }
+
+    PrimaryInputField {
+        id: note
+        objectName: "sendNoteField"
+        width: parent.width
+        height: 52
+        cornerRadius: 12
+        hintText: qsTr("Leave a note")
+        Component.onCompleted: note.inputItem.maximumLength = 30
+    }
+
+    Connections {
+        target: root.viewModel
+        function onAmountChanged() {
+            if (amountInput.text !== root.viewModel.amount)
+                amountInput.text = root.viewModel.amount
+        }
+    }
+}

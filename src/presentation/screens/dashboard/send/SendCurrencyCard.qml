@@ -1,0 +1,107 @@
+import QtQuick
+import Korvalent
+
+// The currency being sent: icon (with the network badge for a token), balance
+// and its dollar worth. A tap opens the currency's details in place of the dialog.
+Rectangle {
+    id: root
+
+    property SendViewModel viewModel
+
+    objectName: "sendCurrencyCard"
+    height: 82
+    radius: 12
+    color: "white"
+    border.width: 1
+    border.color: MyColors.neutralGrey200
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Total Balance") + " " + root.viewModel.balanceText
+    Accessible.onPressAction: root.viewModel.openCurrencyDetails()
+    Keys.onSpacePressed: root.viewModel.openCurrencyDetails()
+
+    Item {
+        id: icon
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        width: 50
+        height: 50
+
+        Image {
+            anchors.fill: parent
+            source: root.viewModel.iconUrl
+            sourceSize.width: 50
+            sourceSize.height: 50
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+        }
+
+        Image {
+            objectName: "sendNetworkBadge"
+            visible: root.viewModel.isToken
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            width: 20
+            height: 20
+            source: root.viewModel.networkBadgeUrl
+            sourceSize.width: 20
+            sourceSize.height: 20
+            asynchronous: true
+        }
+    }
+
+    Column {
+        anchors.left: icon.right
+        anchors.leftMargin: 12
+        anchors.right: arrow.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+
+        DefaultText {
+            text: qsTr("Total Balance")
+            style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey700)
+        }
+
+        Row {
+            spacing: 6
+
+            DefaultText {
+                objectName: "sendBalance"
+                text: root.viewModel.balanceText
+                style: AppStyles.paragraph01SemiBold.copyWith(MyColors.neutralGrey900)
+                capitalizeFirst: false
+                wrapMode: Text.NoWrap
+            }
+
+            DefaultText {
+                anchors.bottom: parent.bottom
+                text: root.viewModel.balanceUsdText
+                style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey500)
+                capitalizeFirst: false
+                wrapMode: Text.NoWrap
+            }
+        }
+    }
+
+    DefaultText {
+        id: arrow
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: ControlRules.rightToLeft ? "‹" : "›"
+        style: AppStyles.heading05Bold.copyWith(MyColors.neutralGrey500)
+        capitalizeFirst: false
+    }
+
+    FocusRing {
+        target: root
+        cornerRadius: root.radius
+        shown: root.activeFocus
+    }
+
+    TapHandler {
+        onTapped: root.viewModel.openCurrencyDetails()
+    }
+}

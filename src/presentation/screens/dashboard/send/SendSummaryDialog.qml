@@ -1,0 +1,246 @@
+import QtQuick
+import Korvalent
+
+// The summary of a quote before the send ("Confirm", "Go Back", the countdown),
+// and the same figures marked "Successful" after it ("Done"). Its figures follow
+// the quote record, so a new quote updates it in place.
+FocusScope {
+    id: root
+
+    property int dialogHandle: 0
+    property bool preview: false
+    readonly property SendViewModel viewModel: state.viewModel
+
+    objectName: root.preview ? "sendResultDialog" : "sendSummaryDialog"
+    width: Design.isDesktop ? 584 : 550
+    height: Math.min(850, Design.windowHeight - 16)
+    Accessible.role: Accessible.Dialog
+    Accessible.name: root.viewModel ? root.viewModel.summaryTitle : ""
+
+    SendState {
+        id: state
+    }
+
+    Component.onCompleted: {
+        root.viewModel.summaryOpened(root.dialogHandle, root.preview)
+        primary.forceActiveFocus()
+    }
+    Component.onDestruction: {
+        if (root.viewModel)
+            root.viewModel.summaryClosed(root.dialogHandle)
+    }
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        radius: 16
+        color: "white"
+        border.width: 1
+        border.color: MyColors.neutralGrey200
+        LayoutMirroring.enabled: ControlRules.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        Column {
+            id: body
+            anchors.top: parent.top
+            anchors.topMargin: 32
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 48
+            spacing: 20
+
+            DefaultText {
+                objectName: "summaryTitle"
+                width: parent.width
+                text: root.viewModel.summaryTitle
+                style: AppStyles.heading05Bold
+                capitalizeFirst: false
+            }
+
+            Rectangle {
+                objectName: "summaryHeader"
+                width: parent.width
+                height: header.height + 40
+                radius: 12
+                border.width: 1
+                border.color: MyColors.neutralGrey200
+
+                Column {
+                    id: header
+                    anchors.centerIn: parent
+                    width: parent.width - 32
+                    spacing: 10
+
+                    DefaultText {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: qsTr("You're sending")
+                        style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+                    }
+
+                    Image {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 65
+                        height: 65
+                        source: root.viewModel.iconUrl
+                        sourceSize.width: 65
+                        sourceSize.height: 65
+                        asynchronous: true
+                    }
+
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 6
+                        LayoutMirroring.enabled: false
+
+                        DefaultText {
+                            objectName: "summaryTotal"
+                            text: root.viewModel.summaryTotalNumber
+                            style: AppStyles.heading04Bold.copyWith(MyColors.neutralGrey900)
+                            capitalizeFirst: false
+                            wrapMode: Text.NoWrap
+                        }
+
+                        DefaultText {
+                            text: root.viewModel.coinCode
+                            style: AppStyles.heading04Bold.copyWith(MyColors.neutralGrey500)
+                            capitalizeFirst: false
+                            wrapMode: Text.NoWrap
+                        }
+                    }
+
+                    DefaultText {
+                        objectName: "summaryTotalUsd"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: root.viewModel.summaryTotalUsd
+                        style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+                        capitalizeFirst: false
+                    }
+
+                    Row {
+                        visible: root.preview
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 6
+
+                        Image {
+                            width: 20
+                            height: 20
+                            source: "qrc:/assets/images/check_icon.svg"
+                            sourceSize.width: 20
+                            sourceSize.height: 20
+                        }
+
+                        DefaultText {
+                            objectName: "summarySuccessful"
+                            text: qsTr("Successful")
+                            style: AppStyles.paragraph02SemiBold.copyWith(MyColors.successGreen500)
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "summaryDetails"
+                width: parent.width
+                height: details.height + 32
+                radius: 12
+                border.width: 1
+                border.color: MyColors.neutralGrey200
+
+                Column {
+                    id: details
+                    anchors.centerIn: parent
+                    width: parent.width - 32
+                    spacing: 14
+
+                    SendSummaryRow {
+                        objectName: "summaryTo"
+                        width: parent.width
+                        label: qsTr("To")
+                        value: root.viewModel.summaryRecipient
+                    }
+
+                    SendSummaryRow {
+                        objectName: "summaryNetwork"
+                        visible: !root.viewModel.isInternal
+                        width: parent.width
+                        label: qsTr("Network")
+                        value: root.viewModel.summaryNetwork
+                    }
+
+                    SendSummaryRow {
+                        objectName: "summaryFee"
+                        width: parent.width
+                        label: qsTr("Network fee")
+                        value: root.viewModel.summaryFee
+                    }
+
+                    SendSummaryRow {
+                        objectName: "summaryType"
+                        width: parent.width
+                        label: qsTr("Transaction type")
+                        value: root.viewModel.summaryTransactionType
+                    }
+
+                    SendSummaryRow {
+                        objectName: "summaryReceive"
+                        width: parent.width
+                        label: qsTr("Recipient will receive")
+                        value: root.viewModel.summaryReceiveAmount
+                        secondLine: root.viewModel.summaryReceiveUsd
+                    }
+                }
+            }
+
+            Item {
+                objectName: "summaryCountdownRow"
+                visible: !root.preview && root.viewModel.countdownShown
+                width: parent.width
+                height: countdownLabel.height
+
+                DefaultText {
+                    id: countdownLabel
+                    anchors.left: parent.left
+                    text: qsTr("Quote will expire in")
+                    style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+                }
+
+                DefaultText {
+                    objectName: "summaryCountdown"
+                    anchors.right: parent.right
+                    text: root.viewModel.countdownText
+                    style: AppStyles.paragraph03SemiBold.copyWith(MyColors.alternativeViolet600)
+                    capitalizeFirst: false
+                }
+            }
+        }
+
+        Column {
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 48
+            spacing: 12
+
+            PrimaryButton {
+                id: primary
+                objectName: root.preview ? "summaryDoneButton" : "summaryConfirmButton"
+                width: parent.width
+                buttonWidth: parent.width
+                buttonHeight: 50
+                text: root.preview ? qsTr("Done") : qsTr("Confirm")
+                onClicked: root.preview ? root.viewModel.done() : root.viewModel.confirm()
+            }
+
+            SecondaryButton {
+                objectName: "summaryGoBackButton"
+                visible: !root.preview
+                width: parent.width
+                buttonWidth: parent.width
+                buttonHeight: 50
+                text: qsTr("Go Back")
+                onClicked: root.viewModel.goBack()
+            }
+        }
+    }
+}

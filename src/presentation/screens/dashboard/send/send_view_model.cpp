@@ -1,0 +1,1087 @@
+#include "presentation/screens/dashboard/send/send_view_model.h"
+
+#include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
+#include "presentation/screens/dashboard/home/home_view_model.h"
+#include "bloc/session_cubit.h"
+#include "data/repositories/repository.h"
+#include "lang/localization.h"
+#include "presentation/common_widgets/pin_field_controller.h"
+#include "presentation/routes/app_router.h"
+#include "presentation/screens/general/front_door.h"
+#include "utilities/dialog_utils.h"
+#include "utilities/format_utils.h"
+#include "utilities/system_actions.h"
+#include "utilities/toasts.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcSend, "korvalent.send")
+
+namespace {
+
+const QString kUsernameSuffix = QStringLiteral(".korvalent");
+
+Number real(double value)
+{
+    return Number::real(value);
+}
+
+// Fees and amounts as the rows write them: truncated to 8 decimals, then the number's text.
+QString amountText(double value)
+{
+    return Utils::plainNumberText(Utils::truncateNumbersResult(real(value)));
+}
+
+QString fiatText(double value)
+{
+    return Utils::formatNumberFiat(real(value));
+}
+
+// The API's fallback message stands for a request that got no readable answer.
+QString failureText(const QString &message, const QString &fallbackMessage)
+{
+    if (message == fallbackMessage)
+        return Localization::i18n(QStringLiteral("Please check your connection and try again."));
+    return Localization::i18n(message);
+}
+
+bool usable(double rate)
+{
+    return std::isfinite(rate) && rate > 0;
+}
+
+} // namespace
+
+SendViewModel::SendViewModel(Repository *repository, QObject *parent)
+    : QObject(parent),
+      m_repository(repository),
+      m_clock(UiClock::system()),
+      m_nowMs([] { return QDateTime::currentMSecsSinceEpoch(); }),
+      m_isInternal(false, [this] { emit isInternalChanged(); }),
+      m_usernameIsEmpty(false, [this] { emit usernameIsEmptyChanged(); }),
+      m_amountIsEmpty(false, [this] { emit amountIsEmptyChanged(); }),
+      m_swap(false, [this] { emit swapChanged(); }),
+      m_passcodeError(false, [this] { emit passcodeErrorChanged(); }),
+      m_errorText(QString(), [this] { emit errorTextChanged(); }),
+      m_usdRate(0.0, [this] { emit usdRateChanged(); }),
+      m_feeAndAmount(FeeAndAmountAfterSendModel{}, [this] { emit quoteChanged(); }),
+      m_quoteExpiry(std::nullopt, [this] { emit countdownChanged(); })
+{
+}
+
+SendViewModel::~SendViewModel()
+{
+    cancelDebounce();
+    stopCountdown();
+    if (m_passcodeReset)
+        m_clock->cancel(m_passcodeReset);
+    // An answer that can no longer arrive must not leave the progress dialog up.
+    if (m_progressHandle)
+        Utils::closeLoading(m_progressHandle);
+}
+
+void SendViewModel::setClock(UiClock *clock, std::function<qint64()> nowMs)
+{
+    cancelDebounce();
+    stopCountdown();
+    m_clock = clock ? clock : UiClock::system();
+    m_nowMs = nowMs ? std::move(nowMs) : [] { return QDateTime::currentMSecsSinceEpoch(); };
+}
+
+QUrl SendViewModel::sendDialogSource()
+{
+    return QUrl(QStringLiteral("qrc:/Korvalent/presentation/screens/dashboard/send/SendDialog.qml"));
+}
+
+QUrl SendViewModel::summarySource()
+{
+    return QUrl(QStringLiteral("qrc:/Korvalent/presentation/screens/dashboard/send/SendSummaryDialog.qml"));
+}
+
+QUrl SendViewModel::passcodeDialogSource()
+{
+    return QUrl(QStringLiteral("qrc:/Korvalent/presentation/screens/dashboard/send/SendPasscodeDialog.qml"));
+}
+
+QVariantMap SendViewModel::dialogProperties(const QString &currency, const QString &assetType,
+                                            const QString &network, TransactionType type)
+{
+    return {{QStringLiteral("currency"), currency},
+            {QStringLiteral("assetType"), assetType},
+            {QStringLiteral("network"), network},
+            {QStringLiteral("transactionType"), int(type)}};
+}
+
+int SendViewModel::openSendDialog(const QString &currency, const QString &assetType, const QString &network,
+                                  TransactionType type)
+{
+    return appRouter()->showDialog(sendDialogSource(), dialogProperties(currency, assetType, network, type),
+                                   AppRouter::DialogOptions{QStringLiteral("Send"), 0.2});
+}
+
+void SendViewModel::presetRecipient(const QString &recipient, bool internal)
+{
+    setInternal(internal);
+    setRecipientText(recipient);
+    setInternalAddress(QString());
+    setUsernameIsEmpty(recipient.isEmpty());
+}
+
+void SendViewModel::setInternal(bool internal)
+{
+    m_isInternal.onUpdateData(internal);
+}
+
+void SendViewModel::setUsernameIsEmpty(bool empty)
+{
+    m_usernameIsEmpty.onUpdateData(empty);
+}
+
+void SendViewModel::resetQuoteRefreshCount()
+{
+    m_quoteRefreshCount = 0;
+    emit countdownChanged();
+}
+
+QString SendViewModel::getNetworkImage(const QString &network, const QList<CurrencyModel> &currencies)
+{
+    if (currencies.isEmpty())
+        return QString();
+    for (const CurrencyModel &currency : currencies) {
+        if (currency.name.toLower() == network.toLower())
+            return currency.icon;
+    }
+    return currencies.first().icon;
+}
+
+QString SendViewModel::getRegularExpressionFormatter(const QString &currencyName)
+{
+    const QString name = currencyName.toLower();
+    // [0-9], not \d: \d would let other scripts' digits in, which no number reader takes.
+    if (name == QLatin1String("usdt") || name == QLatin1String("usdc"))
+        return QStringLiteral("^[0-9]+\\.?[0-9]{0,2}");
+    return QStringLiteral("^[0-9]+\\.?[0-9]{0,10}");
+}
+
+QString SendViewModel::filterAmount(const QString &text, const QString &currencyName)
+{
+    const QRegularExpression pattern(getRegularExpressionFormatter(currencyName));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(0) : QString();
+}
+
+const Session *SendViewModel::session() const
+{
+    SessionCubit *cubit = FrontDoor::sessionCubit();
+    return cubit ? &cubit->session() : nullptr;
+}
+
+void SendViewModel::resolveCurrency(const QString &currency, const QString &assetType, const QString &network)
+{
+    QString code = currency;
+    if (code.contains(QLatin1String("username")))
+        code.remove(QStringLiteral("username:"));
+    const bool token = assetType.toLower() == QLatin1String("token");
+    m_selectedCurrency.reset();
+    for (const CurrencyModel &candidate : std::as_const(m_sessionCurrencies)) {
+        if (candidate.coin.toLower() == code && (!token || candidate.network == network)) {
+            m_selectedCurrency = candidate;
+            break;
+        }
+    }
+    if (!m_selectedCurrency)
+        qCInfo(lcSend) << "no currency of the session matches" << code << assetType << network;
+    emit currencyChanged();
+    // The units of the amount and of every row are the currency's.
+    emit swapChanged();
+    emit quoteChanged();
+}
+
+void SendViewModel::dialogOpened(int handle, const QString &currency, const QString &assetType,
+                                 const QString &network, int transactionType)
+{
+    m_dialogHandle = handle;
+    ++m_openingVersion;
+    const Session *current = session();
+    m_sessionCurrencies = current ? current->currencyList : QList<CurrencyModel>();
+    resolveCurrency(currency, assetType, network);
+    const auto type = TransactionType(transactionType);
+    m_tabIndex = type == TransactionType::receive ? 1 : 0;
+    emit tabIndexChanged();
+
+    getCurrencyRate();
+    m_quoteRefreshCount = 0;
+    m_quoteSpent = false;
+    setErrorText(QString());
+    fieldsChanged(FeeAndAmountAfterSendModel::noQuote);
+    setInternal(type == TransactionType::internalcontacts);
+}
+
+void SendViewModel::dialogClosed(int handle)
+{
+    if (handle != m_dialogHandle || handle == 0)
+        return;
+    m_dialogHandle = 0;
+    cancelDebounce();
+    setQuoteExpiry(std::nullopt);
+    setRecipientText(QString());
+    setInternalAddress(QString());
+    // Answers still on their way belong to a dialog that is gone.
+    ++m_fieldsVersion;
+    m_quoted.reset();
+    ++m_openingVersion;
+}
+
+void SendViewModel::getCurrencyRate()
+{
+    if (!m_repository || !m_selectedCurrency)
+        return;
+    const CurrencyModel &currency = *m_selectedCurrency;
+    const QString coin = currency.type.toLower() == QLatin1String("coin") ? currency.name : currency.cgId;
+    const quint64 opening = m_openingVersion;
+    m_repository->customersApi()->getCoinRate(coin, this, [this, opening](CurrencyRateResponse answer) {
+        if (opening != m_openingVersion)
+            return;
+        m_usdRate.onUpdateData(std::isfinite(answer.usd) ? answer.usd : 0.0);
+    });
+}
+
+void SendViewModel::selectTab(int index)
+{
+    if (index == m_tabIndex || index < 0 || index > 1)
+        return;
+    m_tabIndex = index;
+    emit tabIndexChanged();
+    // The send page is shown anew, and its amount field starts empty.
+    setAmountText(QString());
+    m_amountIsEmpty.onUpdateData(true);
+    setErrorText(QString());
+    fieldsChanged(FeeAndAmountAfterSendModel::emptyAmount);
+}
+
+void SendViewModel::selectSendingType(int index)
+{
+    setRecipientText(QString());
+    setInternalAddress(QString());
+    setUsernameIsEmpty(true);
+    setInternal(index == 1);
+    setAmountText(QString());
+    m_amountIsEmpty.onUpdateData(true);
+    setErrorText(QString());
+    fieldsChanged(FeeAndAmountAfterSendModel::emptyAmount);
+}
+
+void SendViewModel::fieldsChanged(int recordStatus)
+{
+    ++m_fieldsVersion;
+    m_quoted.reset();
+    setRecord(FeeAndAmountAfterSendModel::withStatus(recordStatus));
+    setQuoteExpiry(std::nullopt);
+}
+
+void SendViewModel::setRecord(const FeeAndAmountAfterSendModel &record)
+{
+    m_feeAndAmount.onUpdateData(record);
+}
+
+void SendViewModel::setRecipientText(const QString &text)
+{
+    if (text == m_recipient)
+        return;
+    m_recipient = text;
+    emit recipientChanged();
+}
+
+void SendViewModel::setAmountText(const QString &text)
+{
+    if (text == m_amount)
+        return;
+    m_amount = text;
+    emit amountChanged();
+}
+
+void SendViewModel::setInternalAddress(const QString &address)
+{
+    m_internalAddressOwner = address.isEmpty() ? QString() : m_recipient;
+    if (address == m_internalAddress)
+        return;
+    m_internalAddress = address;
+    emit internalAddressChanged();
+}
+
+void SendViewModel::setErrorText(const QString &text)
+{
+    m_errorText.onUpdateData(text);
+}
+
+void SendViewModel::setQuoteExpiry(std::optional<qint64> expiry)
+{
+    const bool was = m_quoteExpiry.data().has_value();
+    if (!was && !expiry)
+        return;
+    m_quoteExpiry.onUpdateData(expiry);
+    if (expiry)
+        startCountdown();
+    else
+        stopCountdown();
+}
+
+void SendViewModel::setRecipient(const QString &text)
+{
+    if (text == m_recipient)
+        return;
+    setRecipientText(text);
+    // The address found for the earlier text belongs to someone else.
+    setInternalAddress(QString());
+    fieldsChanged(FeeAndAmountAfterSendModel::noQuote);
+    if (isInternal()) {
+        setUsernameIsEmpty(text.isEmpty());
+        if (text.isEmpty())
+            return;
+    }
+    if (text.isEmpty() || m_amount.isEmpty()) {
+        cancelDebounce();
+        return;
+    }
+    // With the record dropped, an address typed by hand gets its own quote (after
+    // the amount check), as a user name does; otherwise "Continue" would do nothing
+    // until the amount changed.
+    if (isInternal())
+        scheduleQuote();
+    else
+        scheduleQuoteCheck(m_amount.toDouble(), swap());
+}
+
+void SendViewModel::pasteRecipient()
+{
+    pasteText(Utils::getClipboardText());
+}
+
+void SendViewModel::pasteText(const std::optional<QString> &clipboardText)
+{
+    if (!clipboardText)
+        return;
+    if (isInternal()) {
+        // A pasted user name is looked up and priced exactly like a typed one.
+        setRecipient(*clipboardText);
+        return;
+    }
+    if (*clipboardText == m_recipient && m_quoted)
+        return;
+    setRecipientText(*clipboardText);
+    fieldsChanged(FeeAndAmountAfterSendModel::noQuote);
+    cancelDebounce();
+    if (!m_amount.isEmpty())
+        getSendQuote();
+}
+
+void SendViewModel::fieldTapped()
+{
+    if (m_amount == QLatin1String("0"))
+        setAmount(QString());
+}
+
+void SendViewModel::setAmount(const QString &text)
+{
+    const QString filtered = filterAmount(text, m_selectedCurrency ? m_selectedCurrency->name : QString());
+    if (filtered == m_amount) {
+        // The field may hold what the filter refused; it takes the kept text back.
+        emit amountChanged();
+        return;
+    }
+    setAmountText(filtered);
+    amountEdited();
+}
+
+void SendViewModel::toggleSwap()
+{
+    m_swap.onUpdateData(!m_swap.data());
+    cancelDebounce();
+    setAmountText(QString());
+    m_amountIsEmpty.onUpdateData(true);
+    setErrorText(QString());
+    fieldsChanged(FeeAndAmountAfterSendModel::emptyAmount);
+}
+
+void SendViewModel::amountFieldShown()
+{
+    cancelDebounce();
+    const bool had = !m_amount.isEmpty();
+    setAmountText(QString());
+    m_amountIsEmpty.onUpdateData(true);
+    if (had)
+        fieldsChanged(FeeAndAmountAfterSendModel::emptyAmount);
+}
+
+void SendViewModel::amountEdited()
+{
+    if (m_amount.isEmpty()) {
+        cancelDebounce();
+        m_amountIsEmpty.onUpdateData(true);
+        fieldsChanged(FeeAndAmountAfterSendModel::emptyAmount);
+        setErrorText(QString());
+        return;
+    }
+    m_amountIsEmpty.onUpdateData(false);
+    fieldsChanged(FeeAndAmountAfterSendModel::noQuote);
+    const double value = m_amount.toDouble();
+    const bool usdEntry = swap();
+    const CurrencyModel currency = m_selectedCurrency.value_or(CurrencyModel{});
+    const double balance = currency.balance.toDouble();
+    const double rate = usdRate();
+    QString error;
+    if (usdEntry) {
+        if (rate != 0 && value / rate > balance) {
+            error = QStringLiteral("Insufficient balance");
+        } else if (value < currency.minSendingValueInDollar.toDouble() && !isInternal()) {
+            error = QStringLiteral("Minimum withdrawal: ") + Utils::plainNumberText(currency.minSendingValueInDollar)
+                + QStringLiteral(" USD");
+        }
+    } else {
+        if (value > balance) {
+            error = QStringLiteral("Insufficient balance");
+        } else if (value < currency.minSendingValue.toDouble() && !isInternal()) {
+            error = QStringLiteral("Minimum withdrawal: ") + Utils::plainNumberText(currency.minSendingValue)
+                + QLatin1Char(' ') + currency.coin;
+        }
+    }
+    setErrorText(error);
+    scheduleQuoteCheck(value, usdEntry);
+}
+
+void SendViewModel::cancelDebounce()
+{
+    if (m_debounce)
+        m_clock->cancel(m_debounce);
+    m_debounce = 0;
+}
+
+void SendViewModel::scheduleQuoteCheck(double value, bool usdEntry)
+{
+    cancelDebounce();
+    const quint64 version = m_fieldsVersion;
+    m_debounce = m_clock->start(debounceMs, [this, value, usdEntry, version] {
+        m_debounce = 0;
+        if (version == m_fieldsVersion)
+            quoteCheck(value, usdEntry);
+    });
+}
+
+void SendViewModel::scheduleQuote()
+{
+    cancelDebounce();
+    const quint64 version = m_fieldsVersion;
+    m_debounce = m_clock->start(debounceMs, [this, version] {
+        m_debounce = 0;
+        if (version == m_fieldsVersion)
+            getSendQuote();
+    });
+}
+
+void SendViewModel::quoteCheck(double value, bool usdEntry)
+{
+    if (!m_selectedCurrency || !(value > 0) || m_recipient.isEmpty())
+        return;
+    const double balance = m_selectedCurrency->balance.toDouble();
+    const double rate = usdRate();
+    if (usdEntry) {
+        if (!usable(rate) || !(value / rate < balance))
+            return;
+        if (!isInternal() && value < m_selectedCurrency->minSendingValueInDollar.toDouble())
+            return;
+    } else {
+        if (!(value < balance))
+            return;
+        if (!isInternal() && value < m_selectedCurrency->minSendingValue.toDouble())
+            return;
+    }
+    getSendQuote();
+}
+
+std::optional<QString> SendViewModel::quoteAmountText(double value, bool usdEntry) const
+{
+    if (!std::isfinite(value) || !(value > 0))
+        return std::nullopt;
+    if (!usdEntry)
+        return m_amount;
+    // No rate, no coin amount: a division by zero would price "inf".
+    if (!usable(usdRate()))
+        return std::nullopt;
+    return QString::number(value / usdRate(), 'f', 8);
+}
+
+void SendViewModel::getSendQuote()
+{
+    if (!m_repository || !m_selectedCurrency || m_dialogHandle == 0)
+        return;
+    bool ok = false;
+    const double value = m_amount.toDouble(&ok);
+    const std::optional<QString> amount = ok ? quoteAmountText(value, swap()) : std::nullopt;
+    // No send starts without an amount, and no quote either.
+    if (!amount || m_recipient.isEmpty())
+        return;
+    QuoteRequest request;
+    request.fieldsVersion = m_fieldsVersion;
+    request.internal = isInternal();
+    request.recipient = m_recipient;
+    request.amountText = *amount;
+    request.typedValue = value;
+    request.usdEntry = swap();
+    request.currency = *m_selectedCurrency;
+    if (!request.internal) {
+        request.address = m_recipient;
+        askQuote(std::move(request));
+        return;
+    }
+    lookUpAddress(request.recipient, [this, request](const QString &address) mutable {
+        if (!requestIsCurrent(request))
+            return;
+        // A user without an account, a failed look-up, or a user with no address
+        // for this currency: nothing to price and nowhere to send.
+        if (address == unknownUserMarker || address.isEmpty()) {
+            FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid username")));
+            setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::unknownUser));
+            return;
+        }
+        request.address = address;
+        askQuote(std::move(request));
+    });
+}
+
+void SendViewModel::lookUpAddress(const QString &userName, std::function<void(const QString &address)> done)
+{
+    m_repository->customersApi()->getInternalUsernameAddresses(
+        userName, this, [this, userName, done = std::move(done)](UsernameAddressesResponse answer) {
+            // An answer for a name no longer shown is dropped: its address is someone else's.
+            if (!isInternal() || userName != m_recipient || m_dialogHandle == 0)
+                return;
+            if (answer.status != 1 || answer.list.isEmpty()) {
+                setInternalAddress(QString());
+                done(unknownUserMarker);
+                return;
+            }
+            const QString address = resolveAddress(answer.list);
+            setInternalAddress(address);
+            done(address);
+        });
+}
+
+QString SendViewModel::resolveAddress(const QList<UsernameAddressModel> &entries) const
+{
+    if (!m_selectedCurrency)
+        return QString();
+    const CurrencyModel &currency = *m_selectedCurrency;
+    QString result;
+    for (const UsernameAddressModel &entry : entries) {
+        if (entry.scope.toLower() != QLatin1String("centralized"))
+            continue;
+        const QString blockchain = entry.blockchain.toLower();
+        if (blockchain == currency.coin || blockchain == currency.networkId
+            || entry.blockChainRel.toLower() == currency.network)
+            result = entry.address;
+    }
+    return result;
+}
+
+void SendViewModel::askQuote(QuoteRequest request)
+{
+    const CurrencyModel &currency = request.currency;
+    const bool token = currency.isToken();
+    const QString chain = (token ? currency.networkId : currency.net).toLower();
+    const QString tokenCode = token ? currency.coin.toLower() : QString();
+    const QString kind = currency.type.toLower();
+    m_repository->customersApi()->getSendQuote(request.address, request.amountText, chain, tokenCode, kind, this,
+                                               [this, request](SendQuoteModel answer) { applyQuote(request, answer); });
+}
+
+bool SendViewModel::requestIsCurrent(const QuoteRequest &request) const
+{
+    return m_dialogHandle != 0 && request.fieldsVersion == m_fieldsVersion && request.recipient == m_recipient
+        && request.internal == isInternal() && request.usdEntry == swap();
+}
+
+void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel &answer)
+{
+    // A quote for other fields than those shown, or one that lands while a send is
+    // under way, would put figures on show that are not what is (being) sent.
+    if (!requestIsCurrent(request) || m_sending)
+        return;
+    if (answer.status == 0) {
+        FrontDoor::errorToast(failureText(answer.msg, QStringLiteral("get quote error")));
+        m_quoted.reset();
+        setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
+        setQuoteExpiry(std::nullopt);
+        return;
+    }
+    const CurrencyModel &currency = request.currency;
+    const bool token = currency.isToken();
+    const double rate = token ? answer.dollarExchangeRateToken.toDouble()
+                              : answer.dollarExchangeRate.value_or(Number::integer(0)).toDouble();
+    // Without a rate, without a fee or with figures that are not numbers, nothing
+    // can be priced: dividing by a zero rate would show "Infinity" and send nonsense.
+    if (!usable(rate) || !answer.cost || !answer.costInDollar || !std::isfinite(answer.cost->toDouble())
+        || !std::isfinite(answer.costInDollar->toDouble())) {
+        m_quoted.reset();
+        setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
+        setQuoteExpiry(std::nullopt);
+        setErrorText(QStringLiteral("Failed to estimate cost for this transaction"));
+        return;
+    }
+    m_usdRate.onUpdateData(rate);
+    const double cost = answer.cost->toDouble();
+    const double costUsd = answer.costInDollar->toDouble();
+    const double ownFee = token ? answer.costInToken.toDouble() : cost;
+    const double typed = request.typedValue;
+    // The coin amount is the one that was priced and that the send will carry.
+    const double coins = request.amountText.toDouble();
+
+    FeeAndAmountAfterSendModel record;
+    record.fee = cost;
+    record.feeUsd = costUsd;
+    record.status = int(answer.status);
+    bool ok = false;
+    if (request.usdEntry) {
+        ok = coins + cost > 0;
+        record.amount = coins;
+        record.amountUsd = typed;
+        record.total = coins + ownFee;
+        record.totalUsd = typed + costUsd;
+    } else {
+        ok = typed + cost > 0;
+        record.amount = typed;
+        record.amountUsd = typed * rate;
+        record.total = typed + ownFee;
+        record.totalUsd = typed * rate + costUsd;
+    }
+    if (!ok) {
+        m_quoted.reset();
+        setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
+        setQuoteExpiry(std::nullopt);
+        setErrorText(QStringLiteral("Please enter valid amount"));
+        return;
+    }
+    m_quoted = request;
+    m_quoteSpent = false;
+    setRecord(record);
+    setQuoteExpiry(now() + quoteValidityMs);
+}
+
+void SendViewModel::continueToSummary()
+{
+    if (m_recipient.isEmpty()) {
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter recipient address before proceeding")));
+        return;
+    }
+    const int status = quoteStatus();
+    if (status == 1 && errorText().isEmpty() && m_quoted && requestIsCurrent(*m_quoted)) {
+        if (m_summaryHandle && appRouter()->isOpen(m_summaryHandle))
+            return;
+        m_summaryHandle = appRouter()->showDialog(summarySource(), {{QStringLiteral("preview"), false}},
+                                                  AppRouter::DialogOptions{QStringLiteral("SendSummary"), 0.0});
+        // A quote that ran out while only the Send dialog was open is asked again at once.
+        startCountdown();
+        return;
+    }
+    if (status == FeeAndAmountAfterSendModel::emptyAmount)
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+    else if (status == FeeAndAmountAfterSendModel::unknownUser)
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid username")));
+}
+
+void SendViewModel::closeHandle(int &handle)
+{
+    const int h = handle;
+    handle = 0;
+    if (h)
+        appRouter()->closeDialog(h);
+}
+
+void SendViewModel::cancel()
+{
+    const int handle = m_dialogHandle;
+    if (!handle)
+        return;
+    appRouter()->closeDialog(handle);
+    dialogClosed(handle);
+}
+
+void SendViewModel::openCurrencyDetails()
+{
+    // The currency's details belong to the dashboard; the Send dialog makes way for them.
+    const std::optional<CurrencyModel> currency = m_selectedCurrency;
+    cancel();
+    if (!currency)
+        return;
+    if (HomeViewModel *home = FrontDoor::registeredViewModel<HomeViewModel>())
+        home->setSelectedCurrency(currency);
+    CurrencyDetailsViewModel::openFor(*currency);
+}
+
+void SendViewModel::openContacts()
+{
+    cancel();
+}
+
+void SendViewModel::summaryOpened(int handle, bool preview)
+{
+    if (handle <= 0)
+        return;
+    if (preview) {
+        m_resultHandle = handle;
+        return;
+    }
+    if (handle != m_summaryHandle) {
+        m_summaryHandle = handle;
+        startCountdown();
+    }
+}
+
+void SendViewModel::summaryClosed(int handle)
+{
+    if (handle == m_resultHandle) {
+        m_resultHandle = 0;
+        return;
+    }
+    if (handle == m_summaryHandle) {
+        m_summaryHandle = 0;
+        stopCountdown();
+    }
+}
+
+void SendViewModel::goBack()
+{
+    closeHandle(m_summaryHandle);
+    stopCountdown();
+}
+
+void SendViewModel::done()
+{
+    closeHandle(m_resultHandle);
+    closeHandle(m_summaryHandle);
+    stopCountdown();
+    cancel();
+}
+
+void SendViewModel::confirm()
+{
+    // One confirmation, one send: nothing starts while a send or its passcode check is under way.
+    if (m_sending || m_passcodeHandle || m_quoteSpent)
+        return;
+    if (!m_quoted || quoteStatus() != 1 || !requestIsCurrent(*m_quoted) || m_quoted->address.isEmpty())
+        return;
+    const Session *current = session();
+    const std::optional<QString> twofa
+        = current && current->details ? SessionDetails::valueOf(current->details->twofaAuth) : std::nullopt;
+    if (twofa && *twofa == QLatin1String("1"))
+        verifyBiometrics();
+    else
+        send();
+}
+
+void SendViewModel::verifyBiometrics()
+{
+    if (m_passcodeController)
+        m_passcodeController->deleteLater();
+    m_passcodeController = new PinFieldController(this);
+    m_passcodeController->setClock(m_clock);
+    connect(m_passcodeController, &PinFieldController::completed, this, &SendViewModel::passcodeEntered);
+    emit passcodeControllerChanged();
+    m_passcodeError.onUpdateData(false);
+    m_passcodeHandle = appRouter()->showDialog(passcodeDialogSource(), {},
+                                               AppRouter::DialogOptions{QStringLiteral("CurrentPasscodeSend"), 0.2});
+}
+
+void SendViewModel::passcodeDialogOpened(int handle)
+{
+    if (handle > 0)
+        m_passcodeHandle = handle;
+}
+
+void SendViewModel::passcodeDialogClosed(int handle)
+{
+    if (handle != m_passcodeHandle)
+        return;
+    m_passcodeHandle = 0;
+    if (m_passcodeReset)
+        m_clock->cancel(m_passcodeReset);
+    m_passcodeReset = 0;
+}
+
+void SendViewModel::closePasscodeDialog()
+{
+    if (m_passcodeReset)
+        m_clock->cancel(m_passcodeReset);
+    m_passcodeReset = 0;
+    closeHandle(m_passcodeHandle);
+}
+
+void SendViewModel::passcodeEntered(const QString &code)
+{
+    if (!m_passcodeHandle || m_sending || m_passcodeReset)
+        return;
+    const Session *current = session();
+    const std::optional<QString> passcode = current ? current->passcode() : std::nullopt;
+    if (passcode && !passcode->isEmpty() && code == *passcode) {
+        closePasscodeDialog();
+        send();
+        return;
+    }
+    m_passcodeError.onUpdateData(true);
+    if (m_passcodeController)
+        m_passcodeController->shake();
+    m_passcodeReset = m_clock->start(passcodeResetMs, [this] {
+        m_passcodeReset = 0;
+        if (m_passcodeController)
+            m_passcodeController->reset();
+        emit passcodeFocusRequested();
+        m_passcodeError.onUpdateData(false);
+    });
+}
+
+void SendViewModel::passcodeTapped()
+{
+    m_passcodeError.onUpdateData(false);
+}
+
+void SendViewModel::cancelPasscode()
+{
+    closePasscodeDialog();
+}
+
+void SendViewModel::send()
+{
+    if (m_sending || !m_repository || !m_quoted)
+        return;
+    const QuoteRequest request = *m_quoted;
+    if (request.address.isEmpty() || request.amountText.isEmpty())
+        return;
+    m_sending = true;
+    emit sendingChanged();
+    stopCountdown();
+    const CurrencyModel &currency = request.currency;
+    m_progressHandle = Utils::showTransactionLoading(request.internal);
+    qCInfo(lcSend) << "sending" << currency.coin << (request.internal ? "to a user" : "to an address");
+    m_repository->customersApi()->send(
+        request.address, request.amountText, currency.net.toLower(), currency.coin, currency.type, this,
+        [this](SendResponseModel answer) {
+            m_sending = false;
+            emit sendingChanged();
+            setQuoteExpiry(std::nullopt);
+            if (answer.status != 0) {
+                m_quoteSpent = true;
+                closeHandle(m_progressHandle);
+                if (m_summaryHandle)
+                    m_resultHandle = appRouter()->showDialog(
+                        summarySource(), {{QStringLiteral("preview"), true}},
+                        AppRouter::DialogOptions{QStringLiteral("SendResult"), 0.0});
+                return;
+            }
+            FrontDoor::errorToast(failureText(answer.msg, QStringLiteral("send error")));
+            closeHandle(m_progressHandle);
+            // The refused quote is not offered again: a new one has to be asked.
+            m_quoted.reset();
+            setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
+        });
+}
+
+qint64 SendViewModel::now() const
+{
+    return m_nowMs();
+}
+
+void SendViewModel::stopCountdown()
+{
+    if (m_countdownTick)
+        m_clock->cancel(m_countdownTick);
+    m_countdownTick = 0;
+}
+
+void SendViewModel::startCountdown()
+{
+    stopCountdown();
+    if (!m_quoteExpiry.data() || !m_summaryHandle || m_sending)
+        return;
+    const qint64 left = *m_quoteExpiry.data() - now();
+    emit countdownChanged();
+    if (left <= 0) {
+        if (m_quoteRefreshCount < maxQuoteRefreshes) {
+            ++m_quoteRefreshCount;
+            emit countdownChanged();
+            getSendQuote();
+        }
+        return;
+    }
+    // Wake at each change of the whole seconds shown, and at the end.
+    const qint64 step = left % 1000 == 0 ? 1000 : left % 1000;
+    m_countdownTick = m_clock->start(int(step), [this] {
+        m_countdownTick = 0;
+        startCountdown();
+    });
+}
+
+QString SendViewModel::countdownText() const
+{
+    if (!m_quoteExpiry.data())
+        return QString();
+    const qint64 left = *m_quoteExpiry.data() - now();
+    if (left <= 0)
+        return QStringLiteral("0");
+    return QString::number(left / 1000) + QLatin1Char('s');
+}
+
+QString SendViewModel::coinCode() const
+{
+    return m_selectedCurrency ? m_selectedCurrency->coin.toUpper() : QString();
+}
+
+QString SendViewModel::coinName() const
+{
+    return m_selectedCurrency ? m_selectedCurrency->name : QString();
+}
+
+QString SendViewModel::currencyNetwork() const
+{
+    return m_selectedCurrency ? m_selectedCurrency->network : QString();
+}
+
+QString SendViewModel::currencyKind() const
+{
+    return m_selectedCurrency ? m_selectedCurrency->type : QString();
+}
+
+QUrl SendViewModel::iconUrl() const
+{
+    return m_selectedCurrency ? QUrl(m_selectedCurrency->icon) : QUrl();
+}
+
+QUrl SendViewModel::networkBadgeUrl() const
+{
+    if (!m_selectedCurrency || !m_selectedCurrency->isToken())
+        return QUrl();
+    return QUrl(getNetworkImage(m_selectedCurrency->network, m_sessionCurrencies));
+}
+
+bool SendViewModel::isToken() const
+{
+    return m_selectedCurrency && m_selectedCurrency->isToken();
+}
+
+QString SendViewModel::balanceText() const
+{
+    if (!m_selectedCurrency)
+        return QString();
+    return Utils::getBalanceFraction(m_selectedCurrency->balance, m_selectedCurrency->coin) + QLatin1Char(' ')
+        + coinCode();
+}
+
+QString SendViewModel::balanceUsdText() const
+{
+    if (!m_selectedCurrency)
+        return QString();
+    return QStringLiteral("$") + Utils::formatNumberFiat(m_selectedCurrency->AmountInDollar) + QStringLiteral(" USD");
+}
+
+QString SendViewModel::amountUnit() const
+{
+    return swap() ? QStringLiteral("USD") : coinCode();
+}
+
+QString SendViewModel::switchUnit() const
+{
+    return swap() ? coinCode() : QStringLiteral("USD");
+}
+
+QString SendViewModel::networkFeeText() const
+{
+    const FeeAndAmountAfterSendModel &r = feeAndAmount();
+    const QString unit = isToken() ? (m_selectedCurrency ? m_selectedCurrency->networkId.toUpper() : QString())
+                                   : coinCode();
+    return amountText(r.fee) + QLatin1Char(' ') + unit + QStringLiteral(" ($") + fiatText(r.feeUsd)
+        + QStringLiteral(" USD)");
+}
+
+QString SendViewModel::totalText() const
+{
+    const FeeAndAmountAfterSendModel &r = feeAndAmount();
+    return amountText(r.total) + QLatin1Char(' ') + coinCode() + QStringLiteral(" ($") + fiatText(r.totalUsd)
+        + QStringLiteral(" USD)");
+}
+
+QString SendViewModel::totalLabel() const
+{
+    return Localization::i18n(QStringLiteral("Total Amount")) + QStringLiteral(" + ")
+        + Localization::i18n(QStringLiteral("Fee"));
+}
+
+QString SendViewModel::summaryTitle() const
+{
+    return Localization::i18n(QStringLiteral("Send")) + QLatin1Char(' ') + coinCode();
+}
+
+QString SendViewModel::summaryTotalNumber() const
+{
+    return amountText(feeAndAmount().total);
+}
+
+QString SendViewModel::summaryTotalUsd() const
+{
+    return QStringLiteral("≈ $") + fiatText(feeAndAmount().totalUsd) + QStringLiteral(" USD");
+}
+
+QString SendViewModel::summaryRecipient() const
+{
+    const bool internal = m_quoted ? m_quoted->internal : isInternal();
+    const QString recipient = m_quoted ? m_quoted->recipient : m_recipient;
+    return internal ? recipient + kUsernameSuffix : recipient;
+}
+
+QString SendViewModel::summaryNetwork() const
+{
+    if (!m_selectedCurrency)
+        return QString();
+    return m_selectedCurrency->isToken() ? m_selectedCurrency->network : m_selectedCurrency->name;
+}
+
+QString SendViewModel::summaryFee() const
+{
+    const FeeAndAmountAfterSendModel &r = feeAndAmount();
+    const QString unit = isToken() ? m_selectedCurrency->networkId.toUpper() : coinCode();
+    return amountText(r.fee) + QStringLiteral("  ") + unit + QStringLiteral(" (") + fiatText(r.feeUsd)
+        + QStringLiteral(" USD)");
+}
+
+QString SendViewModel::summaryTransactionType() const
+{
+    const bool internal = m_quoted ? m_quoted->internal : isInternal();
+    return Localization::i18n(internal ? QStringLiteral("Internal") : QStringLiteral("External"));
+}
+
+QString SendViewModel::summaryReceiveAmount() const
+{
+    return amountText(feeAndAmount().amount) + QLatin1Char(' ') + coinCode();
+}
+
+QString SendViewModel::summaryReceiveUsd() const
+{
+    return QStringLiteral("≈") + fiatText(feeAndAmount().amountUsd) + QStringLiteral(" USD");
+}
+
+QString SendViewModel::errorText() const
+{
+    return m_errorText.data().isEmpty() ? QString() : Localization::i18n(m_errorText.data());
+}
+
+QUrl SendState::receiveViewSource()
+{
+    static const QString path = QStringLiteral(":/Korvalent/presentation/screens/dashboard/receive/ReceiveView.qml");
+    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
+}
+
+SendState::SendState(QObject *parent) : QObject(parent)
+{
+    m_viewModel = FrontDoor::registeredViewModel<SendViewModel>();
+}

@@ -1,0 +1,387 @@
+#pragma once
+
+#include "bloc/generic_bloc.h"
+#include "data/models/currency_model.h"
+#include "data/models/send_quote_model.h"
+#include "data/models/username_addresses_response.h"
+#include "presentation/enums/transaction_type_enum.h"
+#include "utilities/ui_clock.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+class PinFieldController;
+class Repository;
+struct Session;
+
+// The quote the Send dialog shows, or why there is none. Replaced whole on each change.
+struct FeeAndAmountAfterSendModel {
+    // No usable quote: the dialog has just opened, the amount check found an error,
+    // or a field changed since the quote was made.
+    static constexpr int noQuote = 9;
+    static constexpr int emptyAmount = 0;
+    static constexpr int unknownUser = 3;
+
+    double fee = 0;
+    double total = 0;
+    double totalUsd = 0;
+    double amount = 0;
+    double amountUsd = 0;
+    double feeUsd = 0;
+    int status = noQuote;
+
+    static FeeAndAmountAfterSendModel withStatus(int status)
+    {
+        FeeAndAmountAfterSendModel m;
+        m.status = status;
+        return m;
+    }
+    bool operator==(const FeeAndAmountAfterSendModel &) const = default;
+};
+
+// The whole send flow: the Send dialog, its summary with the quote countdown, the
+// passcode check and the send itself. One instance in the service locator, shared
+// by the Send dialog and its parts and by the screens that preset a recipient.
+//
+// A send moves money, so what is sent is decided by the quote alone: a quote is
+// kept together with the recipient, address and amount it was asked for, every
+// change of those fields (or of tab, sending type, currency or entry unit) drops
+// it, answers asked for other fields than those now shown are dropped, and the
+// send posts exactly the address and amount that the shown quote priced.
+class SendViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Taken from the service locator through SendState.")
+
+    // The dialog's own tabs: 0 "Send", 1 "Receive".
+    Q_PROPERTY(int tabIndex READ tabIndex NOTIFY tabIndexChanged)
+    // The sending-type bar: 0 "External", 1 "Internal".
+    Q_PROPERTY(int sendingTypeIndex READ sendingTypeIndex NOTIFY isInternalChanged)
+    Q_PROPERTY(bool isInternal READ isInternal NOTIFY isInternalChanged)
+
+    // The selected currency, as the card shows it.
+    Q_PROPERTY(bool hasCurrency READ hasCurrency NOTIFY currencyChanged)
+    Q_PROPERTY(QString coinCode READ coinCode NOTIFY currencyChanged)
+    Q_PROPERTY(QString coinName READ coinName NOTIFY currencyChanged)
+    Q_PROPERTY(QString currencyNetwork READ currencyNetwork NOTIFY currencyChanged)
+    Q_PROPERTY(QString currencyKind READ currencyKind NOTIFY currencyChanged)
+    Q_PROPERTY(QUrl iconUrl READ iconUrl NOTIFY currencyChanged)
+    Q_PROPERTY(QUrl networkBadgeUrl READ networkBadgeUrl NOTIFY currencyChanged)
+    Q_PROPERTY(bool isToken READ isToken NOTIFY currencyChanged)
+    Q_PROPERTY(QString balanceText READ balanceText NOTIFY currencyChanged)
+    Q_PROPERTY(QString balanceUsdText READ balanceUsdText NOTIFY currencyChanged)
+
+    // The recipient: an address (external) or a user name without suffix (internal).
+    Q_PROPERTY(QString recipient READ recipient NOTIFY recipientChanged)
+    Q_PROPERTY(bool usernameIsEmpty READ usernameIsEmpty NOTIFY usernameIsEmptyChanged)
+    // The address the user name shown resolved to; empty until its look-up answered.
+    Q_PROPERTY(QString internalAddress READ internalAddress NOTIFY internalAddressChanged)
+
+    // The amount as the field holds it, after the input filter.
+    Q_PROPERTY(QString amount READ amount NOTIFY amountChanged)
+    Q_PROPERTY(bool amountIsEmpty READ amountIsEmpty NOTIFY amountIsEmptyChanged)
+    // true: the amount is in US dollars; false: in the coin.
+    Q_PROPERTY(bool swap READ swap NOTIFY swapChanged)
+    // The unit the amount is typed in ("USD" or the coin code in capitals) and the one a tap switches to.
+    Q_PROPERTY(QString amountUnit READ amountUnit NOTIFY swapChanged)
+    Q_PROPERTY(QString switchUnit READ switchUnit NOTIFY swapChanged)
+    // The error line under the amount, translated; empty when there is none.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(double usdRate READ usdRate NOTIFY usdRateChanged)
+
+    // The quote record and the texts made from it.
+    Q_PROPERTY(int quoteStatus READ quoteStatus NOTIFY quoteChanged)
+    Q_PROPERTY(QString networkFeeText READ networkFeeText NOTIFY quoteChanged)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY quoteChanged)
+    Q_PROPERTY(QString totalLabel READ totalLabel CONSTANT)
+    Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY currencyChanged)
+    Q_PROPERTY(QString summaryTotalNumber READ summaryTotalNumber NOTIFY quoteChanged)
+    Q_PROPERTY(QString summaryTotalUsd READ summaryTotalUsd NOTIFY quoteChanged)
+    Q_PROPERTY(QString summaryRecipient READ summaryRecipient NOTIFY quoteChanged)
+    Q_PROPERTY(QString summaryNetwork READ summaryNetwork NOTIFY quoteChanged)
+    Q_PROPERTY(QString summaryFee READ summaryFee NOTIFY quoteChanged)
+    Q_PROPERTY(QString summaryTransactionType READ summaryTransactionType NOTIFY quoteChanged)
+    Q_PROPERTY(QString summaryReceiveAmount READ summaryReceiveAmount NOTIFY quoteChanged)
+    Q_PROPERTY(QString summaryReceiveUsd READ summaryReceiveUsd NOTIFY quoteChanged)
+
+    // The summary's countdown: shown while a quote's end time is set.
+    Q_PROPERTY(bool countdownShown READ countdownShown NOTIFY countdownChanged)
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownChanged)
+    Q_PROPERTY(int quoteRefreshCount READ quoteRefreshCount NOTIFY countdownChanged)
+
+    // The confirmation.
+    Q_PROPERTY(bool sending READ isSending NOTIFY sendingChanged)
+    Q_PROPERTY(bool passcodeError READ passcodeError NOTIFY passcodeErrorChanged)
+    Q_PROPERTY(PinFieldController *passcodeController READ passcodeController NOTIFY passcodeControllerChanged)
+
+public:
+    static constexpr int debounceMs = 500;
+    static constexpr qint64 quoteValidityMs = 10000;
+    static constexpr int maxQuoteRefreshes = 60;
+    static constexpr int passcodeResetMs = 1000;
+    // What a look-up gives for a user name without an account (or a failed look-up).
+    static inline const QString unknownUserMarker = QStringLiteral("username is not exist");
+
+    explicit SendViewModel(Repository *repository, QObject *parent = nullptr);
+    ~SendViewModel() override;
+
+    // Tests step time: delays run on the clock, now() is read from nowMs.
+    void setClock(UiClock *clock, std::function<qint64()> nowMs);
+
+    // Opening the Send dialog. The properties an opener passes: "currency" (coin code),
+    // "assetType" ("coin" or "token"), "network" and "transactionType" (a TransactionType).
+    static QUrl sendDialogSource();
+    static QUrl summarySource();
+    static QUrl passcodeDialogSource();
+    static QVariantMap dialogProperties(const QString &currency, const QString &assetType, const QString &network,
+                                        TransactionType type);
+    // Opens the Send dialog over the dashboard (black at 20 %) and returns its handle.
+    static int openSendDialog(const QString &currency, const QString &assetType, const QString &network,
+                              TransactionType type);
+
+    // What an opener may preset before the dialog opens (the dialog keeps them).
+    // The sending type itself is set by the dialog's opening from its type.
+    Q_INVOKABLE void presetRecipient(const QString &recipient, bool internal);
+    void setInternal(bool internal);
+    void setUsernameIsEmpty(bool empty);
+    // The contact picker starts the automatic re-quotes afresh.
+    Q_INVOKABLE void resetQuoteRefreshCount();
+
+    // The helper every currency screen offers: the icon of the first currency whose
+    // name matches the network (in any case), else of the list's first currency.
+    static QString getNetworkImage(const QString &network, const QList<CurrencyModel> &currencies);
+    // The amount field's filter, chosen by the currency's name: "usdt" and "usdc"
+    // (any case) allow 2 decimals, every other name 10.
+    static QString getRegularExpressionFormatter(const QString &currencyName);
+    // The part of text that the filter keeps (empty when nothing matches from its start).
+    static QString filterAmount(const QString &text, const QString &currencyName);
+
+    // The Send dialog's life. Opening resolves the currency, asks its dollar rate and
+    // starts the record afresh; closing (however it closes) stops the countdown and
+    // empties the recipient.
+    Q_INVOKABLE void dialogOpened(int handle, const QString &currency, const QString &assetType,
+                                  const QString &network, int transactionType);
+    Q_INVOKABLE void dialogClosed(int handle);
+    int dialogHandle() const { return m_dialogHandle; }
+
+    Q_INVOKABLE void selectTab(int index);
+    Q_INVOKABLE void selectSendingType(int index);
+
+    // The recipient field: typing (either form), Paste (reads the clipboard).
+    Q_INVOKABLE void setRecipient(const QString &text);
+    Q_INVOKABLE void pasteRecipient();
+    void pasteText(const std::optional<QString> &clipboardText);
+    // A tap on the user-name or amount field clears an amount of exactly "0".
+    Q_INVOKABLE void fieldTapped();
+
+    // The amount field: every edit (the filter applies), the unit switch, the first frame.
+    Q_INVOKABLE void setAmount(const QString &text);
+    Q_INVOKABLE void toggleSwap();
+    Q_INVOKABLE void amountFieldShown();
+
+    // "Continue", "Cancel", the currency card and "Contacts".
+    Q_INVOKABLE void continueToSummary();
+    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void openCurrencyDetails();
+    Q_INVOKABLE void openContacts();
+
+    // The summary: its life (for the countdown), "Go Back", "Confirm", and the result's "Done".
+    Q_INVOKABLE void summaryOpened(int handle, bool preview);
+    Q_INVOKABLE void summaryClosed(int handle);
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void confirm();
+    Q_INVOKABLE void done();
+
+    // The passcode dialog.
+    Q_INVOKABLE void passcodeDialogOpened(int handle);
+    Q_INVOKABLE void passcodeDialogClosed(int handle);
+    Q_INVOKABLE void passcodeEntered(const QString &code);
+    Q_INVOKABLE void passcodeTapped();
+    Q_INVOKABLE void cancelPasscode();
+
+    // Asks a quote for the recipient and amount shown now (the countdown, Paste and
+    // the debounced field changes come here).
+    void getSendQuote();
+    void getCurrencyRate();
+
+    int tabIndex() const { return m_tabIndex; }
+    int sendingTypeIndex() const { return m_isInternal.data() ? 1 : 0; }
+    bool isInternal() const { return m_isInternal.data(); }
+    bool hasCurrency() const { return m_selectedCurrency.has_value(); }
+    const std::optional<CurrencyModel> &selectedCurrency() const { return m_selectedCurrency; }
+    QString coinCode() const;
+    QString coinName() const;
+    QString currencyNetwork() const;
+    QString currencyKind() const;
+    QUrl iconUrl() const;
+    QUrl networkBadgeUrl() const;
+    bool isToken() const;
+    QString balanceText() const;
+    QString balanceUsdText() const;
+
+    QString recipient() const { return m_recipient; }
+    bool usernameIsEmpty() const { return m_usernameIsEmpty.data(); }
+    QString internalAddress() const { return m_internalAddress; }
+    QString amount() const { return m_amount; }
+    bool amountIsEmpty() const { return m_amountIsEmpty.data(); }
+    bool swap() const { return m_swap.data(); }
+    QString amountUnit() const;
+    QString switchUnit() const;
+    // Translated as a whole; the held text is the English one.
+    QString errorText() const;
+    double usdRate() const { return m_usdRate.data(); }
+
+    const FeeAndAmountAfterSendModel &feeAndAmount() const { return m_feeAndAmount.data(); }
+    int quoteStatus() const { return m_feeAndAmount.data().status; }
+    QString networkFeeText() const;
+    QString totalText() const;
+    QString totalLabel() const;
+    QString summaryTitle() const;
+    QString summaryTotalNumber() const;
+    QString summaryTotalUsd() const;
+    QString summaryRecipient() const;
+    QString summaryNetwork() const;
+    QString summaryFee() const;
+    QString summaryTransactionType() const;
+    QString summaryReceiveAmount() const;
+    QString summaryReceiveUsd() const;
+
+    std::optional<qint64> quoteExpiry() const { return m_quoteExpiry.data(); }
+    bool countdownShown() const { return m_quoteExpiry.data().has_value(); }
+    QString countdownText() const;
+    int quoteRefreshCount() const { return m_quoteRefreshCount; }
+
+    bool isSending() const { return m_sending; }
+    bool passcodeError() const { return m_passcodeError.data(); }
+    PinFieldController *passcodeController() const { return m_passcodeController; }
+
+signals:
+    void tabIndexChanged();
+    void isInternalChanged();
+    void currencyChanged();
+    void recipientChanged();
+    void usernameIsEmptyChanged();
+    void internalAddressChanged();
+    void amountChanged();
+    void amountIsEmptyChanged();
+    void swapChanged();
+    void errorTextChanged();
+    void usdRateChanged();
+    void quoteChanged();
+    void countdownChanged();
+    void sendingChanged();
+    void passcodeErrorChanged();
+    void passcodeControllerChanged();
+    // The passcode field takes the focus again after a wrong passcode was cleared.
+    void passcodeFocusRequested();
+
+private:
+    // What a quote was asked for; an answer is applied only while the fields still show it.
+    struct QuoteRequest {
+        quint64 fieldsVersion = 0;
+        bool internal = false;
+        QString recipient;
+        QString address;
+        QString amountText; // as sent: coin units
+        double typedValue = 0;
+        bool usdEntry = false;
+        CurrencyModel currency;
+    };
+
+    const Session *session() const;
+    void resolveCurrency(const QString &currency, const QString &assetType, const QString &network);
+    // Every change of what a quote describes: drops the record and any answer still to come.
+    void fieldsChanged(int recordStatus);
+    void setRecord(const FeeAndAmountAfterSendModel &record);
+    void setRecipientText(const QString &text);
+    void setAmountText(const QString &text);
+    void setInternalAddress(const QString &address);
+    void setErrorText(const QString &text);
+    void setQuoteExpiry(std::optional<qint64> expiry);
+    void amountEdited();
+    void scheduleQuoteCheck(double value, bool usdEntry);
+    void scheduleQuote();
+    void quoteCheck(double value, bool usdEntry);
+    void askQuote(QuoteRequest request);
+    void applyQuote(const QuoteRequest &request, const SendQuoteModel &answer);
+    bool requestIsCurrent(const QuoteRequest &request) const;
+    std::optional<QString> quoteAmountText(double value, bool usdEntry) const;
+    void lookUpAddress(const QString &userName, std::function<void(const QString &address)> done);
+    QString resolveAddress(const QList<UsernameAddressModel> &entries) const;
+    void send();
+    void verifyBiometrics();
+    void closePasscodeDialog();
+    void startCountdown();
+    void stopCountdown();
+    void cancelDebounce();
+    qint64 now() const;
+    void closeHandle(int &handle);
+
+    Repository *m_repository;
+    UiClock *m_clock;
+    std::function<qint64()> m_nowMs;
+
+    int m_dialogHandle = 0;
+    int m_summaryHandle = 0;
+    int m_resultHandle = 0;
+    int m_passcodeHandle = 0;
+    int m_progressHandle = 0;
+    int m_tabIndex = 0;
+
+    GenericBloc<bool> m_isInternal;
+    GenericBloc<bool> m_usernameIsEmpty;
+    GenericBloc<bool> m_amountIsEmpty;
+    GenericBloc<bool> m_swap;
+    GenericBloc<bool> m_passcodeError;
+    GenericBloc<QString> m_errorText;
+    GenericBloc<double> m_usdRate;
+    GenericBloc<FeeAndAmountAfterSendModel> m_feeAndAmount;
+    GenericBloc<std::optional<qint64>> m_quoteExpiry;
+
+    std::optional<CurrencyModel> m_selectedCurrency;
+    QList<CurrencyModel> m_sessionCurrencies;
+    QString m_recipient;
+    QString m_amount;
+    QString m_internalAddress;
+    // The user name internalAddress belongs to.
+    QString m_internalAddressOwner;
+    int m_quoteRefreshCount = 0;
+
+    // Bumped by every change of what a quote describes.
+    quint64 m_fieldsVersion = 1;
+    // Bumped by every opening, so that a rate asked for an earlier one is dropped.
+    quint64 m_openingVersion = 0;
+    UiClock::Token m_debounce = 0;
+    UiClock::Token m_countdownTick = 0;
+    UiClock::Token m_passcodeReset = 0;
+    // The quote the record shows, as it was asked for.
+    std::optional<QuoteRequest> m_quoted;
+    bool m_sending = false;
+    // A successful send uses its quote up: the summary beneath the result cannot send it again.
+    bool m_quoteSpent = false;
+    bool m_twoStepPending = false;
+    PinFieldController *m_passcodeController = nullptr;
+};
+
+// The Send dialog's, its summary's and its passcode dialog's way to the registered view model.
+class SendState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SendViewModel *viewModel READ viewModel CONSTANT)
+    // The receive view the "Receive" tab hosts; empty while the client has none.
+    Q_PROPERTY(QUrl receiveViewSource READ receiveViewSource CONSTANT)
+public:
+    explicit SendState(QObject *parent = nullptr);
+    SendViewModel *viewModel() const { return m_viewModel; }
+    static QUrl receiveViewSource();
+
+private:
+    QPointer<SendViewModel> m_viewModel;
+};

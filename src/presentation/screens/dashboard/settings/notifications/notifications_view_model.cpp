@@ -1,0 +1,176 @@
+#include "presentation/screens/dashboard/settings/notifications/notifications_view_model.h"
+
+#include "bloc/session_cubit.h"
+#include "data/repositories/repository.h"
+#include "lang/localization.h"
+#include "presentation/screens/general/front_door.h"
+#include "utilities/api_utils.h"
+#include "utilities/toasts.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcNotifications, "korvalent.notifications")
+
+namespace {
+
+bool isOn(const std::optional<ParametersModelNum> &parameter)
+{
+    const std::optional<Number> value = SessionDetails::valueOf(parameter);
+    return value && value->toDouble() == 1;
+}
+
+ApiUtils::Json flagField(const QString &name, bool on)
+{
+    return ApiUtils::makeField(QStringLiteral("notifications"), name, on ? 1 : 0);
+}
+
+} // namespace
+
+NotificationsViewModel::NotificationsViewModel(QObject *parent)
+    : NotificationsViewModel(FrontDoor::repository(), parent)
+{
+    if (SessionCubit *cubit = FrontDoor::sessionCubit(); cubit && cubit->sessionPtr())
+        updateNotificationSwitchers(cubit->session());
+}
+
+NotificationsViewModel::NotificationsViewModel(Repository *repository, QObject *parent)
+    : QObject(parent),
+      m_repository(repository),
+      m_notificationsList{
+          {QStringLiteral("All Notifications"), std::nullopt, false, allNotifications},
+          {QStringLiteral("News"),
+           QStringLiteral("Enable this to receive the latest updates and insights on the fintech industry and your "
+                          "app features."),
+           false, news},
+          {QStringLiteral("Promotions"),
+           QStringLiteral("Enable this to get exclusive offers and discounts from your app and its partners."), false,
+           promotions},
+          {QStringLiteral("Price Changes"),
+           QStringLiteral("Enable this to be notified of any changes in the prices of your products or services."),
+           false, priceChanges},
+      },
+      m_notificationsBloc({}, [this] { refreshRows(); }),
+      m_rows(new SettingsRowsModel({"title", "description", "on", "rowId"}, this))
+{
+}
+
+QString NotificationsViewModel::parameterOf(int id)
+{
+    switch (id) {
+    case news: return QStringLiteral("news_notifications");
+    case promotions: return QStringLiteral("promotions_notifications");
+    case priceChanges: return QStringLiteral("price_changes_notifications");
+    default: return QString();
+    }
+}
+
+void NotificationsViewModel::updateNotificationSwitchers(const Session &session)
+{
+    emitList();
+    Flags flags;
+    if (session.details) {
+        flags.news = isOn(session.details->newsNotifications);
+        flags.promotions = isOn(session.details->promotionsNotifications);
+        flags.priceChanges = isOn(session.details->priceChangesNotifications);
+    }
+    m_confirmed = flags;
+    if (flags.news && flags.promotions && flags.priceChanges) {
+        for (NotificationsModel &row : m_notificationsList)
+            row.enabled = true;
+        emitList();
+        return;
+    }
+    const std::pair<int, bool> rows[] = {{news, flags.news}, {promotions, flags.promotions},
+                                         {priceChanges, flags.priceChanges}};
+    for (const auto &[id, on] : rows) {
+        if (!on)
+            continue;
+        m_notificationsList[id].enabled = true;
+        emitList();
+    }
+}
+
+void NotificationsViewModel::enableDisableNotification(bool value, int id)
+{
+    if (id < allNotifications || id > priceChanges)
+        return;
+    if (id == allNotifications) {
+        for (NotificationsModel &row : m_notificationsList)
+            row.enabled = value;
+    } else {
+        m_notificationsList[allNotifications].enabled = false;
+        m_notificationsList[id].enabled = value;
+        if (m_notificationsList[news].enabled && m_notificationsList[promotions].enabled
+            && m_notificationsList[priceChanges].enabled)
+            m_notificationsList[allNotifications].enabled = true;
+    }
+    if (!m_repository)
+        return;
+    const Flags sent = currentFlags();
+    const int request = ++m_lastRequest;
+    m_repository->authenticationApi()->enableNotification(
+        flagField(parameterOf(news), sent.news), flagField(parameterOf(priceChanges), sent.priceChanges),
+        flagField(parameterOf(promotions), sent.promotions), this, [this, sent, request](MainAppResponse answer) {
+            const bool latest = request == m_lastRequest;
+            if (answer.hasStatus(0)) {
+                // The rows go back to what the backend holds, so that the next flip
+                // does not quietly send the refused positions again. A later flip
+                // still in flight carries every flag and decides on its own.
+                if (latest) {
+                    applyFlags(m_confirmed);
+                    emitList();
+                }
+                FrontDoor::showToast(answer.transportFailure
+                                         ? Localization::i18n(
+                                               QStringLiteral("Please check your connection and try again."))
+                                         // No catalogue entry: shown in English in every locale.
+                                         : QStringLiteral("Error updating notification settings"),
+                                     ToastKind::error);
+                emit answerHandled(false);
+                return;
+            }
+            if (!answer.isSuccess()) {
+                emit answerHandled(false);
+                return;
+            }
+            m_confirmed = sent;
+            // The held session follows, so that a card made later starts from these positions.
+            if (answer.session.details) {
+                if (SessionCubit *cubit = FrontDoor::sessionCubit())
+                    cubit->onUpdateSession(std::make_shared<const Session>(answer.session));
+            }
+            emitList();
+            emit answerHandled(true);
+        });
+}
+
+NotificationsViewModel::Flags NotificationsViewModel::currentFlags() const
+{
+    return Flags{m_notificationsList[news].enabled, m_notificationsList[promotions].enabled,
+                 m_notificationsList[priceChanges].enabled};
+}
+
+void NotificationsViewModel::applyFlags(const Flags &flags)
+{
+    m_notificationsList[news].enabled = flags.news;
+    m_notificationsList[promotions].enabled = flags.promotions;
+    m_notificationsList[priceChanges].enabled = flags.priceChanges;
+    m_notificationsList[allNotifications].enabled = flags.news && flags.promotions && flags.priceChanges;
+}
+
+void NotificationsViewModel::emitList()
+{
+    m_notificationsBloc.onUpdateData(m_notificationsList);
+}
+
+void NotificationsViewModel::refreshRows()
+{
+    QList<QVariantMap> rows;
+    for (const NotificationsModel &row : m_notificationsBloc.data()) {
+        rows.append({{QStringLiteral("title"), row.title},
+                     {QStringLiteral("description"), row.description.value_or(QString())},
+                     {QStringLiteral("on"), row.enabled},
+                     {QStringLiteral("rowId"), row.id}});
+    }
+    m_rows->setRows(std::move(rows));
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Templates as T
+import Korvalent
+
+// An on/off switch that only shows `on`: a click or Space asks for the other
+// position through `flipRequested`, and the switch moves when `on` changes.
+T.AbstractButton {
+    id: root
+
+    property bool on: false
+
+    signal flipRequested(bool value)
+
+    implicitWidth: 52
+    implicitHeight: 30
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: root.on
+
+    onClicked: root.flipRequested(!root.on)
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    background: Rectangle {
+        radius: height / 2
+        color: root.on ? MyColors.alternativeViolet600 : MyColors.neutralGrey300
+
+        FocusRing {
+            target: parent
+            cornerRadius: parent.radius
+            shown: root.visualFocus
+        }
+
+        Rectangle {
+            objectName: "switchKnob"
+            width: parent.height - 6
+            height: width
+            radius: width / 2
+            y: 3
+            x: (root.on !== root.mirrored) ? parent.width - width - 3 : 3
+            color: "white"
+
+            Behavior on x { NumberAnimation { duration: 120 } }
+        }
+    }
+}

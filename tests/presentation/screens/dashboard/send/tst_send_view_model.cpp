@@ -1,0 +1,633 @@
+#include "../../front_door_fixture.h"
+
+#include "bloc/session_cubit.h"
+#include "data/repositories/repository.h"
+#include "presentation/common_widgets/pin_field_controller.h"
+#include "presentation/screens/dashboard/send/send_view_model.h"
+#include "utilities/format_utils.h"
+#include "utilities/ui_clock.h"
+
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <functional>
+#include <map>
+
+using namespace FrontDoorTest;
+
+namespace {
+
+const QString kBob = QStringLiteral("bob@example.com");
+const QString kCarol = QStringLiteral("carol@example.com");
+
+QString text(const nlohmann::ordered_json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+// The coin amount of a summary text such as "0.1 ETH".
+double leadingNumber(const QString &text)
+{
+    return text.section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
+} // namespace
+
+// The send flow's rules against the backend double: every request the view model
+// makes reaches the double, which records it and keeps both users' books.
+class TestSendViewModel : public QObject {
+    Q_OBJECT
+
+    qint64 now() const { return m_epoch + m_clock.now(); }
+
+    // A live session for the account, held by the shell as a sign-in leaves it.
+    void signIn(const QString &email)
+    {
+        signedInAs(m_backend->double_, email, QString());
+        bool done = false;
+        m_backend->app->repository()->customersApi()->getAppStatus(this, [&](MainAppResponse answer) {
+            m_backend->app->sessionCubit()->onUpdateSession(answer.session);
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+        QVERIFY(!m_backend->app->sessionCubit()->session().currencyList.isEmpty());
+    }
+
+    SendViewModel *vm() { return getItInstance().getOrRegister<SendViewModel>(m_backend->app->repository()); }
+
+    int pending() const { return m_backend->app->repository()->customersApi()->pendingRequests(); }
+
+    // Lets every request in flight be answered.
+    void settle()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(pending(), 0, 5000);
+    }
+
+    // The debouncer fires, then what it asked for is answered (a look-up, then its quote).
+    void debounce()
+    {
+        m_clock.advance(SendViewModel::debounceMs);
+        settle();
+        settle();
+    }
+
+    void open(const QString &coin = QStringLiteral("eth"), const QString &kind = QStringLiteral("coin"),
+              const QString &network = QStringLiteral("Ethereum"), TransactionType type = TransactionType::send)
+    {
+        SendViewModel *model = vm();
+        model->setClock(&m_clock, [this] { return now(); });
+        m_dialog = SendViewModel::openSendDialog(coin, kind, network, type);
+        model->dialogOpened(m_dialog, coin, kind, network, int(type));
+        QVERIFY(model->hasCurrency());
+        settle(); // the dollar rate
+        QVERIFY(model->usdRate() > 0);
+    }
+
+    void internalTo(const QString &userName, const QString &amount)
+    {
+        vm()->selectSendingType(1);
+        vm()->setAmount(amount);
+        vm()->setRecipient(userName);
+    }
+
+    int sends() const { return m_backend->double_.requestCount(QStringLiteral("sendCoins")); }
+
+    nlohmann::ordered_json lastSend() const
+    {
+        return m_backend->double_.lastRequest(QStringLiteral("sendCoins"))->json()["sendCoins"];
+    }
+
+    // "Continue", then "Confirm" twice: what the summary showed is kept for the comparison.
+    void continueAndConfirm()
+    {
+        vm()->continueToSummary();
+        m_shownRecipient = vm()->summaryRecipient();
+        m_shownAmount = vm()->summaryReceiveAmount();
+        vm()->confirm();
+        vm()->confirm();
+        settle();
+    }
+
+    // The one send of what the summary showed, to the address of the named user.
+    void verifyOneSendTo(const QString &email)
+    {
+        QCOMPARE(sends(), 1);
+        const nlohmann::ordered_json sent = lastSend();
+        QCOMPARE(QString::fromStdString(sent["address"].get<std::string>()),
+                 m_backend->double_.depositAddress(email, QStringLiteral("eth")));
+        QCOMPARE(QString::fromStdString(sent["amount"].get<std::string>()).toDouble(), leadingNumber(m_shownAmount));
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("SendResult")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Localization::setCurrentLocale(QStringLiteral("en_US"));
+    }
+
+    void init()
+    {
+        resetClientState();
+        m_backend = std::make_unique<Backend>();
+        m_backend->double_.createAccount(kCarol, kPassword, QStringLiteral("222222"), QStringLiteral("carol"));
+        m_clock = ManualUiClock();
+        m_epoch = QDateTime::currentMSecsSinceEpoch();
+        m_toasts.clear();
+        FrontDoor::setToastObserver([this](const QString &m, int) { m_toasts << m; });
+        m_dialog = 0;
+        m_shownRecipient.clear();
+        m_shownAmount.clear();
+    }
+
+    void cleanup()
+    {
+        FrontDoor::setToastObserver(nullptr);
+        resetClientState();
+        m_backend.reset();
+    }
+
+    // Each mended path ends with no send or exactly one send of what the summary showed.
+    void mendedCases_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("recipient"); // the e-mail of who gets the one send; empty: no send
+        QTest::newRow("amount changed after the quote") << "amountAfterQuote" << "";
+        QTest::newRow("recipient changed after the quote") << "recipientAfterQuote" << "";
+        QTest::newRow("another user name pasted") << "pasteOtherName" << kCarol;
+        QTest::newRow("an older name's look-up answers last") << "olderLookupLast" << kCarol;
+        QTest::newRow("a failed look-up") << "failedLookup" << "";
+        QTest::newRow("a user with no address for the currency") << "emptyAddress" << "";
+        QTest::newRow("a quote with a zero rate") << "zeroRate" << "";
+        QTest::newRow("a failed quote after a good one") << "failedQuote" << "";
+        QTest::newRow("Confirm pressed twice") << "doubleConfirm" << kBob;
+        QTest::newRow("the amount field shown anew") << "pageShownAnew" << "";
+    }
+    void mendedCases()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, recipient);
+        signIn(kAlice);
+        open();
+        const std::map<QString, std::function<void()>> scripts = {
+            {"amountAfterQuote",
+             [&] {
+                 internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+                 debounce();
+                 QCOMPARE(vm()->quoteStatus(), 1);
+                 vm()->setAmount(QStringLiteral("0.2"));
+             }},
+            {"recipientAfterQuote",
+             [&] {
+                 internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+                 debounce();
+                 QVERIFY(!vm()->internalAddress().isEmpty());
+                 vm()->setRecipient(QStringLiteral("carol"));
+                 QCOMPARE(vm()->internalAddress(), QString());
+             }},
+            {"pasteOtherName",
+             [&] {
+                 internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+                 debounce();
+                 vm()->pasteText(QStringLiteral("carol"));
+                 QCOMPARE(vm()->quoteStatus(), FeeAndAmountAfterSendModel::noQuote);
+                 debounce();
+                 QCOMPARE(vm()->internalAddress(), m_backend->double_.depositAddress(kCarol, "eth"));
+             }},
+            {"olderLookupLast",
+             [&] {
+                 m_backend->double_.setSlowDelay(300);
+                 m_backend->double_.setFault(QStringLiteral("getUserName"), BackendDouble::Fault::slow, 1);
+                 internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+                 QSignalSpy answered(&m_backend->double_, &BackendDouble::answered);
+                 m_clock.advance(SendViewModel::debounceMs); // bob's look-up leaves, slow
+                 vm()->setRecipient(QStringLiteral("carol"));
+                 debounce();
+                 QCOMPARE(vm()->quoteStatus(), 1);
+                 settle(); // bob's answer lands last
+                 QCOMPARE(vm()->internalAddress(), m_backend->double_.depositAddress(kCarol, "eth"));
+                 QCOMPARE(vm()->quoteStatus(), 1);
+             }},
+            {"failedLookup",
+             [&] {
+                 m_backend->double_.setFault(QStringLiteral("getUserName"), BackendDouble::Fault::http500);
+                 internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+                 debounce();
+                 QCOMPARE(vm()->internalAddress(), QString());
+                 QCOMPARE(vm()->quoteStatus(), FeeAndAmountAfterSendModel::unknownUser);
+                 QCOMPARE(m_toasts, QStringList{"Please enter valid username"});
+             }},
+            {"emptyAddress",
+             [&] {
+                 m_backend->double_.setAnswerPatch(
+                     QStringLiteral("getUserName"),
+                     {{"list", {{{"address", "0xabc"}, {"blockchain", "eth"}, {"scope", "decentralized"}}}}});
+                 internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+                 debounce();
+                 QCOMPARE(m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost")), 0);
+                 QCOMPARE(vm()->quoteStatus(), FeeAndAmountAfterSendModel::unknownUser);
+             }},
+            {"zeroRate",
+             [&] {
+                 m_backend->double_.setAnswerPatch(QStringLiteral("estimateTransactionCost"),
+                                                   {{"dollarExchangeRate", 0}});
+                 internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+                 debounce();
+                 QCOMPARE(vm()->quoteStatus(), FeeAndAmountAfterSendModel::noQuote);
+                 QCOMPARE(vm()->errorText(), QStringLiteral("Failed to estimate cost for this transaction"));
+                 QVERIFY(!vm()->summaryReceiveUsd().contains(QLatin1String("inf"), Qt::CaseInsensitive));
+                 QVERIFY(vm()->usdRate() > 0);
+             }},
+            {"failedQuote",
+             [&] {
+                 internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+                 debounce();
+                 m_backend->double_.setFault(QStringLiteral("estimateTransactionCost"), BackendDouble::Fault::noAnswer);
+                 vm()->continueToSummary();
+                 m_clock.advance(SendViewModel::quoteValidityMs); // the countdown re-quotes, and that fails
+                 settle();
+                 QCOMPARE(vm()->quoteStatus(), FeeAndAmountAfterSendModel::noQuote);
+                 QVERIFY(m_toasts.contains("Please check your connection and try again."));
+             }},
+            {"doubleConfirm",
+             [&] {
+                 internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+                 debounce();
+             }},
+            {"pageShownAnew",
+             [&] {
+                 internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+                 debounce();
+                 vm()->selectTab(1);
+                 vm()->selectTab(0);
+                 QCOMPARE(vm()->amount(), QString());
+             }},
+        };
+        scripts.at(script)();
+        continueAndConfirm();
+        if (recipient.isEmpty()) {
+            QCOMPARE(sends(), 0);
+            QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendProgressDialog")));
+        } else {
+            verifyOneSendTo(recipient);
+            QCOMPARE(m_shownRecipient, m_backend->double_.profileValue(recipient, "user_name").value() + ".korvalent");
+        }
+    }
+
+    void tokenKindInAnyCase()
+    {
+        signIn(kAlice);
+        // The backend spells the kind "Token" here: the token forms must still be used.
+        Session session = m_backend->app->sessionCubit()->session();
+        for (CurrencyModel &currency : session.currencyList) {
+            if (currency.type == QLatin1String("token"))
+                currency.type = QStringLiteral("Token");
+        }
+        m_backend->app->sessionCubit()->onUpdateSession(session);
+        open(QStringLiteral("usdt"), QStringLiteral("Token"), QStringLiteral("Ethereum"));
+        QCOMPARE(vm()->currencyKind(), QStringLiteral("Token"));
+        internalTo(QStringLiteral("bob"), QStringLiteral("25"));
+        debounce();
+        QCOMPARE(vm()->quoteStatus(), 1);
+        const auto quote = m_backend->double_.lastRequest(QStringLiteral("estimateTransactionCost"))->json();
+        QVERIFY(quote["blockChain"].contains("eth"));
+        QCOMPARE(text(quote["blockChain"]["eth"]["wallet"]["estimateTransactionCost"]["token"]), QStringLiteral("usdt"));
+        // The token's own dollar rate (1), not the chain's.
+        QCOMPARE(vm()->usdRate(), 1.0);
+        QCOMPARE(vm()->networkFeeText().section(' ', 1, 1), QStringLiteral("ETH"));
+        const double before = m_backend->double_.balance(kBob, "usdt", "eth").value_or(0);
+        continueAndConfirm();
+        QCOMPARE(sends(), 1);
+        QCOMPARE(text(lastSend()["token"]), QStringLiteral("usdt"));
+        QCOMPARE(text(lastSend()["responseFormat"]), QStringLiteral("json"));
+        QCOMPARE(m_backend->double_.balance(kBob, "usdt", "eth").value_or(0), before + 25);
+    }
+
+    // An internal send changes both users' books in the double.
+    void internalSendMovesTheMoney()
+    {
+        signIn(kAlice);
+        open();
+        const double alice = m_backend->double_.balance(kAlice, "eth").value();
+        const double bob = m_backend->double_.balance(kBob, "eth").value();
+        const int aliceTx = m_backend->double_.transactionCount(kAlice);
+        const int bobTx = m_backend->double_.transactionCount(kBob);
+        internalTo(QStringLiteral("bob"), QStringLiteral("0.25"));
+        debounce();
+        QCOMPARE(vm()->summaryTransactionType(), QStringLiteral("Internal"));
+        continueAndConfirm();
+        verifyOneSendTo(kBob);
+        QCOMPARE(m_backend->double_.balance(kAlice, "eth").value(), alice - 0.25);
+        QCOMPARE(m_backend->double_.balance(kBob, "eth").value(), bob + 0.25);
+        QCOMPARE(m_backend->double_.transactionCount(kAlice), aliceTx + 1);
+        QCOMPARE(m_backend->double_.transactionCount(kBob), bobTx + 1);
+        QVERIFY(!vm()->countdownShown());
+        vm()->done();
+        QCOMPARE(appRouter()->dialogCount(), 0);
+        QCOMPARE(vm()->recipient(), QString());
+    }
+
+    void dollarEntryConvertsWithEightDecimals()
+    {
+        signIn(kAlice);
+        open();
+        vm()->toggleSwap();
+        QCOMPARE(vm()->amountUnit(), QStringLiteral("USD"));
+        QCOMPARE(vm()->switchUnit(), QStringLiteral("ETH"));
+        const double rate = vm()->usdRate();
+        internalTo(QStringLiteral("bob"), QStringLiteral("50"));
+        debounce();
+        const auto quote = m_backend->double_.lastRequest(QStringLiteral("estimateTransactionCost"))->json();
+        const QString asked = QString::fromStdString(
+            quote["blockChain"]["eth"]["wallet"]["estimateTransactionCost"]["amount"].get<std::string>());
+        QCOMPARE(asked, QString::number(50 / rate, 'f', 8));
+        QCOMPARE(vm()->feeAndAmount().amountUsd, 50.0);
+        continueAndConfirm();
+        QCOMPARE(QString::fromStdString(lastSend()["amount"].get<std::string>()), asked);
+    }
+
+    void amountLimits_data()
+    {
+        QTest::addColumn<bool>("internal");
+        QTest::addColumn<bool>("dollars");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("quoted");
+        QTest::newRow("above the balance") << false << false << "4" << "Insufficient balance" << false;
+        QTest::newRow("the balance itself") << false << false << "3.75" << "" << false;
+        QTest::newRow("below the minimum") << false << false << "0.001" << "Minimum withdrawal: 0.005 eth" << false;
+        QTest::newRow("no minimum inside") << true << false << "0.001" << "" << true;
+        QTest::newRow("dollars above the balance") << false << true << "1000000" << "Insufficient balance" << false;
+        QTest::newRow("dollars below the minimum") << false << true << "1" << "Minimum withdrawal: %1 USD" << false;
+    }
+    void amountLimits()
+    {
+        QFETCH(bool, internal);
+        QFETCH(bool, dollars);
+        QFETCH(QString, amount);
+        QFETCH(QString, error);
+        QFETCH(bool, quoted);
+        signIn(kAlice);
+        open();
+        if (dollars)
+            vm()->toggleSwap();
+        vm()->selectSendingType(internal ? 1 : 0);
+        vm()->setRecipient(internal ? QStringLiteral("bob") : m_backend->double_.depositAddress(kBob, "eth"));
+        vm()->setAmount(amount);
+        if (error.contains(QLatin1String("%1")))
+            error = error.arg(Utils::plainNumberText(vm()->selectedCurrency()->minSendingValueInDollar));
+        QCOMPARE(vm()->errorText(), error);
+        debounce();
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost")), quoted ? 1 : 0);
+        QCOMPARE(vm()->quoteStatus(), quoted ? 1 : int(FeeAndAmountAfterSendModel::noQuote));
+    }
+
+    void inputFilter_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("usdt keeps 2 decimals") << "USDT" << "1.234" << "1.23";
+        QTest::newRow("usdc in any case") << "usdc" << "0.129" << "0.12";
+        QTest::newRow("others keep 10") << "Ethereum" << "0.123456789012" << "0.1234567890";
+        QTest::newRow("a letter after the number") << "Ethereum" << "12a" << "12";
+        QTest::newRow("a second point") << "Ethereum" << "1.2.3" << "1.2";
+        QTest::newRow("a point first") << "Ethereum" << ".5" << "";
+        QTest::newRow("other digits") << "Ethereum" << "١٢" << "";
+    }
+    void inputFilter()
+    {
+        QFETCH(QString, currency);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(SendViewModel::filterAmount(typed, currency), kept);
+    }
+
+    // One debouncer serves both fields: only the last change within 500 ms asks.
+    void debounceIsShared()
+    {
+        signIn(kAlice);
+        open();
+        vm()->selectSendingType(1);
+        vm()->setAmount(QStringLiteral("0.1"));
+        m_clock.advance(SendViewModel::debounceMs - 1);
+        vm()->setRecipient(QStringLiteral("bob"));
+        m_clock.advance(SendViewModel::debounceMs - 1);
+        settle();
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("getUserName")), 0);
+        debounce();
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("getUserName")), 1);
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost")), 1);
+        // Emptying the amount drops a check still waiting.
+        vm()->setAmount(QStringLiteral("0.2"));
+        vm()->setAmount(QString());
+        debounce();
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost")), 1);
+        QCOMPARE(vm()->quoteStatus(), int(FeeAndAmountAfterSendModel::emptyAmount));
+    }
+
+    // The summary re-quotes when its quote runs out, at most 60 times per opening.
+    void countdownRequotesSixtyTimes()
+    {
+        signIn(kAlice);
+        open();
+        internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+        debounce();
+        vm()->continueToSummary();
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("SendSummary")));
+        QCOMPARE(vm()->countdownText(), QStringLiteral("10s"));
+        m_clock.advance(2500);
+        QCOMPARE(vm()->countdownText(), QStringLiteral("7s"));
+        const int quotes = m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost"));
+        for (int i = 1; i <= SendViewModel::maxQuoteRefreshes; ++i) {
+            m_clock.advance(SendViewModel::quoteValidityMs);
+            settle();
+            settle();
+            QCOMPARE(vm()->quoteRefreshCount(), i);
+        }
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost")), quotes + 60);
+        m_clock.advance(SendViewModel::quoteValidityMs);
+        settle();
+        QCOMPARE(vm()->countdownText(), QStringLiteral("0"));
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost")), quotes + 60);
+        // "Go Back" and a new summary do not start the count again; a new opening does.
+        vm()->goBack();
+        QCOMPARE(vm()->quoteRefreshCount(), 60);
+        vm()->cancel();
+        QCOMPARE(m_clock.pendingCount(), 0);
+        QVERIFY(!vm()->countdownShown());
+        open();
+        QCOMPARE(vm()->quoteRefreshCount(), 0);
+    }
+
+    void closingClearsTheCountdownAndTheRecipient()
+    {
+        signIn(kAlice);
+        open();
+        internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+        debounce();
+        vm()->continueToSummary();
+        QVERIFY(vm()->countdownShown());
+        vm()->done();
+        QCOMPARE(appRouter()->dialogCount(), 0);
+        QVERIFY(!vm()->countdownShown());
+        QCOMPARE(vm()->recipient(), QString());
+        QCOMPARE(m_clock.pendingCount(), 0);
+        m_clock.advance(10 * SendViewModel::quoteValidityMs);
+        settle();
+        QCOMPARE(vm()->quoteRefreshCount(), 0);
+    }
+
+    void continueToasts_data()
+    {
+        QTest::addColumn<QString>("recipient");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("no recipient") << "" << "0.1" << "Please enter recipient address before proceeding";
+        QTest::newRow("no amount") << "bob" << "" << "Please enter valid amount";
+        QTest::newRow("unknown user") << "nobody" << "0.1" << "Please enter valid username";
+    }
+    void continueToasts()
+    {
+        QFETCH(QString, recipient);
+        QFETCH(QString, amount);
+        QFETCH(QString, toast);
+        signIn(kAlice);
+        open();
+        internalTo(recipient, amount.isEmpty() ? QStringLiteral("0.1") : amount);
+        if (amount.isEmpty())
+            vm()->setAmount(QString()); // emptied by hand
+        debounce();
+        m_toasts.clear();
+        vm()->continueToSummary();
+        QCOMPARE(m_toasts, QStringList{toast});
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendSummary")));
+    }
+
+    void twoStepPasscode()
+    {
+        signIn(kBob);
+        open();
+        internalTo(QStringLiteral("carol"), QStringLiteral("0.1"));
+        debounce();
+        vm()->continueToSummary();
+        vm()->confirm();
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("CurrentPasscodeSend")));
+        PinFieldController *pin = vm()->passcodeController();
+        QVERIFY(pin);
+        pin->setText(QStringLiteral("111111"));
+        m_clock.advance(PinFieldController::completionDelayMs);
+        QVERIFY(vm()->passcodeError());
+        vm()->confirm();
+        vm()->passcodeEntered(QStringLiteral("654321")); // ignored while the wrong one shows
+        m_clock.advance(SendViewModel::passcodeResetMs);
+        QVERIFY(!vm()->passcodeError());
+        QCOMPARE(pin->text(), QString());
+        QCOMPARE(sends(), 0);
+        pin->setText(QStringLiteral("654321"));
+        m_clock.advance(PinFieldController::completionDelayMs);
+        vm()->passcodeEntered(QStringLiteral("654321"));
+        settle();
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("CurrentPasscodeSend")));
+        QCOMPARE(sends(), 1);
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("SendResult")));
+    }
+
+    void sendAnswers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("status 2 counts as success") << "status2" << true << "";
+        QTest::newRow("refused") << "refused" << false << "Request refused";
+        // A closed connection is not used here: the transport sends the request again by itself.
+        QTest::newRow("failed request") << "failed" << false << "Please check your connection and try again.";
+    }
+    void sendAnswers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, success);
+        QFETCH(QString, toast);
+        signIn(kAlice);
+        open();
+        internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
+        debounce();
+        if (kind == QLatin1String("status2"))
+            m_backend->double_.setAnswerPatch(QStringLiteral("sendCoins"), {{"status", 2}});
+        else if (kind == QLatin1String("refused"))
+            m_backend->double_.setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::refused);
+        else
+            m_backend->double_.setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::http500);
+        m_toasts.clear();
+        continueAndConfirm();
+        QCOMPARE(sends(), 1);
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendProgressDialog")));
+        QCOMPARE(appRouter()->hasDialog(QStringLiteral("SendResult")), success);
+        QCOMPARE(m_toasts, success ? QStringList() : QStringList{toast});
+        QVERIFY(!vm()->countdownShown());
+        if (!success) {
+            // The refused quote is gone: confirming again sends nothing.
+            QCOMPARE(vm()->quoteStatus(), FeeAndAmountAfterSendModel::noQuote);
+            vm()->confirm();
+            settle();
+            QCOMPARE(sends(), 1);
+        }
+    }
+
+    void rowsOfTheInitialRecord()
+    {
+        signIn(kAlice);
+        open();
+        QCOMPARE(vm()->quoteStatus(), FeeAndAmountAfterSendModel::noQuote);
+        QCOMPARE(vm()->networkFeeText(), QStringLiteral("0.0 ETH ($0 USD)"));
+        QCOMPARE(vm()->totalText(), QStringLiteral("0.0 ETH ($0 USD)"));
+        QCOMPARE(vm()->totalLabel(), QStringLiteral("Total Amount + Fee"));
+        QCOMPARE(vm()->balanceText(), QStringLiteral("3.75 ETH"));
+        // "Continue" with a recipient and no quote does nothing.
+        vm()->setRecipient(m_backend->double_.depositAddress(kBob, "eth"));
+        m_toasts.clear();
+        vm()->continueToSummary();
+        QCOMPARE(m_toasts, QStringList());
+    }
+
+    void openingTypes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("internal");
+        QTest::newRow("send") << int(TransactionType::send) << 0 << false;
+        QTest::newRow("receive") << int(TransactionType::receive) << 1 << false;
+        QTest::newRow("internal contacts") << int(TransactionType::internalcontacts) << 0 << true;
+        QTest::newRow("external contacts") << int(TransactionType::externalcontacts) << 0 << false;
+    }
+    void openingTypes()
+    {
+        QFETCH(int, type);
+        QFETCH(int, tab);
+        QFETCH(bool, internal);
+        signIn(kAlice);
+        vm()->presetRecipient(QStringLiteral("bob"), true);
+        open(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"), TransactionType(type));
+        QCOMPARE(vm()->tabIndex(), tab);
+        QCOMPARE(vm()->isInternal(), internal);
+        QCOMPARE(vm()->recipient(), QStringLiteral("bob"));
+        QVERIFY(!vm()->usernameIsEmpty());
+    }
+
+private:
+    std::unique_ptr<Backend> m_backend;
+    ManualUiClock m_clock;
+    qint64 m_epoch = 0;
+    int m_dialog = 0;
+    QStringList m_toasts;
+    QString m_shownRecipient;
+    QString m_shownAmount;
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    TestSendViewModel test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_send_view_model.moc"

@@ -1,0 +1,172 @@
+#include "dashboard_fixture.h"
+
+#include "lang/localization.h"
+#include "presentation/screens/dashboard/news/news_view_model.h"
+#include "quick_test_utils.h"
+#include "utilities/system_actions.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using QuickTestUtils::findItem;
+
+// The news and community pages end to end: the real shell and its QML against
+// the backend double.
+class TestNewsFlows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DashboardTest::Harness> m_h;
+    QList<QUrl> m_opened;
+
+    BackendDouble &backend() { return m_h->backend(); }
+
+    QQuickItem *grid() { return m_h->waitFor(QStringLiteral("newsGrid")); }
+
+    int columns()
+    {
+        QQuickItem *g = grid();
+        if (!g)
+            return 0;
+        const qreal inner = g->width() - 2 * 16;
+        return qRound(inner / g->property("cellWidth").toReal());
+    }
+
+    void openNews()
+    {
+        QVERIFY(m_h->choosePage(QStringLiteral("News")));
+        QVERIFY(m_h->waitFor(QStringLiteral("newsPage")));
+        QVERIFY(m_h->waitFor(QStringLiteral("newsCell0")));
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->hasDialog(QStringLiteral("LoadingDialog")), false, 5000);
+    }
+
+
+private slots:
+    void init()
+    {
+        m_h = std::make_unique<DashboardTest::Harness>();
+        QVERIFY(m_h->signInToDashboard());
+        m_opened.clear();
+        Utils::setUrlOpener([this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        });
+    }
+
+    void cleanup()
+    {
+        Utils::setUrlOpener(nullptr);
+        const bool clean = m_h->qmlClean();
+        const QByteArray report = m_h->qmlReport();
+        m_h.reset();
+        QVERIFY2(clean, report.constData());
+        Localization::setCurrentLocale(QStringLiteral("en_US"));
+    }
+
+    void theFirstLoadWaitsUnderTheLoadingDialog()
+    {
+        backend().setSlowDelay(400);
+        backend().setFault(QStringLiteral("news"), BackendDouble::Fault::slow, 1);
+        QVERIFY(m_h->choosePage(QStringLiteral("News")));
+        QVERIFY(m_h->waitFor(QStringLiteral("newsPage")));
+        QTRY_VERIFY_WITH_TIMEOUT(appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 2000);
+        QVERIFY(!findItem(m_h->window(), QStringLiteral("newsCard")));
+        QVERIFY(m_h->waitFor(QStringLiteral("newsCell0"), 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->hasDialog(QStringLiteral("LoadingDialog")), false, 5000);
+        QVERIFY(m_h->toasts.isEmpty());
+    }
+
+    void cardsShowAgePictureAndOpenTheirPage()
+    {
+        m_h->resize(1440, 900);
+        openNews();
+        QQuickItem *first = m_h->waitFor(QStringLiteral("newsCell0"));
+        QCOMPARE(findItem(first, QStringLiteral("newsAge"))->property("shownText").toString(),
+                 QStringLiteral("Just now"));
+        QCOMPARE(findItem(m_h->waitFor(QStringLiteral("newsCell1")), QStringLiteral("newsAge"))
+                     ->property("shownText")
+                     .toString(),
+                 QStringLiteral("1 minute ago"));
+        // The first article's picture loads; the ninth has none and takes no room.
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(first, QStringLiteral("newsPicture"), false)->width() > 0, 5000);
+        QQuickItem *noPicture = m_h->waitFor(QStringLiteral("newsCell8"));
+        QVERIFY(noPicture);
+        QCOMPARE(findItem(noPicture, QStringLiteral("newsPicture"), false)->width(), 0.0);
+        m_h->screenshot(QStringLiteral("news-grid-1440-en"));
+        QVERIFY(m_h->click(QStringLiteral("newsCell7")));
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().scheme(), QStringLiteral("https"));
+        QCOMPARE(m_opened.first().host(), QStringLiteral("news.example.org"));
+    }
+
+    void theGridFollowsTheWindowWidth()
+    {
+        openNews();
+        const QList<QPair<int, int>> widths{{2058, 3}, {2057, 2}, {1000, 2}, {999, 1}};
+        for (const auto &[width, expected] : widths) {
+            m_h->resize(width, 900);
+            QTRY_COMPARE(columns(), expected);
+        }
+    }
+
+    void aRefreshAndAFailedLoadKeepTheList()
+    {
+        m_h->resize(1440, 900);
+        openNews();
+        const int before = backend().requestCount(QStringLiteral("news"));
+        QQuickItem *g = grid();
+        const QPoint start = QuickTestUtils::centreOf(g) - QPoint(0, int(g->height() / 3));
+        QTest::mousePress(m_h->window(), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 12; ++step)
+            QTest::mouseMove(m_h->window(), start + QPoint(0, step * 20), 10);
+        QTest::mouseRelease(m_h->window(), Qt::LeftButton, {}, start + QPoint(0, 240), 10);
+        QTRY_COMPARE_WITH_TIMEOUT(backend().requestCount(QStringLiteral("news")), before + 1, 5000);
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+
+        backend().setFault(QStringLiteral("news"), BackendDouble::Fault::noAnswer);
+        QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
+        QVERIFY(m_h->choosePage(QStringLiteral("News")));
+        QVERIFY(m_h->waitFor(QStringLiteral("newsCell0")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts.size(), 1, 5000);
+        QCOMPARE(m_h->toasts.first(), QStringLiteral("Please check your connection and try again."));
+        QVERIFY(m_h->waitFor(QStringLiteral("newsCell0")));
+        backend().clearFaults();
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en_US";
+        QTest::newRow("ar") << "ar_AE";
+        QTest::newRow("ru") << "ru_RU";
+    }
+    void screenshots()
+    {
+        QFETCH(QString, locale);
+        m_h->setLocale(locale);
+        const QString tag = locale.left(2);
+        openNews();
+        for (const int width : {2058, 1440, 900}) {
+            m_h->resize(width, 900);
+            QTRY_VERIFY(m_h->waitFor(QStringLiteral("newsCell0")));
+            m_h->screenshot(QStringLiteral("news-grid-%1-%2").arg(width).arg(tag));
+        }
+        m_h->resize(1440, 900);
+        const int requests = backend().requestCount();
+        QVERIFY(m_h->choosePage(QStringLiteral("Community")));
+        QQuickItem *heading = m_h->waitFor(QStringLiteral("communityHeading"));
+        QVERIFY(heading);
+        QCOMPARE(heading->property("shownText").toString(), Localization::i18n(QStringLiteral("Coming Soon")));
+        QCOMPARE(backend().requestCount(), requests);
+        m_h->screenshot(QStringLiteral("community-page-%1").arg(tag));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestNewsFlows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_news_flows.moc"

@@ -1,0 +1,298 @@
+#include "dashboard_fixture.h"
+
+#include "bloc/lang_cubit.h"
+#include "core/build_config.h"
+#include "lang/localization.h"
+#include "presentation/screens/dashboard/settings/settings_view_model.h"
+#include "quick_test_utils.h"
+#include "stored_secrets.h"
+#include "utilities/credentials.h"
+#include "utilities/preference_store.h"
+#include "utilities/system_actions.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace StoredSecrets;
+using QuickTestUtils::findItem;
+using Json = nlohmann::ordered_json;
+
+// The settings page end to end: the real shell and its QML against the backend
+// double, driven by clicks and keys.
+class TestSettingsFlows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DashboardTest::Harness> m_h;
+    QList<QUrl> m_opened;
+
+    BackendDouble &backend() { return m_h->backend(); }
+
+    void openSettings()
+    {
+        QVERIFY(m_h->choosePage(QStringLiteral("Settings")));
+        QVERIFY(m_h->waitFor(QStringLiteral("settingsPage")));
+    }
+
+    QString shownText(const QString &name, QQuickItem *root = nullptr)
+    {
+        QQuickItem *item = root ? findItem(root, name) : m_h->waitFor(name);
+        return item ? item->property("shownText").toString() : QStringLiteral("<%1 not shown>").arg(name);
+    }
+
+    qreal yOf(const QString &name)
+    {
+        QQuickItem *item = m_h->waitFor(name);
+        return item ? item->mapToScene(QPointF(0, 0)).y() : -1;
+    }
+
+    void waitUntilIdle()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->hasDialog(QStringLiteral("LoadingDialog")), false, 5000);
+        waitForStore();
+    }
+
+    void switchLanguage(const QString &code)
+    {
+        QVERIFY(m_h->click(QStringLiteral("preferenceRow0")));
+        QVERIFY(m_h->waitFor(QStringLiteral("languageDialog")));
+        const int sent = backend().requestCount(QStringLiteral("staticUpdateUser"));
+        QVERIFY(m_h->click(QStringLiteral("languageRow_") + code));
+        QTRY_VERIFY_WITH_TIMEOUT(backend().requestCount(QStringLiteral("staticUpdateUser")) > sent, 5000);
+        waitUntilIdle();
+    }
+
+    qreal menuWidth()
+    {
+        QQuickItem *menu = m_h->find(QStringLiteral("sideMenuColumn"));
+        return menu ? menu->width() : -1;
+    }
+
+    // Every text shown below the item, joined.
+    static QString textUnder(QQuickItem *item)
+    {
+        QString out = item->property("text").toString();
+        for (QQuickItem *child : item->childItems())
+            out += QLatin1Char('|') + textUnder(child);
+        return out;
+    }
+
+    QString switches()
+    {
+        QString out;
+        for (int id = 0; id < 4; ++id) {
+            QQuickItem *toggle = m_h->waitFor(QStringLiteral("notificationSwitch%1").arg(id));
+            out += toggle && toggle->property("on").toBool() ? '1' : '0';
+        }
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_h = std::make_unique<DashboardTest::Harness>();
+        QVERIFY(m_h->signInToDashboard());
+        m_opened.clear();
+        Utils::setUrlOpener([this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        });
+    }
+
+    void cleanup()
+    {
+        Utils::setUrlOpener(nullptr);
+        const bool clean = m_h->qmlClean();
+        const QByteArray report = m_h->qmlReport();
+        m_h.reset();
+        QVERIFY2(clean, report.constData());
+        // The next test's shell starts in English again.
+        PreferenceStore::setString(QStringLiteral("preferred_language"), QString());
+        Localization::setCurrentLocale(QStringLiteral("en_US"));
+    }
+
+    void thePageShowsItsSectionsInOrder_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("desktop") << 1920 << 1080;
+        QTest::newRow("tablet") << 1280 << 800;
+        QTest::newRow("smallest") << 800 << 700;
+    }
+    void thePageShowsItsSectionsInOrder()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        m_h->resize(width, height);
+        openSettings();
+        const QStringList order{"settingsGeneralHeading", "notificationsSettingsWidget", "preferencesWidget",
+                                "legalCard",              "privacyWidget",               "logOutLink",
+                                "closeAccountLink"};
+        qreal last = -1;
+        for (const QString &name : order) {
+            QQuickItem *item = findItem(m_h->window(), name, false);
+            QVERIFY2(item, qPrintable(name));
+            const qreal y = item->mapToScene(QPointF(0, 0)).y();
+            QVERIFY2(y >= last, qPrintable(name));
+            last = y;
+        }
+        QQuickItem *page = m_h->waitFor(QStringLiteral("settingsPage"));
+        QQuickItem *search = findItem(page, QStringLiteral("headerSearchBox"), false);
+        QVERIFY(!search || !search->isVisible());
+        QQuickItem *column = findItem(page, QStringLiteral("settingsColumn"));
+        QVERIFY(column);
+        QCOMPARE(column->x(), SettingsViewModel::sideMarginFor(width, height));
+        if (width == 1920)
+            m_h->screenshot(QStringLiteral("settings-page-en"));
+    }
+
+    void switchingToArabicTranslatesAndMirrorsAtOnce()
+    {
+        m_h->resize(1440, 900);
+        openSettings();
+        switchLanguage(QStringLiteral("ar_AE"));
+        QCOMPARE(Localization::currentLocale(), QStringLiteral("ar_AE"));
+        QVERIFY(m_h->waitFor(QStringLiteral("languageDialog")));
+        const QString arabicTitle = Localization::i18n(QStringLiteral("Languages"));
+        QVERIFY(arabicTitle != QStringLiteral("Languages"));
+        QCOMPARE(shownText(QStringLiteral("dialogTitle")), arabicTitle);
+        QQuickItem *arabicRow = m_h->waitFor(QStringLiteral("languageRow_ar_AE"));
+        QVERIFY(findItem(arabicRow, QStringLiteral("rowCheckMark")));
+        m_h->screenshot(QStringLiteral("language-dialog-ar"));
+        // The page under the dialog, its header and the menu speak Arabic too, right to left.
+        QCOMPARE(shownText(QStringLiteral("settingsGeneralHeading")), Localization::i18n(QStringLiteral("General")));
+        QQuickItem *title = m_h->waitFor(QStringLiteral("headerTitle"));
+        QCOMPARE(title->property("shownText").toString(), Localization::i18n(QStringLiteral("Settings")));
+        QVERIFY(title->mapToScene(QPointF(title->width(), 0)).x() > m_h->window()->width() / 2);
+        QQuickItem *menuNews = m_h->waitFor(QStringLiteral("sideMenuEntry:News"));
+        QVERIFY(menuNews);
+        QVERIFY(textUnder(menuNews).contains(Localization::i18n(QStringLiteral("News"))));
+        // The profile remembers it, and so does the next start.
+        QCOMPARE(backend().profileValue(DashboardTest::kAlice, QStringLiteral("preferred_language")),
+                 QStringLiteral("ar_AE"));
+        QCOMPARE(PreferenceStore::getString(QStringLiteral("preferred_language")), QStringLiteral("ar_AE"));
+        QCOMPARE(Utils::getSelectedLanguage(), QStringLiteral("ar_AE"));
+        QCOMPARE(m_h->toasts.size(), 1);
+        QCOMPARE(m_h->toasts.first(), Localization::i18n(QStringLiteral("Preferred language updated successfully")));
+        QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
+        QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("languageDialog")));
+        m_h->screenshot(QStringLiteral("settings-page-ar"));
+    }
+
+    void russianWidensTheMenu()
+    {
+        m_h->resize(1440, 900);
+        openSettings();
+        const qreal before = menuWidth();
+        switchLanguage(QStringLiteral("ru_RU"));
+        QCOMPARE(before, 300.0);
+        QTRY_COMPARE(menuWidth(), 320.0);
+        m_h->screenshot(QStringLiteral("language-dialog-ru"));
+        QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
+        QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("languageDialog")));
+        m_h->screenshot(QStringLiteral("settings-page-ru"));
+    }
+
+    void theLegalDialogSearchesEnglishTitlesAndOpensBothPages()
+    {
+        openSettings();
+        QVERIFY(m_h->click(QStringLiteral("legalCard")));
+        QVERIFY(m_h->waitFor(QStringLiteral("legalDialog")));
+        m_h->screenshot(QStringLiteral("legal-dialog-en"));
+        QVERIFY(m_h->typeInto(QStringLiteral("legalSearchFieldInput"), QStringLiteral("y")));
+        QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("legalRow1")));
+        QCOMPARE(shownText(QStringLiteral("legalRow0")).isEmpty(), false);
+        QVERIFY(m_h->click(QStringLiteral("legalRow0")));
+        QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
+        QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("legalDialog")));
+        // Every opening starts with both rows.
+        QVERIFY(m_h->click(QStringLiteral("legalCard")));
+        QVERIFY(m_h->waitFor(QStringLiteral("legalRow1")));
+        QVERIFY(m_h->click(QStringLiteral("legalRow0")));
+        const QString site = QString::fromUtf8(BuildConfig::webUrl);
+        QCOMPARE(m_opened, (QList<QUrl>{QUrl(site + "/privacy-policy"), QUrl(site + "/terms-and-services")}));
+        QVERIFY(m_h->waitFor(QStringLiteral("legalDialog")));
+    }
+
+    void theCurrencyDialogShowsTheOneCurrency()
+    {
+        openSettings();
+        QCOMPARE(shownText(QStringLiteral("preferenceValue1")), QStringLiteral("USD"));
+        QVERIFY(m_h->click(QStringLiteral("preferenceRow1")));
+        QQuickItem *row = m_h->waitFor(QStringLiteral("currencyRow0"));
+        QVERIFY(row);
+        QVERIFY(findItem(row, QStringLiteral("rowCheckMark")));
+        m_h->screenshot(QStringLiteral("currency-dialog-en"));
+        QVERIFY(m_h->typeInto(QStringLiteral("currencySearchFieldInput"), QStringLiteral("eur")));
+        QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("currencyRow0")));
+        QVERIFY(m_h->waitFor(QStringLiteral("dialogCancelButton")));
+        QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
+        QTRY_VERIFY(!findItem(m_h->window(), QStringLiteral("preferredCurrencyDialog")));
+        QCOMPARE(shownText(QStringLiteral("preferenceValue1")), QStringLiteral("USD"));
+        QCOMPARE(backend().requestCount(QStringLiteral("staticUpdateUser")), 0);
+    }
+
+    void notificationSwitchesShowWhatTheBackendHolds()
+    {
+        openSettings();
+        // Alice's session: news and price changes on, promotions off.
+        QCOMPARE(switches(), QStringLiteral("0101"));
+        QVERIFY(m_h->click(QStringLiteral("notificationSwitch0")));
+        QTRY_COMPARE_WITH_TIMEOUT(switches(), QStringLiteral("1111"), 5000);
+        const Json body = backend().lastRequest(QStringLiteral("staticUpdateUser"))->json();
+        QStringList sent;
+        for (const auto &[id, field] : body["staticUpdateUser"]["fields"].items())
+            sent << QString::fromStdString(field["name"].get<std::string>()) + "=" + QString::fromStdString(field["value"].dump());
+        QCOMPARE(sent, (QStringList{"price_changes_notifications=1", "news_notifications=1",
+                                    "promotions_notifications=1"}));
+        QVERIFY(m_h->toasts.isEmpty());
+
+        backend().setFault(QStringLiteral("staticUpdateUser"), BackendDouble::Fault::refused);
+        const int before = backend().requestCount(QStringLiteral("staticUpdateUser"));
+        QVERIFY(m_h->click(QStringLiteral("notificationSwitch1")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts.size(), 1, 5000);
+        QCOMPARE(m_h->toasts.first(), QStringLiteral("Error updating notification settings"));
+        QCOMPARE(m_h->toastKinds.first(), ToastKind::error);
+        QCOMPARE(backend().requestCount(QStringLiteral("staticUpdateUser")), before + 1);
+        QCOMPARE(switches(), QStringLiteral("1111"));
+        backend().clearFaults();
+        QCOMPARE(backend().profileValue(DashboardTest::kAlice, QStringLiteral("news_notifications")),
+                 QStringLiteral("1"));
+    }
+
+    void logOut_data()
+    {
+        QTest::addColumn<BackendDouble::Fault>("fault");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("answered 1") << BackendDouble::Fault::none << QStringList{"Logged out", "logout successfully"};
+        QTest::newRow("no answer") << BackendDouble::Fault::noAnswer << QStringList{"logout successfully"};
+    }
+    void logOut()
+    {
+        QFETCH(BackendDouble::Fault, fault);
+        QFETCH(QStringList, toasts);
+        openSettings();
+        backend().setFault(QStringLiteral("logout"), fault);
+        QVERIFY(m_h->click(QStringLiteral("logOutLink")));
+        QVERIFY(m_h->waitFor(QStringLiteral("loginPage")));
+        waitForStore();
+        QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
+        QCOMPARE(m_h->toasts, toasts);
+        QCOMPARE(m_h->toastKinds, QList<int>(toasts.size(), ToastKind::success));
+        QCOMPARE(storedCookie().value_or(QString()), QString());
+        QCOMPARE(storedCredentials().value_or(QString()), QString());
+        backend().clearFaults();
+    }
+
+private:
+    int m_settingsIndex = 6;
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestSettingsFlows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings_flows.moc"
