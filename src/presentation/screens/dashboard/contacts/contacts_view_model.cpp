@@ -199,7 +199,7 @@ QVariant MutualTransactionsModel::data(const QModelIndex &index, int role) const
         return {};
     const TimedCurrencyTransactionResult &day = m_days.at(index.row());
     if (role == DayRole)
-        return Utils::formatDateText(day.date);
+        return Utils::formatDateText(day.dayKey);
     if (role != TransactionsRole)
         return {};
     QVariantList rows;

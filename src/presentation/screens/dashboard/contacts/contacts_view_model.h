@@ -3,6 +3,7 @@
 #include "bloc/generic_bloc.h"
 #include "data/models/currency_model.h"
 #include "presentation/screens/dashboard/contacts/contacts_model.h"
+#include "presentation/screens/dashboard/currency_details/timed_currency_transaction_result.h"
 #include "presentation/screens/dashboard/transactions/transactions_model.h"
 
 #include <QAbstractListModel>
@@ -92,12 +93,6 @@ private:
     QList<CurrencyModel> m_all;
 };
 
-// One local day of the history shared with a beneficiary.
-struct TimedCurrencyTransactionResult {
-    QString date;
-    QList<TransactionsModel> transactions;
-    bool operator==(const TimedCurrencyTransactionResult &) const = default;
-};
 
 // The shared history, one row per day; each day carries its transaction rows.
 class MutualTransactionsModel : public QAbstractListModel {

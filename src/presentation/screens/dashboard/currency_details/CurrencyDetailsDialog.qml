@@ -38,7 +38,7 @@ Rectangle {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 16
-        iconSource: "qrc:/assets/images/close_icon.png"
+        iconSource: "qrc:/assets/images/close-icon.png"
         iconSize: 24
         Accessible.name: qsTr("Close")
         onClicked: root.viewModel.closeByIcon(root.dialogHandle)

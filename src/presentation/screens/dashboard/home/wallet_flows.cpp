@@ -1,14 +1,17 @@
 #include "presentation/screens/dashboard/home/wallet_flows.h"
 
-#include "presentation/screens/dashboard/dashboard_dialogs.h"
+#include "presentation/enums/transaction_type_enum.h"
+#include "presentation/screens/dashboard/send/send_view_model.h"
 
 int WalletFlows::openSendDialog(const QVariantMap &values)
 {
-    const bool standIn = DashboardDialogs::source(DashboardDialogs::Send).fileName()
-        == QLatin1String("PlaceholderDialog.qml");
-    if (!standIn)
-        return DashboardDialogs::openDialog(DashboardDialogs::Send, values);
-    if (values.value(QStringLiteral("transactionType")).toString() == QLatin1String("receive"))
-        return DashboardDialogs::openDialog(DashboardDialogs::Receive, values);
-    return DashboardDialogs::openDialog(DashboardDialogs::Send);
+    const QString flow = values.value(QStringLiteral("transactionType")).toString();
+    TransactionType type = TransactionType::receive;
+    if (flow == QLatin1String("send"))
+        type = TransactionType::send;
+    else if (flow == QLatin1String("internalcontacts"))
+        type = TransactionType::internalcontacts;
+    return SendViewModel::openSendDialog(values.value(QStringLiteral("coin")).toString(),
+                                         values.value(QStringLiteral("type")).toString(),
+                                         values.value(QStringLiteral("network")).toString(), type);
 }

@@ -11,6 +11,9 @@ Rectangle {
     property string coin
     property string network
     property string type
+    // The Send dialog hands its currency over under these names.
+    property alias currency: root.coin
+    property alias assetType: root.type
     readonly property ReceiveState receiveState: receiveModel
 
     signal cancelRequested()

@@ -125,6 +125,9 @@ FocusScope {
                     if (name in item)
                         item[name] = root[name]
                 }
+                // The receive view's "Cancel" closes the Send dialog that holds it.
+                if ("cancelRequested" in item)
+                    item.cancelRequested.connect(root.viewModel.cancel)
             }
         }
 

@@ -1,5 +1,7 @@
 #include "presentation/screens/dashboard/send/send_view_model.h"
 
+#include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
+#include "presentation/screens/dashboard/home/home_view_model.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
@@ -709,15 +711,14 @@ void SendViewModel::cancel()
 
 void SendViewModel::openCurrencyDetails()
 {
-    if (!m_selectedCurrency)
-        return;
-    const CurrencyModel currency = *m_selectedCurrency;
-    // The Send dialog makes way for the currency's details.
+    // The currency's details belong to the dashboard; the Send dialog makes way for them.
+    const std::optional<CurrencyModel> currency = m_selectedCurrency;
     cancel();
-    DashboardDialogs::openDialog(DashboardDialogs::CurrencyDetails,
-                                 {{QStringLiteral("currency"), currency.coin},
-                                  {QStringLiteral("assetType"), currency.type},
-                                  {QStringLiteral("network"), currency.network}});
+    if (!currency)
+        return;
+    if (HomeViewModel *home = FrontDoor::registeredViewModel<HomeViewModel>())
+        home->setSelectedCurrency(currency);
+    CurrencyDetailsViewModel::openFor(*currency);
 }
 
 void SendViewModel::openContacts()

@@ -453,7 +453,7 @@ private slots:
         cold.address = QStringLiteral("0xcold");
         QList<TimedCurrencyTransactionResult> days = ContactsViewModel::mutualTransactions(cold, history);
         QCOMPARE(days.size(), 1);
-        QCOMPARE(days.first().date, QStringLiteral("2024-03-05"));
+        QCOMPARE(days.first().dayKey, QStringLiteral("2024-03-05"));
         QCOMPARE(days.first().transactions.size(), 2);
         QCOMPARE(days.first().transactions.at(1).time, noon - 2);
 
@@ -464,7 +464,7 @@ private slots:
         bob.isInternal = true;
         days = ContactsViewModel::mutualTransactions(bob, history);
         QCOMPARE(days.size(), 1);
-        QCOMPARE(days.first().date, QStringLiteral("2024-03-04"));
+        QCOMPARE(days.first().dayKey, QStringLiteral("2024-03-04"));
         QCOMPARE(days.first().transactions.size(), 1);
     }
 
@@ -483,9 +483,9 @@ private slots:
         cold.address = QStringLiteral("0xcold");
         const auto days = ContactsViewModel::mutualTransactions(cold, history);
         QCOMPARE(days.size(), 2);
-        QCOMPARE(days.at(0).date, QStringLiteral("2024-03-05"));
+        QCOMPARE(days.at(0).dayKey, QStringLiteral("2024-03-05"));
         QCOMPARE(days.at(0).transactions.size(), 2);
-        QCOMPARE(days.at(1).date, QStringLiteral("2024-03-04"));
+        QCOMPARE(days.at(1).dayKey, QStringLiteral("2024-03-04"));
     }
 
     void rowTexts_data()

@@ -293,10 +293,23 @@ private slots:
         QVERIFY(h.find(QStringLiteral("currencyChoiceRow:USDT:Tron")));
         QQuickItem *list = h.find(QStringLiteral("currencyChoiceList"));
         QCOMPARE(list->property("count").toInt(), 2);
-        // A row hands over to receiving.
+        // A row hands over to the Send dialog, on its "Receive" tab for this currency.
         QVERIFY(h.click(QStringLiteral("currencyChoiceRow:USDT:Tron")));
-        QVERIFY(h.waitFor(QStringLiteral("receiveDialog")));
+        QVERIFY(h.waitFor(QStringLiteral("sendDialog")));
+        QQuickItem *receive = h.waitFor(QStringLiteral("receiveView"));
+        QVERIFY(receive);
+        QVERIFY(!h.find(QStringLiteral("sendPage")));
+        QCOMPARE(receive->property("network").toString(), QStringLiteral("Tron"));
         QTRY_VERIFY(!h.find(QStringLiteral("currencyChoiceDialog")));
+        // Its "Cancel" closes the Send dialog.
+        QVERIFY(h.click(QStringLiteral("receiveCancel")));
+        QTRY_VERIFY(!h.find(QStringLiteral("sendDialog")));
+
+        // Chosen for sending, the Send dialog opens on "Send".
+        QVERIFY(h.click(QStringLiteral("homeSendButton")));
+        QVERIFY(h.click(QStringLiteral("currencyChoiceRow:BTC:Bitcoin")));
+        QVERIFY(h.waitFor(QStringLiteral("sendPage")));
+        QVERIFY(!h.find(QStringLiteral("receiveView")));
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
 
@@ -308,19 +321,19 @@ private slots:
         QVERIFY(h.waitFor(QStringLiteral("currencyDetailsDialog")));
         QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
         QVERIFY(h.click(QStringLiteral("currencyAction:Receive")));
-        QVERIFY(h.waitFor(QStringLiteral("receiveDialog")));
+        QVERIFY(h.waitFor(QStringLiteral("receiveView")));
         QTRY_VERIFY(!h.find(QStringLiteral("currencyDetailsDialog")));
         HomeViewModel *home = getItInstance().get<HomeViewModel>();
         QVERIFY(home->selectedCurrencyBloc().data());
         QCOMPARE(home->selectedCurrencyBloc().data()->coin, QStringLiteral("ltc"));
         QVERIFY(h.click(QStringLiteral("receiveCancel")));
-        QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
+        QTRY_VERIFY(!h.find(QStringLiteral("sendDialog")));
 
         QVERIFY(h.click(QStringLiteral("assetRow:0")));
         QVERIFY(h.waitFor(QStringLiteral("currencyDetailsDialog")));
         QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
         QVERIFY(h.click(QStringLiteral("currencyAction:Send")));
-        QVERIFY(h.waitFor(QStringLiteral("placeholderDialog")));
+        QVERIFY(h.waitFor(QStringLiteral("sendPage")));
         QCOMPARE(home->selectedCurrencyBloc().data()->coin, QStringLiteral("btc"));
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }

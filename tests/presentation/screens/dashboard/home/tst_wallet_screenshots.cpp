@@ -63,12 +63,8 @@ private slots:
             QVERIFY(h.click(QStringLiteral("homeSendButton")));
             QVERIFY(h.waitFor(QStringLiteral("currencyChoiceRow:USDT:Tron")));
             h.screenshot(QStringLiteral("wallet_currency_choice") + suffix);
-            QVERIFY(h.click(QStringLiteral("currencyChoiceRow:USDT:Ethereum")));
-
-            QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")) || h.waitFor(QStringLiteral("placeholderDialog")));
-            if (h.find(QStringLiteral("placeholderDialog")))
-                QVERIFY(h.click(QStringLiteral("placeholderDialogClose")));
-            QTRY_VERIFY(!h.find(QStringLiteral("placeholderDialog")));
+            QVERIFY(h.click(QStringLiteral("currencyChoiceCancel")));
+            QTRY_VERIFY(!h.find(QStringLiteral("currencyChoiceDialog")));
 
             const CurrencyModel usdt = FrontDoor::sessionCubit()->session().currencyList.at(2);
             const int handle = DashboardDialogs::openDialog(
