@@ -181,6 +181,8 @@ Rectangle {
                     id: readMore
                     objectName: "coinReadMore"
                     visible: root.viewModel.showReadMore
+                    implicitWidth: implicitContentWidth
+                    implicitHeight: implicitContentHeight
                     focusPolicy: Qt.StrongFocus
                     hoverEnabled: true
                     Accessible.role: Accessible.Button

@@ -80,11 +80,19 @@ MarketViewModel::MarketViewModel(Repository *repository, QObject *parent)
       m_repository(repository),
       m_selectedCoinBloc(std::nullopt, [this] { emit selectedCoinChanged(); }),
       m_isReversedBloc(false, [this] { emit isReversedChanged(); }),
-      m_isDescriptionExpandedBloc(false, [this] { emit isDescriptionExpandedChanged(); }),
+      m_isDescriptionExpandedBloc(false,
+                                  [this] {
+                                      emit isDescriptionExpandedChanged();
+                                      emit showReadMoreChanged();
+                                  }),
       m_marketListBloc({}, [this] { emit marketListChanged(); }),
       m_graphTypeBloc(QStringLiteral("linear"), [this] { emit graphTypeChanged(); }),
       m_selectedFilterBloc(std::nullopt, [this] { emit selectedFilterChanged(); }),
-      m_coinDetailsBloc(std::nullopt, [this] { emit coinDetailsChanged(); }),
+      m_coinDetailsBloc(std::nullopt,
+                        [this] {
+                            emit coinDetailsChanged();
+                            emit showReadMoreChanged();
+                        }),
       m_graphFilterBloc(0, [this] { emit graphFilterChanged(); }),
       m_graphSpotsBloc(std::nullopt, [this] { emit graphSpotsChanged(); }),
       m_marketsFilters{QStringLiteral("#"), QStringLiteral("Market Cap"), QStringLiteral("Price (USD)"),

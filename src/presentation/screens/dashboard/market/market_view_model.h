@@ -91,7 +91,7 @@ class MarketViewModel : public QObject {
     // The description with its links reduced to their texts, for plain-text display.
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY coinDetailsChanged)
     Q_PROPERTY(bool isDescriptionExpanded READ isDescriptionExpanded NOTIFY isDescriptionExpandedChanged)
-    Q_PROPERTY(bool showReadMore READ showReadMore NOTIFY isDescriptionExpandedChanged)
+    Q_PROPERTY(bool showReadMore READ showReadMore NOTIFY showReadMoreChanged)
     // One {title, value} per figure card, the title translated.
     Q_PROPERTY(QVariantList figures READ figures NOTIFY coinDetailsChanged)
 
@@ -183,6 +183,7 @@ signals:
     void selectedCoinChanged();
     void coinDetailsChanged();
     void isDescriptionExpandedChanged();
+    void showReadMoreChanged();
     void graphFilterChanged();
     void graphSpotsChanged();
     void graphTypeChanged();

@@ -1,33 +1,22 @@
 import QtQuick
 import Korvalent
 
-// A coin's picture from its web address, with the neutral coin shown while the
-// address is not allowed, empty, loading or broken.
+// A coin's picture from its web address through the shared image loader, with the
+// neutral coin in its place while the address is refused, empty or broken.
 Item {
     id: root
 
     property string source
+    readonly property bool failed: picture.failed
 
     implicitWidth: 50
     implicitHeight: 50
 
-    Image {
-        id: fallback
-        anchors.fill: parent
-        source: "qrc:/assets/images/coin_placeholder.png"
-        sourceSize.width: width * 2
-        sourceSize.height: height * 2
-        visible: picture.status !== Image.Ready
-    }
-
-    Image {
+    NetworkImage {
         id: picture
+        objectName: "coinIconImage"
         anchors.fill: parent
         source: root.source
-        sourceSize.width: width * 2
-        sourceSize.height: height * 2
-        fillMode: Image.PreserveAspectFit
-        asynchronous: true
-        visible: status === Image.Ready
+        fallbackSource: "qrc:/assets/images/coin_placeholder.png"
     }
 }

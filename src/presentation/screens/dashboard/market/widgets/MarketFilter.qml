@@ -36,6 +36,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.left: column.index === 3 ? undefined : parent.left
                     anchors.right: column.index === 3 ? parent.right : undefined
+                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
                     focusPolicy: Qt.StrongFocus
                     hoverEnabled: true
                     padding: 8

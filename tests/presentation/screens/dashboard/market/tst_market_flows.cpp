@@ -1,0 +1,411 @@
+#include "../dashboard_fixture.h"
+
+#include "presentation/screens/dashboard/market/market_view_model.h"
+#include "presentation/screens/dashboard/market/widgets/graph_shape.h"
+#include "presentation/screens/dashboard/market/widgets/price_chart.h"
+
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using DashboardTest::Harness;
+using FrontDoorTest::kAlice;
+
+// The Market page end to end: the real QML against the backend double, from the
+// list under its loading overlay to a coin's details and its chart.
+class TestMarketFlows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Harness> m_h;
+
+    static MarketViewModel *vm() { return getItInstance().get<MarketViewModel>(); }
+    static bool loading() { return appRouter()->hasDialog(QStringLiteral("LoadingDialog")); }
+
+    bool openMarket(int width = 1920, int height = 1080)
+    {
+        if (!m_h->signInToDashboard(kAlice, QStringLiteral("123456"), width, height))
+            return false;
+        if (!m_h->choosePage(QStringLiteral("Market")) || !m_h->waitFor(QStringLiteral("marketPage")))
+            return false;
+        return QTest::qWaitFor([] { return vm() && vm()->hasRows() && !loading(); }, 10000);
+    }
+
+    QQuickItem *child(QQuickItem *parent, const QString &name) const
+    {
+        return parent ? QuickTestUtils::findItem(parent, name) : nullptr;
+    }
+
+    QString rowPosition(const QString &coinId) const
+    {
+        QQuickItem *position = child(m_h->waitFor(QStringLiteral("marketRow_") + coinId), "marketRowPosition");
+        return position ? position->property("text").toString() : QString();
+    }
+
+    QStringList shownIds() const
+    {
+        QStringList ids;
+        for (const MarketModel &m : vm()->shownRows())
+            ids << m.id;
+        return ids;
+    }
+
+    bool clearSearch()
+    {
+        if (!m_h->click(QStringLiteral("headerSearchField")))
+            return false;
+        m_h->key(Qt::Key_A, Qt::ControlModifier);
+        m_h->key(Qt::Key_Backspace);
+        return true;
+    }
+
+    bool openCoin(const QString &coinId)
+    {
+        if (!m_h->click(QStringLiteral("marketRow_") + coinId) || !m_h->waitFor(QStringLiteral("marketDetails")))
+            return false;
+        return QTest::qWaitFor([] { return !loading() && vm()->hasDetails(); }, 8000);
+    }
+
+    GraphShape *chart() const { return qobject_cast<GraphShape *>(m_h->waitFor(QStringLiteral("graphShape"))); }
+
+    // Touches the chart over its point index, as a finger or a pressed mouse would.
+    void touchPoint(GraphShape *graph, int index, qreal offset = 4)
+    {
+        QTRY_VERIFY(!graph->isAnimating());
+        const QPointF at = graph->mapToScene(graph->screenPoints().at(index) + QPointF(offset, 0));
+        QTest::mousePress(m_h->window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        QTest::mouseRelease(m_h->window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    }
+
+private slots:
+    void init() { m_h = std::make_unique<Harness>(); }
+
+    void cleanup()
+    {
+        const bool clean = m_h->qmlClean();
+        const QByteArray report = m_h->qmlReport();
+        m_h.reset();
+        QVERIFY2(clean, report.constData());
+    }
+
+    void listLoadsUnderTheOverlayAndSortsByEachColumn()
+    {
+        m_h->backend().setSlowDelay(400);
+        m_h->backend().setFault(QStringLiteral("listCoins"), BackendDouble::Fault::slow, 1);
+        QVERIFY(m_h->signInToDashboard());
+        QVERIFY(m_h->choosePage(QStringLiteral("Market")));
+        QVERIFY(m_h->waitFor(QStringLiteral("marketPage")));
+        QTRY_VERIFY(loading());
+        QVERIFY(!m_h->find(QStringLiteral("marketFilter")));
+        QTRY_VERIFY_WITH_TIMEOUT(vm() && vm()->hasRows(), 8000);
+        QTRY_VERIFY(!loading());
+        const int n = int(vm()->shownRows().size());
+        QCOMPARE(n, 262);
+        // The two coins without a rank count as 0 and come first.
+        QCOMPARE(vm()->shownRows().at(0).marketCapRank, 0);
+        QCOMPARE(vm()->shownRows().at(1).marketCapRank, 0);
+        QCOMPARE(vm()->shownRows().at(2).id, QStringLiteral("bitcoin"));
+        QCOMPARE(rowPosition(QStringLiteral("bitcoin")), QStringLiteral("3"));
+        QVERIFY(m_h->find(QStringLiteral("marketFilter")));
+
+        auto sortedBy = [](auto key, bool ascending) {
+            const QList<MarketModel> &rows = vm()->shownRows();
+            return std::is_sorted(rows.begin(), rows.end(), [&](const MarketModel &a, const MarketModel &b) {
+                return ascending ? key(a) < key(b) : key(b) < key(a);
+            });
+        };
+        const auto price = [](const MarketModel &m) { return m.currentPrice; };
+        const auto change = [](const MarketModel &m) { return m.priceChangePercentage24h; };
+        const auto rank = [](const MarketModel &m) { return m.marketCapRank; };
+
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip2")));
+        QVERIFY(sortedBy(price, false));
+        QQuickItem *arrow = child(m_h->find(QStringLiteral("marketFilterChip2")), "marketSortArrow");
+        QVERIFY(arrow);
+        QCOMPARE(arrow->rotation(), 0.0);
+        QVERIFY(!child(m_h->find(QStringLiteral("marketFilterChip0")), "marketSortArrow"));
+
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip2")));
+        QVERIFY(sortedBy(price, true));
+        QCOMPARE(arrow->rotation(), 180.0);
+        // Reversed, the rows count down from n.
+        QCOMPARE(rowPosition(vm()->shownRows().first().id), QString::number(n));
+
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip3")));
+        QVERIFY(sortedBy(change, false));
+        QVERIFY(!vm()->isReversed());
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip3")));
+        QVERIFY(sortedBy(change, true));
+
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip0")));
+        QVERIFY(sortedBy(rank, true));
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip0")));
+        QVERIFY(sortedBy(rank, false));
+        QCOMPARE(vm()->shownRows().last().marketCapRank, 0);
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip0")));
+        QVERIFY(sortedBy(rank, true));
+
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip1")));
+        QVERIFY(sortedBy(rank, true));
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip1")));
+        QVERIFY(sortedBy(rank, false));
+        QCOMPARE(rowPosition(vm()->shownRows().first().id), QString::number(n));
+        QCOMPARE(m_h->backend().requestCount(QStringLiteral("listCoins")), 1);
+    }
+
+    void searchInAnyCaseAndEmptyingItRestoresRankOrder()
+    {
+        QVERIFY(openMarket());
+        const QStringList rankOrder = shownIds();
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip2")));
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("BTC")));
+        QTRY_VERIFY(shownIds().contains(QStringLiteral("bitcoin")));
+        for (const MarketModel &m : vm()->shownRows())
+            QVERIFY(m.name.contains(QStringLiteral("btc"), Qt::CaseInsensitive)
+                    || m.symbol.contains(QStringLiteral("btc"), Qt::CaseInsensitive));
+
+        QVERIFY(clearSearch());
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("zzqx")));
+        QTRY_VERIFY(!vm()->hasRows());
+        QVERIFY(!m_h->find(QStringLiteral("marketFilter")));
+        QVERIFY(m_h->find(QStringLiteral("marketDivider")));
+
+        QVERIFY(clearSearch());
+        QTRY_COMPARE(shownIds(), rankOrder);
+        QVERIFY(m_h->find(QStringLiteral("marketFilter")));
+        QVERIFY(child(m_h->find(QStringLiteral("marketFilterChip2")), "marketSortArrow"));
+        QCOMPARE(vm()->selectedFilter(), QStringLiteral("Price (USD)"));
+    }
+
+    void failedLoadChangesNothing()
+    {
+        QVERIFY(openMarket());
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("bit")));
+        QTRY_VERIFY(vm()->shownRows().size() < 262);
+        const QStringList searched = shownIds();
+        for (BackendDouble::Fault fault : {BackendDouble::Fault::http500, BackendDouble::Fault::wrongTypes}) {
+            const int before = m_h->backend().requestCount(QStringLiteral("listCoins"));
+            m_h->backend().setFault(QStringLiteral("listCoins"), fault, 1);
+            QSignalSpy loaded(vm(), &MarketViewModel::marketListLoaded);
+            QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
+            QVERIFY(m_h->choosePage(QStringLiteral("Market")));
+            QVERIFY(loaded.wait(8000));
+            QCOMPARE(loaded.first().first().toBool(), false);
+            QCOMPARE(m_h->backend().requestCount(QStringLiteral("listCoins")), before + 1);
+            QCOMPARE(shownIds(), searched);
+            QCOMPARE(m_h->waitFor(QStringLiteral("headerSearchField"))->property("text").toString(), QString());
+            QVERIFY(!loading());
+        }
+        QVERIFY(m_h->toasts.isEmpty());
+    }
+
+    void rowOpensTheDetailsAndEachShowingStartsAt1D()
+    {
+        QVERIFY(openMarket());
+        QVERIFY(openCoin(QStringLiteral("bitcoin")));
+        QCOMPARE(m_h->backend().lastRequest(QStringLiteral("getCoin"))->json()["getCoin"]["coin"].get<std::string>(),
+                 std::string("bitcoin"));
+        QCOMPARE(m_h->waitFor(QStringLiteral("coinDetailsPrice"))->property("text").toString(),
+                 QStringLiteral("$43251.5"));
+        QCOMPARE(m_h->find(QStringLiteral("coinDetailsName"))->property("shownText").toString(),
+                 QStringLiteral("Bitcoin"));
+        // The link is kept as its text, and nothing is shown as markup.
+        const QString description = m_h->find(QStringLiteral("coinDescription"))->property("shownText").toString();
+        QVERIFY(description.contains(QStringLiteral("Satoshi Nakamoto")));
+        QVERIFY(!description.contains(QLatin1Char('<')));
+        QVERIFY(m_h->find(QStringLiteral("coinFigures")));
+        QCOMPARE(m_h->find(QStringLiteral("coinAboutTitle"))->property("text").toString(),
+                 QStringLiteral("About Bitcoin"));
+        QVERIFY(m_h->click(QStringLiteral("coinReadMore")));
+        QVERIFY(vm()->isDescriptionExpanded());
+        QVERIFY(!m_h->find(QStringLiteral("coinReadMore")));
+
+        GraphShape *graph = chart();
+        QVERIFY(graph);
+        QCOMPARE(graph->series().size(), 24);
+        QCOMPARE(graph->range(), 0);
+        QVERIFY(m_h->click(QStringLiteral("graphPill_1W")));
+        QCOMPARE(vm()->graphFilter(), 1);
+        QCOMPARE(graph->series().size(), 7);
+        touchPoint(graph, 3);
+        QTRY_COMPARE(graph->touchedIndex(), 3);
+        QCOMPARE(graph->tooltipText(), PriceChart::tooltipText(vm()->graphSpots()->at(3).y()));
+
+        // Back to the list as it was, then the same coin again: held details at once, range on 1D.
+        QVERIFY(m_h->click(QStringLiteral("marketBackButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("marketWidget")));
+        QVERIFY(!vm()->coinSelected());
+        QVERIFY(m_h->click(QStringLiteral("marketRow_bitcoin")));
+        QVERIFY(m_h->waitFor(QStringLiteral("coinDetailsCard")));
+        QVERIFY(!loading());
+        QTRY_COMPARE(vm()->graphFilter(), 0);
+        QTRY_COMPARE(chart()->series().size(), 24);
+        QTRY_COMPARE(m_h->backend().requestCount(QStringLiteral("getCoin")), 2);
+    }
+
+    void getCoinFailureShowsItsToastAndKeepsTheOldDetails()
+    {
+        QVERIFY(openMarket());
+        QVERIFY(openCoin(QStringLiteral("bitcoin")));
+        QVERIFY(m_h->click(QStringLiteral("marketBackButton")));
+        m_h->backend().setFault(QStringLiteral("getCoin"), BackendDouble::Fault::http500, 1);
+        QVERIFY(m_h->click(QStringLiteral("marketRow_bitcoin")));
+        QTRY_COMPARE(m_h->toasts, QStringList{"Something wrong happened"});
+        QCOMPARE(m_h->toastKinds, QList<int>{0});
+        QCOMPARE(vm()->detailsName(), QStringLiteral("Bitcoin"));
+        QVERIFY(m_h->find(QStringLiteral("coinDetailsCard")));
+
+        // A first showing that fails leaves only the header row with the back arrow.
+        QVERIFY(m_h->click(QStringLiteral("marketBackButton")));
+        m_h->backend().setFault(QStringLiteral("getCoin"), BackendDouble::Fault::missingKeys, 1);
+        QVERIFY(m_h->click(QStringLiteral("marketRow_ethereum")));
+        QTRY_COMPARE(m_h->toasts.size(), 2);
+        QTRY_VERIFY(!loading());
+        QVERIFY(!vm()->hasDetails());
+        QVERIFY(!m_h->find(QStringLiteral("coinDetailsCard")));
+        QVERIFY(m_h->find(QStringLiteral("marketBackButton")));
+    }
+
+    void lateAnswerForAnotherCoinIsDropped()
+    {
+        QVERIFY(openMarket());
+        m_h->backend().setSlowDelay(600);
+        m_h->backend().setFault(QStringLiteral("getCoin"), BackendDouble::Fault::slow, 1);
+        QSignalSpy loaded(vm(), &MarketViewModel::coinDetailsLoaded);
+        QVERIFY(m_h->click(QStringLiteral("marketRow_bitcoin")));
+        QTRY_COMPARE(m_h->backend().requestCount(QStringLiteral("getCoin")), 1);
+        // The loading dialog holds the pointer; the user's way back and to another
+        // coin is the view model's, as the back arrow and a row tap call it.
+        vm()->clearSelectedCoin();
+        const int ethereum = int(shownIds().indexOf(QStringLiteral("ethereum")));
+        vm()->selectCoin(ethereum);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 8000);
+        QCOMPARE(loaded.at(0).at(0).toBool(), true);
+        QCOMPARE(loaded.at(1).at(0).toBool(), false);
+        QCOMPARE(vm()->detailsName(), QStringLiteral("Ethereum"));
+        QTRY_VERIFY(!loading());
+        QVERIFY(m_h->toasts.isEmpty());
+    }
+
+    void oddCoinsDrawWhatThereIs()
+    {
+        m_h->backend().addMarketCoin(BackendDouble::MarketCoin::shortSeries);
+        m_h->backend().addMarketCoin(BackendDouble::MarketCoin::flatSeries);
+        m_h->backend().addMarketCoin(BackendDouble::MarketCoin::brokenIcon);
+        m_h->backend().addMarketCoin(BackendDouble::MarketCoin::noPrices);
+        QVERIFY(openMarket());
+
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("brokenpic")));
+        QQuickItem *icon = child(m_h->waitFor(QStringLiteral("marketRow_brokenpic")), "marketRowIcon");
+        QVERIFY(icon);
+        QTRY_VERIFY_WITH_TIMEOUT(icon->property("failed").toBool(), 8000);
+        QVERIFY(child(icon, "networkImageFallback"));
+
+        QVERIFY(clearSearch());
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("Shortline")));
+        QVERIFY(openCoin(QStringLiteral("shortline")));
+        QTRY_COMPARE(chart()->series().size(), 10);
+        QVERIFY(m_h->click(QStringLiteral("graphPill_1W")));
+        QCOMPARE(chart()->series().size(), 1);
+        QVERIFY(m_h->click(QStringLiteral("marketBackButton")));
+
+        QVERIFY(clearSearch());
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("flatline")));
+        QVERIFY(openCoin(QStringLiteral("flatline")));
+        QTRY_COMPARE(chart()->series().size(), 24);
+        QCOMPARE(vm()->getMinY(), vm()->getMaxY());
+        QTRY_VERIFY(!chart()->isAnimating());
+        for (const QPointF &p : chart()->screenPoints())
+            QCOMPARE(p.y(), chart()->layout().plot.bottom());
+        QVERIFY(m_h->click(QStringLiteral("marketBackButton")));
+
+        QVERIFY(clearSearch());
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("noprice")));
+        QVERIFY(openCoin(QStringLiteral("noprice")));
+        QTRY_VERIFY(vm()->graphSpots() && vm()->graphSpots()->isEmpty());
+        QCOMPARE(vm()->getMaxY(), 0.0);
+        QVERIFY(chart()->series().isEmpty());
+        QVERIFY(!m_h->find(QStringLiteral("coinReadMore")));
+    }
+
+    void fiveThousandCoins()
+    {
+        m_h->backend().setMarketSize(5000);
+        QVERIFY(openMarket());
+        QCOMPARE(vm()->shownRows().size(), 5000);
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip2")));
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip2")));
+        QCOMPARE(rowPosition(vm()->shownRows().first().id), QStringLiteral("5000"));
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("bitcoin 4")));
+        QTRY_VERIFY(vm()->shownRows().size() > 1 && vm()->shownRows().size() < 100);
+    }
+
+    void keyboardOpensARow()
+    {
+        QVERIFY(openMarket());
+        QQuickItem *list = m_h->waitFor(QStringLiteral("marketList"));
+        list->forceActiveFocus();
+        QTRY_VERIFY(list->hasActiveFocus());
+        m_h->key(Qt::Key_Down);
+        m_h->key(Qt::Key_Down);
+        const int current = list->property("currentIndex").toInt();
+        QVERIFY(current > 0);
+        m_h->key(Qt::Key_Return);
+        QVERIFY(m_h->waitFor(QStringLiteral("marketDetails")));
+        QCOMPARE(vm()->selectedCoinId(), vm()->shownRows().at(current).id);
+        QTRY_VERIFY(!loading());
+        QTRY_VERIFY(m_h->waitFor(QStringLiteral("marketBackButton"))->hasActiveFocus());
+        m_h->key(Qt::Key_Space);
+        QVERIFY(m_h->waitFor(QStringLiteral("marketWidget")));
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("en 1920") << "en_US" << 1920 << 1080;
+        QTest::newRow("en 1280") << "en_US" << 1280 << 800;
+        QTest::newRow("ar 1920") << "ar_AE" << 1920 << 1080;
+        QTest::newRow("ar 1280") << "ar_AE" << 1280 << 800;
+    }
+
+    void screenshots()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(openMarket(width, height));
+        m_h->setLocale(locale);
+        const QString tag = QStringLiteral("market_%1_%2x%3_").arg(locale.left(2)).arg(width).arg(height);
+        auto shot = [&](const char *name) {
+            QTest::qWait(50);
+            QVERIFY(!m_h->screenshot(tag + QLatin1String(name)).isEmpty());
+        };
+        shot("list");
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip2")));
+        shot("sorted");
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("co")));
+        QTRY_VERIFY(vm()->shownRows().size() < 262);
+        shot("searching");
+        QVERIFY(clearSearch());
+        QTRY_COMPARE(vm()->shownRows().size(), 262);
+        QVERIFY(openCoin(QStringLiteral("bitcoin")));
+        GraphShape *graph = chart();
+        QVERIFY(graph);
+        touchPoint(graph, 15);
+        QTRY_COMPARE(graph->touchedIndex(), 15);
+        shot("details_1d_tooltip");
+        QVERIFY(m_h->click(QStringLiteral("graphPill_1W")));
+        touchPoint(graph, 4);
+        QTRY_COMPARE(graph->touchedIndex(), 4);
+        shot("details_1w_tooltip");
+        m_h->setLocale(QStringLiteral("en_US"));
+    }
+};
+
+QTEST_MAIN(TestMarketFlows)
+#include "tst_market_flows.moc"
