@@ -110,6 +110,8 @@ private slots:
         QVERIFY(h.click(QStringLiteral("sideMenuEntry:Market")));
         QVERIFY(h.waitFor(QStringLiteral("marketPage")));
         QTRY_VERIFY(!h.find(QStringLiteral("sideMenuInDrawer")));
+        // The market's first load covers the window with the loading dialog; the route stays.
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->hasDialog(QStringLiteral("LoadingDialog")), false, 5000);
         QCOMPARE(appRouter()->paths(), QStringList{"/dashboard-route"});
 
         // "Help & Support" closes the drawer, opens the help centre and keeps the page.
