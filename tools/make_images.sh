@@ -22,8 +22,7 @@ for svg in tools/art/dashboard/*.svg; do
 done
 rsvg-convert -w 520 tools/art/white_logo.svg -o "$out/desktop_dashboard_logo.png"
 # The beneficiary screens' pictures and icons, at twice their size on screen.
-# (the deposit and withdraw icons and the empty-history picture are the wallet screens')
-for name in logo-icon no-contacts-image exchange-icon buy-icon \
+for name in logo-icon no-contacts-image no-transactions-image deposit-icon withdraw-icon exchange-icon buy-icon \
   nft-icon cards-icon close-icon arrow-down-icon valid-mark-icon invalid-mark-icon; do
   rsvg-convert -z 2 "tools/art/$name.svg" -o "$out/$name.png"
 done
