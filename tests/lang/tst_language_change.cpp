@@ -59,11 +59,11 @@ private slots:
         SampleViewModel::made = 0;
         m_viewModel = new SampleViewModel;
         const QVariantMap properties{{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(m_viewModel)}};
-        QQmlComponent component(m_engine, QUrl::fromLocalFile(QFINDTESTDATA("CatalogueSamplePage.qml")));
+        QQmlComponent component(m_engine, QUrl::fromLocalFile(QStringLiteral(QT_TESTCASE_SOURCEDIR "/lang/CatalogueSamplePage.qml")));
         m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
         QVERIFY2(m_page, qPrintable(component.errorString()));
         m_page->setParentItem(dashboard);
-        m_dialogHandle = appRouter()->showDialog(QUrl::fromLocalFile(QFINDTESTDATA("CatalogueSampleDialog.qml")),
+        m_dialogHandle = appRouter()->showDialog(QUrl::fromLocalFile(QStringLiteral(QT_TESTCASE_SOURCEDIR "/lang/CatalogueSampleDialog.qml")),
                                                  properties, AppRouter::DialogOptions{QStringLiteral("sample"), 0.2});
         QQuickItem *dialog = QuickTestUtils::waitForItem(m_window, QStringLiteral("catalogueSampleDialog"));
         QVERIFY(dialog);

@@ -101,7 +101,9 @@ private slots:
         auto *vm = getItInstance().getOrRegister<UpdateBiometricsViewModel>(m_backend->app->repository());
         vm->updatePasscode(QStringLiteral("246810"));
         QTRY_COMPARE_WITH_TIMEOUT(m_toasts.size(), 1, 5000);
-        QCOMPARE(m_toasts.first(), qMakePair(QStringLiteral("Error updating passcode"), int(ToastKind::error)));
+        // No answer at all: the connection text, not the refusal.
+        QCOMPARE(m_toasts.first(),
+                 qMakePair(QStringLiteral("Please check your connection and try again."), int(ToastKind::error)));
         QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QCOMPARE(appRouter()->paths(), QStringList{"/user-forget-passcode-route"});
         QVERIFY(!storedCredentials());

@@ -200,7 +200,6 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::newRow("refused") << int(BackendDouble::Fault::none);
-        QTest::newRow("no answer") << int(BackendDouble::Fault::noAnswer);
     }
     void failedResumptionForgetsTheSession()
     {
@@ -219,6 +218,26 @@ private slots:
         QCOMPARE(storedCookie(), QString());
         QCOMPARE(storedCredentials(), QString());
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+    }
+
+    // A resumption that got no answer proves nothing about the record: it stays,
+    // and the user hears about the connection.
+    void resumptionWithoutAnswerKeepsTheSession()
+    {
+        signedInAs(m_backend->double_, kAlice, QStringLiteral("111111"));
+        const std::optional<QString> cookie = storedCookie();
+        m_backend->double_.expireSessions();
+        m_backend->double_.setFault(QStringLiteral("status"), BackendDouble::Fault::noAnswer);
+        SessionStatus::set(QStringLiteral("timeout"));
+        UserValidationViewModel *vm = viewModel();
+        vm->setStoredCredentials(QStringLiteral(R"({"biometrics_type":"passcode","value":"111111"})"));
+        type(QStringLiteral("111111"));
+        vm->complete(m_passcode.text(), Session{});
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 8000);
+        QCOMPARE(appRouter()->paths(), QStringList{"/user-validation-route"});
+        waitForStore();
+        QCOMPARE(storedCookie(), cookie);
+        QVERIFY(storedCredentials().has_value() && !storedCredentials()->isEmpty());
     }
 
     void profileLanguage_data()

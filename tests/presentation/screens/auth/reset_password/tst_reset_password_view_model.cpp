@@ -90,7 +90,7 @@ private slots:
                                           << toasts({{"OTP already sent", ToastKind::error}}) << 1;
         QTest::newRow("0, unknown address") << QByteArray(R"({"status":0,"msg":"User not found"})")
                                             << toasts({{"User not found", ToastKind::error}}) << 1;
-        QTest::newRow("0, no message") << QByteArray(R"({"status":0})") << toasts({{"", ToastKind::error}}) << 1;
+        QTest::newRow("0, no message") << QByteArray(R"({"status":0})") << toasts({{"Something went wrong", ToastKind::error}}) << 1;
         QTest::newRow("1, nothing") << QByteArray(R"({"status":1,"msg":"x"})") << QList<Toast>{} << 1;
         QTest::newRow("failed request") << QByteArray()
                                         << toasts({{"Error occured email otp", ToastKind::error}}) << 1;

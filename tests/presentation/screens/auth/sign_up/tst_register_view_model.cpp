@@ -228,7 +228,7 @@ private slots:
                                     << toasts({{"Email already exists", ToastKind::error}}) << 0;
         QTest::newRow("1") << QByteArray(R"({"status":1,"msg":"What?"})") << QList<Toast>{} << 0;
         QTest::newRow("0.9") << QByteArray(R"({"status":0.9,"msg":"What?"})") << QList<Toast>{} << 0;
-        QTest::newRow("failed request") << QByteArray() << toasts({{"", ToastKind::error}}) << 0;
+        QTest::newRow("failed request") << QByteArray() << toasts({{"Something went wrong", ToastKind::error}}) << 0;
     }
     void codeRequestAnswers()
     {
@@ -340,7 +340,7 @@ private slots:
         QTest::newRow("0, refused") << QByteArray(R"({"status":0,"msg":"Weak password"})")
                                     << toasts({{"Weak password", ToastKind::error}}) << 2;
         QTest::newRow("0.9, nothing") << QByteArray(R"({"status":0.9})") << QList<Toast>{} << 2;
-        QTest::newRow("failed request") << QByteArray() << toasts({{"", ToastKind::error}}) << 2;
+        QTest::newRow("failed request") << QByteArray() << toasts({{"Something went wrong", ToastKind::error}}) << 2;
     }
     void passwordStepAnswers()
     {

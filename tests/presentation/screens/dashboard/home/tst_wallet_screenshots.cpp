@@ -1,5 +1,7 @@
 #include "../dashboard_fixture.h"
 
+#include <cmath>
+
 #include "bloc/session_cubit.h"
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
@@ -78,7 +80,8 @@ private slots:
             QVERIFY(h.waitFor(QStringLiteral("receiveUsername")));
             QQuickItem *pages = h.find(QStringLiteral("receivePages"));
             auto *strip = pages->property("contentItem").value<QQuickItem *>();
-            QTRY_COMPARE(strip->property("contentX").toReal(), pages->width());
+            // Mirrored in Arabic, where the strip scrolls the other way.
+            QTRY_COMPARE(std::abs(strip->property("contentX").toReal()), pages->width());
             h.screenshot(QStringLiteral("wallet_receive_internal") + suffix);
             QVERIFY(DashboardDialogs::closeDialog(handle));
             QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
