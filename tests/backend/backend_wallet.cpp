@@ -527,17 +527,17 @@ int BackendState::addTokens(const QString &email, int count)
         return 0;
     for (int i = 0; i < count; ++i) {
         const int n = static_cast<int>(m_extraAssets.size()) + 1;
-        AssetSpec spec;
-        spec.key = QStringLiteral("tok%1-eth").arg(n);
-        spec.name = QStringLiteral("Token %1").arg(n);
-        spec.coin = QStringLiteral("tok%1").arg(n);
-        spec.type = QStringLiteral("token");
-        spec.chain = QStringLiteral("eth");
-        spec.standard = QStringLiteral("ERC20");
-        spec.cgId = QStringLiteral("tether");
-        spec.minSend = toUnits(1);
-        m_extraAssets.push_back(spec);
-        account->balances[spec.key] = toUnits(10.0 * n);
+        AssetSpec token;
+        token.key = QStringLiteral("tok%1-eth").arg(n);
+        token.name = QStringLiteral("Token %1").arg(n);
+        token.coin = QStringLiteral("tok%1").arg(n);
+        token.type = QStringLiteral("token");
+        token.chain = QStringLiteral("eth");
+        token.standard = QStringLiteral("ERC20");
+        token.cgId = QStringLiteral("tether");
+        token.minSend = toUnits(1);
+        m_extraAssets.push_back(token);
+        account->balances[token.key] = toUnits(10.0 * n);
     }
     return count;
 }
