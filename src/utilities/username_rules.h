@@ -24,4 +24,11 @@ QColor availabilityColor(int state);
 // "Username.korvalent" in an empty field. Shown as it stands in every language.
 QString suffixText(bool emptyField);
 
+// The field's one input filter: every character of the regular-expression class
+// "\s" (white space, the Unicode spaces, line breaks) is dropped.
+bool isWhitespace(QChar c);
+QString withoutWhitespace(const QString &text);
+// Where the caret stands once the whitespace before it is dropped.
+int caretWithoutWhitespace(const QString &text, int caretPosition);
+
 } // namespace UsernameRules

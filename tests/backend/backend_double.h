@@ -103,6 +103,8 @@ public:
     std::optional<QString> profileValue(const QString &email, const QString &name) const;
     // Sets a text parameter of the profile as the backend would store it.
     bool setProfileValue(const QString &email, const QString &name, const QString &type, const QString &value);
+    // Removes a parameter from the profile, as for an account that never set it.
+    bool clearProfileValue(const QString &email, const QString &name);
     // coin "usdt" needs the chain ("eth" or "trx"); coins take their own code.
     std::optional<double> balance(const QString &email, const QString &coin, const QString &chain = QString()) const;
     bool setBalance(const QString &email, const QString &coin, const QString &chain, double amount);

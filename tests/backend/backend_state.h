@@ -67,6 +67,8 @@ public:
     int addHistory(const QString &email, const QString &assetKey, int count, qint64 spacingMs);
     std::optional<QString> profileValue(const QString &email, const QString &name) const;
     bool setProfileValue(const QString &email, const QString &name, const QString &type, const QString &value);
+    // Removes the parameter, as for a profile that never had it.
+    bool clearProfileValue(const QString &email, const QString &name);
     QString depositAddress(const QString &email, const QString &chain) const;
     int transactionCount(const QString &email) const;
     bool createAccount(const QString &email, const QString &password, const QString &passcode, const QString &userName);

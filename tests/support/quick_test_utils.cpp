@@ -29,6 +29,37 @@ QQuickItem *findItem(QQuickWindow *window, const QString &objectName, bool visib
     return window ? findItem(window->contentItem(), objectName, visibleOnly) : nullptr;
 }
 
+namespace {
+QQuickItem *findAccessibleBelow(QQuickItem *root, const QString &name, QAccessible::Role role)
+{
+    if (!root || !effectivelyVisible(root))
+        return nullptr;
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(root)) {
+        if (iface->object() == root && iface->text(QAccessible::Name) == name
+            && (role == QAccessible::NoRole || iface->role() == role))
+            return root;
+    }
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findAccessibleBelow(child, name, role))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+QQuickItem *findAccessible(QQuickWindow *window, const QString &name, QAccessible::Role role)
+{
+    return window ? findAccessibleBelow(window->contentItem(), name, role) : nullptr;
+}
+
+QQuickItem *waitForAccessible(QQuickWindow *window, const QString &name, QAccessible::Role role, int timeoutMs)
+{
+    QQuickItem *item = nullptr;
+    (void)QTest::qWaitFor([&] { return (item = findAccessible(window, name, role)) != nullptr; }, timeoutMs);
+    return item;
+}
+
 QQuickItem *waitForItem(QQuickWindow *window, const QString &objectName, int timeoutMs)
 {
     QQuickItem *item = nullptr;

@@ -38,6 +38,7 @@ void ControlRules::watchLanguage()
         emit localeChanged();
         emit layoutChanged();
     });
+    connect(MyApp::instance()->sessionCubit(), &SessionCubit::stateChanged, this, &ControlRules::sessionChanged);
     connect(MyApp::instance(), &QObject::destroyed, this, [this] { m_watching = false; });
 }
 

@@ -17,6 +17,8 @@ class ControlRules : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY localeChanged)
+    // The held session's user name; follows every change of the session.
+    Q_PROPERTY(QString heldUserName READ sessionUserName NOTIFY sessionChanged)
     Q_PROPERTY(bool serviceCardFillsWidth READ serviceCardFillsWidth NOTIFY localeChanged)
     Q_PROPERTY(bool headerShowsMenuButton READ headerShowsMenuButton NOTIFY layoutChanged)
     Q_PROPERTY(qreal headerHorizontalPadding READ headerHorizontalPadding NOTIFY layoutChanged)
@@ -54,6 +56,7 @@ public:
 
 signals:
     void localeChanged();
+    void sessionChanged();
     void layoutChanged();
 
 private:

@@ -15,7 +15,7 @@ Item {
     property alias searchText: searchField.text
     property bool hideSearch: false
     // Read from the session once, when the header is built.
-    property string userName: ControlRules.sessionUserName()
+    property string userName: ControlRules.heldUserName
 
     signal searchChanged(string text)
     signal menuRequested()

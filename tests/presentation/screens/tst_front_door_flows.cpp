@@ -152,19 +152,24 @@ private slots:
         QVERIFY(waitFor(QStringLiteral("createPasscodeField")));
         // Letters never get in: the passcode is the six digits.
         QuickTestUtils::typeText(m_window, QStringLiteral("2a4b6810"));
-        QVERIFY(waitFor(QStringLiteral("usernameField")));
+        // The claim page is found as a screen reader finds it.
+        QQuickItem *field = QuickTestUtils::waitForAccessible(m_window, QStringLiteral("Username"),
+                                                              QAccessible::EditableText);
+        QVERIFY(field);
+        QVERIFY(field->hasActiveFocus());
         QCOMPARE(m_backend->profileValue(kNoPass, "passcode"), QStringLiteral("246810"));
         QCOMPARE(storedRecord()->value, QStringLiteral("246810"));
         QQuickItem *suffix = findItem(m_window, QStringLiteral("usernameSuffix"));
         QCOMPARE(suffix->property("text").toString(), QStringLiteral(".korvalent"));
 
         QuickTestUtils::typeText(m_window, QStringLiteral("new user"));
-        QQuickItem *availability = findItem(m_window, QStringLiteral("usernameAvailability"), false);
-        QTRY_COMPARE_WITH_TIMEOUT(availability->property("shownText").toString(), QStringLiteral("✔ Username available"),
-                                  3000);
-        QCOMPARE(findItem(m_window, QStringLiteral("usernameField"))->property("text").toString(),
-                 QStringLiteral("newuser"));
-        click(QStringLiteral("createUsernameButton"));
+        QVERIFY(QuickTestUtils::waitForAccessible(m_window, QStringLiteral("✔ Username available"),
+                                                  QAccessible::StaticText, 3000));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("newuser"));
+        QQuickItem *create = QuickTestUtils::findAccessible(m_window, QStringLiteral("Create Username"),
+                                                            QAccessible::Button);
+        QVERIFY(create);
+        QuickTestUtils::click(m_window, create);
         QVERIFY(waitFor(QStringLiteral("dashboardPage")));
         QCOMPARE(m_backend->profileValue(kNoPass, "user_name"), QStringLiteral("newuser"));
         QCOMPARE(m_toasts, (QStringList{"Login Successful", "Passcode added successfully"}));

@@ -38,7 +38,7 @@ QUrl DashboardDialogs::source(Kind kind)
     case CurrencyChoice: return screen("select_currency/SelectCurrencyDialog.qml");
     case CurrencyDetails: return screen("currency_details/CurrencyDetailsDialog.qml");
     case TransactionDetails: return screen("PlaceholderDialog.qml");
-    case PersonalInformation: return screen("PlaceholderDialog.qml");
+    case PersonalInformation: return screen("personal_information/PersonalInformationDialog.qml");
     case ContactPicker: return screen("contacts/SendContactsDialog.qml");
     case BeneficiaryDetails: return screen("contacts/ContactsDetailsDialog.qml");
     }

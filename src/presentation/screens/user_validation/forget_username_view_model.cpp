@@ -3,7 +3,6 @@
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
-#include "presentation/common_widgets/control_rules.h"
 #include "presentation/screens/general/front_door.h"
 #include "utilities/api_utils.h"
 #include "utilities/debouncer.h"
@@ -14,58 +13,40 @@
 namespace UserValidation {
 
 ClaimUsernameViewModel::ClaimUsernameViewModel(Repository *repository, QObject *parent)
-    : QObject(parent), m_repository(repository), m_availability(0, [this] { emit availabilityChanged(); }),
-      m_emptyField(true, [this] { emit emptyFieldChanged(); }),
+    : QObject(parent), m_repository(repository), m_availability(0, [this] { emit availabilityStatusChanged(); }),
+      m_emptyField(true, [this] { emit usernameIsEmptyChanged(); }),
       m_suggestions(QStringList(), [this] { emit suggestionsChanged(); }),
       m_debouncer(new Debouncer(checkDelayMs, this)),
       m_availabilityTexts(UsernameRules::availabilityTexts())
 {
-    connect(ControlRules::instance(), &ControlRules::localeChanged, this, &ClaimUsernameViewModel::textsChanged);
 }
 
 QString ClaimUsernameViewModel::availabilityText() const
 {
-    const int value = availability();
+    const int value = availabilityStatus();
     return value >= 0 && value < m_availabilityTexts.size() ? m_availabilityTexts.at(value) : QString();
 }
 
 QColor ClaimUsernameViewModel::availabilityColor() const
 {
-    return UsernameRules::availabilityColor(availability());
+    return UsernameRules::availabilityColor(availabilityStatus());
 }
 
 QString ClaimUsernameViewModel::suffixText() const
 {
-    return UsernameRules::suffixText(emptyField());
+    return UsernameRules::suffixText(usernameIsEmpty());
 }
 
-QString ClaimUsernameViewModel::suggestionsLabel() const
+void ClaimUsernameViewModel::usernameEdited(const QString &typed, int caretPosition)
 {
-    return Localization::i18n(QStringLiteral("Suggestions")) + QLatin1Char(':');
-}
-
-QString ClaimUsernameViewModel::withoutWhitespace(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            out.append(c);
-    }
-    return out;
-}
-
-void ClaimUsernameViewModel::setUserName(const QString &typed)
-{
-    const QString text = withoutWhitespace(typed);
-    if (text == m_userName) {
-        // Only whitespace was typed: the field shows the name without it again.
-        if (text != typed)
-            emit userNameChanged();
+    const QString text = UsernameRules::withoutWhitespace(typed);
+    if (text != typed)
+        emit usernameReplaced(text, UsernameRules::caretWithoutWhitespace(
+                                        typed, caretPosition < 0 ? int(typed.size()) : caretPosition));
+    if (text == m_userName)
         return;
-    }
     m_userName = text;
-    emit userNameChanged();
+    emit usernameChanged();
     if (text.isEmpty()) {
         m_emptyField.onUpdateData(true);
         m_suggestions.onUpdateData({});
@@ -80,13 +61,14 @@ void ClaimUsernameViewModel::setUserName(const QString &typed)
         m_debouncer->cancel();
 }
 
-void ClaimUsernameViewModel::chooseSuggestion(const QString &suggestion)
+void ClaimUsernameViewModel::suggestionTapped(const QString &suggestion)
 {
     m_debouncer->cancel();
-    const QString text = withoutWhitespace(suggestion);
+    const QString text = UsernameRules::withoutWhitespace(suggestion);
+    emit usernameReplaced(text, int(text.size()));
     if (text != m_userName) {
         m_userName = text;
-        emit userNameChanged();
+        emit usernameChanged();
     }
     m_emptyField.onUpdateData(false);
     m_availability.onUpdateData(0);
@@ -114,13 +96,13 @@ void ClaimUsernameViewModel::checkUserNameAvailability()
         });
 }
 
-void ClaimUsernameViewModel::createUsername()
+void ClaimUsernameViewModel::claimTapped()
 {
     if (m_userName.size() < UsernameRules::minimumLength) {
         FrontDoor::errorToast(Localization::i18n(QStringLiteral("Username should be at least 4 characters")));
         return;
     }
-    switch (availability()) {
+    switch (availabilityStatus()) {
     case 1: addUsername(); break;
     case 2: FrontDoor::errorToast(Localization::i18n(QStringLiteral("Username is not available"))); break;
     default: break;
@@ -159,5 +141,5 @@ UserForgetUsernameState::UserForgetUsernameState(QObject *parent)
     : QObject(parent), m_viewModel(new UserValidation::ClaimUsernameViewModel(FrontDoor::repository(), this))
 {
     // The page opens showing ".korvalent" after the empty field.
-    m_viewModel->setEmptyField(false);
+    m_viewModel->setUsernameIsEmpty(false);
 }

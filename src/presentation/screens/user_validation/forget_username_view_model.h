@@ -22,49 +22,53 @@ namespace UserValidation {
 class ClaimUsernameViewModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QString userName READ userName NOTIFY userNameChanged)
+    // The members the shared claim page (UsernameClaimForm) reads, named as the
+    // profile's claim names them.
+    Q_PROPERTY(bool createMode READ isCreateMode CONSTANT)
+    Q_PROPERTY(QString username READ username NOTIFY usernameChanged)
     // 0 none yet, 1 available, 2 taken.
-    Q_PROPERTY(int availability READ availability NOTIFY availabilityChanged)
-    Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY availabilityChanged)
-    Q_PROPERTY(QColor availabilityColor READ availabilityColor NOTIFY availabilityChanged)
-    Q_PROPERTY(bool emptyField READ emptyField NOTIFY emptyFieldChanged)
-    Q_PROPERTY(QString suffixText READ suffixText NOTIFY emptyFieldChanged)
+    Q_PROPERTY(int availabilityStatus READ availabilityStatus NOTIFY availabilityStatusChanged)
+    Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY availabilityStatusChanged)
+    Q_PROPERTY(QColor availabilityColor READ availabilityColor NOTIFY availabilityStatusChanged)
+    Q_PROPERTY(bool usernameIsEmpty READ usernameIsEmpty NOTIFY usernameIsEmptyChanged)
+    Q_PROPERTY(QString suffixText READ suffixText NOTIFY usernameIsEmptyChanged)
     Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
-    Q_PROPERTY(QString suggestionsLabel READ suggestionsLabel NOTIFY textsChanged)
 public:
     static constexpr int checkDelayMs = 300;
 
     explicit ClaimUsernameViewModel(Repository *repository, QObject *parent = nullptr);
 
-    QString userName() const { return m_userName; }
-    int availability() const { return m_availability.data(); }
+    // The page only ever creates a user name.
+    bool isCreateMode() const { return true; }
+    QString username() const { return m_userName; }
+    int availabilityStatus() const { return m_availability.data(); }
     QString availabilityText() const;
     QColor availabilityColor() const;
-    bool emptyField() const { return m_emptyField.data(); }
-    void setEmptyField(bool empty) { m_emptyField.onUpdateData(empty); }
+    bool usernameIsEmpty() const { return m_emptyField.data(); }
+    void setUsernameIsEmpty(bool empty) { m_emptyField.onUpdateData(empty); }
     // Shown as it stands, in every language.
     QString suffixText() const;
     QStringList suggestions() const { return m_suggestions.data(); }
-    QString suggestionsLabel() const;
     Debouncer *debouncer() const { return m_debouncer; }
 
-    // What the user typed; every whitespace character is dropped.
-    Q_INVOKABLE void setUserName(const QString &typed);
-    Q_INVOKABLE void chooseSuggestion(const QString &suggestion);
+    // What the user typed; every whitespace character is dropped, and when that
+    // changes the text, usernameReplaced tells the field.
+    Q_INVOKABLE void usernameEdited(const QString &typed, int caretPosition = -1);
+    Q_INVOKABLE void suggestionTapped(const QString &suggestion);
     // "Create Username".
-    Q_INVOKABLE void createUsername();
+    Q_INVOKABLE void claimTapped();
+    // The page has no "Cancel"; the shared page's call does nothing here.
+    Q_INVOKABLE void cancel() {}
 
     void checkUserNameAvailability();
     void addUsername();
 
-    static QString withoutWhitespace(const QString &text);
-
 signals:
-    void userNameChanged();
-    void availabilityChanged();
-    void emptyFieldChanged();
+    void usernameChanged();
+    void availabilityStatusChanged();
+    void usernameIsEmptyChanged();
     void suggestionsChanged();
-    void textsChanged();
+    void usernameReplaced(const QString &text, int caretPosition);
 
 private:
     Repository *m_repository;

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include <memory>
+
 namespace PasscodeInput {
 
 bool isPasscode(const QString &text)
@@ -29,6 +31,20 @@ void keepDigits(PinFieldController *controller)
         const QString digits = digitsOf(text);
         if (digits != text)
             controller->setText(digits);
+    });
+}
+
+void refuseNonDigits(PinFieldController *controller)
+{
+    auto accepted = std::make_shared<QString>(controller->text());
+    QObject::connect(controller, &PinFieldController::changed, controller, [controller, accepted](const QString &text) {
+        if (digitsOf(text) == text) {
+            *accepted = text;
+            return;
+        }
+        // The earlier text first: setting a text clears the error look.
+        controller->setText(*accepted);
+        controller->shake();
     });
 }
 

@@ -18,6 +18,10 @@ QString digitsOf(const QString &text);
 // through the paste confirmation, or set by code).
 void keepDigits(PinFieldController *controller);
 
+// Refuses, whichever way it came in, a change that brings any character other
+// than a digit: the entry keeps its earlier text and shows the error look.
+void refuseNonDigits(PinFieldController *controller);
+
 // For the view's hidden input, so that other characters never reach the field.
 QValidator *makeDigitsValidator(QObject *parent);
 

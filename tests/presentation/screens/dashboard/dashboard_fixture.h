@@ -72,6 +72,21 @@ public:
         return QTest::qWaitForWindowExposed(m_window);
     }
 
+    // Quits the shell as closing the window would and starts it again on what is
+    // stored (the secret store is kept).
+    bool restartShell(int width = 1920, int height = 1080)
+    {
+        m_engine.reset();
+        m_app.reset();
+        m_window = nullptr;
+        getItInstance().reset();
+        FrontDoor::dropWaitingMove();
+        appRouter()->resetToInitial();
+        SessionStatus::set(QString());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return startShell(width, height);
+    }
+
     // A returning user with a live session: the lock screen, the passcode, the dashboard.
     bool signInToDashboard(const QString &email = kAlice, const QString &passcode = QStringLiteral("123456"),
                            int width = 1920, int height = 1080)

@@ -318,6 +318,10 @@ private slots:
         QFETCH(QStringList, toasts);
         openSettings();
         backend().setFault(QStringLiteral("logout"), fault);
+        // The link stands below the privacy section, at the column's end.
+        QQuickItem *scroller = m_h->waitFor(QStringLiteral("settingsScroller"));
+        QVERIFY(scroller);
+        scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
         QVERIFY(m_h->click(QStringLiteral("logOutLink")));
         QVERIFY(m_h->waitFor(QStringLiteral("loginPage")));
         waitForStore();

@@ -32,7 +32,7 @@ private slots:
         signedInAs(m_backend->double_, kNoPass, QStringLiteral("246810"));
         appRouter()->replace(AppRouter::UserForgetUsermameRoute);
         m_vm = std::make_unique<ClaimUsernameViewModel>(m_backend->app->repository());
-        m_vm->setEmptyField(false);
+        m_vm->setUsernameIsEmpty(false);
         m_toasts.clear();
         FrontDoor::setToastObserver([this](const QString &m, int) { m_toasts << m; });
     }
@@ -49,33 +49,35 @@ private slots:
 
     void opensWithTheSuffixAfterTheEmptyField()
     {
-        QCOMPARE(m_vm->userName(), QString());
+        QCOMPARE(m_vm->username(), QString());
         QCOMPARE(m_vm->suffixText(), QStringLiteral(".korvalent"));
         QCOMPARE(m_vm->availabilityText(), QString());
-        QCOMPARE(m_vm->suggestionsLabel(), QStringLiteral("Suggestions:"));
     }
 
     void whitespaceNeverReachesTheField()
     {
-        QSignalSpy changed(m_vm.get(), &ClaimUsernameViewModel::userNameChanged);
-        m_vm->setUserName(QStringLiteral("my name\t"));
-        QCOMPARE(m_vm->userName(), QStringLiteral("myname"));
-        m_vm->setUserName(QStringLiteral("myname "));
-        QCOMPARE(m_vm->userName(), QStringLiteral("myname"));
-        // The field is told again, so that the blank it holds goes away.
-        QCOMPARE(changed.count(), 2);
+        QSignalSpy replaced(m_vm.get(), &ClaimUsernameViewModel::usernameReplaced);
+        m_vm->usernameEdited(QStringLiteral("my name\t"), 3);
+        QCOMPARE(m_vm->username(), QStringLiteral("myname"));
+        m_vm->usernameEdited(QStringLiteral("myname "));
+        QCOMPARE(m_vm->username(), QStringLiteral("myname"));
+        // The field is told each time, so that the blank it holds goes away and the
+        // caret stays where it was typed.
+        QCOMPARE(replaced.count(), 2);
+        QCOMPARE(replaced.at(0), (QVariantList{QStringLiteral("myname"), 2}));
+        QCOMPARE(replaced.at(1), (QVariantList{QStringLiteral("myname"), 6}));
     }
 
     void theCheckWaits300MillisecondsAfterTheLastChange()
     {
         QCOMPARE(m_vm->debouncer()->milliseconds(), 300);
-        m_vm->setUserName(QStringLiteral("fres"));
+        m_vm->usernameEdited(QStringLiteral("fres"));
         QVERIFY(m_vm->debouncer()->isPending());
         QElapsedTimer sinceLastChange;
-        m_vm->setUserName(QStringLiteral("fresh"));
+        m_vm->usernameEdited(QStringLiteral("fresh"));
         sinceLastChange.start();
         QCOMPARE(checks(), 0);
-        QSignalSpy availability(m_vm.get(), &ClaimUsernameViewModel::availabilityChanged);
+        QSignalSpy availability(m_vm.get(), &ClaimUsernameViewModel::availabilityStatusChanged);
         QSignalSpy received(&m_backend->double_, &BackendDouble::requestReceived);
         QVERIFY(received.wait(2000));
         QVERIFY2(sinceLastChange.elapsed() >= 299, qPrintable(QString::number(sinceLastChange.elapsed())));
@@ -83,62 +85,62 @@ private slots:
         QCOMPARE(checks(), 1);
         const Json sent = m_backend->double_.lastRequest(QStringLiteral("userNameExists"))->json();
         QCOMPARE(QString::fromStdString(sent["userNameExists"]["username"].get<std::string>()), QStringLiteral("fresh"));
-        QCOMPARE(m_vm->availability(), 1);
+        QCOMPARE(m_vm->availabilityStatus(), 1);
         QCOMPARE(m_vm->availabilityText(), QStringLiteral("✔ Username available"));
         QCOMPARE(m_vm->availabilityColor(), QColor(0x10, 0xB9, 0x81));
     }
 
     void shortNamesAreNotChecked()
     {
-        m_vm->setUserName(QStringLiteral("fresh"));
-        m_vm->setUserName(QStringLiteral("fre"));
+        m_vm->usernameEdited(QStringLiteral("fresh"));
+        m_vm->usernameEdited(QStringLiteral("fre"));
         QVERIFY(!m_vm->debouncer()->isPending());
         QTest::qWait(400);
         QCOMPARE(checks(), 0);
-        QCOMPARE(m_vm->availability(), 0);
+        QCOMPARE(m_vm->availabilityStatus(), 0);
     }
 
     void aTakenNameOffersTwoOthers()
     {
-        QSignalSpy availability(m_vm.get(), &ClaimUsernameViewModel::availabilityChanged);
-        m_vm->setUserName(QStringLiteral("wallet"));
+        QSignalSpy availability(m_vm.get(), &ClaimUsernameViewModel::availabilityStatusChanged);
+        m_vm->usernameEdited(QStringLiteral("wallet"));
         awaitAnswer(availability);
-        QCOMPARE(m_vm->availability(), 2);
+        QCOMPARE(m_vm->availabilityStatus(), 2);
         QCOMPARE(m_vm->availabilityText(), QStringLiteral("x This username is already taken"));
         QCOMPARE(m_vm->availabilityColor(), QColor(0xEF, 0x44, 0x44));
         QCOMPARE(m_vm->suggestions(), (QStringList{"wallet12", "walletab"}));
 
-        m_vm->chooseSuggestion(QStringLiteral("walletab"));
-        QCOMPARE(m_vm->userName(), QStringLiteral("walletab"));
-        QCOMPARE(m_vm->availability(), 0);
+        m_vm->suggestionTapped(QStringLiteral("walletab"));
+        QCOMPARE(m_vm->username(), QStringLiteral("walletab"));
+        QCOMPARE(m_vm->availabilityStatus(), 0);
         // Checked at once, without waiting for a pause.
         QVERIFY(!m_vm->debouncer()->isPending());
         QTRY_COMPARE_WITH_TIMEOUT(checks(), 2, 250);
-        QTRY_COMPARE_WITH_TIMEOUT(m_vm->availability(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vm->availabilityStatus(), 1, 3000);
         QCOMPARE(m_vm->suggestions(), QStringList());
     }
 
     void aFailedCheckReadsAsTaken()
     {
         m_backend->double_.setFault(QStringLiteral("userNameExists"), BackendDouble::Fault::http500);
-        QSignalSpy availability(m_vm.get(), &ClaimUsernameViewModel::availabilityChanged);
-        m_vm->setUserName(QStringLiteral("Bravo"));
+        QSignalSpy availability(m_vm.get(), &ClaimUsernameViewModel::availabilityStatusChanged);
+        m_vm->usernameEdited(QStringLiteral("Bravo"));
         awaitAnswer(availability);
-        QCOMPARE(m_vm->availability(), 2);
+        QCOMPARE(m_vm->availabilityStatus(), 2);
         // Offered as typed: the first letter is not raised or lowered.
         QCOMPARE(m_vm->suggestions(), (QStringList{"Bravo12", "Bravoab"}));
     }
 
     void emptyingTheFieldClearsEverything()
     {
-        QSignalSpy availability(m_vm.get(), &ClaimUsernameViewModel::availabilityChanged);
-        m_vm->setUserName(QStringLiteral("wallet"));
+        QSignalSpy availability(m_vm.get(), &ClaimUsernameViewModel::availabilityStatusChanged);
+        m_vm->usernameEdited(QStringLiteral("wallet"));
         awaitAnswer(availability);
-        m_vm->setUserName(QString());
-        QVERIFY(m_vm->emptyField());
+        m_vm->usernameEdited(QString());
+        QVERIFY(m_vm->usernameIsEmpty());
         QCOMPARE(m_vm->suffixText(), QStringLiteral("Username.korvalent"));
         QCOMPARE(m_vm->suggestions(), QStringList());
-        QCOMPARE(m_vm->availability(), 0);
+        QCOMPARE(m_vm->availabilityStatus(), 0);
         QCOMPARE(m_vm->availabilityText(), QString());
     }
 
@@ -162,11 +164,11 @@ private slots:
         QFETCH(bool, waitForAnswer);
         QFETCH(QStringList, toasts);
         QFETCH(QString, path);
-        QSignalSpy availability(m_vm.get(), &ClaimUsernameViewModel::availabilityChanged);
-        m_vm->setUserName(name);
+        QSignalSpy availability(m_vm.get(), &ClaimUsernameViewModel::availabilityStatusChanged);
+        m_vm->usernameEdited(name);
         if (waitForAnswer)
             awaitAnswer(availability);
-        m_vm->createUsername();
+        m_vm->claimTapped();
         QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{path}, 3000);
         QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QCOMPARE(m_toasts, toasts);
@@ -185,17 +187,17 @@ private slots:
         Localization::replaceCatalogueForTesting(std::make_unique<Catalogue>(*Catalogue::fromJson(table)));
         Localization::setCurrentLocale(QStringLiteral("ar_AE"));
         auto vm = std::make_unique<ClaimUsernameViewModel>(m_backend->app->repository());
-        QSignalSpy availability(vm.get(), &ClaimUsernameViewModel::availabilityChanged);
-        vm->setUserName(QStringLiteral("no-dash"));
+        QSignalSpy availability(vm.get(), &ClaimUsernameViewModel::availabilityStatusChanged);
+        vm->usernameEdited(QStringLiteral("no-dash"));
         awaitAnswer(availability);
         QCOMPARE(vm->availabilityText(), QStringLiteral("AR ok"));
         // The suffix is never looked up, whatever the catalogue holds.
         QCOMPARE(vm->suffixText(), QStringLiteral(".korvalent"));
-        vm->setUserName(QString());
+        vm->usernameEdited(QString());
         QCOMPARE(vm->suffixText(), QStringLiteral("Username.korvalent"));
-        vm->setUserName(QStringLiteral("no-dash"));
+        vm->usernameEdited(QStringLiteral("no-dash"));
         awaitAnswer(availability);
-        vm->createUsername();
+        vm->claimTapped();
         QTRY_COMPARE_WITH_TIMEOUT(m_toasts.size(), 1, 3000);
         QCOMPARE(m_toasts, QStringList{"A username has 4 to 20 letters, digits or underscores"});
         QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));

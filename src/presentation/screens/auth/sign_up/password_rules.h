@@ -78,6 +78,7 @@ public:
     QUrl confirmPasswordIcon() const { return eyeIcon(confirmPasswordObscure()); }
 
     QString password() const { return m_password; }
+    QString confirmPassword() const { return m_confirmPassword; }
 
     // The page opened: both texts empty, the rules not judged, both hidden, no error look.
     Q_INVOKABLE void open();

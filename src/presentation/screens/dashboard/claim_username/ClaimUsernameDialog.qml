@@ -9,7 +9,8 @@ Rectangle {
     property int dialogHandle: 0
 
     objectName: "claimUsernameDialog"
-    width: 544
+    // The widths of personal information, from where it opens.
+    width: Design.isDesktop ? 544 : 450
     height: Math.max(420, page.implicitHeight)
     radius: 16
     color: "white"

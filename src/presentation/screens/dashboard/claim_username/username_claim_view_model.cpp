@@ -64,28 +64,6 @@ int UsernameClaimViewModel::openUpdateDialog()
                                    AppRouter::DialogOptions{QStringLiteral("ClaimUsername"), 0.2});
 }
 
-bool UsernameClaimViewModel::isWhitespace(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x0009: case 0x000A: case 0x000B: case 0x000C: case 0x000D: case 0x0020: case 0x00A0: case 0x1680:
-    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
-        return true;
-    default:
-        return c.unicode() >= 0x2000 && c.unicode() <= 0x200A;
-    }
-}
-
-QString UsernameClaimViewModel::withoutWhitespace(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!isWhitespace(c))
-            out.append(c);
-    }
-    return out;
-}
-
 void UsernameClaimViewModel::setMode(const QString &mode)
 {
     if (m_mode == mode)
@@ -139,12 +117,10 @@ void UsernameClaimViewModel::setUsername(const QString &text)
 
 void UsernameClaimViewModel::usernameEdited(const QString &text, int caretPosition)
 {
-    const QString filtered = withoutWhitespace(text);
+    const QString filtered = UsernameRules::withoutWhitespace(text);
     setUsername(filtered);
-    if (filtered != text) {
-        const int caret = int(withoutWhitespace(text.left(std::clamp(caretPosition, 0, int(text.size())))).size());
-        emit usernameReplaced(filtered, caret);
-    }
+    if (filtered != text)
+        emit usernameReplaced(filtered, UsernameRules::caretWithoutWhitespace(text, caretPosition));
     if (filtered.isEmpty()) {
         m_usernameIsEmpty.onUpdateData(true);
         m_suggestions.onUpdateData({});

@@ -59,11 +59,6 @@ public:
     // Opens the update mode as a modal dialog over black at 20 %; returns its handle.
     static int openUpdateDialog();
 
-    // What the input filter removes: every character of the class "\s" of
-    // regular expressions (white space, the Unicode spaces, line breaks).
-    static bool isWhitespace(QChar c);
-    static QString withoutWhitespace(const QString &text);
-
     QString mode() const { return m_mode; }
     void setMode(const QString &mode);
     bool isCreateMode() const { return m_mode != QLatin1String("update"); }

@@ -7,6 +7,8 @@
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/routes/app_router.h"
+#include "presentation/screens/dashboard/passcode/passcode_view_model.h"
+#include "presentation/screens/dashboard/passcode/update_biometrics_view_model.h"
 #include "presentation/screens/general/front_door.h"
 #include "responsive.h"
 #include "utilities/api_utils.h"
@@ -20,11 +22,6 @@
 Q_LOGGING_CATEGORY(lcSettings, "korvalent.settings")
 
 namespace {
-
-QList<std::optional<QString>> uncheckedRules()
-{
-    return QList<std::optional<QString>>(4, QStringLiteral("null"));
-}
 
 QList<std::shared_ptr<PreferredCurrencyModel>> makePreferredCurrencies()
 {
@@ -42,14 +39,10 @@ bool containsFolded(const QString &text, const QString &query)
 SettingsViewModel::SettingsViewModel(Repository *repository, QObject *parent)
     : QObject(parent),
       m_repository(repository),
-      m_passwordValidationBloc(uncheckedRules(), [this] { emit passwordValidationChanged(); }),
-      m_confirmPasswordErrorBloc(std::nullopt, [this] { emit confirmPasswordErrorChanged(); }),
-      m_hideConfirmPasswordBloc(true, [this] { emit hideConfirmPasswordChanged(); }),
       m_showDeletePasswordBloc(false, [this] { emit showDeletePasswordChanged(); }),
       m_languagesBloc({}, [this] { refreshLanguageRows(); }),
       m_twoFactorSwitchBloc(SwitcherEnableModel{}, [this] { emit twoFactorSwitchChanged(); }),
       m_preferenceRowsBloc({}, [this] { refreshPreferenceRows(); }),
-      m_hidePasswordBloc(true, [this] { emit hidePasswordChanged(); }),
       m_preferredCurrenciesBloc({}, [this] { refreshCurrencyRows(); }),
       m_legalRowsBloc({}, [this] { refreshLegalRows(); }),
       m_legalRows{{QStringLiteral("Terms of Service")}, {QStringLiteral("Privacy Policy")}},
@@ -61,8 +54,17 @@ SettingsViewModel::SettingsViewModel(Repository *repository, QObject *parent)
       m_languagesModel(new SettingsRowsModel({"nativeName", "englishName", "code", "current"}, this)),
       m_preferenceRowsModel(new SettingsRowsModel({"title", "subtitle", "tag", "value"}, this)),
       m_preferredCurrenciesModel(new SettingsRowsModel({"name", "selected"}, this)),
-      m_legalRowsModel(new SettingsRowsModel({"title"}, this))
+      m_legalRowsModel(new SettingsRowsModel({"title"}, this)),
+      m_privacyRowsModel(new SettingsRowsModel({"title", "subtitle", "tag"}, this)),
+      m_changePasswordForm(new PasswordForm(this))
 {
+    QList<QVariantMap> privacy;
+    for (const SettingsModel &row : SettingsModel::privacyList()) {
+        privacy.append({{QStringLiteral("title"), row.title},
+                        {QStringLiteral("subtitle"), row.subtitle},
+                        {QStringLiteral("tag"), row.tag}});
+    }
+    m_privacyRowsModel->setRows(std::move(privacy));
     // The current language's mark and the preference row's value follow the locale.
     if (LangCubit *lang = FrontDoor::langCubit()) {
         connect(lang, &LangCubit::catalogueLocaleChanged, this, [this] {
@@ -150,20 +152,6 @@ qreal SettingsViewModel::pageSideMargin() const
 {
     const Design *design = Design::instance();
     return sideMarginFor(design->windowWidth(), design->windowHeight());
-}
-
-QStringList SettingsViewModel::passwordValidation() const
-{
-    QStringList states;
-    for (const std::optional<QString> &state : m_passwordValidationBloc.data())
-        states.append(state.value_or(QStringLiteral("null")));
-    return states;
-}
-
-QVariant SettingsViewModel::confirmPasswordError() const
-{
-    const std::optional<QString> &error = m_confirmPasswordErrorBloc.data();
-    return error ? QVariant(*error) : QVariant();
 }
 
 void SettingsViewModel::logout(const QString &walletType)
@@ -308,20 +296,55 @@ void SettingsViewModel::choosePreferredCurrency(int row)
 
 void SettingsViewModel::enableDisable2FaAuth(int value)
 {
-    Q_UNUSED(value)
+    if (!m_repository)
+        return;
+    const QString text = QString::number(value);
+    const ApiUtils::Json field
+        = ApiUtils::makeField(QStringLiteral("privacy"), QStringLiteral("twofa_auth"), text.toStdString());
+    // Not serialised: each answer is applied as it arrives, so the last one decides.
+    m_repository->customersApi()->updateSetting(field, this, [this, text](MainAppResponse answer) {
+        if (answer.isSuccess()) {
+            m_twoFactorSwitchBloc.onUpdateData(SwitcherEnableModel{text});
+            if (SessionCubit *cubit = FrontDoor::sessionCubit())
+                cubit->onUpdateSession(std::make_shared<const Session>(std::move(answer.session)));
+        }
+        emit twoFactorAnswered();
+    });
 }
 
 void SettingsViewModel::onChangedValidation(const QString &text)
 {
-    Q_UNUSED(text)
+    m_changePasswordForm->onChangedValidation(text);
 }
 
 void SettingsViewModel::validationsMethod()
 {
+    m_changePasswordForm->validationsMethod();
 }
 
 void SettingsViewModel::changePassword()
 {
+    if (!m_repository)
+        return;
+    const int loading = Utils::showLoading();
+    // The new password alone: the backend's protocol has no field for the old one.
+    const ApiUtils::Json field = ApiUtils::makeField(QStringLiteral("password"), QStringLiteral("password"),
+                                                     m_changePasswordForm->password().toStdString());
+    const int dialog = m_changePasswordHandle;
+    m_repository->authenticationApi()->changePassword(field, this, [this, loading, dialog](MainAppResponse answer) {
+        if (answer.hasStatus(0)) {
+            if (answer.transportFailure)
+                FrontDoor::errorToast(FrontDoor::connectionFailureText());
+            else
+                // The backend's own words, as it sent them.
+                FrontDoor::errorToast(answer.msg.value_or(QString()));
+        } else if (answer.isSuccess()) {
+            FrontDoor::successToast(Localization::i18n(QStringLiteral("Password updated successfully")));
+            appRouter()->closeDialog(dialog);
+        }
+        Utils::closeLoading(loading);
+        emit changePasswordAnswered();
+    });
 }
 
 int SettingsViewModel::openCloseAccount()
@@ -332,10 +355,36 @@ int SettingsViewModel::openCloseAccount()
 
 void SettingsViewModel::deleteAccount()
 {
+    if (!m_repository)
+        return;
+    const int loading = Utils::showLoading();
+    m_repository->customersApi()->deleteAccount(
+        m_deleteAccountPasswordController.value_or(QString()), this, [this, loading](DeleteAccountResponse answer) {
+            if (answer.status == 1) {
+                Utils::closeLoading(loading);
+                // Over the warning dialog, which stays until "Ok".
+                appRouter()->showDialog(deleteAlertPopupSource(), {},
+                                        AppRouter::DialogOptions{QStringLiteral("DeleteAlertPopup"), 0.54});
+            } else if (answer.status == 0) {
+                if (answer.transportFailure)
+                    FrontDoor::errorToast(FrontDoor::connectionFailureText());
+                else
+                    // The backend's own words; with neither text the general error text.
+                    FrontDoor::errorToast(!answer.error.isEmpty() ? answer.error : answer.msg);
+                Utils::closeLoading(loading);
+            } else {
+                Utils::closeLoading(loading);
+            }
+            emit deleteAccountAnswered();
+        });
 }
 
 void SettingsViewModel::closeDeletePopupClearData()
 {
+    Utils::setCredentials(QString());
+    Utils::removeCookie();
+    FrontDoor::successToast(Localization::i18n(QStringLiteral("Account deleted successfully")));
+    FrontDoor::replaceTopRoute(AppRouter::AuthRoute);
 }
 
 void SettingsViewModel::refreshLanguageRows()
@@ -383,6 +432,108 @@ void SettingsViewModel::refreshLegalRows()
         rows.append({{QStringLiteral("title"), row.title}});
     m_legalRowsModel->setRows(std::move(rows));
     emit legalRowsChanged();
+}
+
+QUrl SettingsViewModel::changePasswordDialogSource()
+{
+    return QUrl(QStringLiteral(
+        "qrc:/Korvalent/presentation/screens/dashboard/settings/change_password/ChangePasswordDialog.qml"));
+}
+
+QUrl SettingsViewModel::deleteAlertPopupSource()
+{
+    return QUrl(QStringLiteral("qrc:/Korvalent/presentation/screens/dashboard/settings/widgets/DeleteAlertPopup.qml"));
+}
+
+QUrl SettingsViewModel::deletePasswordIcon() const
+{
+    return PasswordForm::eyeIcon(!showDeletePassword());
+}
+
+void SettingsViewModel::startPrivacy()
+{
+    const SessionCubit *cubit = FrontDoor::sessionCubit();
+    m_privacySession = cubit ? cubit->sessionPtr() : nullptr;
+    const std::optional<QString> twofa = m_privacySession && m_privacySession->details
+                                             ? SessionDetails::valueOf(m_privacySession->details->twofaAuth)
+                                             : std::nullopt;
+    if (!twofa)
+        enableDisable2FaAuth(0);
+    else if (*twofa == QLatin1String("1") || *twofa == QLatin1String("0"))
+        m_twoFactorSwitchBloc.onUpdateData(SwitcherEnableModel{*twofa});
+}
+
+int SettingsViewModel::choosePrivacyRow(int row)
+{
+    if (row == 1) {
+        const std::optional<QString> passcode = m_privacySession ? m_privacySession->passcode() : std::nullopt;
+        return passcode ? PasscodeViewModel::openCurrentPasscode(CurrentPasscodeType::passcode)
+                        : UpdateBiometricsViewModel::openPasscodeUpdate();
+    }
+    if (row == 2)
+        return PasscodeViewModel::openCurrentPasscode(CurrentPasscodeType::password);
+    return 0;
+}
+
+void SettingsViewModel::changePasswordOpened(int dialogHandle)
+{
+    m_changePasswordHandle = dialogHandle;
+    // Empty and hidden every time, also after the eye showed a text last time.
+    m_changePasswordForm->open();
+}
+
+void SettingsViewModel::passwordEdited(const QString &text)
+{
+    m_changePasswordForm->passwordEdited(text);
+}
+
+void SettingsViewModel::confirmPasswordEdited(const QString &text)
+{
+    m_changePasswordForm->confirmPasswordEdited(text);
+}
+
+void SettingsViewModel::continueChangePassword()
+{
+    const bool differ = m_changePasswordForm->password() != m_changePasswordForm->confirmPassword();
+    if (m_changePasswordForm->submit()) {
+        changePassword();
+        return;
+    }
+    if (differ)
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("password and confirm password are not matched.")));
+}
+
+void SettingsViewModel::closeAccountOpened(int dialogHandle)
+{
+    Q_UNUSED(dialogHandle)
+    m_deleteAccountPasswordController = QString();
+    m_showDeletePasswordBloc.onUpdateData(false);
+}
+
+void SettingsViewModel::deletePasswordEdited(const QString &text)
+{
+    m_deleteAccountPasswordController = text;
+}
+
+void SettingsViewModel::toggleShowDeletePassword()
+{
+    m_showDeletePasswordBloc.onUpdateData(!showDeletePassword());
+}
+
+void SettingsViewModel::agreeToCloseAccount()
+{
+    // Sent exactly as typed: a password of blanks only goes out too.
+    if (m_deleteAccountPasswordController.value_or(QString()).isEmpty()) {
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter account password")));
+        return;
+    }
+    deleteAccount();
+}
+
+void SettingsViewModel::confirmAccountClosed(int popupHandle)
+{
+    appRouter()->closeDialog(popupHandle);
+    closeDeletePopupClearData();
 }
 
 SettingsState::SettingsState(QObject *parent) : QObject(parent)

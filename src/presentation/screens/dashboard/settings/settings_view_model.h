@@ -2,6 +2,8 @@
 
 #include "bloc/generic_bloc.h"
 #include "data/models/language_model.h"
+#include "data/models/session.h"
+#include "presentation/screens/auth/sign_up/password_rules.h"
 #include "presentation/screens/dashboard/settings/settings_model.h"
 
 #include <QList>
@@ -21,22 +23,17 @@ class Repository;
 // One instance lives in the service locator until the next reset; screens hold it
 // by reference only.
 //
-// The three password texts are written by explicit calls and never exposed as
+// The password texts are written by explicit calls and never exposed as
 // properties.
 class SettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Taken from the service locator through SettingsState.")
-    Q_PROPERTY(QStringList passwordValidation READ passwordValidation NOTIFY passwordValidationChanged)
-    // A text, or null while there is no mismatch to show.
-    Q_PROPERTY(QVariant confirmPasswordError READ confirmPasswordError NOTIFY confirmPasswordErrorChanged)
-    Q_PROPERTY(bool hideConfirmPassword READ hideConfirmPassword NOTIFY hideConfirmPasswordChanged)
     Q_PROPERTY(bool showDeletePassword READ showDeletePassword NOTIFY showDeletePasswordChanged)
     Q_PROPERTY(SettingsRowsModel *languages READ languages CONSTANT)
     Q_PROPERTY(QString twoFactorSwitch READ twoFactorSwitch NOTIFY twoFactorSwitchChanged)
     Q_PROPERTY(bool twoFactorOn READ twoFactorOn NOTIFY twoFactorSwitchChanged)
     Q_PROPERTY(SettingsRowsModel *preferenceRows READ preferenceRows CONSTANT)
-    Q_PROPERTY(bool hidePassword READ hidePassword NOTIFY hidePasswordChanged)
     Q_PROPERTY(SettingsRowsModel *preferredCurrencies READ preferredCurrencies CONSTANT)
     Q_PROPERTY(SettingsRowsModel *legalRows READ legalRows CONSTANT)
     // The side margin of the page's column for the window's size class, in logical pixels.
@@ -79,15 +76,11 @@ public:
     }
     const SwitcherEnableModel &twoFactorSwitchModel() const { return m_twoFactorSwitchBloc.data(); }
 
-    QStringList passwordValidation() const;
-    QVariant confirmPasswordError() const;
-    bool hideConfirmPassword() const { return m_hideConfirmPasswordBloc.data(); }
     bool showDeletePassword() const { return m_showDeletePasswordBloc.data(); }
     SettingsRowsModel *languages() const { return m_languagesModel; }
     QString twoFactorSwitch() const { return m_twoFactorSwitchBloc.data().value; }
     bool twoFactorOn() const { return twoFactorSwitch() == QLatin1String("1"); }
     SettingsRowsModel *preferenceRows() const { return m_preferenceRowsModel; }
-    bool hidePassword() const { return m_hidePasswordBloc.data(); }
     SettingsRowsModel *preferredCurrencies() const { return m_preferredCurrenciesModel; }
     SettingsRowsModel *legalRows() const { return m_legalRowsModel; }
     qreal pageSideMargin() const;
@@ -133,14 +126,10 @@ public:
     Q_INVOKABLE void closeDeletePopupClearData();
 
 signals:
-    void passwordValidationChanged();
-    void confirmPasswordErrorChanged();
-    void hideConfirmPasswordChanged();
     void showDeletePasswordChanged();
     void languagesChanged();
     void twoFactorSwitchChanged();
     void preferenceRowsChanged();
-    void hidePasswordChanged();
     void preferredCurrenciesChanged();
     void legalRowsChanged();
     void pageSideMarginChanged();
@@ -152,19 +141,12 @@ private:
     void refreshLegalRows();
 
     Repository *m_repository;
-    // Put new by the change-password dialog each time it opens.
-    std::optional<QString> m_passwordController;
     // Put new by the close-account dialog each time it opens.
     std::optional<QString> m_deleteAccountPasswordController;
-    std::optional<QString> m_confirmPasswordController;
-    GenericBloc<QList<std::optional<QString>>> m_passwordValidationBloc;
-    GenericBloc<std::optional<QString>> m_confirmPasswordErrorBloc;
-    GenericBloc<bool> m_hideConfirmPasswordBloc;
     GenericBloc<bool> m_showDeletePasswordBloc;
     GenericBloc<QList<LanguageModel>> m_languagesBloc;
     GenericBloc<SwitcherEnableModel> m_twoFactorSwitchBloc;
     GenericBloc<QList<SettingsModel>> m_preferenceRowsBloc;
-    GenericBloc<bool> m_hidePasswordBloc;
     GenericBloc<QList<std::shared_ptr<PreferredCurrencyModel>>> m_preferredCurrenciesBloc;
     GenericBloc<QList<LegalModel>> m_legalRowsBloc;
     const QList<LegalModel> m_legalRows;
@@ -175,6 +157,57 @@ private:
     SettingsRowsModel *m_preferenceRowsModel;
     SettingsRowsModel *m_preferredCurrenciesModel;
     SettingsRowsModel *m_legalRowsModel;
+
+    // Privacy and security, the change of the password and the closing of the account.
+    Q_PROPERTY(SettingsRowsModel *privacyRows READ privacyRows CONSTANT)
+    Q_PROPERTY(PasswordForm *changePasswordForm READ changePasswordForm CONSTANT)
+    Q_PROPERTY(QUrl deletePasswordIcon READ deletePasswordIcon NOTIFY showDeletePasswordChanged)
+public:
+    static QUrl changePasswordDialogSource();
+    static QUrl deleteAlertPopupSource();
+
+    SettingsRowsModel *privacyRows() const { return m_privacyRowsModel; }
+    PasswordForm *changePasswordForm() const { return m_changePasswordForm; }
+    // The eye of the close-account password field: open while the text shows.
+    QUrl deletePasswordIcon() const;
+    // The session as it was when the privacy section last started.
+    const std::shared_ptr<const Session> &privacySession() const { return m_privacySession; }
+
+    // The privacy section started: it keeps the session of this moment for the
+    // passcode row and sets the two-step switch from it (storing "0" when it has
+    // no value).
+    Q_INVOKABLE void startPrivacy();
+    // A tap on a row of the section; row 0 acts through its switch only.
+    Q_INVOKABLE int choosePrivacyRow(int row);
+
+    // The change-password dialog opened: both fields empty and hidden, the rules
+    // not judged, no error look.
+    Q_INVOKABLE void changePasswordOpened(int dialogHandle);
+    Q_INVOKABLE void passwordEdited(const QString &text);
+    Q_INVOKABLE void confirmPasswordEdited(const QString &text);
+    // "Continue".
+    Q_INVOKABLE void continueChangePassword();
+
+    // The close-account dialog opened: an empty field whose text is hidden.
+    Q_INVOKABLE void closeAccountOpened(int dialogHandle);
+    Q_INVOKABLE void deletePasswordEdited(const QString &text);
+    Q_INVOKABLE void toggleShowDeletePassword();
+    // "I agree - Close account".
+    Q_INVOKABLE void agreeToCloseAccount();
+    // "Ok" of the account-closed popup.
+    Q_INVOKABLE void confirmAccountClosed(int popupHandle);
+
+signals:
+    // For tests: an answer was handled.
+    void twoFactorAnswered();
+    void changePasswordAnswered();
+    void deleteAccountAnswered();
+
+private:
+    SettingsRowsModel *m_privacyRowsModel;
+    PasswordForm *m_changePasswordForm;
+    std::shared_ptr<const Session> m_privacySession;
+    int m_changePasswordHandle = 0;
 };
 
 // The settings page's and its dialogs' way to the registered view model.

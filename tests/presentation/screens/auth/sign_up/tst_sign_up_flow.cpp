@@ -275,15 +275,25 @@ private slots:
         QVERIFY(page(QStringLiteral("claimUsernamePage")));
         QCOMPARE(m_backend->profileValue(email, QStringLiteral("passcode")), std::optional<QString>(kPasscode));
         shoot(QStringLiteral("signup_5_username"));
-        typeInto(QStringLiteral("usernameInput"), QStringLiteral("alice"));
-        QTRY_VERIFY_WITH_TIMEOUT(findItem(m_window, QStringLiteral("usernameSuggestion0")), 5000);
+        // The claim page is found as a screen reader finds it.
+        QQuickItem *field = QuickTestUtils::waitForAccessible(
+            m_window, Localization::i18n(QStringLiteral("Username")), QAccessible::EditableText);
+        QVERIFY(field);
+        QVERIFY(idle());
+        QuickTestUtils::click(m_window, field);
+        QuickTestUtils::typeText(m_window, QStringLiteral("alice"));
+        QVERIFY(QuickTestUtils::waitForAccessible(m_window, QStringLiteral("alice12"), QAccessible::Button));
         shoot(QStringLiteral("signup_5_username_taken"));
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(m_window, Qt::Key_Backspace);
         QuickTestUtils::typeText(m_window, userName);
-        QTRY_COMPARE_WITH_TIMEOUT(findItem(m_window, QStringLiteral("availabilityText"))->property("shownText").toString(),
-                                  Localization::i18n(QString::fromUtf8("✔ Username available")), 5000);
-        clickOn(QStringLiteral("claimUsernameButton"));
+        QVERIFY(QuickTestUtils::waitForAccessible(m_window, Localization::i18n(QString::fromUtf8("✔ Username available")),
+                                                  QAccessible::StaticText));
+        QQuickItem *claim = QuickTestUtils::findAccessible(
+            m_window, Localization::i18n(QStringLiteral("Create Username")), QAccessible::Button);
+        QVERIFY(claim);
+        QVERIFY(idle());
+        QuickTestUtils::click(m_window, claim);
 
         QVERIFY(page(QStringLiteral("signupSuccessPage")));
         QCOMPARE(m_backend->profileValue(email, QStringLiteral("user_name")), std::optional<QString>(userName));
@@ -298,7 +308,11 @@ private slots:
         // The claim's update mode opens over the dashboard with the name just claimed.
         const int dialog = UsernameClaimViewModel::openUpdateDialog();
         QVERIFY(waitForItem(m_window, QStringLiteral("claimUsernameDialog")));
-        QCOMPARE(findItem(m_window, QStringLiteral("usernameInput"))->property("text").toString(), userName);
+        QCOMPARE(QuickTestUtils::findAccessible(m_window, Localization::i18n(QStringLiteral("Username")),
+                                                QAccessible::EditableText)
+                     ->property("text")
+                     .toString(),
+                 userName);
         shoot(QStringLiteral("claim_username_update"));
         clickOn(QStringLiteral("claimUsernameCancelButton"));
         QTRY_VERIFY(!appRouter()->isOpen(dialog));

@@ -85,10 +85,10 @@ private slots:
     {
         SettingsViewModel *vm = viewModel();
         QVERIFY(vm);
-        QCOMPARE(vm->passwordValidation(), QStringList(4, QStringLiteral("null")));
-        QVERIFY(vm->confirmPasswordError().isNull());
-        QVERIFY(vm->hideConfirmPassword());
-        QVERIFY(vm->hidePassword());
+        QCOMPARE(vm->changePasswordForm()->passwordRules(), QStringList(4, QStringLiteral("null")));
+        QVERIFY(!vm->changePasswordForm()->confirmPasswordError());
+        QVERIFY(vm->changePasswordForm()->confirmPasswordObscure());
+        QVERIFY(vm->changePasswordForm()->passwordObscure());
         QVERIFY(!vm->showDeletePassword());
         QCOMPARE(vm->twoFactorSwitch(), QStringLiteral("null"));
         QVERIFY(!vm->twoFactorOn());
