@@ -924,6 +924,18 @@ private Q_SLOTS:
         m_backend->advanceClock(31LL * 24 * 60 * 60 * 1000);
         QVERIFY(signIn(kAlice).isEmpty());
     }
+
+    void aClearedProfileValueIsAbsentUntilStoredAgain()
+    {
+        QVERIFY(m_backend->clearProfileValue(kAlice, QStringLiteral("twofa_auth")));
+        QVERIFY(!m_backend->clearProfileValue(kAlice, QStringLiteral("twofa_auth")));
+        QVERIFY(!m_backend->clearProfileValue(QStringLiteral("nobody@example.com"), QStringLiteral("passcode")));
+        QVERIFY(!m_backend->profileValue(kAlice, QStringLiteral("twofa_auth")));
+        const QString session = signIn(kAlice);
+        QVERIFY(!post(paramsEnvelope("status"), cookie(session)).json["session"]["details"].contains("twofa_auth"));
+        const Reply stored = post(fieldsEnvelope("staticUpdateUser", {field("privacy", "twofa_auth", "0")}), cookie(session));
+        COMPARE_JSON(stored.json["session"]["details"]["twofa_auth"]["value"], "0");
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_BackendDouble)

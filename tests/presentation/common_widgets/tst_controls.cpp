@@ -687,7 +687,7 @@ private slots:
             saveScreenshot(m_view.get(), QStringLiteral("header-ur_PK"));
     }
 
-    void headerReadsTheUserNameWhenBuilt_data()
+    void headerReadsTheHeldUserName_data()
     {
         QTest::addColumn<QVariant>("userName");
         QTest::addColumn<QString>("initial");
@@ -695,7 +695,7 @@ private slots:
         QTest::newRow("empty") << QVariant("") << "";
         QTest::newRow("absent") << QVariant() << "";
     }
-    void headerReadsTheUserNameWhenBuilt()
+    void headerReadsTheHeldUserName()
     {
         QFETCH(QVariant, userName);
         QFETCH(QString, initial);
@@ -718,12 +718,13 @@ private slots:
         QQuickItem *header = findItem(m_view->rootObject(), QStringLiteral("headerSession"));
         QVERIFY(header);
         QCOMPARE(findItem(header, QStringLiteral("headerAvatarInitial"))->property("text").toString(), initial);
-        // Built once: a later session does not change the header on its own.
+        // A view that reads the held session follows it: a claimed user name shows at once.
         Session other;
         other.details = SessionDetails{};
         other.details->userName = ParametersModel{QStringLiteral("username"), QStringLiteral("zed")};
         app.sessionCubit()->onUpdateSession(other);
-        QCOMPARE(findItem(header, QStringLiteral("headerAvatarInitial"))->property("text").toString(), initial);
+        QCOMPARE(findItem(header, QStringLiteral("headerAvatarInitial"))->property("text").toString(),
+                 QStringLiteral("Z"));
         m_view.reset();
     }
 

@@ -46,10 +46,10 @@ SettingsCard {
         objectName: "closeAccountWarning"
         width: parent.width
         baseStyle: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
-        text: qsTr("Please be aware that your account") + " "
+        text: qsTr("Please be aware that your account")
         text1: qsTr("will be closed in 30 days")
         style1: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
-        text2: " " + qsTr("and this action cannot be undone.")
+        text2: qsTr("and this action cannot be undone.")
         style2: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
     }
 

@@ -73,7 +73,9 @@ Column {
             contentItem: Item {
                 Column {
                     id: texts
-                    x: 16
+                    // Anchors, unlike x, follow the mirrored layout right to left.
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: row.switchRow ? Math.min(parent.width - 32 - toggle.width - 16, Design.windowWidth / 2)
                                          : parent.width - 32

@@ -43,6 +43,13 @@ class TestSecurityFlows : public QObject {
         return true;
     }
 
+    // Toasts of earlier steps queue for seconds; screenshots show none of them.
+    static void waitForToastsGone()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!ToastQueue::instance()->isShowing() && ToastQueue::instance()->pendingCount() == 0,
+                                 20000);
+    }
+
     void screenshot(const QString &name)
     {
         QTRY_VERIFY(faded(window()->contentItem()));
@@ -477,6 +484,7 @@ private slots:
         QVERIFY(m_h->signInToDashboard(DashboardTest::kAlice, QStringLiteral("123456"), 1440, 1000));
         QCOMPARE(Localization::currentLocale(), locale);
         openSettings();
+        waitForToastsGone();
         reveal(QStringLiteral("privacyWidget"));
         screenshot(QStringLiteral("security-privacy-%1").arg(tag));
 
@@ -516,6 +524,7 @@ private slots:
         screenshot(QStringLiteral("security-change-password-%1").arg(tag));
         closeEveryDialog();
 
+        waitForToastsGone();
         settings->openCloseAccount();
         QVERIFY(m_h->waitFor(QStringLiteral("closeAccountBottomSheet")));
         type(kPassword);
