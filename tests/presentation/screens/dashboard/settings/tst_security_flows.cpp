@@ -513,6 +513,11 @@ private slots:
         QVERIFY(creation);
         creation->passcode()->setText(QStringLiteral("12x"));
         QTRY_VERIFY(creation->passcode()->isErrorShown());
+        // The cells' borders turn red over a short animation.
+        QQuickItem *cell = m_h->waitFor(QStringLiteral("pinCellBox"));
+        QVERIFY(cell);
+        QTRY_COMPARE(cell->property("border").value<QObject *>()->property("color").value<QColor>(),
+                     QColor(QStringLiteral("#EF4444")));
         screenshot(QStringLiteral("security-create-passcode-refused-%1").arg(tag));
         appRouter()->closeDialog(create);
 
