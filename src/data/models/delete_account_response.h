@@ -11,6 +11,6 @@ struct DeleteAccountResponse {
     QString msg;
     QString error;
 
-    static std::optional<DeleteAccountResponse> fromJson(const Json &json);
+    static std::optional<DeleteAccountResponse> fromJson(const JsonNode &json);
     Json toJson() const { return Json{{"status", status}, {"msg", msg.toStdString()}}; }
 };

@@ -13,7 +13,7 @@ struct MainAppResponse {
     // The empty session when the answer had none.
     Session session;
 
-    static std::optional<MainAppResponse> fromJson(const Json &json);
+    static std::optional<MainAppResponse> fromJson(const JsonNode &json);
     // The fallback record of a failed request: status 0 and the message given.
     static MainAppResponse failure(std::optional<QString> msg = std::nullopt)
     {

@@ -10,7 +10,7 @@ struct OtpModel {
     double status = 0;
     QString msg;
 
-    static std::optional<OtpModel> fromJson(const Json &json);
+    static std::optional<OtpModel> fromJson(const JsonNode &json);
     Json toJson() const;
     bool operator==(const OtpModel &) const = default;
 };
@@ -21,5 +21,5 @@ struct RegistrationResponseModel {
     std::optional<QString> msg;
     QList<OtpModel> otps;
 
-    static std::optional<RegistrationResponseModel> fromJson(const Json &json);
+    static std::optional<RegistrationResponseModel> fromJson(const JsonNode &json);
 };

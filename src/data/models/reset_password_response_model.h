@@ -10,5 +10,5 @@ struct ResetPasswordResponseModel {
     std::optional<double> status;
     std::optional<QString> msg;
 
-    static std::optional<ResetPasswordResponseModel> fromJson(const Json &json);
+    static std::optional<ResetPasswordResponseModel> fromJson(const JsonNode &json);
 };

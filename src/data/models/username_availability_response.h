@@ -8,5 +8,5 @@
 struct UsernameAvailabilityResponse {
     qint64 status = 0;
 
-    static std::optional<UsernameAvailabilityResponse> fromJson(const Json &json);
+    static std::optional<UsernameAvailabilityResponse> fromJson(const JsonNode &json);
 };

@@ -37,7 +37,7 @@ QUrl DashboardDialogs::source(Kind kind)
     case Receive: return screen("PlaceholderDialog.qml");
     case CurrencyChoice: return screen("PlaceholderDialog.qml");
     case CurrencyDetails: return screen("PlaceholderDialog.qml");
-    case TransactionDetails: return screen("PlaceholderDialog.qml");
+    case TransactionDetails: return screen("transactions/TransactionDetailsDialog.qml");
     case PersonalInformation: return screen("PlaceholderDialog.qml");
     case ContactPicker: return screen("PlaceholderDialog.qml");
     case BeneficiaryDetails: return screen("PlaceholderDialog.qml");

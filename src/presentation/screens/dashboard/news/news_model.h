@@ -15,7 +15,7 @@ struct NewsModel {
     // As the backend writes it: "Tue, 5 Mar 2024 14:30:00 -0500".
     QString date;
 
-    static std::optional<NewsModel> fromJson(const Json &json);
+    static std::optional<NewsModel> fromJson(const JsonNode &json);
     bool operator==(const NewsModel &) const = default;
 };
 
@@ -23,5 +23,5 @@ struct NewsModel {
 struct NewsResponse {
     QList<NewsModel> data;
 
-    static std::optional<NewsResponse> fromJson(const Json &json);
+    static std::optional<NewsResponse> fromJson(const JsonNode &json);
 };
