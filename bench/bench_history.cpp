@@ -66,6 +66,14 @@ int main(int argc, char *argv[])
         if (parser.parse(bytes.constData(), size_t(bytes.size())).get(root) == simdjson::SUCCESS)
             sink += root["list"].get_array().size();
     });
+    // The same parse into memory that is already mapped: what the parser itself
+    // costs, without the fresh buffers' page faults that every answer pays.
+    simdjson::dom::parser warm;
+    const double bareWarm = timeMs([&] {
+        simdjson::dom::element root;
+        if (warm.parse(bytes.constData(), size_t(bytes.size())).get(root) == simdjson::SUCCESS)
+            sink += root["list"].get_array().size();
+    });
     const double decode = timeMs([&] {
         const auto doc = JsonDocument::parse(bytes);
         answer = doc ? TransactionResponseModel::fromJson(doc->root()) : std::nullopt;
@@ -129,8 +137,11 @@ int main(int argc, char *argv[])
     };
     std::printf("history of %lld transactions, %.1f MB, medians of %d runs\n", qlonglong(answer->list.size()),
                 double(bytes.size()) / (1024.0 * 1024.0), kRuns);
-    std::printf("%-34s %9.2f ms\n", "bare simdjson parse", bare);
-    std::printf("%-34s %9.2f ms  (%.2f x the bare parse)\n", "decode into records", decode, decode / bare);
+    std::printf("%-34s %9.2f ms\n", "bare simdjson parse, fresh parser", bare);
+    std::printf("%-34s %9.2f ms  (%.0f MB/s)\n", "bare parse, buffers reused", bareWarm,
+                double(bytes.size()) / (1024.0 * 1024.0) / (bareWarm / 1000.0));
+    std::printf("%-34s %9.2f ms  (%.1f x the bare parse into reused buffers)\n", "decode into records", decode,
+                decode / bareWarm);
     std::printf("%-34s %9.2f ms\n", "prepare for filtering (per answer)", prepare);
     for (const Row &r : {Row{"filter: type", &type}, Row{"filter: two currencies", &currencies},
                          Row{"filter: date range", &range}, Row{"filter: last quarter", &period},

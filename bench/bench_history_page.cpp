@@ -50,6 +50,7 @@ int main(int argc, char *argv[])
     viewModel.setCurrencies([] { return std::shared_ptr<const Session>(); });
 
     QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1920, 1080);
     view.setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});

@@ -171,9 +171,42 @@ struct JsonNodeAccess {
     }
 };
 
+namespace {
+
+// Answers are read one after another on the thread that reads them. Most of a large
+// answer's parse goes to the page faults of fresh buffers (a 21 MB history: about
+// 140 ms, against 10 ms into buffers already mapped), so the last document's parser
+// is kept for the next answer. Buffers sized for larger answers are let go.
+constexpr size_t kKeptCapacity = 32 * 1024 * 1024;
+thread_local std::unique_ptr<simdjson::dom::parser> t_spareParser;
+
+std::unique_ptr<simdjson::dom::parser> takeParser()
+{
+    if (t_spareParser)
+        return std::move(t_spareParser);
+    return std::make_unique<simdjson::dom::parser>();
+}
+
+// Sizes the parser for the text: its buffers grow when they are too small and are
+// kept otherwise.
+bool fit(simdjson::dom::parser &parser, size_t size, int maxDepth)
+{
+    if (parser.capacity() >= size && parser.max_depth() == size_t(maxDepth))
+        return true;
+    return parser.allocate(std::max(size, parser.capacity()), size_t(maxDepth)) == simdjson::SUCCESS;
+}
+
+} // namespace
+
 struct JsonDocument::Impl {
-    simdjson::dom::parser parser;
+    std::unique_ptr<simdjson::dom::parser> parser = takeParser();
     simdjson::dom::element root;
+
+    ~Impl()
+    {
+        if (parser && parser->capacity() <= kKeptCapacity && !t_spareParser)
+            t_spareParser = std::move(parser);
+    }
 };
 
 JsonDocument::JsonDocument() : m_impl(std::make_unique<Impl>()) {}
@@ -249,10 +282,10 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes,
     if (bytes.isEmpty() || valueBound(bytes.constData(), bytes.size()) > JsonText::kMaxValues)
         return nullptr;
     std::shared_ptr<JsonDocument> doc(new JsonDocument);
-    if (doc->m_impl->parser.allocate(size_t(bytes.size()), size_t(maxDepth)) != simdjson::SUCCESS)
+    if (!fit(*doc->m_impl->parser, size_t(bytes.size()), maxDepth))
         return nullptr;
     simdjson::dom::element root;
-    simdjson::error_code error = doc->m_impl->parser.parse(bytes.constData(), size_t(bytes.size())).get(root);
+    simdjson::error_code error = doc->m_impl->parser->parse(bytes.constData(), size_t(bytes.size())).get(root);
     if (error == simdjson::NUMBER_ERROR) {
         // An integer too long for 64 bits is a real to nlohmann and to the records
         // (only readers that take any number accept it); simdjson refuses the whole
@@ -269,9 +302,9 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes,
         if (value.is_discarded())
             return nullptr;
         const std::string text = JsonText::dump(value);
-        if (doc->m_impl->parser.allocate(text.size(), size_t(maxDepth)) != simdjson::SUCCESS)
+        if (!fit(*doc->m_impl->parser, text.size(), maxDepth))
             return nullptr;
-        error = doc->m_impl->parser.parse(text.data(), text.size()).get(root);
+        error = doc->m_impl->parser->parse(text.data(), text.size()).get(root);
     }
     if (error != simdjson::SUCCESS)
         return nullptr;
