@@ -138,8 +138,6 @@ private slots:
 
     void addAnAddress()
     {
-        QSKIP("The address check's answer no longer reaches the add dialog since the send flow's recipient "
-              "wiring landed; to be mended with the send hand-over of the beneficiaries.");
         openContacts();
         h().click(QStringLiteral("addNewContactButton"));
         h().click(QStringLiteral("addByAddressCard"));
