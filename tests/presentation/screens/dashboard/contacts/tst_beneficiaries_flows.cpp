@@ -1,6 +1,7 @@
 #include "../dashboard_fixture.h"
 
 #include "core/service_locator.h"
+#include "lang/localization.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/contacts/contacts_view_model.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
@@ -94,6 +95,8 @@ private slots:
         const bool clean = m_harness->qmlClean();
         const QByteArray report = m_harness->qmlReport();
         m_harness.reset();
+        // A failed picture run must not leave the next test in Arabic.
+        Localization::setCurrentLocale(QStringLiteral("en_US"));
         QVERIFY2(clean, report.constData());
     }
 
@@ -348,9 +351,7 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QSize>("size");
-        // Skipped: the Arabic rows do not finish yet (the page does not come back after the
-        // language change in this harness); only the English pictures are taken.
-        for (const char *locale : {"en_US"}) {
+        for (const char *locale : {"en_US", "ar_AE"}) {
             for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)})
                 QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
         }
