@@ -203,6 +203,8 @@ QList<BackendDouble::ReadyAccount> BackendDouble::readyAccounts()
         {"bob@example.com", "Passw0rd!", "654321", "bob"},
         {"nopass@example.com", "Passw0rd!", QString(), QString()},
         {"closed@example.com", "Passw0rd!", "111111", "closed_account"},
+        // 50,000 transactions over three years.
+        {"busy@example.com", "Passw0rd!", "222222", "busy"},
     };
 }
 
@@ -308,6 +310,11 @@ bool BackendDouble::setBalance(const QString &email, const QString &coin, const 
 QString BackendDouble::depositAddress(const QString &email, const QString &chain) const
 {
     return m_state->depositAddress(email, chain);
+}
+
+QByteArray BackendDouble::rawHistoryAnswer(const QString &email) const
+{
+    return m_state->rawHistoryAnswer(email);
 }
 
 int BackendDouble::transactionCount(const QString &email) const

@@ -108,6 +108,7 @@ public:
     bool setBalance(const QString &email, const QString &coin, const QString &chain, double amount);
     QString depositAddress(const QString &email, const QString &chain) const;
     int transactionCount(const QString &email) const;
+    QByteArray rawHistoryAnswer(const QString &email) const;
 
     // What the client sent.
     int requestCount(const QString &operation = QString()) const;

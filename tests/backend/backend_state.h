@@ -69,6 +69,8 @@ public:
     bool setProfileValue(const QString &email, const QString &name, const QString &type, const QString &value);
     QString depositAddress(const QString &email, const QString &chain) const;
     int transactionCount(const QString &email) const;
+    // The body "listRawTransactions" answers for the account (benchmarks read it without a request).
+    QByteArray rawHistoryAnswer(const QString &email) const;
     bool createAccount(const QString &email, const QString &password, const QString &passcode, const QString &userName);
 
     static constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
@@ -228,6 +230,9 @@ private:
     std::optional<std::vector<Field>> parseFields(const Json &params, QString *error) const;
     static QString text(const Json &params, const char *key);
     void seed(qint64 now);
+    // Older history of the ready accounts, and the account with a long history.
+    void seedHistory(Account &alice, Account &bob, qint64 now);
+    void seedBusyAccount(qint64 now);
     QString seededContacts() const;
 
     Random m_random;

@@ -510,6 +510,8 @@ void BackendState::seed(qint64 now)
     usdt.trust = Trust::pending;
     usdt.confirmAt = now + 5 * 60 * 1000;
     record(alice, usdt);
+    seedHistory(alice, bob, now);
+    seedBusyAccount(now);
     for (Account *account : {&alice, &bob}) {
         std::stable_sort(account->ledger.begin(), account->ledger.end(),
                          [](const Transaction &a, const Transaction &b) { return a.time < b.time; });

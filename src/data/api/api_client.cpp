@@ -325,19 +325,21 @@ void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
 ApiClient::Decoded ApiClient::decode(const QByteArray &bytes, const Decoder &decoder)
 {
     Decoded out;
-    std::optional<Json> parsed = JsonText::parse(bytes);
+    const std::shared_ptr<const JsonDocument> parsed = JsonDocument::parse(bytes);
     if (!parsed)
         return out;
+    const JsonNode root = parsed->root();
     if (!decoder) {
-        out.body = std::move(*parsed);
+        out.body = root.toJson();
         return out;
     }
-    out.record = decoder(*parsed);
+    out.record = decoder(root);
     // The caller has its record; it keeps what the session checks look at.
     out.body = Json::object();
-    out.body["status"] = bodyStatus(*parsed);
-    if (parsed->is_object() && parsed->contains("msg"))
-        out.body["msg"] = parsed->at("msg");
+    const std::optional<JsonNode> status = root.find("status");
+    out.body["status"] = status ? status->toJson() : Json();
+    if (const std::optional<JsonNode> msg = root.find("msg"))
+        out.body["msg"] = msg->toJson();
     return out;
 }
 

@@ -67,7 +67,7 @@ public:
     using AnswerCallback = std::function<void(const ApiResult &)>;
     // Reads a 2xx body into a record (an empty std::any when it cannot). It runs
     // off the UI thread for large answers, so it must touch nothing but the JSON.
-    using Decoder = std::function<std::any(const Json &)>;
+    using Decoder = std::function<std::any(const JsonNode &)>;
 
     static constexpr char kCookieName[] = "REAXMQTNZ";
     // A "Cookie" header shorter than this is read from the store a second time.
@@ -121,7 +121,7 @@ protected:
     void request(const Json &envelope, bool withCookie, const std::optional<QString> &cookieName, QObject *context,
                  Done<Record> done, Reader reader, Record fallback)
     {
-        Decoder decoder = [reader = std::move(reader)](const Json &body) -> std::any {
+        Decoder decoder = [reader = std::move(reader)](const JsonNode &body) -> std::any {
             std::optional<Record> record = reader(body);
             return record ? std::any(std::move(*record)) : std::any();
         };

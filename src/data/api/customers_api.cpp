@@ -114,8 +114,29 @@ void CustomersApi::getCurrencyTransaction(const QString &chain, const QString &t
 
 void CustomersApi::getAllCurrenciesTransaction(QObject *context, Done<TransactionResponseModel> done)
 {
-    request(parametersEnvelope("listRawTransactions"), true, std::nullopt, context, std::move(done),
-            &TransactionResponseModel::fromJson, TransactionResponseModel{});
+    using Failure = TransactionResponseModel::Failure;
+    Decoder decoder = [](const JsonNode &body) -> std::any {
+        std::optional<TransactionResponseModel> record = TransactionResponseModel::fromJson(body);
+        return record ? std::any(std::move(*record)) : std::any();
+    };
+    postData(
+        parametersEnvelope("listRawTransactions"), true, std::nullopt, context,
+        [done = std::move(done)](const ApiResult &result) {
+            if (const auto *answer = std::get_if<ApiAnswer>(&result)) {
+                if (const auto *record = std::any_cast<TransactionResponseModel>(&answer->record)) {
+                    done(*record);
+                    return;
+                }
+                qCWarning(lcApi) << "answer could not be read";
+                done(TransactionResponseModel::failed(Failure::Unreadable));
+                return;
+            }
+            const ApiException &failure = std::get<ApiException>(result);
+            logFailure(failure);
+            done(TransactionResponseModel::failed(failure.isTransportFailure() ? Failure::NoAnswer
+                                                                                : Failure::Unreadable));
+        },
+        std::move(decoder));
 }
 
 void CustomersApi::getMarketsData(QObject *context, Done<MarketResponse> done)

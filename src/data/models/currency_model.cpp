@@ -1,6 +1,6 @@
 #include "data/models/currency_model.h"
 
-std::optional<CurrencyModel> CurrencyModel::fromJson(const Json &json)
+std::optional<CurrencyModel> CurrencyModel::fromJson(const JsonNode &json)
 {
     if (json.is_null())
         return CurrencyModel{};

@@ -26,7 +26,7 @@ struct CurrencyModel {
     Number minSendingValueInDollar = Number::integer(0);
 
     // A null entry reads as a currency with every default.
-    static std::optional<CurrencyModel> fromJson(const Json &json);
+    static std::optional<CurrencyModel> fromJson(const JsonNode &json);
     bool isToken() const { return type.compare(QLatin1String("token"), Qt::CaseInsensitive) == 0; }
     bool operator==(const CurrencyModel &) const = default;
 };

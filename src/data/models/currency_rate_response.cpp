@@ -1,6 +1,6 @@
 #include "data/models/currency_rate_response.h"
 
-std::optional<CurrencyRateResponse> CurrencyRateResponse::fromJson(const Json &json)
+std::optional<CurrencyRateResponse> CurrencyRateResponse::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     CurrencyRateResponse m;

@@ -8,6 +8,6 @@
 struct CurrencyRateResponse {
     double usd = 0;
 
-    static std::optional<CurrencyRateResponse> fromJson(const Json &json);
+    static std::optional<CurrencyRateResponse> fromJson(const JsonNode &json);
     Json toJson() const { return Json{{"usd", usd}}; }
 };

@@ -1,6 +1,6 @@
 #include "data/models/delete_account_response.h"
 
-std::optional<DeleteAccountResponse> DeleteAccountResponse::fromJson(const Json &json)
+std::optional<DeleteAccountResponse> DeleteAccountResponse::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     DeleteAccountResponse m;

@@ -13,6 +13,6 @@ struct DeleteAccountResponse {
     // Set only on the fallback of a request that got no answer (ApiClient).
     bool transportFailure = false;
 
-    static std::optional<DeleteAccountResponse> fromJson(const Json &json);
+    static std::optional<DeleteAccountResponse> fromJson(const JsonNode &json);
     Json toJson() const { return Json{{"status", status}, {"msg", msg.toStdString()}}; }
 };

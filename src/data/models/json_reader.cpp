@@ -3,6 +3,16 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <simdjson.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
 #include <cmath>
 #include <limits>
 
@@ -51,7 +61,55 @@ std::optional<Number> JsonValue::number(const Json &value)
     return std::nullopt;
 }
 
-std::optional<double> JsonValue::numberOrNumericText(const Json &value)
+std::optional<QString> JsonValue::text(const JsonNode &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    const std::string_view s = value.string();
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+std::optional<qint64> JsonValue::integer(const JsonNode &value)
+{
+    if (value.kind() == JsonNode::Kind::Integer)
+        return value.int64();
+    const std::optional<Number> n = number(value);
+    if (!n || !n->isInteger())
+        return std::nullopt;
+    return n->toInteger();
+}
+
+std::optional<double> JsonValue::real(const JsonNode &value)
+{
+    const std::optional<Number> n = number(value);
+    if (!n)
+        return std::nullopt;
+    return n->toDouble();
+}
+
+std::optional<Number> JsonValue::number(const JsonNode &value)
+{
+    switch (value.kind()) {
+    case JsonNode::Kind::Integer: return Number::integer(value.int64());
+    case JsonNode::Kind::Unsigned: {
+        // Beyond 64-bit signed the integer kind cannot be kept; such a figure is
+        // not one this backend sends, so it is refused rather than rounded.
+        const quint64 u = value.uint64();
+        if (u > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return Number::integer(qint64(u));
+    }
+    case JsonNode::Kind::Real: {
+        const double d = value.real();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        return Number::real(d);
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::optional<double> JsonValue::numberOrNumericText(const JsonNode &value)
 {
     if (value.is_string()) {
         bool ok = false;
@@ -63,7 +121,7 @@ std::optional<double> JsonValue::numberOrNumericText(const Json &value)
     return real(value);
 }
 
-bool JsonValue::isIsoDate(const Json &value)
+bool JsonValue::isIsoDate(const JsonNode &value)
 {
     const std::optional<QString> s = text(value);
     if (!s || s->isEmpty())
@@ -78,15 +136,121 @@ bool JsonValue::isIsoDate(const Json &value)
     return QDateTime::fromString(spaced, Qt::ISODateWithMs).isValid();
 }
 
-std::optional<Json> JsonText::parse(const QByteArray &bytes, int maxDepth)
+// simdjson's handles are plain values of two words; nodes carry them as bytes so
+// that simdjson's header stays out of every file that reads a record.
+static_assert(sizeof(simdjson::dom::element) == sizeof(JsonNode::Raw));
+static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
+static_assert(sizeof(simdjson::dom::array::iterator) == sizeof(JsonNode::Raw));
+static_assert(std::is_trivially_copyable_v<simdjson::dom::array::iterator>);
+
+struct JsonNodeAccess {
+    static simdjson::dom::element element(const JsonNode &node)
+    {
+        simdjson::dom::element e;
+        std::memcpy(static_cast<void *>(&e), node.m_raw.bytes, sizeof e);
+        return e;
+    }
+    static JsonNode make(const simdjson::dom::element &e)
+    {
+        JsonNode node;
+        std::memcpy(node.m_raw.bytes, static_cast<const void *>(&e), sizeof e);
+        node.m_present = true;
+        return node;
+    }
+    template <typename Iterator>
+    static Iterator iterator(const unsigned char *raw)
+    {
+        Iterator it;
+        std::memcpy(static_cast<void *>(&it), raw, sizeof it);
+        return it;
+    }
+    template <typename Iterator>
+    static void store(unsigned char *raw, const Iterator &it)
+    {
+        std::memcpy(raw, static_cast<const void *>(&it), sizeof it);
+    }
+};
+
+namespace {
+
+// Answers are read one after another on the thread that reads them. Most of a large
+// answer's parse goes to the page faults of fresh buffers (a 21 MB history: about
+// 140 ms, against 10 ms into buffers already mapped), so the last document's parser
+// is kept for the next answer. Buffers sized for larger answers are let go.
+constexpr size_t kKeptCapacity = 32 * 1024 * 1024;
+thread_local std::unique_ptr<simdjson::dom::parser> t_spareParser;
+
+std::unique_ptr<simdjson::dom::parser> takeParser()
+{
+    if (t_spareParser)
+        return std::move(t_spareParser);
+    return std::make_unique<simdjson::dom::parser>();
+}
+
+// Sizes the parser for the text: its buffers grow when they are too small and are
+// kept otherwise.
+bool fit(simdjson::dom::parser &parser, size_t size, int maxDepth)
+{
+    if (parser.capacity() >= size && parser.max_depth() == size_t(maxDepth))
+        return true;
+    return parser.allocate(std::max(size, parser.capacity()), size_t(maxDepth)) == simdjson::SUCCESS;
+}
+
+} // namespace
+
+struct JsonDocument::Impl {
+    std::unique_ptr<simdjson::dom::parser> parser = takeParser();
+    simdjson::dom::element root;
+
+    ~Impl()
+    {
+        if (parser && parser->capacity() <= kKeptCapacity && !t_spareParser)
+            t_spareParser = std::move(parser);
+    }
+};
+
+JsonDocument::JsonDocument() : m_impl(std::make_unique<Impl>()) {}
+JsonDocument::~JsonDocument() = default;
+
+JsonNode JsonDocument::root() const
+{
+    return JsonNodeAccess::make(m_impl->root);
+}
+
+namespace {
+
+// Commas and opening brackets outnumber the values of any JSON text, so their count
+// (those inside texts included) bounds what a parse can cost before it starts.
+qsizetype valueBound(const char *p, qsizetype n)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i brace = _mm_set1_epi8('{');
+    const __m128i bracket = _mm_set1_epi8('[');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, brace)),
+                                         _mm_cmpeq_epi8(v, bracket));
+        count += qPopulationCount(quint32(_mm_movemask_epi8(hit)));
+    }
+#endif
+    for (; i < n; ++i)
+        count += (p[i] == ',') | (p[i] == '{') | (p[i] == '[');
+    return count;
+}
+
+// The old reader's nesting and NUL checks, for the text that goes to nlohmann when
+// simdjson refuses a number (below).
+bool withinDepth(const QByteArray &bytes, int maxDepth)
 {
     int depth = 0;
     bool inString = false;
     bool escaped = false;
     for (const char c : bytes) {
-        // Never part of JSON text; the parser would take it for the end of the input.
         if (c == '\0')
-            return std::nullopt;
+            return false;
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -101,21 +265,222 @@ std::optional<Json> JsonText::parse(const QByteArray &bytes, int maxDepth)
         case '{':
         case '[':
             if (++depth > maxDepth)
-                return std::nullopt;
+                return false;
             break;
         case '}':
         case ']': --depth; break;
         default: break;
         }
     }
-    try {
-        Json value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes, int maxDepth)
+{
+    if (bytes.isEmpty() || valueBound(bytes.constData(), bytes.size()) > JsonText::kMaxValues)
+        return nullptr;
+    std::shared_ptr<JsonDocument> doc(new JsonDocument);
+    if (!fit(*doc->m_impl->parser, size_t(bytes.size()), maxDepth))
+        return nullptr;
+    simdjson::dom::element root;
+    simdjson::error_code error = doc->m_impl->parser->parse(bytes.constData(), size_t(bytes.size())).get(root);
+    if (error == simdjson::NUMBER_ERROR) {
+        // An integer too long for 64 bits is a real to nlohmann and to the records
+        // (only readers that take any number accept it); simdjson refuses the whole
+        // text. Such answers are rare, so they take the slow road: nlohmann reads
+        // them, and its text, with that integer written as a real, is parsed again.
+        if (!withinDepth(bytes, maxDepth))
+            return nullptr;
+        Json value;
+        try {
+            value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        } catch (const std::exception &) {
+            return nullptr;
+        }
         if (value.is_discarded())
-            return std::nullopt;
-        return value;
-    } catch (const std::exception &) {
-        return std::nullopt;
+            return nullptr;
+        const std::string text = JsonText::dump(value);
+        if (!fit(*doc->m_impl->parser, text.size(), maxDepth))
+            return nullptr;
+        error = doc->m_impl->parser->parse(text.data(), text.size()).get(root);
     }
+    if (error != simdjson::SUCCESS)
+        return nullptr;
+    doc->m_impl->root = root;
+    return doc;
+}
+
+JsonNode::JsonNode(const Json &value)
+{
+    const std::shared_ptr<const JsonDocument> doc = JsonDocument::parse(QByteArray::fromStdString(JsonText::dump(value)));
+    if (!doc)
+        return;
+    *this = doc->root();
+    m_owner = doc;
+}
+
+JsonNode::Kind JsonNode::kind() const
+{
+    if (!m_present)
+        return Kind::Null;
+    switch (JsonNodeAccess::element(*this).type()) {
+    case simdjson::dom::element_type::ARRAY: return Kind::Array;
+    case simdjson::dom::element_type::OBJECT: return Kind::Object;
+    case simdjson::dom::element_type::INT64: return Kind::Integer;
+    case simdjson::dom::element_type::UINT64: return Kind::Unsigned;
+    case simdjson::dom::element_type::DOUBLE: return Kind::Real;
+    case simdjson::dom::element_type::STRING: return Kind::String;
+    case simdjson::dom::element_type::BOOL: return Kind::Boolean;
+    case simdjson::dom::element_type::NULL_VALUE: return Kind::Null;
+    }
+    return Kind::Null;
+}
+
+bool JsonNode::is_number() const
+{
+    const Kind k = kind();
+    return k == Kind::Integer || k == Kind::Unsigned || k == Kind::Real;
+}
+
+bool JsonNode::boolean() const
+{
+    bool b = false;
+    return m_present && JsonNodeAccess::element(*this).get(b) == simdjson::SUCCESS && b;
+}
+
+std::string_view JsonNode::string() const
+{
+    std::string_view s;
+    if (!m_present || JsonNodeAccess::element(*this).get(s) != simdjson::SUCCESS)
+        return {};
+    return s;
+}
+
+qint64 JsonNode::int64() const
+{
+    if (kind() != Kind::Integer)
+        return 0;
+    return JsonNodeAccess::element(*this).get_int64().value_unsafe();
+}
+
+quint64 JsonNode::uint64() const
+{
+    if (kind() != Kind::Unsigned)
+        return 0;
+    return JsonNodeAccess::element(*this).get_uint64().value_unsafe();
+}
+
+double JsonNode::real() const
+{
+    if (kind() != Kind::Real)
+        return 0;
+    return JsonNodeAccess::element(*this).get_double().value_unsafe();
+}
+
+qsizetype JsonNode::size() const
+{
+    switch (kind()) {
+    case Kind::Array: return qsizetype(JsonNodeAccess::element(*this).get_array().value_unsafe().size());
+    case Kind::Object: return qsizetype(JsonNodeAccess::element(*this).get_object().value_unsafe().size());
+    default: return 0;
+    }
+}
+
+std::optional<JsonNode> JsonNode::find(std::string_view key) const
+{
+    if (kind() != Kind::Object)
+        return std::nullopt;
+    simdjson::dom::element value;
+    if (JsonNodeAccess::element(*this).get_object().value_unsafe().at_key(key).get(value) != simdjson::SUCCESS)
+        return std::nullopt;
+    return JsonNodeAccess::make(value);
+}
+
+JsonNode JsonNode::Iterator::operator*() const
+{
+    return JsonNodeAccess::make(*JsonNodeAccess::iterator<simdjson::dom::array::iterator>(m_raw));
+}
+
+JsonNode::Iterator &JsonNode::Iterator::operator++()
+{
+    auto it = JsonNodeAccess::iterator<simdjson::dom::array::iterator>(m_raw);
+    ++it;
+    JsonNodeAccess::store(m_raw, it);
+    return *this;
+}
+
+bool JsonNode::Iterator::operator!=(const Iterator &other) const
+{
+    return std::memcmp(m_raw, other.m_raw, sizeof m_raw) != 0;
+}
+
+JsonNode::Iterator JsonNode::begin() const
+{
+    Iterator it;
+    if (kind() == Kind::Array)
+        JsonNodeAccess::store(it.m_raw, JsonNodeAccess::element(*this).get_array().value_unsafe().begin());
+    return it;
+}
+
+JsonNode::Iterator JsonNode::end() const
+{
+    Iterator it;
+    if (kind() == Kind::Array)
+        JsonNodeAccess::store(it.m_raw, JsonNodeAccess::element(*this).get_array().value_unsafe().end());
+    return it;
+}
+
+namespace {
+
+Json toWriterValue(const simdjson::dom::element &e)
+{
+    switch (e.type()) {
+    case simdjson::dom::element_type::ARRAY: {
+        Json out = Json::array();
+        const simdjson::dom::array items = e.get_array().value_unsafe();
+        for (const simdjson::dom::element item : items)
+            out.push_back(toWriterValue(item));
+        return out;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+        Json out = Json::object();
+        auto &fields = static_cast<std::vector<std::pair<const std::string, Json>> &>(out.get_ref<Json::object_t &>());
+        const simdjson::dom::object object = e.get_object().value_unsafe();
+        // Large objects would make the first-key-wins test quadratic.
+        std::unordered_set<std::string_view> seen;
+        const bool large = object.size() > 32;
+        for (const simdjson::dom::key_value_pair field : object) {
+            if (large ? !seen.insert(field.key).second : out.contains(field.key))
+                continue;
+            fields.emplace_back(std::string(field.key), toWriterValue(field.value));
+        }
+        return out;
+    }
+    case simdjson::dom::element_type::INT64: return e.get_int64().value_unsafe();
+    case simdjson::dom::element_type::UINT64: return e.get_uint64().value_unsafe();
+    case simdjson::dom::element_type::DOUBLE: return e.get_double().value_unsafe();
+    case simdjson::dom::element_type::STRING: return std::string(e.get_string().value_unsafe());
+    case simdjson::dom::element_type::BOOL: return e.get_bool().value_unsafe();
+    case simdjson::dom::element_type::NULL_VALUE: return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Json JsonNode::toJson() const
+{
+    return m_present ? toWriterValue(JsonNodeAccess::element(*this)) : Json();
+}
+
+std::optional<Json> JsonText::parse(const QByteArray &bytes, int maxDepth)
+{
+    const std::shared_ptr<const JsonDocument> doc = JsonDocument::parse(bytes, maxDepth);
+    if (!doc)
+        return std::nullopt;
+    return doc->root().toJson();
 }
 
 std::string JsonText::dump(const Json &value)
@@ -123,25 +488,72 @@ std::string JsonText::dump(const Json &value)
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-JsonReader::JsonReader(const Json &object) : m_object(object), m_ok(object.is_object()) {}
+unsigned JsonReader::slotOf(std::string_view key)
+{
+    quint64 head = 0;
+    std::memcpy(&head, key.data(), std::min<size_t>(key.size(), sizeof head));
+    return unsigned(((head ^ (quint64(key.size()) * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL) >> 58);
+}
 
-const Json *JsonReader::find(std::string_view key) const
+JsonReader::JsonReader(const JsonNode &object) : m_object(object), m_ok(object.is_object())
+{
+    if (!m_ok)
+        return;
+    const simdjson::dom::object fields = JsonNodeAccess::element(object).get_object().value_unsafe();
+    if (fields.size() > size_t(kTableFields))
+        return;
+    m_table = true;
+    std::memset(m_slots, 0xff, sizeof m_slots);
+    for (const simdjson::dom::key_value_pair field : fields) {
+        const std::string_view key = field.key;
+        unsigned slot = slotOf(key);
+        bool repeated = false;
+        while (m_slots[slot] != 0xff) {
+            const Field &f = m_fields[m_slots[slot]];
+            if (f.size == key.size() && std::memcmp(f.key, key.data(), key.size()) == 0) {
+                repeated = true;
+                break;
+            }
+            slot = (slot + 1) % kSlots;
+        }
+        // Of repeated keys the first counts, as in JsonNode::find.
+        if (repeated)
+            continue;
+        m_slots[slot] = quint8(m_fields.size());
+        m_fields.append(Field{key.data(), quint32(key.size()), JsonNodeAccess::make(field.value)});
+    }
+}
+
+JsonReader::~JsonReader() = default;
+
+const JsonNode *JsonReader::find(std::string_view key) const
 {
     if (!m_object.is_object())
         return nullptr;
-    auto it = m_object.find(key);
-    return it == m_object.end() ? nullptr : &*it;
+    if (!m_table) {
+        std::optional<JsonNode> found = m_object.find(key);
+        if (!found)
+            return nullptr;
+        m_found.push_back(std::move(*found));
+        return &m_found.back();
+    }
+    for (unsigned slot = slotOf(key); m_slots[slot] != 0xff; slot = (slot + 1) % kSlots) {
+        const Field &f = m_fields[m_slots[slot]];
+        if (f.size == key.size() && std::memcmp(f.key, key.data(), key.size()) == 0)
+            return &f.value;
+    }
+    return nullptr;
 }
 
 bool JsonReader::has(std::string_view key) const
 {
-    const Json *v = find(key);
+    const JsonNode *v = find(key);
     return v && !v->is_null();
 }
 
-const Json *JsonReader::required(std::string_view key)
+const JsonNode *JsonReader::required(std::string_view key)
 {
-    const Json *v = find(key);
+    const JsonNode *v = find(key);
     if (!v || v->is_null()) {
         m_ok = false;
         return nullptr;
@@ -151,7 +563,7 @@ const Json *JsonReader::required(std::string_view key)
 
 QString JsonReader::text(std::string_view key)
 {
-    const Json *v = required(key);
+    const JsonNode *v = required(key);
     std::optional<QString> t = v ? JsonValue::text(*v) : std::nullopt;
     if (!t) {
         m_ok = false;
@@ -162,7 +574,7 @@ QString JsonReader::text(std::string_view key)
 
 qint64 JsonReader::integer(std::string_view key)
 {
-    const Json *v = required(key);
+    const JsonNode *v = required(key);
     std::optional<qint64> i = v ? JsonValue::integer(*v) : std::nullopt;
     if (!i) {
         m_ok = false;
@@ -173,7 +585,7 @@ qint64 JsonReader::integer(std::string_view key)
 
 double JsonReader::real(std::string_view key)
 {
-    const Json *v = required(key);
+    const JsonNode *v = required(key);
     std::optional<double> d = v ? JsonValue::real(*v) : std::nullopt;
     if (!d) {
         m_ok = false;
@@ -184,7 +596,7 @@ double JsonReader::real(std::string_view key)
 
 Number JsonReader::number(std::string_view key)
 {
-    const Json *v = required(key);
+    const JsonNode *v = required(key);
     std::optional<Number> n = v ? JsonValue::number(*v) : std::nullopt;
     if (!n) {
         m_ok = false;
@@ -195,9 +607,10 @@ Number JsonReader::number(std::string_view key)
 
 std::optional<QString> JsonReader::optText(std::string_view key)
 {
-    if (!has(key))
+    const JsonNode *v = find(key);
+    if (!v || v->is_null())
         return std::nullopt;
-    std::optional<QString> t = JsonValue::text(*find(key));
+    std::optional<QString> t = JsonValue::text(*v);
     if (!t)
         m_ok = false;
     return t;
@@ -210,9 +623,10 @@ QString JsonReader::optText(std::string_view key, const QString &fallback)
 
 std::optional<qint64> JsonReader::optInteger(std::string_view key)
 {
-    if (!has(key))
+    const JsonNode *v = find(key);
+    if (!v || v->is_null())
         return std::nullopt;
-    std::optional<qint64> i = JsonValue::integer(*find(key));
+    std::optional<qint64> i = JsonValue::integer(*v);
     if (!i)
         m_ok = false;
     return i;
@@ -225,9 +639,10 @@ qint64 JsonReader::optInteger(std::string_view key, qint64 fallback)
 
 std::optional<double> JsonReader::optReal(std::string_view key)
 {
-    if (!has(key))
+    const JsonNode *v = find(key);
+    if (!v || v->is_null())
         return std::nullopt;
-    std::optional<double> d = JsonValue::real(*find(key));
+    std::optional<double> d = JsonValue::real(*v);
     if (!d)
         m_ok = false;
     return d;
@@ -240,9 +655,10 @@ double JsonReader::optReal(std::string_view key, double fallback)
 
 std::optional<Number> JsonReader::optNumber(std::string_view key)
 {
-    if (!has(key))
+    const JsonNode *v = find(key);
+    if (!v || v->is_null())
         return std::nullopt;
-    std::optional<Number> n = JsonValue::number(*find(key));
+    std::optional<Number> n = JsonValue::number(*v);
     if (!n)
         m_ok = false;
     return n;
@@ -255,21 +671,21 @@ Number JsonReader::optNumber(std::string_view key, Number fallback)
 
 void JsonReader::requireDate(std::string_view key)
 {
-    const Json *v = required(key);
+    const JsonNode *v = required(key);
     if (v && !JsonValue::isIsoDate(*v))
         m_ok = false;
 }
 
 void JsonReader::requireTextList(std::string_view key)
 {
-    const Json *v = required(key);
+    const JsonNode *v = required(key);
     if (!v)
         return;
     if (!v->is_array()) {
         m_ok = false;
         return;
     }
-    for (const Json &item : *v) {
+    for (const JsonNode &item : *v) {
         if (!item.is_string()) {
             m_ok = false;
             return;
@@ -285,14 +701,14 @@ void JsonReader::optionalTextList(std::string_view key)
 
 void JsonReader::requireNumberOrNumericText(std::string_view key)
 {
-    const Json *v = required(key);
+    const JsonNode *v = required(key);
     if (v && !JsonValue::numberOrNumericText(*v))
         m_ok = false;
 }
 
-const Json *JsonReader::array(std::string_view key)
+const JsonNode *JsonReader::array(std::string_view key)
 {
-    const Json *v = required(key);
+    const JsonNode *v = required(key);
     if (v && !v->is_array()) {
         m_ok = false;
         return nullptr;
@@ -302,8 +718,9 @@ const Json *JsonReader::array(std::string_view key)
 
 QList<double> JsonReader::realList(std::string_view key)
 {
-    const Json *v = array(key);
-    std::optional<QList<double>> list = v ? readList<double>(*v, &JsonValue::real) : std::nullopt;
+    const JsonNode *v = array(key);
+    std::optional<QList<double>> list =
+        v ? readList<double>(*v, [](const JsonNode &item) { return JsonValue::real(item); }) : std::nullopt;
     if (!list) {
         m_ok = false;
         return {};
@@ -311,9 +728,9 @@ QList<double> JsonReader::realList(std::string_view key)
     return *list;
 }
 
-const Json *JsonReader::object(std::string_view key)
+const JsonNode *JsonReader::object(std::string_view key)
 {
-    const Json *v = required(key);
+    const JsonNode *v = required(key);
     if (v && !v->is_object()) {
         m_ok = false;
         return nullptr;

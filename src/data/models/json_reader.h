@@ -5,50 +5,158 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <nlohmann/json.hpp>
 
+#include <list>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 using Json = nlohmann::ordered_json;
+
+namespace JsonText {
+inline constexpr int kMaxDepth = 64;
+// Values (items, fields, scalars) one answer may hold. The largest answers
+// (a history of 50,000 transactions, a market of 5,000 coins with their price
+// lists) hold about a million.
+inline constexpr qsizetype kMaxValues = 6'000'000;
+// What the records read from one list may take in memory, estimated from the
+// item count and the record's size, before any of them is made.
+inline constexpr qint64 kMaxListBytes = 256LL * 1024 * 1024;
+} // namespace JsonText
+
+class JsonDocument;
+
+// One value of a parsed answer, read in place in its JsonDocument: reading a
+// history of tens of thousands of transactions must not build a tree of its own.
+// A node is valid while its document lives. A node made from a writer-side Json
+// value (fixtures, values kept in records) holds a document of its own.
+class JsonNode {
+public:
+    enum class Kind : quint8 { Null, Boolean, Integer, Unsigned, Real, String, Array, Object };
+
+    // Null.
+    JsonNode() = default;
+    // Reads the value's text back with the answer parser; a value the answer rules
+    // refuse (nesting beyond JsonText::kMaxDepth) reads as null.
+    JsonNode(const Json &value); // NOLINT(google-explicit-constructor): fixtures pass Json where answers pass nodes
+
+    Kind kind() const;
+    bool is_null() const { return kind() == Kind::Null; }
+    bool is_boolean() const { return kind() == Kind::Boolean; }
+    bool is_string() const { return kind() == Kind::String; }
+    bool is_array() const { return kind() == Kind::Array; }
+    bool is_object() const { return kind() == Kind::Object; }
+    bool is_number() const;
+
+    // The value of that kind, or the kind's zero for a value of another kind.
+    bool boolean() const;
+    std::string_view string() const;
+    qint64 int64() const;
+    quint64 uint64() const;
+    double real() const;
+
+    // Items of an array or fields of an object; 0 for anything else.
+    qsizetype size() const;
+    // The first field named key of an object.
+    std::optional<JsonNode> find(std::string_view key) const;
+    bool contains(std::string_view key) const { return find(key).has_value(); }
+
+    // The items of an array (none for anything else).
+    class Iterator {
+    public:
+        JsonNode operator*() const;
+        Iterator &operator++();
+        bool operator!=(const Iterator &other) const;
+
+    private:
+        friend class JsonNode;
+        alignas(8) unsigned char m_raw[16] = {};
+    };
+    Iterator begin() const;
+    Iterator end() const;
+
+    // A writer-side copy. Of repeated keys the first is kept, as find() does.
+    Json toJson() const;
+
+    struct Raw {
+        alignas(8) unsigned char bytes[16];
+    };
+
+private:
+    friend class JsonDocument;
+    friend class JsonReader;
+    friend struct JsonNodeAccess;
+
+    Raw m_raw = {};
+    bool m_present = false;
+    std::shared_ptr<const JsonDocument> m_owner;
+};
+
+// A parsed answer (simdjson's DOM: about 2 GB/s, integers and reals kept apart,
+// UTF-8 validated). Refused: text that is not JSON, NUL bytes, nesting deeper than
+// maxDepth (copying or destroying such a value would recurse that deep), and more
+// values than kMaxValues, counted before parsing, so that an answer of millions
+// of tiny objects is turned away before it costs memory.
+class JsonDocument {
+public:
+    ~JsonDocument();
+    JsonDocument(const JsonDocument &) = delete;
+    JsonDocument &operator=(const JsonDocument &) = delete;
+
+    static std::shared_ptr<const JsonDocument> parse(const QByteArray &bytes, int maxDepth = JsonText::kMaxDepth);
+    JsonNode root() const;
+
+private:
+    JsonDocument();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
 
 // The conversions below never throw, whatever the JSON holds: a value of another
 // kind gives nullopt. Null counts as another kind here; callers decide whether
 // null means "absent".
 namespace JsonValue {
 std::optional<QString> text(const Json &value);
+std::optional<QString> text(const JsonNode &value);
 // A JSON number written without a point or exponent that fits 64-bit signed.
 std::optional<qint64> integer(const Json &value);
+std::optional<qint64> integer(const JsonNode &value);
 // Any finite JSON number, as a real.
 std::optional<double> real(const Json &value);
+std::optional<double> real(const JsonNode &value);
 // Any finite JSON number, keeping whether it was an integer or a real.
 std::optional<Number> number(const Json &value);
+std::optional<Number> number(const JsonNode &value);
 // A number, or a text that reads as a finite number.
-std::optional<double> numberOrNumericText(const Json &value);
+std::optional<double> numberOrNumericText(const JsonNode &value);
 // A text that parses as an ISO 8601 date, with or without a time.
-bool isIsoDate(const Json &value);
+bool isIsoDate(const JsonNode &value);
 } // namespace JsonValue
 
-// Decodes an answer body; nullopt when it is not JSON. Nesting deeper than maxDepth
-// is refused before parsing, because copying or comparing such a value would
-// recurse that deep; so is a NUL byte, which the parser would take for the end.
+// Decodes an answer body (JsonDocument's rules) into a writer-side value; nullopt
+// when it is not JSON or breaks a limit.
 namespace JsonText {
-inline constexpr int kMaxDepth = 64;
 std::optional<Json> parse(const QByteArray &bytes, int maxDepth = kMaxDepth);
 // Compact text; invalid UTF-8 in strings is replaced rather than thrown on.
 std::string dump(const Json &value);
 } // namespace JsonText
 
-// Reads every item of an array with reader; nullopt as soon as one item fails.
+// Reads every item of an array with reader; nullopt as soon as one item fails, or
+// when the records would take more memory than JsonText::kMaxListBytes.
 template <typename T, typename Reader>
-std::optional<QList<T>> readList(const Json &array, Reader reader)
+std::optional<QList<T>> readList(const JsonNode &array, Reader reader)
 {
     if (!array.is_array())
         return std::nullopt;
+    const qsizetype count = array.size();
+    if (qint64(count) * qint64(sizeof(T)) > JsonText::kMaxListBytes)
+        return std::nullopt;
     QList<T> out;
-    out.reserve(qsizetype(array.size()));
-    for (const Json &item : array) {
+    out.reserve(count);
+    for (const JsonNode &item : array) {
         std::optional<T> value = reader(item);
         if (!value)
             return std::nullopt;
@@ -65,12 +173,16 @@ std::optional<QList<T>> readList(const Json &array, Reader reader)
 // absent and null both give the default; any other kind breaks the record.
 class JsonReader {
 public:
-    explicit JsonReader(const Json &object);
+    explicit JsonReader(const JsonNode &object);
+    ~JsonReader();
+    JsonReader(const JsonReader &) = delete;
+    JsonReader &operator=(const JsonReader &) = delete;
 
     bool ok() const { return m_ok; }
     void fail() { m_ok = false; }
     // The value under key, or null when absent (also when this is no object).
-    const Json *find(std::string_view key) const;
+    // Stays valid while the reader lives.
+    const JsonNode *find(std::string_view key) const;
     // Present and not null.
     bool has(std::string_view key) const;
 
@@ -98,14 +210,14 @@ public:
     void requireNumberOrNumericText(std::string_view key);
 
     // The array under key (required), or null after marking the record unreadable.
-    const Json *array(std::string_view key);
+    const JsonNode *array(std::string_view key);
     // The array of numbers under key (required), each as a real.
     QList<double> realList(std::string_view key);
     // The array under key (required), each item read by T::fromJson.
     template <typename T>
     QList<T> list(std::string_view key)
     {
-        const Json *v = array(key);
+        const JsonNode *v = array(key);
         return v ? items<T>(*v) : QList<T>();
     }
     // The same for an array that may be absent or null, which reads as empty.
@@ -115,12 +227,21 @@ public:
         return has(key) ? items<T>(*find(key)) : QList<T>();
     }
     // The object under key (required), or null after marking the record unreadable.
-    const Json *object(std::string_view key);
+    const JsonNode *object(std::string_view key);
 
 private:
-    const Json *required(std::string_view key);
+    struct Field {
+        const char *key;
+        quint32 size;
+        JsonNode value;
+    };
+    static constexpr int kSlots = 64;
+    static constexpr int kTableFields = 48;
+
+    const JsonNode *required(std::string_view key);
+    static unsigned slotOf(std::string_view key);
     template <typename T>
-    QList<T> items(const Json &array)
+    QList<T> items(const JsonNode &array)
     {
         std::optional<QList<T>> read = readList<T>(array, &T::fromJson);
         if (!read) {
@@ -130,8 +251,15 @@ private:
         return std::move(*read);
     }
 
-    const Json &m_object;
+    const JsonNode &m_object;
     bool m_ok;
+    // Objects of up to kTableFields fields are looked up through a small hash table
+    // built once; a record reads a score of keys and must not scan for each.
+    bool m_table = false;
+    QVarLengthArray<Field, 24> m_fields;
+    quint8 m_slots[kSlots];
+    // Larger objects are searched in place; what was found stays here.
+    mutable std::list<JsonNode> m_found;
 };
 
 // A JSON value for an optional text (null when absent).

@@ -1,6 +1,6 @@
 #include "data/models/main_app_response.h"
 
-std::optional<MainAppResponse> MainAppResponse::fromJson(const Json &json)
+std::optional<MainAppResponse> MainAppResponse::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     MainAppResponse m;

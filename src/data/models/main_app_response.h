@@ -15,7 +15,7 @@ struct MainAppResponse {
     // Set on the fallback record when no answer came at all (no connection, time-out, TLS).
     bool transportFailure = false;
 
-    static std::optional<MainAppResponse> fromJson(const Json &json);
+    static std::optional<MainAppResponse> fromJson(const JsonNode &json);
     // The fallback record of a failed request: status 0 and the message given.
     static MainAppResponse failure(std::optional<QString> msg = std::nullopt)
     {

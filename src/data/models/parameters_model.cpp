@@ -1,6 +1,6 @@
 #include "data/models/parameters_model.h"
 
-std::optional<ParametersModel> ParametersModel::fromJson(const Json &json)
+std::optional<ParametersModel> ParametersModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     ParametersModel m;
@@ -19,7 +19,7 @@ Json ParametersModel::toJson() const
     return j;
 }
 
-std::optional<ParametersModelNum> ParametersModelNum::fromJson(const Json &json)
+std::optional<ParametersModelNum> ParametersModelNum::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     ParametersModelNum m;

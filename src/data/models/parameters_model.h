@@ -10,7 +10,7 @@ struct ParametersModel {
     std::optional<QString> type;
     std::optional<QString> value;
 
-    static std::optional<ParametersModel> fromJson(const Json &json);
+    static std::optional<ParametersModel> fromJson(const JsonNode &json);
     Json toJson() const;
     bool operator==(const ParametersModel &) const = default;
 };
@@ -20,7 +20,7 @@ struct ParametersModelNum {
     std::optional<QString> type;
     std::optional<Number> value;
 
-    static std::optional<ParametersModelNum> fromJson(const Json &json);
+    static std::optional<ParametersModelNum> fromJson(const JsonNode &json);
     Json toJson() const;
     bool operator==(const ParametersModelNum &) const = default;
 };

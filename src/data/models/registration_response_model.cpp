@@ -1,6 +1,6 @@
 #include "data/models/registration_response_model.h"
 
-std::optional<OtpModel> OtpModel::fromJson(const Json &json)
+std::optional<OtpModel> OtpModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     OtpModel o;
@@ -16,7 +16,7 @@ Json OtpModel::toJson() const
     return Json{{"status", status}, {"msg", msg.toStdString()}};
 }
 
-std::optional<RegistrationResponseModel> RegistrationResponseModel::fromJson(const Json &json)
+std::optional<RegistrationResponseModel> RegistrationResponseModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     RegistrationResponseModel m;

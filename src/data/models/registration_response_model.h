@@ -10,7 +10,7 @@ struct OtpModel {
     double status = 0;
     QString msg;
 
-    static std::optional<OtpModel> fromJson(const Json &json);
+    static std::optional<OtpModel> fromJson(const JsonNode &json);
     Json toJson() const;
     bool operator==(const OtpModel &) const = default;
 };
@@ -23,5 +23,5 @@ struct RegistrationResponseModel {
     // Set only on the fallback of a request that got no answer (ApiClient).
     bool transportFailure = false;
 
-    static std::optional<RegistrationResponseModel> fromJson(const Json &json);
+    static std::optional<RegistrationResponseModel> fromJson(const JsonNode &json);
 };

@@ -12,5 +12,5 @@ struct ResetPasswordResponseModel {
     // Set only on the fallback of a request that got no answer (ApiClient).
     bool transportFailure = false;
 
-    static std::optional<ResetPasswordResponseModel> fromJson(const Json &json);
+    static std::optional<ResetPasswordResponseModel> fromJson(const JsonNode &json);
 };

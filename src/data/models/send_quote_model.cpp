@@ -1,6 +1,6 @@
 #include "data/models/send_quote_model.h"
 
-std::optional<SendQuoteModel> SendQuoteModel::fromJson(const Json &json)
+std::optional<SendQuoteModel> SendQuoteModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     SendQuoteModel m;

@@ -16,6 +16,6 @@ struct SendQuoteModel {
     Number dollarExchangeRateToken = Number::integer(0);
     Number costInToken = Number::integer(0);
 
-    static std::optional<SendQuoteModel> fromJson(const Json &json);
+    static std::optional<SendQuoteModel> fromJson(const JsonNode &json);
     Json toJson() const;
 };

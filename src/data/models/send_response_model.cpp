@@ -1,6 +1,6 @@
 #include "data/models/send_response_model.h"
 
-std::optional<SendResponseModel> SendResponseModel::fromJson(const Json &json)
+std::optional<SendResponseModel> SendResponseModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     SendResponseModel m;

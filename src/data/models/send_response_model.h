@@ -14,6 +14,6 @@ struct SendResponseModel {
     // The address of the transaction's page in a block explorer.
     QString explorer;
 
-    static std::optional<SendResponseModel> fromJson(const Json &json);
+    static std::optional<SendResponseModel> fromJson(const JsonNode &json);
     Json toJson() const { return Json{{"status", status}, {"msg", msg.toStdString()}}; }
 };

@@ -4,7 +4,7 @@ namespace {
 template <typename Parameter>
 std::optional<Parameter> readParameter(JsonReader &r, std::string_view key)
 {
-    const Json *v = r.find(key);
+    const JsonNode *v = r.find(key);
     if (!v || v->is_null())
         return Parameter{};
     std::optional<Parameter> p = Parameter::fromJson(*v);
@@ -16,7 +16,7 @@ std::optional<Parameter> readParameter(JsonReader &r, std::string_view key)
 }
 } // namespace
 
-std::optional<SessionDetails> SessionDetails::fromJson(const Json &json)
+std::optional<SessionDetails> SessionDetails::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     SessionDetails d;
@@ -34,7 +34,7 @@ std::optional<SessionDetails> SessionDetails::fromJson(const Json &json)
     return d;
 }
 
-std::optional<Session> Session::fromJson(const Json &json)
+std::optional<Session> Session::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     Session s;
@@ -48,7 +48,7 @@ std::optional<Session> Session::fromJson(const Json &json)
     }
     s.accountStatus = r.optText("account status", QStringLiteral("enabled"));
     s.walletType = r.optText("profile", QStringLiteral("Centralized"));
-    if (const Json *worth = r.find("accountValueInDollar"); worth && !worth->is_object())
+    if (const JsonNode *worth = r.find("accountValueInDollar"); worth && !worth->is_object())
         s.accountValueInDollar = r.optNumber("accountValueInDollar", s.accountValueInDollar);
     s.currencyList = r.optList<CurrencyModel>("currencyList");
     if (!r.ok())

@@ -23,7 +23,7 @@ struct SessionDetails {
     std::optional<ParametersModelNum> newsNotifications;
     std::optional<ParametersModelNum> promotionsNotifications;
 
-    static std::optional<SessionDetails> fromJson(const Json &json);
+    static std::optional<SessionDetails> fromJson(const JsonNode &json);
 
     // The value of a parameter, absent when the parameter or its value is.
     static std::optional<QString> valueOf(const std::optional<ParametersModel> &parameter)
@@ -47,7 +47,7 @@ struct Session {
     Number accountValueInDollar = Number::integer(0);
     QList<CurrencyModel> currencyList;
 
-    static std::optional<Session> fromJson(const Json &json);
+    static std::optional<Session> fromJson(const JsonNode &json);
     bool operator==(const Session &) const = default;
 
     // A profile parameter's value; absent when the session has no details or the

@@ -1,6 +1,6 @@
 #include "data/models/username_addresses_response.h"
 
-std::optional<UsernameAddressModel> UsernameAddressModel::fromJson(const Json &json)
+std::optional<UsernameAddressModel> UsernameAddressModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     UsernameAddressModel m;
@@ -22,7 +22,7 @@ Json UsernameAddressModel::toJson() const
                 {"scope", scope.toStdString()}};
 }
 
-std::optional<UsernameAddressesResponse> UsernameAddressesResponse::fromJson(const Json &json)
+std::optional<UsernameAddressesResponse> UsernameAddressesResponse::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     UsernameAddressesResponse m;

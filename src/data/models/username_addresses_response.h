@@ -14,7 +14,7 @@ struct UsernameAddressModel {
     QString blockChainRel = QStringLiteral("ethereum");
     QString scope;
 
-    static std::optional<UsernameAddressModel> fromJson(const Json &json);
+    static std::optional<UsernameAddressModel> fromJson(const JsonNode &json);
     Json toJson() const;
     bool operator==(const UsernameAddressModel &) const = default;
 };
@@ -24,6 +24,6 @@ struct UsernameAddressesResponse {
     qint64 status = 0;
     QList<UsernameAddressModel> list;
 
-    static std::optional<UsernameAddressesResponse> fromJson(const Json &json);
+    static std::optional<UsernameAddressesResponse> fromJson(const JsonNode &json);
     Json toJson() const;
 };

@@ -1,6 +1,6 @@
 #include "data/models/username_availability_response.h"
 
-std::optional<UsernameAvailabilityResponse> UsernameAvailabilityResponse::fromJson(const Json &json)
+std::optional<UsernameAvailabilityResponse> UsernameAvailabilityResponse::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     UsernameAvailabilityResponse m;

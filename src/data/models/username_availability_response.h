@@ -10,5 +10,5 @@ struct UsernameAvailabilityResponse {
     // False for the fallback record: the request failed, so the backend said nothing.
     bool answered = true;
 
-    static std::optional<UsernameAvailabilityResponse> fromJson(const Json &json);
+    static std::optional<UsernameAvailabilityResponse> fromJson(const JsonNode &json);
 };

@@ -1,6 +1,6 @@
 #include "data/models/validate_address_response.h"
 
-std::optional<ValidateAddressDetails> ValidateAddressDetails::fromJson(const Json &json)
+std::optional<ValidateAddressDetails> ValidateAddressDetails::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     ValidateAddressDetails d;
@@ -16,7 +16,7 @@ Json ValidateAddressDetails::toJson() const
     return Json{{"network", network.toStdString()}, {"address", address.toStdString()}};
 }
 
-std::optional<ValidateAddressResponse> ValidateAddressResponse::fromJson(const Json &json)
+std::optional<ValidateAddressResponse> ValidateAddressResponse::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     ValidateAddressResponse m;

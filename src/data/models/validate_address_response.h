@@ -10,7 +10,7 @@ struct ValidateAddressDetails {
     QString network;
     QString address;
 
-    static std::optional<ValidateAddressDetails> fromJson(const Json &json);
+    static std::optional<ValidateAddressDetails> fromJson(const JsonNode &json);
     Json toJson() const;
     bool operator==(const ValidateAddressDetails &) const = default;
 };
@@ -20,5 +20,5 @@ struct ValidateAddressResponse {
     qint64 status = 0;
     ValidateAddressDetails details;
 
-    static std::optional<ValidateAddressResponse> fromJson(const Json &json);
+    static std::optional<ValidateAddressResponse> fromJson(const JsonNode &json);
 };

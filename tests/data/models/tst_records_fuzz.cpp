@@ -126,7 +126,7 @@ private:
 
 // Calls every reader on the value; touches what it returns so that a reader
 // that hands back a broken record is caught here as well.
-int readAll(const Json &value)
+int readAll(const JsonNode &value)
 {
     int readable = 0;
     auto count = [&](bool ok) { readable += ok ? 1 : 0; };
@@ -178,7 +178,7 @@ int readAll(const Json &value)
     count(NewsResponse::fromJson(value).has_value());
     count(NewsModel::fromJson(value).has_value());
     // Field maps come from callers, but a hostile one must not break the writer either.
-    (void)ApiUtils::initiateFieldWithTarget(value).fieldMap.dump(-1, ' ', false, Json::error_handler_t::replace);
+    (void)ApiUtils::initiateFieldWithTarget(value.toJson()).fieldMap.dump(-1, ' ', false, Json::error_handler_t::replace);
     return readable;
 }
 
@@ -227,8 +227,8 @@ private slots:
         const QList<std::string> seeds = seedAnswers();
         for (int i = 0; i < 20000; ++i) {
             const std::string text = f.damage(seeds.at(qsizetype(f.below(quint64(seeds.size())))));
-            if (std::optional<Json> v = JsonText::parse(QByteArray::fromStdString(text)))
-                readAll(*v);
+            if (const auto doc = JsonDocument::parse(QByteArray::fromStdString(text)))
+                readAll(doc->root());
         }
     }
 
@@ -261,10 +261,51 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(bool, parses);
-        const std::optional<Json> value = JsonText::parse(text);
-        QCOMPARE(value.has_value(), parses);
-        if (value)
-            readAll(*value);
+        const auto doc = JsonDocument::parse(text);
+        QCOMPARE(bool(doc), parses);
+        QCOMPARE(JsonText::parse(text).has_value(), parses);
+        if (doc)
+            readAll(doc->root());
+    }
+
+    void memoryBound()
+    {
+        // 96 MB of tiny objects: some 32 million values, refused before the parser
+        // allocates for them.
+        QByteArray tiny;
+        tiny.reserve(96 * 1024 * 1024 + 8);
+        tiny.append("{\"status\":1,\"list\":[");
+        while (tiny.size() < 96 * 1024 * 1024)
+            tiny.append("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},");
+        tiny.append("{}]}");
+        QVERIFY(!JsonDocument::parse(tiny));
+        tiny.clear();
+        tiny.squeeze();
+
+        // Within the value bound, a list whose records would take more than the
+        // list budget is refused before any record is made.
+        const qsizetype items = JsonText::kMaxListBytes / qsizetype(sizeof(TransactionsModel)) + 1;
+        QByteArray many = "{\"status\":1,\"list\":[" + QByteArray("{},").repeated(items - 1) + "{}]}";
+        const auto doc = JsonDocument::parse(many);
+        QVERIFY(doc);
+        QCOMPARE(doc->root().find("list")->size(), items);
+        QVERIFY(!TransactionResponseModel::fromJson(doc->root()));
+        // The same count of numbers is a small list of reals.
+        QByteArray reals = "{\"price\":[" + QByteArray("1.5,").repeated(items - 1) + "1.5]}";
+        const auto prices = JsonDocument::parse(reals);
+        QVERIFY(prices);
+        const std::optional<Sparkline7D> s = Sparkline7D::fromJson(prices->root());
+        QVERIFY(s);
+        QCOMPARE(s->price.size(), items);
+    }
+
+    void repeatedKeys()
+    {
+        // Of repeated keys the first counts, in the reader and in the writer-side copy.
+        const auto doc = JsonDocument::parse(R"({"usd":1.5,"usd":"x"})");
+        QVERIFY(doc);
+        QVERIFY(CurrencyRateResponse::fromJson(doc->root()));
+        QCOMPARE(doc->root().toJson().dump(), std::string(R"({"usd":1.5})"));
     }
 
     void numbersBeyond64Bits()

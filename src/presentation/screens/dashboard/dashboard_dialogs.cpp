@@ -37,7 +37,7 @@ QUrl DashboardDialogs::source(Kind kind)
     case Receive: return screen("receive/ReceiveDialog.qml");
     case CurrencyChoice: return screen("select_currency/SelectCurrencyDialog.qml");
     case CurrencyDetails: return screen("currency_details/CurrencyDetailsDialog.qml");
-    case TransactionDetails: return screen("PlaceholderDialog.qml");
+    case TransactionDetails: return screen("transactions/TransactionDetailsDialog.qml");
     case PersonalInformation: return screen("PlaceholderDialog.qml");
     case ContactPicker: return screen("contacts/SendContactsDialog.qml");
     case BeneficiaryDetails: return screen("contacts/ContactsDetailsDialog.qml");

@@ -5,6 +5,7 @@
 #include "lang/localization.h"
 #include "presentation/common_widgets/control_rules.h"
 #include "presentation/screens/dashboard/home/wallet_flows.h"
+#include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "responsive.h"
 #include "utilities/system_actions.h"
 
@@ -61,6 +62,7 @@ DashboardViewModel::DashboardViewModel(QObject *parent)
 {
     // The shell joins the flows its pages hand work to each other through.
     WalletFlows::installBeneficiaryHandOver();
+    TransactionViewModel::serveBeneficiaries();
 }
 
 void DashboardViewModel::setTransactionViewModel(QObject *viewModel)

@@ -7,6 +7,7 @@
 #include "presentation/screens/dashboard/home/currency_list_model.h"
 #include "presentation/screens/dashboard/home/home_view_model.h"
 #include "presentation/screens/dashboard/home/wallet_flows.h"
+#include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "presentation/screens/general/front_door.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
@@ -195,12 +196,14 @@ void CurrencyDetailsViewModel::runAction(int index, int dialogHandle)
 
 void CurrencyDetailsViewModel::openTransaction(int row)
 {
-    if (!m_history->at(row))
+    const std::optional<TransactionsModel> transaction = m_history->at(row);
+    if (!transaction || !m_selectedCurrency)
         return;
-    // The transaction details read their transaction from the history's view model;
-    // the dialog opens over these details.
+    // The details dialog reads its transaction from the shared history view model
+    // and opens over these details.
     emit transactionRequested(row);
-    DashboardDialogs::openDialog(DashboardDialogs::TransactionDetails);
+    if (TransactionViewModel *history = TransactionViewModel::shared())
+        history->showDetails(*transaction, *m_selectedCurrency);
 }
 
 QString CurrencyDetailsViewModel::getCategoryText(const QString &category)

@@ -1,6 +1,6 @@
 #include "presentation/screens/dashboard/currency_details/currency_transaction_response.h"
 
-std::optional<CurrencyTransactionResponse> CurrencyTransactionResponse::fromJson(const Json &json)
+std::optional<CurrencyTransactionResponse> CurrencyTransactionResponse::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     CurrencyTransactionResponse m;

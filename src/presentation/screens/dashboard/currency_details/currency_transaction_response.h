@@ -9,5 +9,5 @@
 struct CurrencyTransactionResponse {
     QList<TransactionsModel> list;
 
-    static std::optional<CurrencyTransactionResponse> fromJson(const Json &json);
+    static std::optional<CurrencyTransactionResponse> fromJson(const JsonNode &json);
 };

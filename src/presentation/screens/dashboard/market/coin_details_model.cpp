@@ -1,6 +1,6 @@
 #include "presentation/screens/dashboard/market/coin_details_model.h"
 
-std::optional<ImageModel> ImageModel::fromJson(const Json &json)
+std::optional<ImageModel> ImageModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     ImageModel m;
@@ -12,7 +12,7 @@ std::optional<ImageModel> ImageModel::fromJson(const Json &json)
     return m;
 }
 
-std::optional<Sparkline7D> Sparkline7D::fromJson(const Json &json)
+std::optional<Sparkline7D> Sparkline7D::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     Sparkline7D s{r.realList("price")};
@@ -21,14 +21,14 @@ std::optional<Sparkline7D> Sparkline7D::fromJson(const Json &json)
     return s;
 }
 
-std::optional<CoinDetailsModel> CoinDetailsModel::fromJson(const Json &json)
+std::optional<CoinDetailsModel> CoinDetailsModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     CoinDetailsModel m;
     r.requireText("symbol");
     m.name = r.text("name");
     m.description = r.text("description");
-    if (const Json *image = r.object("image")) {
+    if (const JsonNode *image = r.object("image")) {
         std::optional<ImageModel> i = ImageModel::fromJson(*image);
         if (!i)
             return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<CoinDetailsModel> CoinDetailsModel::fromJson(const Json &json)
         r.requireNumber(key);
     r.optNumber("max_supply");
     m.circulatingSupply = r.real("circulating_supply");
-    if (const Json *sparkline = r.object("sparkline_7d")) {
+    if (const JsonNode *sparkline = r.object("sparkline_7d")) {
         std::optional<Sparkline7D> s = Sparkline7D::fromJson(*sparkline);
         if (!s)
             return std::nullopt;
@@ -76,12 +76,12 @@ std::optional<CoinDetailsModel> CoinDetailsModel::fromJson(const Json &json)
     return m;
 }
 
-std::optional<CoinDetailsResponse> CoinDetailsResponse::fromJson(const Json &json)
+std::optional<CoinDetailsResponse> CoinDetailsResponse::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     CoinDetailsResponse m;
     m.status = r.integer("status");
-    if (const Json *list = r.object("list")) {
+    if (const JsonNode *list = r.object("list")) {
         std::optional<CoinDetailsModel> coin = CoinDetailsModel::fromJson(*list);
         if (!coin)
             return std::nullopt;

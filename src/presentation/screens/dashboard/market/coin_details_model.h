@@ -12,7 +12,7 @@ struct ImageModel {
     QString small;
     QString large;
 
-    static std::optional<ImageModel> fromJson(const Json &json);
+    static std::optional<ImageModel> fromJson(const JsonNode &json);
     bool operator==(const ImageModel &) const = default;
 };
 
@@ -20,7 +20,7 @@ struct ImageModel {
 struct Sparkline7D {
     QList<double> price;
 
-    static std::optional<Sparkline7D> fromJson(const Json &json);
+    static std::optional<Sparkline7D> fromJson(const JsonNode &json);
     bool operator==(const Sparkline7D &) const = default;
 };
 
@@ -37,7 +37,7 @@ struct CoinDetailsModel {
     double circulatingSupply = 0;
     Sparkline7D sparkline7d;
 
-    static std::optional<CoinDetailsModel> fromJson(const Json &json);
+    static std::optional<CoinDetailsModel> fromJson(const JsonNode &json);
     bool operator==(const CoinDetailsModel &) const = default;
 };
 
@@ -47,5 +47,5 @@ struct CoinDetailsResponse {
     // Absent only in the fallback record.
     std::optional<CoinDetailsModel> list;
 
-    static std::optional<CoinDetailsResponse> fromJson(const Json &json);
+    static std::optional<CoinDetailsResponse> fromJson(const JsonNode &json);
 };

@@ -1,6 +1,6 @@
 #include "presentation/screens/dashboard/market/market_model.h"
 
-std::optional<SparklineIn7D> SparklineIn7D::fromJson(const Json &json)
+std::optional<SparklineIn7D> SparklineIn7D::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     SparklineIn7D s{r.realList("price")};
@@ -9,7 +9,7 @@ std::optional<SparklineIn7D> SparklineIn7D::fromJson(const Json &json)
     return s;
 }
 
-std::optional<MarketModel> MarketModel::fromJson(const Json &json)
+std::optional<MarketModel> MarketModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     MarketModel m;
@@ -23,7 +23,7 @@ std::optional<MarketModel> MarketModel::fromJson(const Json &json)
     r.requireNumber("market_cap_change_24h");
     m.marketCap = r.integer("market_cap");
     r.requireNumber("ath");
-    if (const Json *sparkline = r.object("sparkline_in_7d"); sparkline && !SparklineIn7D::fromJson(*sparkline))
+    if (const JsonNode *sparkline = r.object("sparkline_in_7d"); sparkline && !SparklineIn7D::fromJson(*sparkline))
         r.fail();
     r.requireNumber("high_24h");
     r.requireNumber("atl");
@@ -46,7 +46,7 @@ std::optional<MarketModel> MarketModel::fromJson(const Json &json)
     return m;
 }
 
-std::optional<MarketResponse> MarketResponse::fromJson(const Json &json)
+std::optional<MarketResponse> MarketResponse::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     MarketResponse m;

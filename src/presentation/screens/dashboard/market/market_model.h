@@ -10,7 +10,7 @@
 struct SparklineIn7D {
     QList<double> price;
 
-    static std::optional<SparklineIn7D> fromJson(const Json &json);
+    static std::optional<SparklineIn7D> fromJson(const JsonNode &json);
 };
 
 // One coin of the market list.
@@ -26,7 +26,7 @@ struct MarketModel {
     qint64 marketCapRank = 0;
     double priceChangePercentage24h = 0;
 
-    static std::optional<MarketModel> fromJson(const Json &json);
+    static std::optional<MarketModel> fromJson(const JsonNode &json);
     bool operator==(const MarketModel &) const = default;
 };
 
@@ -35,7 +35,7 @@ struct MarketResponse {
     qint64 status = 0;
     QList<MarketModel> list;
 
-    static std::optional<MarketResponse> fromJson(const Json &json);
+    static std::optional<MarketResponse> fromJson(const JsonNode &json);
 };
 
 // The active sort column of the market list.

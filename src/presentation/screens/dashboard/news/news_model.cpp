@@ -1,6 +1,6 @@
 #include "presentation/screens/dashboard/news/news_model.h"
 
-std::optional<NewsModel> NewsModel::fromJson(const Json &json)
+std::optional<NewsModel> NewsModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     NewsModel m;
@@ -18,7 +18,7 @@ std::optional<NewsModel> NewsModel::fromJson(const Json &json)
     return m;
 }
 
-std::optional<NewsResponse> NewsResponse::fromJson(const Json &json)
+std::optional<NewsResponse> NewsResponse::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     NewsResponse m;

@@ -15,7 +15,7 @@ struct NewsModel {
     // As the backend writes it: "Tue, 5 Mar 2024 14:30:00 -0500".
     QString date;
 
-    static std::optional<NewsModel> fromJson(const Json &json);
+    static std::optional<NewsModel> fromJson(const JsonNode &json);
     bool operator==(const NewsModel &) const = default;
 };
 
@@ -27,5 +27,5 @@ struct NewsResponse {
     // The fallback of a request that got no answer at all.
     bool transportFailure = false;
 
-    static std::optional<NewsResponse> fromJson(const Json &json);
+    static std::optional<NewsResponse> fromJson(const JsonNode &json);
 };

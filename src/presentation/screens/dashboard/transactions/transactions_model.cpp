@@ -1,6 +1,6 @@
 #include "presentation/screens/dashboard/transactions/transactions_model.h"
 
-std::optional<TransactionsModel> TransactionsModel::fromJson(const Json &json)
+std::optional<TransactionsModel> TransactionsModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     TransactionsModel t;
@@ -8,11 +8,13 @@ std::optional<TransactionsModel> TransactionsModel::fromJson(const Json &json)
     t.from = r.optText("From", QString());
     t.to = r.text("To");
     t.amount = r.optNumber("Amount", t.amount);
-    if (const Json *trusted = r.find("Trusted"); trusted && !trusted->is_null()) {
-        if (trusted->is_string() && trusted->get_ref<const std::string &>().empty())
+    if (const JsonNode *trusted = r.find("Trusted"); trusted && !trusted->is_null()) {
+        if (trusted->is_boolean())
+            t.trusted = Json(trusted->boolean());
+        else if (trusted->is_string() && trusted->string().empty())
             t.trusted = Json(false);
         else
-            t.trusted = *trusted;
+            t.trusted = trusted->toJson();
     }
     t.explorer = r.optText("Explorer", QString());
     t.time = r.integer("Time");
@@ -38,7 +40,7 @@ size_t qHash(const TransactionsModel &transaction, size_t seed) noexcept
     return qHashMulti(seed, transaction.time, transaction.from);
 }
 
-std::optional<TransactionResponseModel> TransactionResponseModel::fromJson(const Json &json)
+std::optional<TransactionResponseModel> TransactionResponseModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);
     TransactionResponseModel m;

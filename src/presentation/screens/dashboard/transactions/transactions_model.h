@@ -32,7 +32,7 @@ struct TransactionsModel {
     QString assetNetwork;
     Number fullAmount = Number::integer(0);
 
-    static std::optional<TransactionsModel> fromJson(const Json &json);
+    static std::optional<TransactionsModel> fromJson(const JsonNode &json);
 
     // False marks a transaction that is still pending; anything else, none included, is done.
     bool isPending() const { return trusted && trusted->is_boolean() && !trusted->get<bool>(); }
@@ -48,7 +48,19 @@ struct std::hash<TransactionsModel> {
 
 // The answer of "listRawTransactions": the whole history, in the backend's order.
 struct TransactionResponseModel {
-    QList<TransactionsModel> list;
+    // Why the fallback record stands in for an answer: the history screen keeps the
+    // list it has rather than showing an account with no transactions.
+    enum class Failure { None, NoAnswer, Unreadable };
 
-    static std::optional<TransactionResponseModel> fromJson(const Json &json);
+    QList<TransactionsModel> list;
+    Failure failure = Failure::None;
+
+    static TransactionResponseModel failed(Failure why)
+    {
+        TransactionResponseModel m;
+        m.failure = why;
+        return m;
+    }
+
+    static std::optional<TransactionResponseModel> fromJson(const JsonNode &json);
 };

@@ -8,6 +8,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QSignalSpy>
@@ -235,27 +238,64 @@ private slots:
         QTRY_COMPARE(viewModel()->korContacts()->count(), 1);
     }
 
+    // What the double's history holds with the beneficiary shown: by its address
+    // when it has one, by its user name when it has one.
+    int sharedInTheDouble() const
+    {
+        const ContactsModel contact = getItInstance().get<ContactsViewModel>()->selectedContact()->contact;
+        const QJsonArray list
+            = QJsonDocument::fromJson(m_harness->backend().rawHistoryAnswer(kAlice)).object().value(u"list").toArray();
+        return int(std::count_if(list.begin(), list.end(), [&](const QJsonValue &v) {
+            const QJsonObject t = v.toObject();
+            const QString address = contact.addressText();
+            const QString name = contact.usernameText();
+            return (!address.isEmpty() && (t.value(u"From").toString() == address || t.value(u"To").toString() == address))
+                || (!name.isEmpty() && t.value(u"userName").toString() == name);
+        }));
+    }
+
+    int sharedShown()
+    {
+        int n = 0;
+        QStringList days;
+        for (const auto &day : viewModel()->mutualTransactions()->days()) {
+            if (days.contains(day.dayKey))
+                return -1;
+            days << day.dayKey;
+            n += int(day.transactions.size());
+        }
+        return n;
+    }
+
     void detailsShowTheSharedHistory()
     {
         openContacts();
-        // The first opening loads the history; the next shows what is shared.
+        // The first opening loads the history under the loading dialog, then shows what is shared.
         h().click(QStringLiteral("korContactRow0"));
         QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
-        QVERIFY(h().waitFor(QStringLiteral("mutualEmptyState")));
         QVERIFY(historyLoaded());
-        h().click(QStringLiteral("detailsCloseButton"));
-        QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
-        h().click(QStringLiteral("korContactRow0"));
-        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
-        QTRY_COMPARE(viewModel()->mutualTransactions()->count(), 2);
+        QVERIFY(sharedInTheDouble() > 1);
+        QTRY_COMPARE(sharedShown(), sharedInTheDouble());
         QVERIFY(h().waitFor(QStringLiteral("mutualTransactionRow0_0")));
         h().click(QStringLiteral("detailsCloseButton"));
         QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
 
+        // The next opening picks from the loaded history without asking again.
+        const int asked = h().backend().requestCount(QStringLiteral("listRawTransactions"));
         h().click(QStringLiteral("otherContactRow0"));
         QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
-        QTRY_COMPARE(viewModel()->mutualTransactions()->count(), 1);
-        QCOMPARE(viewModel()->mutualTransactions()->days().first().transactions.size(), 1);
+        QTRY_COMPARE(sharedShown(), sharedInTheDouble());
+        QVERIFY(sharedShown() > 0);
+        QCOMPARE(h().backend().requestCount(QStringLiteral("listRawTransactions")), asked);
+
+        // A row opens the transaction's details over the beneficiary's.
+        QVERIFY(h().click(QStringLiteral("mutualTransactionRow0_0")));
+        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("TransactionDetails")));
+        QVERIFY(h().waitFor(QStringLiteral("transactionDetailsDialog")));
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("BeneficiaryDetails")));
+        QVERIFY(h().click(QStringLiteral("transactionDetailsClose")));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("TransactionDetails")));
+        QVERIFY2(h().qmlClean(), h().qmlReport().constData());
     }
 
     // "Send" in a beneficiary's details and a row of the Send dialog's picker: an app

@@ -9,6 +9,9 @@
 #include "utilities/ui_clock.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -21,6 +24,17 @@ using DashboardTest::Harness;
 using FrontDoorTest::kAlice;
 
 namespace {
+
+// How many transactions of the coin (not a token on its chain) the double holds
+// for the account: the history a currency's details must show, each once.
+int coinTransactions(const BackendDouble &backend, const QString &email, const QString &coin)
+{
+    const QJsonArray list = QJsonDocument::fromJson(backend.rawHistoryAnswer(email)).object().value(u"list").toArray();
+    return int(std::count_if(list.begin(), list.end(), [&](const QJsonValue &v) {
+        const QJsonObject t = v.toObject();
+        return t.value(u"Currency").toString() == coin && t.value(u"Coin").toString() == coin;
+    }));
+}
 
 QString textOf(QQuickItem *root, const QString &objectName)
 {
@@ -217,13 +231,13 @@ private slots:
         QTRY_COMPARE(vm->historyState(), int(CurrencyDetailsViewModel::Loaded));
         QCOMPARE(textOf(dialog, QStringLiteral("currencyDetailsName")), QStringLiteral("Ethereum"));
 
-        // The days of the double's ledger, newest first as it lists them, each once.
+        // The days of the double's ledger, newest first as it lists them, each transaction once.
         const auto &groups = *vm->timedTransactionsBloc().data();
         QVERIFY(groups.size() >= 3);
         int rows = 0;
         for (const auto &g : groups)
             rows += int(g.transactions.size());
-        QCOMPARE(rows, 9);
+        QCOMPARE(rows, coinTransactions(h.backend(), kAlice, QStringLiteral("eth")));
         QStringList days;
         for (const auto &g : groups) {
             QVERIFY(!days.contains(g.dayKey));

@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Korvalent
+
+// The date filter: a period, or a range picked in the month view; applied when closed.
+FilterDialogCard {
+    id: root
+
+    objectName: "dateRangeDialog"
+    title: qsTr("Date Range:")
+    onClosing: history.viewModel.closeDateDialog()
+
+    TransactionState {
+        id: history
+    }
+
+    GridLayout {
+        Layout.fillWidth: true
+        columns: 3
+        columnSpacing: 12
+        rowSpacing: 12
+        Repeater {
+            model: history.viewModel.datePeriodTexts
+            OptionBox {
+                required property int index
+                required property string modelData
+                objectName: "periodOption" + index
+                Layout.fillWidth: true
+                text: modelData
+                focus: index === 0
+                chosen: history.viewModel.pendingPeriodIndex === index
+                onClicked: history.viewModel.transactionDatePeriodFilter(index)
+            }
+        }
+    }
+
+    DateRangePicker {
+        id: picker
+        onRangePicked: (start, end) => history.viewModel.setPendingRange(start, end)
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        LayoutMirroring.enabled: ControlRules.rightToLeft
+        IconButton {
+            objectName: "previousMonth"
+            enabled: picker.canGoBack
+            opacity: enabled ? 1 : 0.3
+            iconSource: "qrc:/assets/images/withdraw-icon.png"
+            rotation: ControlRules.rightToLeft ? 45 : -135
+            iconSize: 18
+            Accessible.name: "<"
+            onClicked: picker.previousMonth()
+        }
+        DefaultText {
+            objectName: "monthTitle"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: picker.title
+            style: AppStyles.paragraph02SemiBold
+        }
+        IconButton {
+            objectName: "nextMonth"
+            enabled: picker.canGoForward
+            opacity: enabled ? 1 : 0.3
+            iconSource: "qrc:/assets/images/withdraw-icon.png"
+            rotation: ControlRules.rightToLeft ? -135 : 45
+            iconSize: 18
+            Accessible.name: ">"
+            onClicked: picker.nextMonth()
+        }
+    }
+
+    DayOfWeekRow {
+        Layout.fillWidth: true
+        locale: Qt.locale("en_US")
+        LayoutMirroring.enabled: ControlRules.rightToLeft
+        delegate: DefaultText {
+            required property string shortName
+            text: shortName
+            horizontalAlignment: Text.AlignHCenter
+            style: AppStyles.paragraph04
+        }
+    }
+
+    MonthGrid {
+        id: grid
+        objectName: "monthGrid"
+        Layout.fillWidth: true
+        month: picker.month - 1
+        year: picker.year
+        locale: Qt.locale("en_US")
+        LayoutMirroring.enabled: ControlRules.rightToLeft
+        // The grid takes the pointer itself: a handler in a cell would leave it grabbed.
+        onClicked: date => picker.pickDay(date.getFullYear(), date.getMonth() + 1, date.getDate())
+        delegate: Item {
+            id: cell
+            required property var model
+            readonly property int state: picker.revision >= 0
+                                         ? picker.stateOfDay(cell.model.year, cell.model.month + 1, cell.model.day) : 0
+            readonly property bool shown: cell.model.month === grid.month
+            implicitWidth: 40
+            implicitHeight: 36
+            objectName: shown ? "day-" + cell.model.day : ""
+            Accessible.role: Accessible.Button
+            Accessible.name: picker.nameOfDay(cell.model.year, cell.model.month + 1, cell.model.day)
+            Accessible.ignored: !shown
+
+            Rectangle {
+                anchors.fill: parent
+                anchors.topMargin: 2
+                anchors.bottomMargin: 2
+                visible: cell.shown && (cell.state === DateRangePicker.InRange
+                                        || cell.state === DateRangePicker.RangeStart
+                                        || cell.state === DateRangePicker.RangeEnd)
+                color: MyColors.alternativeViolet50
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 32
+                height: 32
+                radius: 16
+                visible: cell.shown && (cell.state === DateRangePicker.RangeStart
+                                        || cell.state === DateRangePicker.RangeEnd
+                                        || cell.state === DateRangePicker.Single)
+                color: MyColors.alternativeViolet500
+            }
+            DefaultText {
+                anchors.centerIn: parent
+                visible: cell.shown
+                text: cell.model.day
+                style: AppStyles.paragraph03
+            }
+        }
+    }
+}

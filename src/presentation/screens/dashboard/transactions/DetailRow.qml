@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvalent
+
+// One line of the transaction details: the label at the start, the value at the end.
+RowLayout {
+    id: root
+
+    property string label
+    property string value
+    // The value's box; 0: as wide as the value.
+    property real valueWidth: 0
+    property int valueAlignment: Text.AlignRight
+    property bool valueLeftInEveryLocale: false
+
+    spacing: 16
+    LayoutMirroring.enabled: ControlRules.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    DefaultText {
+        id: label
+        text: root.label
+        style: AppStyles.paragraph03
+        wrapMode: Text.NoWrap
+        Layout.alignment: Qt.AlignTop
+        Layout.minimumWidth: implicitWidth
+    }
+
+    Item { Layout.fillWidth: true }
+
+    DefaultText {
+        objectName: "detailValue"
+        text: root.value
+        style: AppStyles.paragraph03SemiBold
+        capitalizeFirst: false
+        wrapMode: Text.WrapAnywhere
+        // Addresses and ids stay left to right whatever the language.
+        textDirection: root.valueLeftInEveryLocale ? Qt.LeftToRight : Qt.LayoutDirectionAuto
+        horizontalAlignment: root.valueAlignment
+        // The value gives way to the label: when the row is short of room (larger
+        // script sizes), it wraps instead of running past the card's edge.
+        readonly property real cap: root.valueWidth > 0 ? root.valueWidth : Math.min(Math.ceil(implicitWidth) + 1, 350)
+        Layout.alignment: Qt.AlignTop
+        Layout.fillWidth: true
+        Layout.minimumWidth: 0
+        Layout.preferredWidth: cap
+        Layout.maximumWidth: cap
+    }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvalent
+
+// The filter bar above the history table: the type, date and currency chips.
+// Coming into view, it starts the pending values from the applied ones.
+ColumnLayout {
+    id: root
+
+    property TransactionViewModel viewModel
+
+    spacing: 12
+    LayoutMirroring.enabled: ControlRules.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    Component.onCompleted: if (root.viewModel) root.viewModel.startEditing()
+
+    RowLayout {
+        Layout.alignment: Qt.AlignRight
+        spacing: 12
+        Image {
+            source: "qrc:/assets/images/filters.png"
+            sourceSize.width: 48
+            sourceSize.height: 48
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+        }
+        DefaultText {
+            text: qsTr("Filters:")
+            style: AppStyles.paragraph03SemiBold
+            wrapMode: Text.NoWrap
+        }
+        FilterChip {
+            id: typeChip
+            objectName: "typeChip"
+            lead: root.viewModel.typeChipLead
+            value: root.viewModel.typeChipValue
+            active: root.viewModel.typeApplied
+            onClicked: root.viewModel.openFilterDialog(TransactionViewModel.Type)
+            onCancelRequested: root.viewModel.clearTypeFilter()
+        }
+        Loader {
+            active: Design.isDesktop
+            visible: active
+            sourceComponent: otherChips
+        }
+    }
+
+    Loader {
+        Layout.alignment: Qt.AlignRight
+        active: !Design.isDesktop
+        visible: active
+        sourceComponent: otherChips
+    }
+
+    Component {
+        id: otherChips
+        Row {
+            spacing: 12
+            layoutDirection: ControlRules.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+            FilterChip {
+                objectName: "dateChip"
+                lead: root.viewModel.dateChipLead
+                value: root.viewModel.dateChipValue
+                active: root.viewModel.dateChipActive
+                onClicked: root.viewModel.openFilterDialog(TransactionViewModel.DateRange)
+                onCancelRequested: root.viewModel.clearDateFilters()
+            }
+            FilterChip {
+                objectName: "currencyChip"
+                lead: root.viewModel.currencyChipLead
+                active: root.viewModel.currenciesApplied
+                items: root.viewModel.currencyChipItems
+                onClicked: root.viewModel.openFilterDialog(TransactionViewModel.Currency)
+                onCancelRequested: root.viewModel.clearCurrencyFilter()
+            }
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Templates as T
+import Korvalent
+
+// A framed option of a filter dialog; the chosen one has a thicker violet frame.
+T.AbstractButton {
+    id: root
+
+    property bool chosen: false
+    property string iconSource
+    property string badgeSource
+
+    implicitHeight: 56
+    implicitWidth: row.implicitWidth + 32
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    checkable: false
+    Accessible.role: Accessible.Button
+    Accessible.name: root.text
+    Accessible.checkable: true
+    Accessible.checked: root.chosen
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    background: Rectangle {
+        radius: 12
+        color: "white"
+        border.width: root.chosen ? 2 : 1
+        border.color: root.chosen ? MyColors.alternativeViolet500
+                                  : root.visualFocus ? MyColors.primaryPurple500 : MyColors.neutralGrey200
+    }
+
+    contentItem: Item {
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 8
+            layoutDirection: ControlRules.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+            HistoryCoinIcon {
+                visible: root.iconSource !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                size: 32
+                badgeSize: 15
+                source: root.iconSource
+                badgeSource: root.badgeSource
+            }
+            DefaultText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.text
+                style: root.chosen ? AppStyles.paragraph03SemiBold : AppStyles.paragraph03
+                wrapMode: Text.NoWrap
+            }
+        }
+    }
+}

@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvalent
+
+// One transaction's details, read once from the history's view model when built.
+Rectangle {
+    id: root
+
+    property int dialogHandle: 0
+
+    objectName: "transactionDetailsDialog"
+    width: 500
+    implicitHeight: column.implicitHeight + 48
+    height: implicitHeight
+    radius: 16
+    color: "white"
+    border.color: MyColors.neutralGrey200
+    border.width: 1
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Transaction Details")
+
+    TransactionDetailsState {
+        id: details
+    }
+
+    TransactionState {
+        id: history
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 24
+        spacing: 16
+        LayoutMirroring.enabled: ControlRules.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        IconButton {
+            id: closeButton
+            objectName: "transactionDetailsClose"
+            Layout.alignment: Qt.AlignRight
+            iconSource: "qrc:/assets/images/dialog-close-icon.png"
+            iconSize: 20
+            focus: true
+            Accessible.name: qsTr("Close")
+            onClicked: {
+                details.close()
+                history.viewModel.closeDialog(root.dialogHandle)
+            }
+        }
+
+        DefaultText {
+            objectName: "detailsHeadline"
+            Layout.alignment: Qt.AlignHCenter
+            text: details.headline
+            style: AppStyles.paragraph02
+        }
+
+        HistoryCoinIcon {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 55
+            Layout.preferredHeight: 55
+            size: 55
+            source: details.currencyIcon
+        }
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 6
+            DefaultText {
+                objectName: "detailsAmount"
+                text: details.amountText
+                style: AppStyles.heading05Bold
+                wrapMode: Text.NoWrap
+                textDirection: Qt.LeftToRight
+            }
+            DefaultText {
+                text: details.coinCode
+                style: AppStyles.heading05Bold
+                wrapMode: Text.NoWrap
+                capitalizeFirst: false
+            }
+        }
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 6
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                source: details.statusIcon
+                width: 18
+                height: 18
+                sourceSize.width: 36
+                sourceSize.height: 36
+            }
+            DefaultText {
+                objectName: "detailsStatus"
+                anchors.verticalCenter: parent.verticalCenter
+                text: details.statusText
+                style: AppStyles.paragraph03SemiBold
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: MyColors.neutralGrey200
+        }
+
+        DetailRow {
+            objectName: "detailCounterpart"
+            Layout.fillWidth: true
+            label: details.counterpartLabel
+            value: details.counterpartValue
+            valueWidth: 350
+            valueLeftInEveryLocale: !details.counterpartAtEnd
+            valueAlignment: details.counterpartAtEnd ? (ControlRules.rightToLeft ? Text.AlignLeft : Text.AlignRight)
+                                                     : Text.AlignLeft
+        }
+        DetailRow {
+            objectName: "detailNetwork"
+            Layout.fillWidth: true
+            label: qsTr("Network")
+            value: details.network
+        }
+        DetailRow {
+            objectName: "detailFee"
+            Layout.fillWidth: true
+            visible: details.showFee
+            label: qsTr("Network fee")
+            value: details.feeText
+        }
+        DetailRow {
+            objectName: "detailType"
+            Layout.fillWidth: true
+            label: qsTr("Transaction type")
+            value: details.typeText
+        }
+        DetailRow {
+            objectName: "detailReceived"
+            Layout.fillWidth: true
+            label: qsTr("Received amount")
+            value: details.receivedAmount
+        }
+        DetailRow {
+            objectName: "detailTxid"
+            Layout.fillWidth: true
+            visible: details.showTxid
+            label: qsTr("Txid")
+            value: details.txid
+            valueWidth: 300
+            valueLeftInEveryLocale: true
+            valueAlignment: ControlRules.rightToLeft ? Text.AlignLeft : Text.AlignRight
+        }
+        DetailRow {
+            objectName: "detailDate"
+            Layout.fillWidth: true
+            label: qsTr("Date")
+            value: details.dateText
+        }
+
+        LinkButton {
+            objectName: "explorerLink"
+            Layout.alignment: Qt.AlignHCenter
+            visible: details.showExplorer
+            text: qsTr("View on block explorer")
+            onClicked: details.openExplorer()
+        }
+    }
+}

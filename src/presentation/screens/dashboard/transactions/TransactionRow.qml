@@ -1,0 +1,116 @@
+import QtQuick
+import Korvalent
+
+// One history row: type icon and label, the currency's icon (with a token's
+// network badge), the amount and the date. A tap opens its details.
+Item {
+    id: root
+
+    required property int index
+    required property string typeIcon
+    required property string typeLabel
+    required property string coinIcon
+    required property string networkIcon
+    required property string amountText
+    required property string dateText
+    required property bool highlighted
+    required property bool last
+    property real gapUnit: 0
+    signal tapped(int row)
+
+    objectName: "transactionRow" + index
+    height: 72
+    Accessible.role: Accessible.Button
+    Accessible.name: typeLabel + " " + amountText + " " + dateText
+
+    // The highlight; the last row's lower corners follow the card's.
+    Rectangle {
+        anchors.fill: parent
+        visible: root.highlighted
+        color: MyColors.alternativeViolet50
+        radius: root.last ? 16 : 0
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: parent.radius
+            color: parent.color
+        }
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        visible: !root.last
+        color: MyColors.neutralGrey200
+    }
+
+    TapHandler {
+        onTapped: root.tapped(root.index)
+    }
+
+    Row {
+        id: typeColumn
+        x: ControlRules.rightToLeft ? root.width - 24 - width : 24
+        width: 200
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+        layoutDirection: ControlRules.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+        Rectangle {
+            width: 50
+            height: 50
+            radius: 12
+            color: MyColors.neutralGrey50
+            Image {
+                anchors.centerIn: parent
+                source: root.typeIcon
+                width: 24
+                height: 24
+                sourceSize.width: 48
+                sourceSize.height: 48
+            }
+        }
+        DefaultText {
+            objectName: "rowType"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.typeLabel
+            style: root.highlighted ? AppStyles.paragraph03SemiBold : AppStyles.paragraph03
+            wrapMode: Text.NoWrap
+        }
+    }
+
+    HistoryCoinIcon {
+        id: asset
+        x: ControlRules.rightToLeft ? root.width - 24 - 200 - 2 * root.gapUnit - width : 24 + 200 + 2 * root.gapUnit
+        anchors.verticalCenter: parent.verticalCenter
+        size: 45
+        badgeSize: 20
+        source: root.coinIcon
+        badgeSource: root.networkIcon
+    }
+
+    DefaultText {
+        objectName: "rowAmount"
+        x: ControlRules.rightToLeft ? 24 + 200 + 2 * root.gapUnit : root.width - 24 - 200 - 2 * root.gapUnit - width
+        width: 200
+        anchors.verticalCenter: parent.verticalCenter
+        horizontalAlignment: Text.AlignHCenter
+        text: root.amountText
+        style: root.highlighted ? AppStyles.paragraph03SemiBold : AppStyles.paragraph03
+        wrapMode: Text.NoWrap
+        capitalizeFirst: false
+        textDirection: Qt.LeftToRight
+    }
+
+    DefaultText {
+        objectName: "rowDate"
+        x: ControlRules.rightToLeft ? 24 : root.width - 24 - width
+        width: 200
+        anchors.verticalCenter: parent.verticalCenter
+        horizontalAlignment: ControlRules.rightToLeft ? Text.AlignLeft : Text.AlignRight
+        text: root.dateText
+        style: root.highlighted ? AppStyles.paragraph03SemiBold : AppStyles.paragraph03
+        wrapMode: Text.NoWrap
+    }
+}

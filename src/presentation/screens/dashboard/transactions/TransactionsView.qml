@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvalent
+
+// The history page below its header: nothing until the history arrives, the
+// empty state for an account without transactions, otherwise the filter bar
+// and the table. Pulling the column down loads the history again.
+Item {
+    id: root
+
+    property TransactionViewModel viewModel
+
+    objectName: "transactionsView"
+
+    Column {
+        objectName: "transactionsEmpty"
+        anchors.centerIn: parent
+        visible: root.viewModel && root.viewModel.showEmptyState
+        spacing: 40
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            source: "qrc:/assets/images/no-transactions-image.png"
+            width: 220
+            height: 207
+            sourceSize.width: 440
+            sourceSize.height: 414
+        }
+        DefaultText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("You don’t have any transactions yet.")
+            style: AppStyles.paragraph01SemiBold
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+
+    Flickable {
+        id: column
+        objectName: "transactionsColumn"
+        anchors.fill: parent
+        visible: root.viewModel && root.viewModel.showTable
+        contentHeight: content.implicitHeight + 112
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        onDragEnded: if (root.viewModel) root.viewModel.pullReleased(-contentY)
+
+        ColumnLayout {
+            id: content
+            x: Design.isDesktop ? 152 * Design.sx : Design.isTablet ? 40 * Design.sx : 30 * Design.sx
+            y: 56
+            width: column.width - 2 * x
+            spacing: 16
+
+            Loader {
+                Layout.fillWidth: true
+                // Made when the list first shows, so that editing starts from the applied values then.
+                active: column.visible
+                sourceComponent: FiltersBar {
+                    viewModel: root.viewModel
+                }
+            }
+
+            TransactionsTable {
+                Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
+                viewModel: root.viewModel
+            }
+        }
+    }
+}

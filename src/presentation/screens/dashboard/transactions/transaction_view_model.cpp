@@ -1,0 +1,753 @@
+#include "presentation/screens/dashboard/transactions/transaction_view_model.h"
+
+#include "bloc/session_cubit.h"
+#include "data/api/customers_api.h"
+#include "data/repositories/repository.h"
+#include "lang/localization.h"
+#include "presentation/routes/app_router.h"
+#include "presentation/screens/dashboard/contacts/contacts_view_model.h"
+#include "presentation/screens/dashboard/dashboard_dialogs.h"
+#include "presentation/screens/dashboard/dashboard_view_model.h"
+#include "presentation/screens/general/front_door.h"
+#include "utilities/dialog_utils.h"
+#include "utilities/format_utils.h"
+
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcHistory, "korvalent.history")
+
+namespace {
+
+Number absolute(const Number &n)
+{
+    if (n.isInteger())
+        return n.toInteger() < 0 && n.toInteger() != std::numeric_limits<qint64>::min() ? Number::integer(-n.toInteger())
+                                                                                       : n;
+    return Number::real(std::fabs(n.toDouble()));
+}
+
+QString englishDate(const QDateTime &dt, const QString &pattern)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(dt, pattern);
+}
+
+QString assetUrl(const QString &path)
+{
+    return QStringLiteral("qrc:/") + path;
+}
+
+FilterEntries without(const FilterEntries &entries, std::initializer_list<FilterType> kinds)
+{
+    FilterEntries out;
+    for (const auto &e : entries)
+        if (std::find(kinds.begin(), kinds.end(), e->filterType) == kinds.end())
+            out.append(e);
+    return out;
+}
+
+} // namespace
+
+TransactionRowsModel::TransactionRowsModel(TransactionViewModel *owner) : QAbstractListModel(owner), m_owner(owner) {}
+
+int TransactionRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QHash<int, QByteArray> TransactionRowsModel::roleNames() const
+{
+    return {{TypeIconRole, "typeIcon"},       {TypeLabelRole, "typeLabel"},     {CoinIconRole, "coinIcon"},
+            {NetworkIconRole, "networkIcon"}, {AmountTextRole, "amountText"},   {DateTextRole, "dateText"},
+            {HighlightedRole, "highlighted"}, {PendingRole, "pending"},         {LastRole, "last"}};
+}
+
+QVariant TransactionRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()) || !m_history)
+        return {};
+    switch (role) {
+    case HighlightedRole: return m_owner->highlightedIndex() == index.row();
+    case LastRole: return index.row() == int(m_rows.size()) - 1;
+    default: return m_owner->rowData(m_history->at(m_rows[size_t(index.row())]), role);
+    }
+}
+
+void TransactionRowsModel::show(std::shared_ptr<const TransactionHistory> history, Rows rows)
+{
+    beginResetModel();
+    m_history = std::move(history);
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void TransactionRowsModel::highlightChanged(std::optional<int> before, std::optional<int> after)
+{
+    for (const std::optional<int> &row : {before, after}) {
+        if (row && *row >= 0 && *row < int(m_rows.size()))
+            emit dataChanged(index(*row), index(*row), {HighlightedRole});
+    }
+}
+
+TransactionViewModel::TransactionViewModel(Repository *repository, QObject *parent)
+    : QObject(parent), m_repository(repository), m_now([] { return QDateTime::currentDateTime(); }),
+      m_session([]() -> std::shared_ptr<const Session> {
+          SessionCubit *cubit = FrontDoor::sessionCubit();
+          return cubit ? cubit->sessionPtr() : nullptr;
+      }),
+      m_rows(new TransactionRowsModel(this)), m_history(std::make_shared<TransactionHistory>())
+{
+    std::optional<int> previous;
+    m_highlightedIndex.listen([this, previous](const auto &state) mutable {
+        m_rows->highlightChanged(previous, state.data);
+        previous = state.data;
+        emit highlightedIndexChanged();
+    });
+}
+
+TransactionViewModel::~TransactionViewModel() = default;
+
+std::shared_ptr<const Session> TransactionViewModel::session() const
+{
+    return m_session ? m_session() : nullptr;
+}
+
+void TransactionViewModel::getTransactions(bool reapplyFilters)
+{
+    const bool opensDialog = !m_displayed || m_displayed->empty();
+    const int dialog = opensDialog ? Utils::showLoading() : 0;
+    ++m_inFlight;
+    CustomersApi *api = m_repository ? m_repository->customersApi() : nullptr;
+    if (!api) {
+        --m_inFlight;
+        if (opensDialog)
+            Utils::closeLoading(dialog);
+        return;
+    }
+    api->getAllCurrenciesTransaction(this, [this, reapplyFilters, opensDialog, dialog](TransactionResponseModel answer) {
+        --m_inFlight;
+        applyAnswer(std::move(answer), reapplyFilters);
+        if (opensDialog)
+            Utils::closeLoading(dialog);
+        emit historyLoaded();
+    });
+}
+
+void TransactionViewModel::applyAnswer(TransactionResponseModel answer, bool reapplyFilters)
+{
+    if (answer.failure != TransactionResponseModel::Failure::None) {
+        // The list already shown stays; an account is never shown as having no
+        // transactions because one request failed.
+        qCWarning(lcHistory) << "history request failed; keeping" << m_history->size() << "transactions";
+        if (!m_displayed)
+            publishDisplayed({});
+        FrontDoor::errorToast(Localization::i18n(answer.failure == TransactionResponseModel::Failure::NoAnswer
+                                                     ? QStringLiteral("Please check your connection and try again.")
+                                                     : QStringLiteral("Something went wrong")));
+        return;
+    }
+    m_history = std::make_shared<TransactionHistory>(std::move(answer.list));
+    if (reapplyFilters)
+        onFilterApplied(false);
+    else
+        publishDisplayed(TransactionFilters::all(*m_history));
+}
+
+const QList<TransactionsModel> &TransactionViewModel::allTransactionList() const
+{
+    return m_history->list();
+}
+
+namespace {
+QList<TransactionsModel> pick(const TransactionHistory &history, const Rows &rows)
+{
+    QList<TransactionsModel> out;
+    out.reserve(qsizetype(rows.size()));
+    for (const int row : rows)
+        out.append(history.at(row));
+    return out;
+}
+} // namespace
+
+std::optional<QList<TransactionsModel>> TransactionViewModel::transactionList() const
+{
+    if (!m_displayed)
+        return std::nullopt;
+    return pick(*m_history, *m_displayed);
+}
+
+std::optional<QList<TransactionsModel>> TransactionViewModel::searchTransactionList() const
+{
+    if (!m_searchResult)
+        return std::nullopt;
+    return pick(*m_history, *m_searchResult);
+}
+
+void TransactionViewModel::publishDisplayed(Rows rows)
+{
+    m_displayed = std::move(rows);
+    refreshTable();
+    emit transactionListChanged();
+}
+
+void TransactionViewModel::refreshTable()
+{
+    static const Rows none;
+    const Rows &shown = m_searchText.isEmpty() ? (m_displayed ? *m_displayed : none)
+                                               : (m_searchResult ? *m_searchResult : none);
+    m_rows->show(m_history, shown);
+}
+
+bool TransactionViewModel::showEmptyState() const
+{
+    return m_displayed && m_displayed->empty() && m_applied.entries.isEmpty();
+}
+
+bool TransactionViewModel::showTable() const
+{
+    return (m_displayed && !m_displayed->empty()) || !m_applied.entries.isEmpty();
+}
+
+std::optional<CurrencyModel> TransactionViewModel::currencyOf(const TransactionsModel &t,
+                                                              const QList<CurrencyModel> &currencies)
+{
+    std::optional<CurrencyModel> found;
+    if (t.assetType == QLatin1String("token")) {
+        for (const CurrencyModel &c : currencies)
+            if (c.coin.compare(t.currency, Qt::CaseInsensitive) == 0 && c.network == t.assetNetwork)
+                found = c;
+        return found;
+    }
+    for (const CurrencyModel &c : currencies)
+        if (c.name.compare(t.coinName, Qt::CaseInsensitive) == 0)
+            return c;
+    for (const CurrencyModel &c : currencies)
+        if (c.coin.compare(t.coinName, Qt::CaseInsensitive) == 0)
+            return c;
+    return std::nullopt;
+}
+
+TransactionViewModel *TransactionViewModel::shared()
+{
+    TransactionViewModel *viewModel = FrontDoor::registeredViewModel<TransactionViewModel>();
+    if (viewModel)
+        getItInstance().getOrRegister<DashboardViewModel>()->setTransactionViewModel(viewModel);
+    return viewModel;
+}
+
+void TransactionViewModel::showDetails(const TransactionsModel &transaction, const CurrencyModel &currency)
+{
+    m_currencyTransaction = transaction;
+    m_selectedCurrency = currency;
+    DashboardDialogs::openDialog(DashboardDialogs::TransactionDetails);
+}
+
+void TransactionViewModel::serveBeneficiaries()
+{
+    ContactsViewModel::HistorySource source;
+    source.loaded = []() -> std::optional<QList<TransactionsModel>> {
+        TransactionViewModel *viewModel = shared();
+        if (!viewModel || !viewModel->transactionList())
+            return std::nullopt;
+        return viewModel->allTransactionList();
+    };
+    source.load = [](QObject *context) {
+        TransactionViewModel *viewModel = shared();
+        if (!viewModel)
+            return;
+        // The shared history is picked again once the history is in, so the open
+        // details don't stay empty after their first load. A failed load publishes
+        // an empty list, which ends this: the next pick finds a list and loads nothing.
+        if (auto *contacts = qobject_cast<ContactsViewModel *>(context)) {
+            QObject::connect(viewModel, &TransactionViewModel::historyLoaded, contacts,
+                             &ContactsViewModel::getMutualTransaction, Qt::SingleShotConnection);
+        }
+        if (!viewModel->loading())
+            viewModel->getTransactions(false);
+    };
+    ContactsViewModel::setHistorySource(std::move(source));
+    ContactsViewModel::setTransactionHandler([](const TransactionsModel &transaction, const CurrencyModel &currency) {
+        if (TransactionViewModel *viewModel = shared())
+            viewModel->showDetails(transaction, currency);
+    });
+}
+
+bool TransactionViewModel::openDetails(int row)
+{
+    const Rows &rows = m_rows->rows();
+    if (row < 0 || row >= int(rows.size()))
+        return false;
+    const TransactionsModel &t = m_history->at(rows[size_t(row)]);
+    m_currencyTransaction = t;
+    const std::shared_ptr<const Session> s = session();
+    const std::optional<CurrencyModel> currency = currencyOf(t, s ? s->currencyList : QList<CurrencyModel>());
+    if (!currency)
+        return false;
+    m_selectedCurrency = currency;
+    m_highlightedIndex.onUpdateData(row);
+    DashboardDialogs::openDialog(DashboardDialogs::TransactionDetails);
+    emit detailsRequested();
+    return true;
+}
+
+void TransactionViewModel::clearHighlight()
+{
+    m_highlightedIndex.onUpdateData(std::nullopt);
+}
+
+void TransactionViewModel::searchTransaction(const QString &query)
+{
+    if (m_searchText != query) {
+        m_searchText = query;
+        emit searchTextChanged();
+    }
+    if (!m_displayed)
+        return;
+    if (!query.isEmpty()) {
+        m_searchResult = TransactionFilters::search(*m_history, *m_displayed, query);
+        refreshTable();
+        emit searchResultChanged();
+        return;
+    }
+    if (!m_applied.entries.isEmpty()) {
+        publishDisplayed(*m_displayed);
+        onFilterApplied(false);
+    } else {
+        publishDisplayed(TransactionFilters::all(*m_history));
+    }
+}
+
+void TransactionViewModel::resetSearchText()
+{
+    m_searchText.clear();
+    emit searchTextChanged();
+    refreshTable();
+}
+
+void TransactionViewModel::transactionTypeFilter(int index)
+{
+    if (index < 0 || index >= TransactionFilters::transactionTypes().size())
+        return;
+    m_pending.typeIndex = index;
+    FilterEntries copy;
+    bool replaced = false;
+    for (const auto &e : std::as_const(m_pending.entries)) {
+        if (e->filterType == FilterType::transactionType && e->typeText) {
+            auto entry = std::make_shared<FilterModel>();
+            entry->filterType = FilterType::transactionType;
+            entry->typeText = TransactionFilters::transactionTypes().at(index);
+            copy.append(entry);
+            replaced = true;
+        } else {
+            copy.append(e);
+        }
+    }
+    if (!replaced) {
+        auto entry = std::make_shared<FilterModel>();
+        entry->filterType = FilterType::transactionType;
+        entry->typeText = TransactionFilters::transactionTypes().at(index);
+        copy.append(entry);
+    }
+    m_pending.entries = copy;
+    emit pendingChanged();
+}
+
+void TransactionViewModel::transactionDatePeriodFilter(int index)
+{
+    if (index < 0 || index >= TransactionFilters::datePeriods().size())
+        return;
+    m_pending.periodIndex = index;
+    const QString text = TransactionFilters::datePeriods().at(index).toLower();
+    FilterEntries copy;
+    bool replaced = false;
+    for (const auto &e : std::as_const(m_pending.entries)) {
+        if (e->filterType == FilterType::datePeriod && e->periodText) {
+            auto entry = std::make_shared<FilterModel>();
+            entry->filterType = FilterType::datePeriod;
+            entry->periodText = text;
+            copy.append(entry);
+            replaced = true;
+        } else {
+            copy.append(e);
+        }
+    }
+    if (!replaced) {
+        auto entry = std::make_shared<FilterModel>();
+        entry->filterType = FilterType::datePeriod;
+        entry->periodText = text;
+        copy.append(entry);
+    }
+    m_pending.entries = copy;
+    emit pendingChanged();
+}
+
+void TransactionViewModel::setPendingRange(const QDate &start, const QDate &end)
+{
+    m_pending.startDate = start.isValid() ? std::optional<QDateTime>(start.startOfDay()) : std::nullopt;
+    m_pending.endDate = end.isValid() ? std::optional<QDateTime>(end.startOfDay()) : std::nullopt;
+    transactionStartAndEndDateFilter();
+}
+
+void TransactionViewModel::transactionStartAndEndDateFilter()
+{
+    const auto makeEntry = [this] {
+        auto entry = std::make_shared<FilterModel>();
+        entry->filterType = FilterType::startAndEndDate;
+        entry->startDate = m_pending.startDate;
+        entry->endDate = m_pending.endDate;
+        return std::shared_ptr<const FilterModel>(entry);
+    };
+    FilterEntries copy;
+    if (m_pending.entries.isEmpty()) {
+        copy.append(makeEntry());
+    } else {
+        bool replaced = false;
+        for (const auto &e : std::as_const(m_pending.entries)) {
+            if (e->filterType == FilterType::startAndEndDate && e->startDate && e->endDate) {
+                copy.append(makeEntry());
+                replaced = true;
+            } else {
+                copy.append(e);
+            }
+        }
+        if (!replaced)
+            copy.append(makeEntry());
+    }
+    m_pending.entries = copy;
+    emit pendingChanged();
+}
+
+void TransactionViewModel::transactionSelectedCurrenciesFilter(int sessionIndex)
+{
+    const std::shared_ptr<const Session> s = session();
+    if (!s || sessionIndex < 0 || sessionIndex >= s->currencyList.size())
+        return;
+    transactionSelectedCurrenciesFilter(CurrencyRef{s, sessionIndex});
+}
+
+void TransactionViewModel::transactionSelectedCurrenciesFilter(const CurrencyRef &currency)
+{
+    QList<CurrencyRef> currencies = m_pending.currencies;
+    if (const qsizetype at = currencies.indexOf(currency); at >= 0)
+        currencies.removeAt(at);
+    else
+        currencies.append(currency);
+    m_pending.currencies = currencies;
+
+    const auto makeEntry = [&currencies] {
+        auto entry = std::make_shared<FilterModel>();
+        entry->filterType = FilterType::selectedCurrencies;
+        entry->currencies = currencies;
+        return std::shared_ptr<const FilterModel>(entry);
+    };
+    FilterEntries copy;
+    if (!m_pending.entries.isEmpty()) {
+        bool replaced = false;
+        for (const auto &e : std::as_const(m_pending.entries)) {
+            if (e->filterType == FilterType::selectedCurrencies && e->currencies && !e->currencies->isEmpty()) {
+                copy.append(makeEntry());
+                replaced = true;
+            } else {
+                copy.append(e);
+            }
+        }
+        if (!replaced && !currencies.isEmpty())
+            copy.append(makeEntry());
+    } else if (!currencies.isEmpty()) {
+        copy.append(makeEntry());
+    }
+    if (currencies.isEmpty())
+        copy = without(copy, {FilterType::selectedCurrencies});
+    m_pending.entries = copy;
+    emit pendingChanged();
+}
+
+void TransactionViewModel::onFilterApplied(bool apply)
+{
+    if (apply) {
+        m_applied = m_pending;
+        emit appliedChanged();
+    }
+    publishDisplayed(TransactionFilters::apply(*m_history, m_applied, m_now()));
+}
+
+void TransactionViewModel::startEditing()
+{
+    m_pending = m_applied;
+    emit pendingChanged();
+}
+
+void TransactionViewModel::clearTypeFilter()
+{
+    m_applied.entries = without(m_applied.entries, {FilterType::transactionType});
+    m_pending.typeIndex = kNone;
+    m_applied.typeIndex = kNone;
+    m_pending.entries = m_applied.entries;
+    emit appliedChanged();
+    emit pendingChanged();
+    onFilterApplied(false);
+}
+
+void TransactionViewModel::clearDateFilters()
+{
+    m_applied.entries = without(m_applied.entries, {FilterType::startAndEndDate, FilterType::datePeriod});
+    m_applied.periodIndex = m_pending.periodIndex = kNone;
+    m_applied.startDate = m_pending.startDate = std::nullopt;
+    m_applied.endDate = m_pending.endDate = std::nullopt;
+    m_pending.entries = m_applied.entries;
+    emit appliedChanged();
+    emit pendingChanged();
+    onFilterApplied(false);
+}
+
+void TransactionViewModel::clearCurrencyFilter()
+{
+    m_applied.entries = without(m_applied.entries, {FilterType::selectedCurrencies});
+    m_applied.currencies.clear();
+    m_pending.currencies.clear();
+    m_pending.entries = m_applied.entries;
+    emit appliedChanged();
+    emit pendingChanged();
+    onFilterApplied(false);
+}
+
+void TransactionViewModel::closeTypeDialog()
+{
+    if (m_pending.typeIndex != kNone || m_applied.typeIndex != kNone)
+        onFilterApplied(true);
+}
+
+void TransactionViewModel::closeDateDialog()
+{
+    onFilterApplied(true);
+}
+
+void TransactionViewModel::closeCurrencyDialog()
+{
+    if (!m_pending.currencies.isEmpty() || !m_applied.currencies.isEmpty())
+        onFilterApplied(true);
+}
+
+QUrl TransactionViewModel::filterDialogSource(FilterDialog dialog)
+{
+    static const QString base = QStringLiteral("qrc:/Korvalent/presentation/screens/dashboard/transactions/");
+    switch (dialog) {
+    case FilterDialog::Type: return QUrl(base + QStringLiteral("TransactionTypeDialog.qml"));
+    case FilterDialog::DateRange: return QUrl(base + QStringLiteral("DateRangeDialog.qml"));
+    case FilterDialog::Currency: return QUrl(base + QStringLiteral("CurrencyFilterDialog.qml"));
+    }
+    return {};
+}
+
+int TransactionViewModel::openFilterDialog(FilterDialog dialog)
+{
+    const QUrl source = filterDialogSource(dialog);
+    return appRouter()->showDialog(source, {}, AppRouter::DialogOptions{source.fileName().chopped(4), 0.2});
+}
+
+qreal TransactionViewModel::tableHeight(qreal windowHeight, bool desktop)
+{
+    const qreal share = windowHeight >= 1260 ? 0.70 : desktop ? 0.65 : 0.53;
+    return windowHeight * share;
+}
+
+bool TransactionViewModel::pullReleased(qreal overshoot)
+{
+    if (overshoot < kPullToRefresh)
+        return false;
+    // The indicator ends at once; the list changes when the answer arrives.
+    getTransactions(true);
+    return true;
+}
+
+bool TransactionViewModel::closeDialog(int handle)
+{
+    return DashboardDialogs::closeDialog(handle);
+}
+
+QString TransactionViewModel::getNetworkImage(const QString &network, const QList<CurrencyModel> &currencies)
+{
+    for (const CurrencyModel &c : currencies)
+        if (c.name.toLower() == network.toLower())
+            return c.icon;
+    return currencies.isEmpty() ? QString() : currencies.first().icon;
+}
+
+QString TransactionViewModel::getCoinImage(const QString &coin, const QList<CurrencyModel> &currencies)
+{
+    for (const CurrencyModel &c : currencies)
+        if (c.coin.toLower() == coin.toLower())
+            return c.icon;
+    return currencies.isEmpty() ? QString() : currencies.first().icon;
+}
+
+QString TransactionViewModel::getCategoryText(const QString &category)
+{
+    const QString lower = category.toLower();
+    if (lower == QLatin1String("receive"))
+        return Localization::i18n(QStringLiteral("Received"));
+    return Localization::i18n(QStringLiteral("Sent"));
+}
+
+QString TransactionViewModel::transactionImageText(const QString &category)
+{
+    if (category == QLatin1String("exchange"))
+        return QStringLiteral("assets/images/exchange-icon.png");
+    if (category == QLatin1String("receive"))
+        return QStringLiteral("assets/images/deposit-icon.png");
+    if (category == QLatin1String("send"))
+        return QStringLiteral("assets/images/withdraw-icon.png");
+    if (category.contains(QLatin1String("NFT")))
+        return QStringLiteral("assets/images/nft-icon.png");
+    if (category.contains(QLatin1String("Card")))
+        return QStringLiteral("assets/images/cards-icon.png");
+    return QStringLiteral("assets/images/buy-icon.png");
+}
+
+bool TransactionViewModel::isSafeLink(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+QStringList TransactionViewModel::transactionTypeTexts() const
+{
+    QStringList out;
+    for (const QString &key : TransactionFilters::transactionTypes())
+        out << Localization::i18n(key);
+    return out;
+}
+
+QStringList TransactionViewModel::datePeriodTexts() const
+{
+    QStringList out;
+    for (const QString &key : TransactionFilters::datePeriods())
+        out << Localization::i18n(key);
+    return out;
+}
+
+QString TransactionViewModel::typeChipLead() const
+{
+    const QString title = Localization::i18n(QStringLiteral("Transaction type"));
+    return typeApplied() ? title + QStringLiteral(": ") : title;
+}
+
+QString TransactionViewModel::typeChipValue() const
+{
+    const int i = m_applied.typeIndex;
+    if (i < 0 || i >= TransactionFilters::transactionTypes().size())
+        return {};
+    return Localization::i18n(TransactionFilters::transactionTypes().at(i));
+}
+
+QString TransactionViewModel::dateChipLead() const
+{
+    QString text = Localization::i18n(QStringLiteral("Date Range"));
+    if (m_pending.startDate) {
+        text += QStringLiteral(": ") + englishDate(*m_pending.startDate, QStringLiteral("dd, MMMM yyyy"));
+        if (m_pending.endDate)
+            text += QStringLiteral("  >>  ") + englishDate(*m_pending.endDate, QStringLiteral("dd, MMMM yyyy"));
+    } else if (!dateChipValue().isEmpty()) {
+        text += QStringLiteral(": ");
+    }
+    return text;
+}
+
+QString TransactionViewModel::dateChipValue() const
+{
+    const int i = m_pending.periodIndex;
+    if (m_pending.startDate || m_pending.endDate || i < 0 || i >= TransactionFilters::datePeriods().size())
+        return {};
+    return Localization::i18n(TransactionFilters::datePeriods().at(i));
+}
+
+QString TransactionViewModel::currencyChipLead() const
+{
+    const QString title = Localization::i18n(QStringLiteral("Currency"));
+    return currenciesApplied() ? title + QStringLiteral(": ") : title;
+}
+
+QVariantMap TransactionViewModel::currencyItem(const CurrencyModel &c, const QList<CurrencyModel> &all) const
+{
+    QString name = c.name;
+    if (c.isToken())
+        name += QStringLiteral(" (") + c.networkId.toUpper() + QStringLiteral(")");
+    return {{QStringLiteral("icon"), c.icon},
+            {QStringLiteral("badge"), c.isToken() ? getNetworkImage(c.network, all) : QString()},
+            {QStringLiteral("name"), c.name},
+            {QStringLiteral("label"), name}};
+}
+
+QVariantList TransactionViewModel::currencyChipItems() const
+{
+    QVariantList out;
+    const std::shared_ptr<const Session> s = session();
+    const QList<CurrencyModel> all = s ? s->currencyList : QList<CurrencyModel>();
+    for (const CurrencyRef &ref : m_applied.currencies)
+        if (const CurrencyModel *c = ref.get())
+            out << currencyItem(*c, all);
+    return out;
+}
+
+QVariantList TransactionViewModel::currencyOptions() const
+{
+    QVariantList out;
+    const std::shared_ptr<const Session> s = session();
+    if (!s)
+        return out;
+    for (int i = 0; i < s->currencyList.size(); ++i) {
+        QVariantMap item = currencyItem(s->currencyList.at(i), s->currencyList);
+        item.insert(QStringLiteral("selected"), m_pending.currencies.contains(CurrencyRef{s, i}));
+        item.insert(QStringLiteral("index"), i);
+        out << item;
+    }
+    return out;
+}
+
+QVariant TransactionViewModel::rowData(const TransactionsModel &t, int role) const
+{
+    const bool token = t.assetType == QLatin1String("token");
+    switch (role) {
+    case TransactionRowsModel::TypeIconRole: return assetUrl(transactionImageText(t.category));
+    case TransactionRowsModel::TypeLabelRole: return getCategoryText(t.category);
+    case TransactionRowsModel::CoinIconRole: {
+        const std::shared_ptr<const Session> s = session();
+        return s ? getCoinImage(token ? t.currency : t.coin, s->currencyList) : QString();
+    }
+    case TransactionRowsModel::NetworkIconRole: {
+        const std::shared_ptr<const Session> s = session();
+        return token && s ? getNetworkImage(t.assetNetwork, s->currencyList) : QString();
+    }
+    case TransactionRowsModel::AmountTextRole: {
+        const QString sign = t.category == QLatin1String("send") ? QString() : QStringLiteral("+");
+        return sign + Utils::getBalanceFraction(absolute(t.fullAmount), t.currency) + QLatin1Char(' ')
+            + (token ? t.currency.toUpper() : t.coin);
+    }
+    case TransactionRowsModel::DateTextRole:
+        return englishDate(QDateTime::fromMSecsSinceEpoch(t.time), QStringLiteral("dd MMMM yyyy"));
+    case TransactionRowsModel::PendingRole: return t.isPending();
+    default: return {};
+    }
+}
+
+TransactionsPageState::TransactionsPageState(QObject *parent) : QObject(parent)
+{
+    m_viewModel = TransactionViewModel::shared();
+    if (!m_viewModel)
+        return;
+    m_viewModel->resetSearchText();
+    // Once the page's first build is over, as the page itself would after a zero delay.
+    QTimer::singleShot(0, this, [vm = m_viewModel] {
+        if (vm)
+            vm->getTransactions(true);
+    });
+}
+
+TransactionState::TransactionState(QObject *parent) : QObject(parent)
+{
+    m_viewModel = FrontDoor::registeredViewModel<TransactionViewModel>();
+}

@@ -1,0 +1,326 @@
+#include "../dashboard_fixture.h"
+
+#include "presentation/screens/dashboard/dashboard_view_model.h"
+#include "presentation/screens/dashboard/transactions/transaction_view_model.h"
+#include "utilities/system_actions.h"
+
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using DashboardTest::Harness;
+
+// The history page on the real QML against the backend double: its loads, rows,
+// search, the three filter dialogs and their chips, filters kept across pages,
+// the details dialog, and the screenshots of each.
+namespace {
+
+QString textIn(QQuickItem *item, const char *name)
+{
+    QQuickItem *child = item ? item->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+    return child ? child->property("text").toString() : QString();
+}
+
+} // namespace
+
+class TestHistoryFlows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Harness> m_h;
+
+    static TransactionViewModel *vm() { return getItInstance().get<TransactionViewModel>(); }
+    int rows() const { return vm()->rows()->rowCount(); }
+    QString rowRole(int row, int role) const { return vm()->rows()->data(vm()->rows()->index(row), role).toString(); }
+
+    bool openHistory()
+    {
+        if (!m_h->choosePage(QStringLiteral("Transactions")) || !m_h->waitFor(QStringLiteral("transactionsPage")))
+            return false;
+        return QTest::qWaitFor([] { return vm() && vm()->arrived() && !vm()->loading(); }, 15000)
+            && QTest::qWaitFor([] { return !appRouter()->hasDialog(QStringLiteral("LoadingDialog")); }, 5000);
+    }
+
+    // Opens a chip's dialog, lets pick() choose in it and closes it with its close icon.
+    bool inDialog(const char *chip, const char *dialog, const std::function<bool()> &pick)
+    {
+        if (!m_h->click(QString::fromLatin1(chip)))
+            return false;
+        if (!QTest::qWaitFor([&] { return appRouter()->hasDialog(QString::fromLatin1(dialog)); }, 3000))
+            return false;
+        if (!pick())
+            return false;
+        if (!m_h->click(QStringLiteral("filterDialogClose")))
+            return false;
+        return QTest::qWaitFor([&] { return !appRouter()->hasDialog(QString::fromLatin1(dialog)); }, 3000);
+    }
+
+    bool clickChipCancel(const char *chip)
+    {
+        QQuickItem *c = m_h->waitFor(QString::fromLatin1(chip));
+        QQuickItem *cancel = c ? c->findChild<QQuickItem *>(QStringLiteral("chipCancel")) : nullptr;
+        if (!cancel || !cancel->isVisible())
+            return false;
+        QuickTestUtils::click(m_h->window(), cancel);
+        return true;
+    }
+
+private slots:
+    void init() { m_h = std::make_unique<Harness>(); }
+    void cleanup() { m_h.reset(); }
+
+    void loadsOnceUnderTheDialogAndShowsRows()
+    {
+        QVERIFY(m_h->signInToDashboard());
+        m_h->backend().setSlowDelay(1500);
+        m_h->backend().setFault(QStringLiteral("listRawTransactions"), BackendDouble::Fault::slow, 1);
+        QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
+        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        QTRY_VERIFY_WITH_TIMEOUT(vm()->arrived() && !appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 10000);
+        QCOMPARE(getItInstance().get<DashboardViewModel>()->transactionViewModel(), vm());
+        QVERIFY(rows() > 60);
+        // The newest is the seed's pending USDT deposit on Ethereum.
+        QCOMPARE(rowRole(0, TransactionRowsModel::TypeLabelRole), QStringLiteral("Received"));
+        QCOMPARE(rowRole(0, TransactionRowsModel::AmountTextRole), QStringLiteral("+500.00 USDT"));
+        QVERIFY(vm()->rows()->data(vm()->rows()->index(0), TransactionRowsModel::PendingRole).toBool());
+        QQuickItem *first = m_h->waitFor(QStringLiteral("transactionRow0"));
+        QCOMPARE(textIn(first, "rowAmount"), QStringLiteral("+500.00 USDT"));
+        QCOMPARE(textIn(first, "rowDate"), rowRole(0, TransactionRowsModel::DateTextRole));
+
+        // Another page and back: a new load, without the dialog this time.
+        QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
+        QSignalSpy loaded(vm(), &TransactionViewModel::historyLoaded);
+        m_h->backend().setFault(QStringLiteral("listRawTransactions"), BackendDouble::Fault::slow, 1);
+        QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionsPage")));
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        QVERIFY(loaded.wait(10000));
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+
+        // A failed load keeps the rows and says so.
+        m_h->backend().setFault(QStringLiteral("listRawTransactions"), BackendDouble::Fault::http500, 1);
+        const int before = rows();
+        vm()->getTransactions(true);
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(rows(), before);
+        QTRY_VERIFY(m_h->toasts.contains(QStringLiteral("Something went wrong")));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    void searchNarrowsOnEachKeystroke()
+    {
+        QVERIFY(m_h->signInToDashboard());
+        QVERIFY(openHistory());
+        const int all = rows();
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("u")));
+        QTRY_VERIFY(rows() < all);
+        const int u = rows();
+        QuickTestUtils::typeText(m_h->window(), QStringLiteral("s"));
+        QTRY_VERIFY(rows() <= u);
+        QVERIFY(rows() > 0);
+        for (int i = 0; i < rows(); ++i)
+            QVERIFY(rowRole(i, TransactionRowsModel::AmountTextRole).endsWith(QLatin1String("USDT")));
+        m_h->screenshot(QStringLiteral("history-searching_en_US_1920x1080"));
+        m_h->key(Qt::Key_Backspace);
+        m_h->key(Qt::Key_Backspace);
+        QTRY_COMPARE(rows(), all);
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    void filterDialogsApplyOnClose()
+    {
+        QVERIFY(m_h->signInToDashboard());
+        QVERIFY(openHistory());
+        const int all = rows();
+
+        // Type: nothing chosen, nothing applied: closing changes nothing.
+        QVERIFY(inDialog("typeChip", "TransactionTypeDialog", [] { return true; }));
+        QCOMPARE(rows(), all);
+        QVERIFY(inDialog("typeChip", "TransactionTypeDialog", [this] { return m_h->click(QStringLiteral("typeOption0")); }));
+        QTRY_VERIFY(rows() < all);
+        for (int i = 0; i < rows(); ++i)
+            QCOMPARE(rowRole(i, TransactionRowsModel::TypeLabelRole), QStringLiteral("Sent"));
+        QCOMPARE(textIn(m_h->waitFor(QStringLiteral("typeChip")), "chipValue"), QStringLiteral("Sent"));
+        const int sent = rows();
+
+        // Currency: one token on its own network.
+        QVERIFY(inDialog("currencyChip", "CurrencyFilterDialog",
+                         [this] { return m_h->click(QStringLiteral("currencyOption2")); }));
+        QTRY_VERIFY(rows() < sent);
+        for (int i = 0; i < rows(); ++i)
+            QVERIFY(rowRole(i, TransactionRowsModel::AmountTextRole).endsWith(QLatin1String("USDT")));
+        QCOMPARE(textIn(m_h->waitFor(QStringLiteral("currencyChip")), "chipCurrencyName"), QStringLiteral("USDT (ETH)"));
+
+        // Filters survive another page and are run on the new list.
+        QVERIFY(m_h->choosePage(QStringLiteral("Contacts")));
+        const int filtered = rows();
+        QVERIFY(openHistory());
+        QCOMPARE(rows(), filtered);
+        QVERIFY(vm()->typeApplied() && vm()->currenciesApplied());
+        m_h->screenshot(QStringLiteral("history-filtered_en_US_1920x1080"));
+
+        // Each chip's cancel clears its own kind.
+        QVERIFY(clickChipCancel("currencyChip"));
+        QTRY_COMPARE(rows(), sent);
+        QVERIFY(clickChipCancel("typeChip"));
+        QTRY_COMPARE(rows(), all);
+
+        // Date: a period and a range, cleared together by the date chip.
+        QVERIFY(m_h->click(QStringLiteral("dateChip")));
+        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("DateRangeDialog")));
+        QVERIFY(m_h->click(QStringLiteral("periodOption2")));
+        // The first day of the month shown, and a second day: a range.
+        QVERIFY(m_h->waitFor(QStringLiteral("day-1")));
+        QVERIFY(m_h->click(QStringLiteral("day-1")));
+        QVERIFY(m_h->click(QStringLiteral("day-2")));
+        QVERIFY(m_h->click(QStringLiteral("filterDialogClose")));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("DateRangeDialog")));
+        QVERIFY(vm()->applied().startDate && vm()->applied().endDate);
+        QCOMPARE(vm()->applied().periodIndex, 2);
+        QVERIFY(textIn(m_h->waitFor(QStringLiteral("dateChip")), "chipLead").contains(QLatin1String(">>")));
+        QVERIFY(clickChipCancel("dateChip"));
+        QTRY_COMPARE(rows(), all);
+        QVERIFY(!vm()->applied().startDate && vm()->applied().periodIndex == 10);
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    void rowOpensItsDetails()
+    {
+        QList<QUrl> opened;
+        Utils::setUrlOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        QVERIFY(m_h->signInToDashboard());
+        QVERIFY(openHistory());
+        // The newest outside transfer, and an internal one.
+        int external = -1, internal = -1;
+        for (int i = 0; i < rows() && (external < 0 || internal < 0); ++i) {
+            const TransactionsModel &t = vm()->allTransactionList().at(i);
+            if (t.type.isEmpty() && external < 0 && t.category == QLatin1String("send"))
+                external = i;
+            if (t.type == QLatin1String("internal") && internal < 0)
+                internal = i;
+        }
+        QVERIFY(external >= 0 && internal >= 0 && external < 8 && internal < 8);
+
+        QVERIFY(m_h->click(QStringLiteral("transactionRow%1").arg(external)));
+        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("TransactionDetails")));
+        QQuickItem *dialog = m_h->waitFor(QStringLiteral("transactionDetailsDialog"));
+        QCOMPARE(textIn(dialog, "detailsHeadline"), QStringLiteral("Sent Amount"));
+        QVERIFY(m_h->find(QStringLiteral("detailTxid")));
+        QVERIFY(m_h->find(QStringLiteral("detailFee")));
+        QCOMPARE(vm()->highlightedIndex(), std::optional<int>(external));
+        QVERIFY(m_h->click(QStringLiteral("explorerLink")));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.first().scheme() == QLatin1String("https"));
+        m_h->screenshot(QStringLiteral("history-details_en_US_1920x1080"));
+        QVERIFY(m_h->click(QStringLiteral("transactionDetailsClose")));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("TransactionDetails")));
+        QCOMPARE(vm()->highlightedIndex(), std::nullopt);
+
+        QVERIFY(m_h->click(QStringLiteral("transactionRow%1").arg(internal)));
+        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("TransactionDetails")));
+        m_h->waitFor(QStringLiteral("transactionDetailsDialog"));
+        QVERIFY(!m_h->find(QStringLiteral("detailTxid")));
+        QVERIFY(!m_h->find(QStringLiteral("explorerLink")));
+        QVERIFY(m_h->click(QStringLiteral("transactionDetailsClose")));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("TransactionDetails")));
+        Utils::setUrlOpener(nullptr);
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    void emptyHistory()
+    {
+        QVERIFY(m_h->backend().createAccount(QStringLiteral("fresh@example.com"), QStringLiteral("Passw0rd!"),
+                                             QStringLiteral("246810"), QStringLiteral("fresh")));
+        QVERIFY(m_h->signInToDashboard(QStringLiteral("fresh@example.com"), QStringLiteral("246810")));
+        QVERIFY(openHistory());
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionsEmpty")));
+        QVERIFY(!m_h->find(QStringLiteral("transactionsColumn")));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ar_AE"}) {
+            for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)})
+                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
+    }
+
+    void screenshots()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        const QString suffix = QStringLiteral("_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
+        QVERIFY(m_h->backend().createAccount(QStringLiteral("fresh@example.com"), QStringLiteral("Passw0rd!"),
+                                             QStringLiteral("246810"), QStringLiteral("fresh")));
+        QVERIFY(m_h->signInToDashboard(QStringLiteral("fresh@example.com"), QStringLiteral("246810"), size.width(),
+                                       size.height()));
+        m_h->setLocale(locale);
+        QVERIFY(openHistory());
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionsEmpty")));
+        m_h->screenshot(QStringLiteral("history-empty") + suffix);
+        m_h.reset();
+
+        m_h = std::make_unique<Harness>();
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), size.width(), size.height()));
+        m_h->setLocale(locale);
+        QVERIFY(openHistory());
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0")));
+        m_h->screenshot(QStringLiteral("history-loaded") + suffix);
+
+        for (const auto &[chip, dialog, file] : {std::tuple{"typeChip", "TransactionTypeDialog", "history-type-dialog"},
+                                                std::tuple{"dateChip", "DateRangeDialog", "history-date-dialog"},
+                                                std::tuple{"currencyChip", "CurrencyFilterDialog", "history-currency-dialog"}}) {
+            QVERIFY(inDialog(chip, dialog, [&, file = file] {
+                if (QString::fromLatin1(file) == QLatin1String("history-type-dialog"))
+                    m_h->click(QStringLiteral("typeOption1"));
+                if (QString::fromLatin1(file) == QLatin1String("history-currency-dialog"))
+                    m_h->click(QStringLiteral("currencyOption0"));
+                if (QString::fromLatin1(file) == QLatin1String("history-date-dialog")) {
+                    m_h->click(QStringLiteral("day-1"));
+                    m_h->click(QStringLiteral("day-3"));
+                }
+                QTest::qWait(300);
+                m_h->screenshot(QString::fromLatin1(file) + suffix);
+                return true;
+            }));
+        }
+        m_h->screenshot(QStringLiteral("history-filtered") + suffix);
+        QVERIFY(clickChipCancel("dateChip"));
+        QVERIFY(clickChipCancel("currencyChip"));
+        QVERIFY(clickChipCancel("typeChip"));
+        QTRY_VERIFY(rows() > 0);
+
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("usdt")));
+        QTRY_VERIFY(m_h->find(QStringLiteral("transactionRow0")));
+        m_h->screenshot(QStringLiteral("history-searching") + suffix);
+        for (int i = 0; i < 4; ++i)
+            m_h->key(Qt::Key_Backspace);
+
+        QVERIFY(m_h->click(QStringLiteral("transactionRow1")));
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionDetailsDialog")));
+        QTest::qWait(300);
+        m_h->screenshot(QStringLiteral("history-details") + suffix);
+        QVERIFY(m_h->click(QStringLiteral("transactionDetailsClose")));
+        m_h->setLocale(QStringLiteral("en_US"));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestHistoryFlows test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_history_flows.moc"
