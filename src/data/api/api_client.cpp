@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcApi, "korvalent.api")
@@ -53,6 +54,40 @@ struct ApiClient::PendingRequest : QObject {
 namespace {
 
 std::atomic<int> g_backgroundDecodes{0};
+
+// Qt sends a request again by itself when its connection closes before the answer
+// (it takes that for a stale kept-alive connection). A transfer must never go out
+// twice: its body can be read once, so such a resend fails and the request reports
+// no answer, which the user sees as a connection failure.
+bool mustNotRepeat(const QString &operation)
+{
+    return operation == QLatin1String("sendCoins");
+}
+
+class OneShotBody : public QIODevice {
+public:
+    OneShotBody(QByteArray data, QObject *parent) : QIODevice(parent), m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qMin(maxSize, m_data.size() - m_read);
+        std::memcpy(data, m_data.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
 
 bool isNumberZero(const Json &value)
 {
@@ -251,7 +286,15 @@ void ApiClient::send(PendingRequest *request)
     r.setTransferTimeout(m_config.transferTimeoutMs);
 
     qCInfo(lcApi).noquote() << "================API REQUEST================" << request->operation;
-    QNetworkReply *reply = m_network->post(r, request->payload);
+    QNetworkReply *reply = nullptr;
+    if (mustNotRepeat(request->operation)) {
+        r.setHeader(QNetworkRequest::ContentLengthHeader, request->payload.size());
+        r.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *body = new OneShotBody(request->payload, request);
+        reply = m_network->post(r, body);
+    } else {
+        reply = m_network->post(r, request->payload);
+    }
     request->reply = reply;
     connect(reply, &QNetworkReply::downloadProgress, request, [request, reply](qint64 received, qint64 total) {
         if (received > kMaxAnswerBytes || total > kMaxAnswerBytes) {

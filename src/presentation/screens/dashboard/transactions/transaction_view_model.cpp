@@ -50,6 +50,26 @@ FilterEntries without(const FilterEntries &entries, std::initializer_list<Filter
     return out;
 }
 
+// The pending list with each entry that `replaces` picks swapped for a fresh one,
+// in its place; with none to swap, the fresh entry goes at the end when `append`.
+FilterEntries replacing(const FilterEntries &entries, const std::function<bool(const FilterModel &)> &replaces,
+                        const std::function<std::shared_ptr<const FilterModel>()> &make, bool append = true)
+{
+    FilterEntries out;
+    bool replaced = false;
+    for (const auto &e : entries) {
+        if (replaces(*e)) {
+            out.append(make());
+            replaced = true;
+        } else {
+            out.append(e);
+        }
+    }
+    if (!replaced && append)
+        out.append(make());
+    return out;
+}
+
 } // namespace
 
 TransactionRowsModel::TransactionRowsModel(TransactionViewModel *owner) : QAbstractListModel(owner), m_owner(owner) {}
@@ -333,26 +353,15 @@ void TransactionViewModel::transactionTypeFilter(int index)
     if (index < 0 || index >= TransactionFilters::transactionTypes().size())
         return;
     m_pending.typeIndex = index;
-    FilterEntries copy;
-    bool replaced = false;
-    for (const auto &e : std::as_const(m_pending.entries)) {
-        if (e->filterType == FilterType::transactionType && e->typeText) {
+    const QString text = TransactionFilters::transactionTypes().at(index);
+    m_pending.entries = replacing(
+        m_pending.entries, [](const FilterModel &e) { return e.filterType == FilterType::transactionType && e.typeText; },
+        [&text] {
             auto entry = std::make_shared<FilterModel>();
             entry->filterType = FilterType::transactionType;
-            entry->typeText = TransactionFilters::transactionTypes().at(index);
-            copy.append(entry);
-            replaced = true;
-        } else {
-            copy.append(e);
-        }
-    }
-    if (!replaced) {
-        auto entry = std::make_shared<FilterModel>();
-        entry->filterType = FilterType::transactionType;
-        entry->typeText = TransactionFilters::transactionTypes().at(index);
-        copy.append(entry);
-    }
-    m_pending.entries = copy;
+            entry->typeText = text;
+            return std::shared_ptr<const FilterModel>(entry);
+        });
     emit pendingChanged();
 }
 
@@ -362,26 +371,14 @@ void TransactionViewModel::transactionDatePeriodFilter(int index)
         return;
     m_pending.periodIndex = index;
     const QString text = TransactionFilters::datePeriods().at(index).toLower();
-    FilterEntries copy;
-    bool replaced = false;
-    for (const auto &e : std::as_const(m_pending.entries)) {
-        if (e->filterType == FilterType::datePeriod && e->periodText) {
+    m_pending.entries = replacing(
+        m_pending.entries, [](const FilterModel &e) { return e.filterType == FilterType::datePeriod && e.periodText; },
+        [&text] {
             auto entry = std::make_shared<FilterModel>();
             entry->filterType = FilterType::datePeriod;
             entry->periodText = text;
-            copy.append(entry);
-            replaced = true;
-        } else {
-            copy.append(e);
-        }
-    }
-    if (!replaced) {
-        auto entry = std::make_shared<FilterModel>();
-        entry->filterType = FilterType::datePeriod;
-        entry->periodText = text;
-        copy.append(entry);
-    }
-    m_pending.entries = copy;
+            return std::shared_ptr<const FilterModel>(entry);
+        });
     emit pendingChanged();
 }
 
@@ -394,30 +391,16 @@ void TransactionViewModel::setPendingRange(const QDate &start, const QDate &end)
 
 void TransactionViewModel::transactionStartAndEndDateFilter()
 {
-    const auto makeEntry = [this] {
-        auto entry = std::make_shared<FilterModel>();
-        entry->filterType = FilterType::startAndEndDate;
-        entry->startDate = m_pending.startDate;
-        entry->endDate = m_pending.endDate;
-        return std::shared_ptr<const FilterModel>(entry);
-    };
-    FilterEntries copy;
-    if (m_pending.entries.isEmpty()) {
-        copy.append(makeEntry());
-    } else {
-        bool replaced = false;
-        for (const auto &e : std::as_const(m_pending.entries)) {
-            if (e->filterType == FilterType::startAndEndDate && e->startDate && e->endDate) {
-                copy.append(makeEntry());
-                replaced = true;
-            } else {
-                copy.append(e);
-            }
-        }
-        if (!replaced)
-            copy.append(makeEntry());
-    }
-    m_pending.entries = copy;
+    m_pending.entries = replacing(
+        m_pending.entries,
+        [](const FilterModel &e) { return e.filterType == FilterType::startAndEndDate && e.startDate && e.endDate; },
+        [this] {
+            auto entry = std::make_shared<FilterModel>();
+            entry->filterType = FilterType::startAndEndDate;
+            entry->startDate = m_pending.startDate;
+            entry->endDate = m_pending.endDate;
+            return std::shared_ptr<const FilterModel>(entry);
+        });
     emit pendingChanged();
 }
 
@@ -438,28 +421,18 @@ void TransactionViewModel::transactionSelectedCurrenciesFilter(const CurrencyRef
         currencies.append(currency);
     m_pending.currencies = currencies;
 
-    const auto makeEntry = [&currencies] {
-        auto entry = std::make_shared<FilterModel>();
-        entry->filterType = FilterType::selectedCurrencies;
-        entry->currencies = currencies;
-        return std::shared_ptr<const FilterModel>(entry);
-    };
-    FilterEntries copy;
-    if (!m_pending.entries.isEmpty()) {
-        bool replaced = false;
-        for (const auto &e : std::as_const(m_pending.entries)) {
-            if (e->filterType == FilterType::selectedCurrencies && e->currencies && !e->currencies->isEmpty()) {
-                copy.append(makeEntry());
-                replaced = true;
-            } else {
-                copy.append(e);
-            }
-        }
-        if (!replaced && !currencies.isEmpty())
-            copy.append(makeEntry());
-    } else if (!currencies.isEmpty()) {
-        copy.append(makeEntry());
-    }
+    FilterEntries copy = replacing(
+        m_pending.entries,
+        [](const FilterModel &e) {
+            return e.filterType == FilterType::selectedCurrencies && e.currencies && !e.currencies->isEmpty();
+        },
+        [&currencies] {
+            auto entry = std::make_shared<FilterModel>();
+            entry->filterType = FilterType::selectedCurrencies;
+            entry->currencies = currencies;
+            return std::shared_ptr<const FilterModel>(entry);
+        },
+        !currencies.isEmpty());
     if (currencies.isEmpty())
         copy = without(copy, {FilterType::selectedCurrencies});
     m_pending.entries = copy;

@@ -539,8 +539,10 @@ private slots:
         QTest::addColumn<QString>("toast");
         QTest::newRow("status 2 counts as success") << "status2" << true << "";
         QTest::newRow("refused") << "refused" << false << "Request refused";
-        // A closed connection is not used here: the transport sends the request again by itself.
         QTest::newRow("failed request") << "failed" << false << "Please check your connection and try again.";
+        // The transport would send the transfer again on a new connection by itself.
+        QTest::newRow("connection closed without an answer")
+            << "closed" << false << "Please check your connection and try again.";
     }
     void sendAnswers()
     {
@@ -555,6 +557,8 @@ private slots:
             m_backend->double_.setAnswerPatch(QStringLiteral("sendCoins"), {{"status", 2}});
         else if (kind == QLatin1String("refused"))
             m_backend->double_.setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::refused);
+        else if (kind == QLatin1String("closed"))
+            m_backend->double_.setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::noAnswer);
         else
             m_backend->double_.setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::http500);
         m_toasts.clear();
