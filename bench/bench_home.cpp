@@ -1,5 +1,5 @@
 // From process start to the first rendered frame of the home page for a user
-// with a live session and 30 currencies (the backend double in-process, the
+// with a live session and 30 currencies in its list (the backend double in-process, the
 // lock screen unlocked here), and the peak resident memory at that moment.
 // With --bare it measures a bare Qt Quick window the same way. bench/home.sh
 // runs both several times and prints medians.
@@ -128,7 +128,9 @@ int main(int argc, char *argv[])
             typed = true;
             typeDigits(window, passcode);
         }
-        if (!homeShown && findItem(root, QStringLiteral("assetRow:29"))) {
+        // The list makes only the rows it shows: the home page counts once its list holds all 30.
+        QQuickItem *list = homeShown ? nullptr : findItem(root, QStringLiteral("assetList"));
+        if (list && list->property("count").toInt() >= 30 && findItem(root, QStringLiteral("assetRow:0"))) {
             homeShown = true;
             poll.stop();
             QObject::connect(window, &QQuickWindow::frameSwapped, &app, report, Qt::SingleShotConnection);

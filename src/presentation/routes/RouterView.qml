@@ -6,7 +6,14 @@ import Korvalent
 Item {
     id: root
 
+    // Takes no pointer input: what it masks is left out of pointer delivery whole.
+    QtObject {
+        id: noPointer
+        function contains(point: point): bool { return false }
+    }
+
     Repeater {
+        id: stack
         model: AppRouter
         delegate: Item {
             id: entry
@@ -26,6 +33,13 @@ Item {
             height: root.height
             z: index
             visible: !covered
+            // Only the top entry takes pointer input. The modal MouseArea of a dialog
+            // stops items beneath it, but not their tap and hover handlers: those still
+            // see the press, and a tap that closes the dialog would also tap whatever
+            // row lies under the pointer on the page or dialog beneath.
+            readonly property bool beneath: index < stack.count - 1
+            clip: beneath
+            containmentMask: beneath ? noPointer : null
 
             Rectangle {
                 anchors.fill: parent

@@ -4,6 +4,7 @@
 #include "core/service_locator.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/control_rules.h"
+#include "presentation/screens/dashboard/home/wallet_flows.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "responsive.h"
 #include "utilities/system_actions.h"
@@ -59,6 +60,8 @@ QHash<int, QByteArray> DashboardMenuModel::roleNames() const
 DashboardViewModel::DashboardViewModel(QObject *parent)
     : QObject(parent), m_pageIndex(0, [this] { emit pageIndexChanged(); })
 {
+    // The shell joins the flows its pages hand work to each other through.
+    WalletFlows::installBeneficiaryHandOver();
     TransactionViewModel::serveBeneficiaries();
 }
 

@@ -140,6 +140,34 @@ public:
         return true;
     }
 
+    // Scrolls every Flickable around the item until the item lies inside it, as a
+    // user would before clicking something below the fold. False when the item is
+    // not shown.
+    bool ensureVisible(const QString &objectName)
+    {
+        QQuickItem *item = waitFor(objectName);
+        if (!item)
+            return false;
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            auto *content = p->property("contentItem").value<QQuickItem *>();
+            if (!content)
+                continue;
+            const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+            const qreal contentY = p->property("contentY").toReal();
+            const qreal originY = p->property("originY").toReal();
+            const qreal view = p->height();
+            if (top >= contentY && top + item->height() <= contentY + view)
+                continue;
+            const qreal highest = originY + qMax<qreal>(0, p->property("contentHeight").toReal() - view);
+            // The item's top at the view's top, or as far as the content goes.
+            p->setProperty("contentY", qBound(originY, top, highest));
+        }
+        QCoreApplication::processEvents();
+        return true;
+    }
+
     bool typeInto(const QString &objectName, const QString &text)
     {
         if (!click(objectName))

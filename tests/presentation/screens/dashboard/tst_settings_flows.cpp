@@ -141,9 +141,6 @@ private slots:
     {
         QFETCH(QString, locale);
         const QString tag = locale.left(2);
-        if (tag == QLatin1String("ar"))
-            QSKIP("In Arabic the legal card lies below the fold at 1440 x 900 and the driver clicks outside the "
-                  "window; the screenshot run needs to scroll the column first.");
         m_h->resize(1440, 900);
         m_h->setLocale(locale);
         openSettings();
@@ -152,6 +149,8 @@ private slots:
                                                      {"preferenceRow1", "preferredCurrencyDialog"},
                                                      {"legalCard", "legalDialog"}};
         for (const auto &[opener, dialog] : dialogs) {
+            // In the longer languages the legal card lies below the fold.
+            QVERIFY(m_h->ensureVisible(opener));
             QVERIFY(m_h->click(opener));
             QVERIFY(m_h->waitFor(dialog));
             screenshot(QStringLiteral("%1-%2").arg(dialog, tag));

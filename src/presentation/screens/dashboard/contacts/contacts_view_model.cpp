@@ -649,7 +649,12 @@ void ContactsViewModel::usernameEdited(const QString &text)
 {
     m_usernameText = text;
     emit usernameTextChanged();
-    m_checkField = CheckField::add;
+    usernameFieldEdited(CheckField::add, text, [this] { checkUserNameAvailability(m_usernameText); });
+}
+
+void ContactsViewModel::usernameFieldEdited(CheckField field, const QString &text, std::function<void()> check)
+{
+    m_checkField = field;
     if (text.isEmpty()) {
         m_debouncer->cancel();
         setUsernameValidity(QString(), QString());
@@ -658,7 +663,12 @@ void ContactsViewModel::usernameEdited(const QString &text)
     // A mark found for the text before this edit says nothing about this one.
     if (m_usernameValidityFor != text && !usernameValidity().isEmpty())
         setUsernameValidity(QString(), QString());
-    m_debouncer->run([this] { checkUserNameAvailability(m_usernameText); });
+    m_debouncer->run(std::move(check));
+}
+
+bool ContactsViewModel::usernameConfirmedFor(const QString &text) const
+{
+    return usernameValidity() == kValid && m_usernameValidityFor == text;
 }
 
 void ContactsViewModel::editAddressAndUsernameEdited(const QString &text)
@@ -667,15 +677,7 @@ void ContactsViewModel::editAddressAndUsernameEdited(const QString &text)
     emit editAddressAndUsernameTextChanged();
     if (!m_selectedContact || !m_selectedContact->contact.isInternal)
         return;
-    m_checkField = CheckField::edit;
-    if (text.isEmpty()) {
-        m_debouncer->cancel();
-        setUsernameValidity(QString(), QString());
-        return;
-    }
-    if (m_usernameValidityFor != text && !usernameValidity().isEmpty())
-        setUsernameValidity(QString(), QString());
-    m_debouncer->run([this] {
+    usernameFieldEdited(CheckField::edit, text, [this] {
         if (m_selectedContact && m_editAddressAndUsernameText == m_selectedContact->contact.usernameText())
             setUsernameValidity(QString(), QString());
         else
@@ -768,8 +770,7 @@ void ContactsViewModel::addUsernameTapped()
 {
     if (isSaving())
         return;
-    const bool confirmed = usernameValidity() == kValid && m_usernameValidityFor == m_usernameText;
-    if (!confirmed)
+    if (!usernameConfirmedFor(m_usernameText))
         FrontDoor::errorToast(Localization::i18n(QStringLiteral("Username does not exist")));
     else if (m_nameText.isEmpty())
         FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid name for your contact")));
@@ -799,8 +800,7 @@ void ContactsViewModel::saveChangesTapped()
         return;
     if (m_selectedContact->contact.isInternal) {
         const bool unchanged = m_editAddressAndUsernameText == m_selectedContact->contact.usernameText();
-        const bool confirmed = usernameValidity() == kValid && m_usernameValidityFor == m_editAddressAndUsernameText;
-        if (!unchanged && !confirmed)
+        if (!unchanged && !usernameConfirmedFor(m_editAddressAndUsernameText))
             return;
     }
     editContact(m_editHandle);

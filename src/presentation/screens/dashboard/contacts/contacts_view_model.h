@@ -345,6 +345,12 @@ private:
     void publish(const QList<ContactsRow> &shown);
     void setWorkingLists(QList<ContactsModel> all);
     void setUsernameValidity(const QString &value, const QString &forText);
+    // The add and the edit dialog's user-name field changed: an empty field holds no
+    // mark, a mark found for another text is dropped, and the check waits for the
+    // typing to pause.
+    void usernameFieldEdited(CheckField field, const QString &text, std::function<void()> check);
+    // "valid" was answered for exactly this text.
+    bool usernameConfirmedFor(const QString &text) const;
     void save(Save save);
     void saved(const Save &save, const MainAppResponse &answer);
     std::optional<int> chosenPlace() const;

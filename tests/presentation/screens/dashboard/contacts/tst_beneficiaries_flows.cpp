@@ -1,8 +1,10 @@
 #include "../dashboard_fixture.h"
 
 #include "core/service_locator.h"
+#include "lang/localization.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/contacts/contacts_view_model.h"
+#include "presentation/screens/dashboard/send/send_view_model.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -96,6 +98,8 @@ private slots:
         const bool clean = m_harness->qmlClean();
         const QByteArray report = m_harness->qmlReport();
         m_harness.reset();
+        // A failed picture run must not leave the next test in Arabic.
+        Localization::setCurrentLocale(QStringLiteral("en_US"));
         QVERIFY2(clean, report.constData());
     }
 
@@ -140,8 +144,6 @@ private slots:
 
     void addAnAddress()
     {
-        QSKIP("The address check's answer no longer reaches the add dialog since the send flow's recipient "
-              "wiring landed; to be mended with the send hand-over of the beneficiaries.");
         openContacts();
         h().click(QStringLiteral("addNewContactButton"));
         h().click(QStringLiteral("addByAddressCard"));
@@ -296,39 +298,100 @@ private slots:
         QVERIFY2(h().qmlClean(), h().qmlReport().constData());
     }
 
-    void sendFromTheDetails()
+    // "Send" in a beneficiary's details and a row of the Send dialog's picker: an app
+    // user goes through the currency choice to a Send dialog on "Internal" with the
+    // user name; an address opens the Send dialog of its wallet type with the address.
+    void sendHandsTheBeneficiaryOver_data()
     {
-        openContacts();
-        h().click(QStringLiteral("otherContactRow0"));
-        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
-        QVERIFY(historyLoaded());
-        h().click(QStringLiteral("detailsSendButton"));
-        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("Send")));
-        QVERIFY(!appRouter()->hasDialog(QStringLiteral("BeneficiaryDetails")));
+        QTest::addColumn<bool>("fromPicker");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("internal");
+        // The address beneficiary kept as a token: its kind and network reach the dialog.
+        QTest::addColumn<bool>("token");
+        QTest::newRow("details, app user") << false << "korContactRow0" << true << false;
+        QTest::newRow("details, address") << false << "otherContactRow0" << false << false;
+        QTest::newRow("picker, app user") << true << "korContactRow0" << true << false;
+        QTest::newRow("picker, address") << true << "otherContactRow0" << false << false;
+        QTest::newRow("picker, token address") << true << "otherContactRow0" << false << true;
     }
-
-    void sendFromThePicker()
+    void sendHandsTheBeneficiaryOver()
     {
-        QSKIP("The picker's \"Send\" for a user-name beneficiary opens the Send dialog instead of the currency "
-              "choice until the beneficiaries' send hand-over is wired to the landed send flow.");
-        QVERIFY(h().signInToDashboard());
-        const int picker = DashboardDialogs::openDialog(DashboardDialogs::ContactPicker);
-        QVERIFY(h().waitFor(QStringLiteral("sendContactsDialog")));
-        QVERIFY(h().waitFor(QStringLiteral("contactsSectionHeader")));
-        // Both sections laid out before the row is aimed at.
-        QVERIFY(h().waitFor(QStringLiteral("otherContactRow0")));
-        QVERIFY(h().click(QStringLiteral("korContactRow0")));
-        QTRY_VERIFY2(appRouter()->hasDialog(QStringLiteral("CurrencyChoice")), qPrintable(appRouter()->paths().join(u' ')));
-        QVERIFY(!appRouter()->isOpen(picker));
+        QFETCH(bool, fromPicker);
+        QFETCH(QString, row);
+        QFETCH(bool, internal);
+        QFETCH(bool, token);
+        ContactsList::Read seeded = ContactsList::decode(stored().value_or(QString()));
+        QCOMPARE(seeded.entries.size(), 2);
+        if (token) {
+            ContactsModel &tron = seeded.entries[1];
+            tron.address = h().backend().depositAddress(QStringLiteral("bob@example.com"), QStringLiteral("trx"));
+            tron.coin = QStringLiteral("usdt");
+            tron.currency = QStringLiteral("USDT");
+            tron.selectedAssetType = QStringLiteral("token");
+            tron.tokenNetwork = QStringLiteral("Tron");
+            QVERIFY(h().backend().setProfileValue(kAlice, QStringLiteral("contacts"), QStringLiteral("contacts"),
+                                                  ContactsList::encode(seeded.entries)));
+        }
+        const ContactsModel beneficiary = seeded.entries.at(internal ? 0 : 1);
+        QCOMPARE(beneficiary.isInternal, internal);
+        int picker = 0;
+        if (fromPicker) {
+            QVERIFY(h().signInToDashboard());
+            // The way a user comes: the Send dialog's "Contacts" link closes it for the picker.
+            h().click(QStringLiteral("homeSendButton"));
+            QVERIFY(h().click(QStringLiteral("currencyChoiceRow:BTC:Bitcoin")));
+            QVERIFY(h().click(QStringLiteral("sendContactsLink")));
+            QQuickItem *shown = h().waitFor(QStringLiteral("sendContactsDialog"));
+            QVERIFY(shown);
+            picker = shown->property("dialogHandle").toInt();
+            QVERIFY(appRouter()->isOpen(picker));
+            QVERIFY(!appRouter()->hasDialog(QStringLiteral("Send")));
+            QVERIFY(h().waitFor(QStringLiteral("contactsSectionHeader")));
+            // Both sections laid out before the row is aimed at.
+            QVERIFY(h().waitFor(QStringLiteral("otherContactRow0")));
+            QVERIFY(h().click(row));
+        } else {
+            openContacts();
+            QVERIFY(h().click(row));
+            QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+            QVERIFY(historyLoaded());
+            QVERIFY(h().click(QStringLiteral("detailsSendButton")));
+        }
+        QVERIFY(gone(fromPicker ? QStringLiteral("sendContactsDialog") : QStringLiteral("contactsDetailsDialog")));
+        if (picker)
+            QVERIFY(!appRouter()->isOpen(picker));
+        if (internal) {
+            QVERIFY2(h().waitFor(QStringLiteral("currencyChoiceDialog")), qPrintable(appRouter()->paths().join(u' ')));
+            QVERIFY(!appRouter()->hasDialog(QStringLiteral("Send")));
+            QVERIFY(h().click(QStringLiteral("currencyChoiceRow:ETH:Ethereum")));
+        }
+        QVERIFY(h().waitFor(QStringLiteral("sendDialog")));
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("CurrencyChoice")));
+        SendViewModel *send = getItInstance().get<SendViewModel>();
+        QVERIFY(send);
+        QCOMPARE(send->isInternal(), internal);
+        QCOMPARE(send->sendingTypeIndex(), internal ? 1 : 0);
+        QCOMPARE(send->coinCode().toLower(), internal ? QStringLiteral("eth") : beneficiary.coin);
+        QCOMPARE(send->isToken(), token);
+        if (token)
+            QCOMPARE(send->currencyNetwork(), beneficiary.tokenNetwork);
+        const QString recipient = internal ? beneficiary.usernameText() : beneficiary.addressText();
+        QVERIFY(!recipient.isEmpty());
+        QCOMPARE(send->recipient(), recipient);
+        // The field on screen shows it too.
+        QQuickItem *field = h().waitFor(internal ? QStringLiteral("sendUsernameField") : QStringLiteral("sendAddressField"));
+        QVERIFY(field);
+        QTRY_COMPARE(field->property("text").toString(), recipient);
+        if (internal)
+            QVERIFY(!send->usernameIsEmpty());
+        QCOMPARE(send->quoteRefreshCount(), 0);
     }
 
     void screenshots_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QSize>("size");
-        // Skipped: the Arabic rows do not finish yet (the page does not come back after the
-        // language change in this harness); only the English pictures are taken.
-        for (const char *locale : {"en_US"}) {
+        for (const char *locale : {"en_US", "ar_AE"}) {
             for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)})
                 QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
         }

@@ -15,6 +15,7 @@ Row {
     spacing: 12
 
     ContactAvatar {
+        id: avatar
         anchors.verticalCenter: parent.verticalCenter
         initials: root.initials
         image: root.image
@@ -22,7 +23,8 @@ Row {
 
     Column {
         anchors.verticalCenter: parent.verticalCenter
-        width: root.width - x
+        // Not the width left of x: mirrored, x follows the width and the two never settle.
+        width: root.width - avatar.width - root.spacing
         spacing: 3
 
         Row {
