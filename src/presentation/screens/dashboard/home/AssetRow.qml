@@ -52,8 +52,9 @@ Item {
 
         CurrencyIcon {
             id: iconBox
+            objectName: "assetIcon"
             anchors.verticalCenter: parent.verticalCenter
-            x: 0
+            x: WalletLayout.columnX(0, width, cells.width, WalletLayout.rightToLeft)
             size: 45
             badgeSize: 18
             source: root.icon
@@ -91,7 +92,7 @@ Item {
         DefaultText {
             objectName: "assetPrice"
             anchors.verticalCenter: parent.verticalCenter
-            x: 200 + root.gapUnit
+            x: WalletLayout.columnX(200 + root.gapUnit, width, cells.width, WalletLayout.rightToLeft)
             width: 100
             text: root.price
             style: AppStyles.paragraph02SemiBold
@@ -102,7 +103,7 @@ Item {
 
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            x: 300 + 3 * root.gapUnit
+            x: WalletLayout.columnX(300 + 3 * root.gapUnit, width, cells.width, WalletLayout.rightToLeft)
             width: 200
             DefaultText {
                 objectName: "assetBalance"

@@ -32,7 +32,7 @@ Rectangle {
 
         DefaultText {
             anchors.verticalCenter: parent.verticalCenter
-            x: 0
+            x: WalletLayout.columnX(0, width, titles.width, WalletLayout.rightToLeft)
             width: 200
             text: qsTr("Asset")
             style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
@@ -40,7 +40,7 @@ Rectangle {
         }
         DefaultText {
             anchors.verticalCenter: parent.verticalCenter
-            x: 200 + root.gapUnit
+            x: WalletLayout.columnX(200 + root.gapUnit, width, titles.width, WalletLayout.rightToLeft)
             width: 100
             text: qsTr("Price")
             style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
@@ -48,7 +48,7 @@ Rectangle {
         }
         DefaultText {
             anchors.verticalCenter: parent.verticalCenter
-            x: 300 + 3 * root.gapUnit
+            x: WalletLayout.columnX(300 + 3 * root.gapUnit, width, titles.width, WalletLayout.rightToLeft)
             width: 200
             text: qsTr("Balance")
             style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)

@@ -77,3 +77,8 @@ qreal WalletLayout::receiveWidth() const { return receiveWidthFor(Design::instan
 qreal WalletLayout::copyButtonWidth() const { return copyButtonWidthFor(Localization::currentLocale()); }
 qreal WalletLayout::shareButtonWidth() const { return shareButtonWidthFor(Localization::currentLocale()); }
 bool WalletLayout::rightToLeft() const { return Localization::isRightToLeft(); }
+
+qreal WalletLayout::columnX(qreal start, qreal width, qreal rowWidth, bool rightToLeft)
+{
+    return rightToLeft ? rowWidth - start - width : start;
+}

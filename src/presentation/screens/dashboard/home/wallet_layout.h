@@ -46,6 +46,11 @@ public:
     qreal shareButtonWidth() const;
     bool rightToLeft() const;
 
+    // Where a column placed `start` from the row's beginning stands: the asset
+    // table's columns are placed by position, which layout mirroring leaves alone.
+    // Views pass `rightToLeft` so that their binding follows a language change.
+    Q_INVOKABLE static qreal columnX(qreal start, qreal width, qreal rowWidth, bool rightToLeft);
+
 signals:
     void changed();
 

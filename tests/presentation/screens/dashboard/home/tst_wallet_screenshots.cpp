@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bloc/session_cubit.h"
+#include "lang/localization.h"
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/home/home_view_model.h"
@@ -17,6 +18,33 @@ Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
 using DashboardTest::Harness;
 using FrontDoorTest::kAlice;
+
+namespace {
+
+// The first row's icon, price, balance and share stand apart, in the reading
+// direction of the language: from the left in English, from the right in Arabic.
+bool columnsInReadingOrder(const Harness &h)
+{
+    QQuickItem *row = h.find(QStringLiteral("assetRow:0"));
+    if (!row)
+        return false;
+    QList<QRectF> boxes;
+    for (const char *name : {"assetIcon", "assetPrice", "assetBalance", "assetShare"}) {
+        QQuickItem *item = row->findChild<QQuickItem *>(QString::fromLatin1(name));
+        if (!item)
+            return false;
+        boxes << item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    const bool rightToLeft = Localization::isRightToLeft();
+    for (int i = 1; i < boxes.size(); ++i) {
+        const QRectF &before = boxes.at(i - 1), &after = boxes.at(i);
+        if (rightToLeft ? after.right() > before.left() : after.left() < before.right())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 // The wallet screens left as pictures in the build folder, in three languages and two sizes.
 class TestWalletScreenshots : public QObject {
@@ -43,6 +71,7 @@ private slots:
             QTRY_VERIFY(h.find(QStringLiteral("homePage")));
             QTRY_COMPARE(h.window()->width(), size.width());
             QVERIFY(!h.screenshot(QStringLiteral("wallet_home") + suffix).isEmpty());
+            QVERIFY2(columnsInReadingOrder(h), qPrintable(suffix));
 
             if (size.width() < 1366) {
                 QVERIFY(h.click(QStringLiteral("headerMenuButton")));
