@@ -495,6 +495,11 @@ private slots:
         PasscodeDialogState *current = dialogState(QStringLiteral("currentPasscodeDialog"));
         type(QStringLiteral("000000"));
         QTRY_VERIFY_WITH_TIMEOUT(current->wrong(), 3000);
+        // The filled cells turn red over a short animation, within the second they stay
+        // red; the picture waits for it without failing on a slow machine.
+        QQuickItem *dot = m_h->waitFor(QStringLiteral("pinCellBox"));
+        QVERIFY(dot);
+        QTest::qWaitFor([dot] { return dot->property("color").value<QColor>() == QColor(QStringLiteral("#EF4444")); }, 900);
         m_h->screenshot(QStringLiteral("security-current-passcode-wrong-%1").arg(tag));
         QTRY_VERIFY_WITH_TIMEOUT(!current->wrong(), 3000);
         type(QStringLiteral("123456"));
