@@ -197,6 +197,10 @@ void SettingsViewModel::choosePreferenceRow(int row)
 
 int SettingsViewModel::openLegal()
 {
+    // Every opening starts with both rows, in place before the dialog's rows are made:
+    // resetting them under a built dialog would leave its first rows to be deleted
+    // while new ones stand in their place.
+    resetLegalRows();
     return appRouter()->showDialog(legalDialogSource(), {}, AppRouter::DialogOptions{QStringLiteral("Legal"), 0.2});
 }
 

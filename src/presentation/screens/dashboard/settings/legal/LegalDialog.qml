@@ -20,8 +20,6 @@ SettingsDialogCard {
         id: state
     }
 
-    Component.onCompleted: root.viewModel.resetLegalRows()
-
     Repeater {
         model: root.viewModel.legalRows
         delegate: DialogListRow {
