@@ -977,18 +977,6 @@ void ContactsViewModel::getMutualTransaction()
         history = historySource().loaded();
         if (!history && historySource().load)
             historySource().load(this);
-    } else {
-        history = m_ownHistory;
-        if (!history && !m_ownHistoryLoading && m_repository) {
-            m_ownHistoryLoading = true;
-            const int loading = Utils::showLoading();
-            m_repository->customersApi()->getAllCurrenciesTransaction(
-                this, [this, loading](const TransactionResponseModel &answer) {
-                    m_ownHistoryLoading = false;
-                    m_ownHistory = answer.list;
-                    Utils::closeLoading(loading);
-                });
-        }
     }
     const QList<TimedCurrencyTransactionResult> days
         = m_selectedContact ? mutualTransactions(m_selectedContact->contact, history.value_or(QList<TransactionsModel>()))

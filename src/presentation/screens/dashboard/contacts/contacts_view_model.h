@@ -186,8 +186,9 @@ public:
     explicit ContactsViewModel(Repository *repository, QObject *parent = nullptr);
     ~ContactsViewModel() override;
 
-    // Hooks to the history and send flows; the defaults load the history here and
-    // open the currency choice (an app user) or the Send dialog (an address) unset.
+    // Hooks to the history and send flows, installed by the dashboard. Unset, the
+    // shared history is empty and "Send" only opens the currency choice (an app
+    // user) or the Send dialog (an address).
     static void setHistorySource(HistorySource source);
     static void setSendHandler(SendHandler handler);
     static void setTransactionHandler(TransactionHandler handler);
@@ -388,8 +389,6 @@ private:
     int m_detailsHandle = 0;
     int m_editHandle = 0;
     // The history this view model loaded itself, when no history view model serves it.
-    std::optional<QList<TransactionsModel>> m_ownHistory;
-    bool m_ownHistoryLoading = false;
 };
 
 // A screen's way to the registered ContactsViewModel (made on first use).
