@@ -1,10 +1,14 @@
 #!/bin/sh
 # Configures and builds into BUILD_DIR (default: build). Extra arguments go to cmake's configure step.
 # BUILD_TARGETS limits the build to those targets; BUILD_JOBS caps the parallel jobs.
+# BUILD_TYPE defaults to Release: with debug information every test executable,
+# which links the whole client statically, weighs some 110 MB instead of 6 MB,
+# and the suite's build needs 8 GB of disk instead of about 1. Pass
+# BUILD_TYPE=RelWithDebInfo (in its own BUILD_DIR) to debug.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} "$@" >/dev/null
 set --
 if [ -n "${BUILD_JOBS:-}" ]; then
   set -- "$@" -j "$BUILD_JOBS"
