@@ -1,8 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import Korvalent
 
 // Renders the route stack: each entry fills the window in stack order; pages
-// below the top page are hidden, dialogs dim what lies under them.
+// below the top page are hidden, dialogs dim what lies under them. A dialog
+// taller than the window scrolls in its frame (wheel, drag, scroll bar), and
+// the field that takes the keyboard focus is scrolled into view.
 Item {
     id: root
 
@@ -58,11 +61,34 @@ Item {
                 onWheel: wheel => wheel.accepted = true
             }
 
+            Flickable {
+                id: frame
+                objectName: "dialogFrame"
+                anchors.fill: parent
+                visible: entry.isDialog
+                enabled: entry.isDialog
+                contentWidth: width
+                contentHeight: entry.isDialog ? DialogFrame.contentHeight(height, loader.height) : height
+                interactive: contentHeight > height
+                flickableDirection: Flickable.VerticalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {
+                    visible: frame.interactive
+                }
+            }
+
+            Connections {
+                target: entry.isDialog ? entry.Window.window : null
+                function onActiveFocusItemChanged() { DialogFrame.showActiveFocus(frame) }
+            }
+
             Loader {
                 id: loader
                 objectName: "routeLoader"
+                parent: entry.isDialog ? frame.contentItem : entry
                 anchors.fill: entry.isDialog ? undefined : parent
-                anchors.centerIn: entry.isDialog ? parent : undefined
+                x: entry.isDialog ? Math.round((frame.width - width) / 2) : 0
+                y: entry.isDialog ? DialogFrame.dialogY(frame.height, height) : 0
                 focus: true
                 opacity: entry.fadeIn ? 0 : 1
                 Component.onCompleted: setSource(entry.source, entry.properties)

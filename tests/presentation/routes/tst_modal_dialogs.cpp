@@ -1,17 +1,20 @@
 #include "../screens/dashboard/dashboard_fixture.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
 // Dialogs over the real shell are modal for pointer input too: a tap on a dialog
 // reaches nothing beneath it, neither an item nor a tap handler, whether the tap
-// closes the dialog or not.
+// closes the dialog or not. A dialog taller than the window scrolls: by the wheel,
+// and to whichever field takes the keyboard focus.
 class TestModalDialogs : public QObject {
     Q_OBJECT
 
@@ -109,6 +112,77 @@ Item {
         QTRY_VERIFY(!m_h->find(QStringLiteral("overDialog")));
         QVERIFY(m_h->click(QStringLiteral("underDialog")));
         QCOMPARE(underItem->property("taps").toInt(), 1);
+    }
+
+    void aTallDialogScrollsToWhatItHolds()
+    {
+        const QUrl tall = write(QStringLiteral("Tall.qml"), R"(
+import QtQuick
+Rectangle {
+    objectName: "tallDialog"
+    property int dialogHandle: 0
+    property int clicks: 0
+    width: 400
+    height: 1000
+    TextInput { objectName: "topField"; y: 20; width: 200; height: 30; focus: true; activeFocusOnTab: true }
+    TextInput { objectName: "bottomField"; y: 900; width: 200; height: 30; activeFocusOnTab: true }
+    MouseArea { objectName: "bottomButton"; y: 950; width: 200; height: 40; onClicked: parent.clicks += 1 }
+}
+)");
+        const QUrl small = write(QStringLiteral("Small.qml"), R"(
+import QtQuick
+Rectangle { objectName: "smallDialog"; property int dialogHandle: 0; width: 300; height: 200 }
+)");
+        QVERIFY(tall.isValid() && small.isValid());
+        m_h->resize(800, 700);
+        const auto inWindow = [this](const QString &name) {
+            QQuickItem *item = m_h->find(name);
+            const QRectF r = item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+            return item && r.top() >= 0 && r.bottom() <= m_h->window()->height();
+        };
+
+        // One that fits stands in the middle and does not scroll.
+        const int smallHandle = appRouter()->showDialog(small, {}, AppRouter::DialogOptions{QStringLiteral("Small"), 0.2});
+        QQuickItem *smallItem = m_h->waitFor(QStringLiteral("smallDialog"));
+        QVERIFY(smallItem);
+        QTRY_COMPARE(smallItem->mapToScene(QPointF(0, 0)), QPointF(250, 250));
+        QQuickItem *smallFrame = smallItem->parentItem();
+        while (smallFrame && smallFrame->objectName() != QLatin1String("dialogFrame"))
+            smallFrame = smallFrame->parentItem();
+        QVERIFY(smallFrame);
+        QVERIFY(!smallFrame->property("interactive").toBool());
+        appRouter()->closeDialog(smallHandle);
+        QTRY_VERIFY(!m_h->find(QStringLiteral("smallDialog")));
+
+        appRouter()->showDialog(tall, {}, AppRouter::DialogOptions{QStringLiteral("Tall"), 0.2});
+        QQuickItem *dialog = m_h->waitFor(QStringLiteral("tallDialog"));
+        QVERIFY(dialog);
+        QTRY_COMPARE(dialog->mapToScene(QPointF(0, 0)).y(), 16.0);
+        QVERIFY(inWindow(QStringLiteral("topField")));
+        QVERIFY(!inWindow(QStringLiteral("bottomButton")));
+
+        // Tab to the field below the fold brings it in; Shift+Tab back brings the top again.
+        QTRY_VERIFY(m_h->find(QStringLiteral("topField"))->hasActiveFocus());
+        m_h->key(Qt::Key_Tab);
+        QTRY_VERIFY(m_h->find(QStringLiteral("bottomField"))->hasActiveFocus());
+        QVERIFY(inWindow(QStringLiteral("bottomField")));
+        m_h->key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(m_h->find(QStringLiteral("topField"))->hasActiveFocus());
+        QVERIFY(inWindow(QStringLiteral("topField")));
+
+        // The wheel scrolls to the end, where the last button takes a click.
+        for (int i = 0; i < 10 && !inWindow(QStringLiteral("bottomButton")); ++i) {
+            const QPointF pos(400, 350);
+            QWheelEvent event(pos, m_h->window()->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // A notch every 200 ms, each with its own time as a real wheel gives it.
+            event.setTimestamp(quint64(QDateTime::currentMSecsSinceEpoch()));
+            QGuiApplication::sendEvent(m_h->window(), &event);
+            QTest::qWait(200);
+        }
+        QTRY_VERIFY(inWindow(QStringLiteral("bottomButton")));
+        QVERIFY(m_h->click(QStringLiteral("bottomButton")));
+        QCOMPARE(dialog->property("clicks").toInt(), 1);
     }
 };
 

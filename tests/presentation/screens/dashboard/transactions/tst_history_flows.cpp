@@ -252,6 +252,8 @@ private slots:
             for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)})
                 QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
         }
+        // The minimum window, where the details in Arabic are taller than the window.
+        QTest::addRow("ar_AE 800x700") << QStringLiteral("ar_AE") << QSize(800, 700);
     }
 
     void screenshots()
@@ -309,6 +311,12 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("transactionDetailsDialog")));
         QTest::qWait(300);
         m_h->screenshot(QStringLiteral("history-details") + suffix);
+        // Its last row can be scrolled to, whatever the window's height.
+        QQuickItem *last = m_h->find(QStringLiteral("detailDate"));
+        QVERIFY(last && m_h->ensureVisible(QStringLiteral("detailDate")));
+        QTRY_VERIFY(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())).bottom() <= size.height());
+        m_h->screenshot(QStringLiteral("history-details-end") + suffix);
+        QVERIFY(m_h->ensureVisible(QStringLiteral("transactionDetailsClose")));
         QVERIFY(m_h->click(QStringLiteral("transactionDetailsClose")));
         m_h->setLocale(QStringLiteral("en_US"));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());

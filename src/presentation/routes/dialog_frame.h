@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QQuickItem;
+class QJSEngine;
+
+// Where a dialog stands in the window. A dialog that fits between the edge gaps
+// is centred; a taller one (a long script at the minimum height, say) starts at
+// the top gap and scrolls in its frame, so that no part of it is out of reach.
+class DialogFrame : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(qreal edgeGap READ edgeGap CONSTANT)
+public:
+    static constexpr qreal kEdgeGap = 16;
+
+    static DialogFrame *instance();
+    static DialogFrame *create(QQmlEngine *, QJSEngine *);
+
+    qreal edgeGap() const { return kEdgeGap; }
+
+    // The dialog's top in its frame's content.
+    Q_INVOKABLE static qreal dialogY(qreal frameHeight, qreal dialogHeight);
+    // The frame's content: the whole frame, or the dialog with a gap above and below.
+    Q_INVOKABLE static qreal contentHeight(qreal frameHeight, qreal dialogHeight);
+    // The scroll position that brings content from `top` to `bottom` into the
+    // frame with the edge gap around it, moving as little as it can; an item
+    // taller than the frame shows its top. Stays within the content.
+    Q_INVOKABLE static qreal contentYShowing(qreal contentY, qreal frameHeight, qreal contentHeight, qreal top,
+                                             qreal bottom);
+    // Scrolls `frame` (a Flickable) so that the window's active focus item, when
+    // it lies in the frame, stands inside it.
+    Q_INVOKABLE static void showActiveFocus(QQuickItem *frame);
+
+private:
+    explicit DialogFrame(QObject *parent = nullptr);
+};
