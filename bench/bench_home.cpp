@@ -1,8 +1,12 @@
 // From process start to the first rendered frame of the home page for a user
-// with a live session and 30 currencies in its list (the backend double in-process, the
-// lock screen unlocked here), and the peak resident memory at that moment.
-// With --bare it measures a bare Qt Quick window the same way. bench/home.sh
-// runs both several times and prints medians.
+// with a live session and 30 currencies in its list (the lock screen unlocked
+// here), and the peak resident memory at that moment.
+//   bench_home --serve FILE    runs the backend double with that user and writes
+//                              its address, token word and session cookie to FILE
+//   bench_home --backend FILE  the measured client, against that double: the
+//                              double's own data and time stay in its process
+//   bench_home --bare          a bare Qt Quick window, measured the same way
+// bench/home.sh runs the double once and the other two several times, and prints medians.
 #include "backend_double.h"
 #include "lang/localization.h"
 #include "my_app.h"
@@ -10,6 +14,7 @@
 #include "utilities/secure_storage.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
@@ -98,18 +103,39 @@ int main(int argc, char *argv[])
 
     const QString email = QStringLiteral("alice@example.com");
     const QString passcode = QStringLiteral("123456");
-    BackendDouble backend;
-    if (!backend.listen(0))
-        return 1;
-    // The seeded six currencies and 24 tokens more.
-    backend.addTokens(email, 24);
+    const QStringList args = app.arguments();
+    const qsizetype serve = args.indexOf(QStringLiteral("--serve"));
+    if (serve > 0 && serve + 1 < args.size()) {
+        BackendDouble backend;
+        if (!backend.listen(0))
+            return 1;
+        // The seeded six currencies and 24 tokens more.
+        backend.addTokens(email, 24);
+        QSaveFile file(args.at(serve + 1));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(backend.url().toString().toUtf8() + '\n' + backend.tokenWord().toUtf8() + '\n'
+                   + backend.openSession(email).toUtf8() + '\n');
+        if (!file.commit())
+            return 1;
+        return app.exec();
+    }
+    const qsizetype client = args.indexOf(QStringLiteral("--backend"));
+    QFile served(client > 0 && client + 1 < args.size() ? args.at(client + 1) : QString());
+    if (!served.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "usage: bench_home --serve FILE | --backend FILE | --bare\n");
+        return 2;
+    }
+    const QList<QByteArray> lines = served.readAll().split('\n');
+    if (lines.size() < 3)
+        return 2;
     Utils::setSecretStoreInMemoryOnly(true);
-    Utils::setCookie(backend.openSession(email));
+    Utils::setCookie(QString::fromUtf8(lines.at(2)));
     Utils::setCredentials(Utils::CredentialsRecord::encode(passcode, QStringLiteral("Centralized")));
     Localization::setCurrentLocale(QStringLiteral("en_US"));
 
     MyApp::Options options;
-    options.api = ApiConfig{backend.url(), backend.tokenWord().toUtf8()};
+    options.api = ApiConfig{QUrl(QString::fromUtf8(lines.at(0))), lines.at(1)};
     MyApp shell{options};
     QQmlApplicationEngine engine;
     QQuickWindow *window = shell.start(engine);

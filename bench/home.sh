@@ -1,8 +1,9 @@
 #!/bin/sh
 # Time from process start to the first frame of the home page (a signed-in user
-# with 30 currencies, the backend double in-process, the lock screen unlocked by
-# the benchmark) and peak resident memory, beside a bare Qt Quick window measured
-# the same way in the same run; medians of RUNS runs each (default 7). Headless.
+# with 30 currencies, the lock screen unlocked by the benchmark) and peak resident
+# memory, beside a bare Qt Quick window measured the same way in the same run;
+# medians of RUNS runs each (default 7). Headless. The backend double runs once,
+# in a process of its own, so that neither its data nor its start is counted.
 # Usage: bench/home.sh [build-dir]
 set -eu
 BUILD=${1:-build}
@@ -10,8 +11,17 @@ RUNS=${RUNS:-7}
 BIN="$BUILD/bench/bench_home"
 [ -x "$BIN" ] || { echo "build first: $BIN not found" >&2; exit 1; }
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+server=
+trap '[ -z "$server" ] || kill "$server"; rm -rf "$tmp"' EXIT
 export QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_CONFIG_HOME="$tmp" XDG_DATA_HOME="$tmp" XDG_CACHE_HOME="$tmp/cache"
+"$BIN" --serve "$tmp/backend" >/dev/null 2>&1 &
+server=$!
+i=0
+while [ ! -s "$tmp/backend" ]; do
+  kill -0 "$server" 2>/dev/null || { echo "the backend double did not start" >&2; exit 1; }
+  [ $i -lt 600 ] || { echo "the backend double did not get ready" >&2; exit 1; }
+  i=$((i + 1)); sleep 0.1
+done
 measure() { # label, extra arguments
   label=$1; shift
   i=0
@@ -26,7 +36,7 @@ measure() { # label, extra arguments
   done
 }
 measure bare --bare
-measure home
+measure home --backend "$tmp/backend"
 python3 - "$tmp/results" <<'PY'
 import statistics, sys
 rows = {}

@@ -187,6 +187,22 @@ void NetworkImageLoader::clearMemory()
     m_heldBytes = 0;
 }
 
+namespace {
+// The device's whole content when it holds no more than `limit` bytes, else
+// nothing. Reads what is there rather than read(limit), which would reserve the
+// limit itself: each picture held would then take 8 MB however small it is.
+QByteArray readAtMost(QIODevice *device, qint64 limit)
+{
+    if (!device || device->bytesAvailable() > limit)
+        return {};
+    QByteArray data = device->readAll();
+    if (data.size() > limit)
+        return {};
+    data.squeeze();
+    return data;
+}
+} // namespace
+
 void NetworkImageLoader::fetch(const QUrl &url, QObject *context, std::function<void(bool)> done)
 {
     const bool first = !m_pending.contains(url);
@@ -201,7 +217,7 @@ void NetworkImageLoader::fetch(const QUrl &url, QObject *context, std::function<
     }
 
     if (std::unique_ptr<QIODevice> stored{m_cache->data(url)}) {
-        const QByteArray data = stored->read(maxBytes + 1);
+        const QByteArray data = readAtMost(stored.get(), maxBytes);
         if (keep(url, data)) {
             QTimer::singleShot(0, this, [this, url] { finish(url, true); });
             return;
@@ -222,7 +238,7 @@ void NetworkImageLoader::fetch(const QUrl &url, QObject *context, std::function<
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         bool ok = false;
         if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-            const QByteArray data = reply->read(maxBytes + 1);
+            const QByteArray data = readAtMost(reply, maxBytes);
             ok = keep(url, data);
             if (ok) {
                 QNetworkCacheMetaData meta;

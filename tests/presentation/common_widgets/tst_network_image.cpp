@@ -87,6 +87,21 @@ private slots:
 
         QTRY_VERIFY2(QDirIterator(NetworkImages::cacheDirectory(), QDir::Files, QDirIterator::Subdirectories).hasNext(),
                      "the picture was not written to the disk cache");
+        // What is held in memory takes the picture's own size, not the reading limit.
+        const auto heldTight = [&] {
+            const QByteArray held = NetworkImageLoader::instance()->bytes(QUrl(url));
+            return !held.isEmpty() && held.capacity() < held.size() + 1024;
+        };
+        QVERIFY(heldTight());
+
+        // Once dropped from memory it comes back from the disk cache, without a request.
+        item.reset();
+        NetworkImageLoader::instance()->clearMemory();
+        item = makeImage(engine, url);
+        QVERIFY(item);
+        QTRY_VERIFY(item->property("ready").toBool());
+        QCOMPARE(backend.requestCount(QString()), 1);
+        QVERIFY(heldTight());
         QVERIFY2(guard.clean(), guard.report().constData());
     }
 
