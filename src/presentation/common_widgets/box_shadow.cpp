@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,21 +46,21 @@ void boxBlur(QImage &alpha, int radius, bool horizontal)
 
 } // namespace
 
-BoxShadow::BoxShadow(QQuickItem *parent) : QQuickPaintedItem(parent)
+BoxShadow::BoxShadow(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents, true);
     update(true);
 }
 
 void BoxShadow::update(bool geometry)
 {
-    m_cache = QImage();
+    m_dirty = true;
     if (geometry) {
         const qreal e = extent();
         setImplicitSize(m_boxWidth + 2 * e, m_boxHeight + 2 * e);
     }
     emit shapeChanged();
-    QQuickPaintedItem::update();
+    QQuickItem::update();
 }
 
 #define BOX_SHADOW_SETTER(name, member)                                                                                \
@@ -122,18 +124,44 @@ QImage BoxShadow::render(const QSizeF &box, qreal cornerRadius, qreal blurRadius
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(out.rect(), color);
     p.end();
-    out.setDevicePixelRatio(dpr);
     return out;
 }
 
-void BoxShadow::paint(QPainter *painter)
+QSGNode *BoxShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    if (m_cache.isNull() || !qFuzzyCompare(m_cache.devicePixelRatio(), dpr))
-        m_cache = render(QSizeF(m_boxWidth, m_boxHeight), m_cornerRadius, m_blurRadius, QPointF(m_offsetX, m_offsetY),
-                         m_color, dpr);
-    if (m_cache.isNull())
-        return;
-    const QSizeF shown = m_cache.deviceIndependentSize();
-    painter->drawImage(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), m_cache);
+    auto *node = static_cast<QSGImageNode *>(old);
+    QQuickWindow *win = window();
+    if (!win || width() <= 0 || height() <= 0) {
+        delete node;
+        return nullptr;
+    }
+    if (!node || m_dirty) {
+        // A new shape takes a new node: the old one goes with the texture it owns.
+        delete node;
+        node = nullptr;
+        const QImage image = render(QSizeF(m_boxWidth, m_boxHeight), m_cornerRadius, m_blurRadius,
+                                    QPointF(m_offsetX, m_offsetY), m_color, win->effectiveDevicePixelRatio());
+        if (image.isNull())
+            return nullptr;
+        node = win->createImageNode();
+        node->setOwnsTexture(true);
+        // The image itself is not kept: the texture holds what is drawn.
+        node->setTexture(win->createTextureFromImage(image));
+        m_dirty = false;
+    }
+    // Centred on the item, at the box's size plus the extent on each side.
+    const qreal e = extent();
+    const QSizeF shown(m_boxWidth + 2 * e, m_boxHeight + 2 * e);
+    node->setRect(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown));
+    return node;
+}
+
+void BoxShadow::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    // On a screen of another pixel ratio the shadow is rendered again for it.
+    if (change == ItemDevicePixelRatioHasChanged) {
+        m_dirty = true;
+        QQuickItem::update();
+    }
+    QQuickItem::itemChange(change, data);
 }

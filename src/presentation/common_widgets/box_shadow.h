@@ -2,13 +2,15 @@
 
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// A soft shadow under a rounded box, painted in software so that it shows with
+// A soft shadow under a rounded box, blurred in software so that it shows with
 // every scene graph backend (shader effects do not run on the software renderer).
 // Centre it on the box; it grows by `extent` on every side to hold the blur.
-class BoxShadow : public QQuickPaintedItem {
+// The shadow is rendered once per shape into a texture, and only the texture is
+// kept: a painted item would hold the image, its painted copy and the texture.
+class BoxShadow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal boxWidth READ boxWidth WRITE setBoxWidth NOTIFY shapeChanged)
@@ -39,11 +41,13 @@ public:
     void setColor(const QColor &c);
     qreal extent() const;
 
-    void paint(QPainter *painter) override;
-
     // The shadow of a box of the given size, blurred, in an image `extent` larger on each side.
     static QImage render(const QSizeF &box, qreal cornerRadius, qreal blurRadius, const QPointF &offset,
                          const QColor &color, qreal devicePixelRatio);
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 signals:
     void shapeChanged();
@@ -58,5 +62,5 @@ private:
     qreal m_offsetX = 0;
     qreal m_offsetY = 8;
     QColor m_color = QColor(0, 0, 0, 0x19);
-    QImage m_cache;
+    bool m_dirty = true;
 };

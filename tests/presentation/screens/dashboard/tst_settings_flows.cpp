@@ -28,11 +28,22 @@ class TestSettingsFlows : public QObject {
 
     BackendDouble &backend() { return m_h->backend(); }
 
-    // Pages and dialogs fade in; a screenshot waits until each is drawn in full.
+    // Pages and dialogs fade in and switch knobs slide to their side; a screenshot
+    // waits until each is drawn in full and every knob stands where its switch says.
     static bool faded(QQuickItem *item)
     {
         if (item->objectName() == QLatin1String("routeLoader") && item->opacity() < 1)
             return false;
+        if (item->objectName() == QLatin1String("switchKnob") && item->isVisible()) {
+            QQuickItem *track = item->parentItem();
+            QQuickItem *control = track ? track->parentItem() : nullptr;
+            if (track && control) {
+                const bool atEnd = control->property("on").toBool() != control->property("mirrored").toBool();
+                const qreal x = atEnd ? track->width() - item->width() - 3 : 3;
+                if (!qFuzzyCompare(item->x() + 1, x + 1))
+                    return false;
+            }
+        }
         for (QQuickItem *child : item->childItems()) {
             if (!faded(child))
                 return false;
