@@ -12,9 +12,13 @@ T.AbstractButton {
     // Negative: the size's own measure.
     property real buttonWidth: -1
     property real buttonHeight: -1
+    // Grows past its width when its label needs more on one line (a language
+    // with longer words than the width was made for).
+    property bool fitsLabel: false
 
     objectName: "primaryButton"
-    implicitWidth: metrics.width
+    implicitWidth: root.fitsLabel ? Math.max(metrics.width, Math.ceil(label.implicitWidth) + 2 * Math.max(metrics.spacerWidth, 16))
+                                  : metrics.width
     implicitHeight: metrics.height
     padding: 0
     focusPolicy: Qt.StrongFocus
@@ -55,6 +59,7 @@ T.AbstractButton {
 
     contentItem: Item {
         DefaultText {
+            id: label
             objectName: "buttonLabel"
             anchors.centerIn: parent
             width: Math.max(0, parent.width - 2 * metrics.spacerWidth)

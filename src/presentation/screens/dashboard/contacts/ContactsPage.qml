@@ -62,6 +62,7 @@ Rectangle {
                     size: ButtonSize.Medium
                     buttonWidth: root.viewModel.addButtonWidth(ControlRules.locale)
                     buttonHeight: 50
+                    fitsLabel: true
                     text: qsTr("Add New Contact")
                     onClicked: root.viewModel.openAddChoice()
                 }

@@ -387,6 +387,31 @@ private slots:
         QCOMPARE(send->quoteRefreshCount(), 0);
     }
 
+    // "Add New Contact" keeps the width given for its language, and grows where
+    // the language's label would not fit on one line in it.
+    void addButtonLabelFitsOnOneLine_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "es_AR", "ar_AE", "ur_PK", "hi_IN", "pt_BR", "ru_RU"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void addButtonLabelFitsOnOneLine()
+    {
+        QFETCH(QString, locale);
+        openContacts();
+        h().setLocale(locale);
+        QQuickItem *button = h().waitFor(QStringLiteral("addNewContactButton"));
+        QVERIFY(button);
+        QQuickItem *label = button->findChild<QQuickItem *>(QStringLiteral("buttonLabel"));
+        QVERIFY(label);
+        QTRY_COMPARE(label->property("text").toString(), Localization::i18n(QStringLiteral("Add New Contact")));
+        QTRY_COMPARE(label->property("lineCount").toInt(), 1);
+        QVERIFY(!label->property("truncated").toBool());
+        QVERIFY(button->width() >= viewModel()->addButtonWidth(locale));
+        QVERIFY(label->height() <= button->height());
+        h().setLocale(QStringLiteral("en_US"));
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("locale");
