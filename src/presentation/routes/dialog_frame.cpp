@@ -23,12 +23,12 @@ DialogFrame *DialogFrame::create(QQmlEngine *, QJSEngine *)
 
 qreal DialogFrame::dialogY(qreal frameHeight, qreal dialogHeight)
 {
-    return std::max(kEdgeGap, std::round((frameHeight - dialogHeight) / 2));
+    return dialogHeight <= frameHeight ? std::round((frameHeight - dialogHeight) / 2) : kEdgeGap;
 }
 
 qreal DialogFrame::contentHeight(qreal frameHeight, qreal dialogHeight)
 {
-    return std::max(frameHeight, dialogHeight + 2 * kEdgeGap);
+    return dialogHeight <= frameHeight ? frameHeight : dialogHeight + 2 * kEdgeGap;
 }
 
 qreal DialogFrame::contentYShowing(qreal contentY, qreal frameHeight, qreal contentHeight, qreal top, qreal bottom)

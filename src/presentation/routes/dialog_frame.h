@@ -7,9 +7,10 @@ class QQmlEngine;
 class QQuickItem;
 class QJSEngine;
 
-// Where a dialog stands in the window. A dialog that fits between the edge gaps
-// is centred; a taller one (a long script at the minimum height, say) starts at
-// the top gap and scrolls in its frame, so that no part of it is out of reach.
+// Where a dialog stands in the window. A dialog that fits in the window is
+// centred (some take the window's height less a few pixels); a taller one (a
+// long script at the minimum height, say) starts at the edge gap and scrolls in
+// its frame, with the gap below its end, so that no part of it is out of reach.
 class DialogFrame : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,7 +26,7 @@ public:
 
     // The dialog's top in its frame's content.
     Q_INVOKABLE static qreal dialogY(qreal frameHeight, qreal dialogHeight);
-    // The frame's content: the whole frame, or the dialog with a gap above and below.
+    // The frame's content: the whole frame, or a taller dialog with a gap above and below.
     Q_INVOKABLE static qreal contentHeight(qreal frameHeight, qreal dialogHeight);
     // The scroll position that brings content from `top` to `bottom` into the
     // frame with the edge gap around it, moving as little as it can; an item

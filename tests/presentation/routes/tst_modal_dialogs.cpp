@@ -131,7 +131,7 @@ Rectangle {
 )");
         const QUrl small = write(QStringLiteral("Small.qml"), R"(
 import QtQuick
-Rectangle { objectName: "smallDialog"; property int dialogHandle: 0; width: 300; height: 200 }
+Rectangle { objectName: "smallDialog"; property int dialogHandle: 0; property real tall: 200; width: 300; height: tall }
 )");
         QVERIFY(tall.isValid() && small.isValid());
         m_h->resize(800, 700);
@@ -141,7 +141,8 @@ Rectangle { objectName: "smallDialog"; property int dialogHandle: 0; width: 300;
             return item && r.top() >= 0 && r.bottom() <= m_h->window()->height();
         };
 
-        // One that fits stands in the middle and does not scroll.
+        // One that fits stands in the middle and does not scroll, even one that
+        // leaves less than the edge gap above and below it.
         const int smallHandle = appRouter()->showDialog(small, {}, AppRouter::DialogOptions{QStringLiteral("Small"), 0.2});
         QQuickItem *smallItem = m_h->waitFor(QStringLiteral("smallDialog"));
         QVERIFY(smallItem);
@@ -150,6 +151,9 @@ Rectangle { objectName: "smallDialog"; property int dialogHandle: 0; width: 300;
         while (smallFrame && smallFrame->objectName() != QLatin1String("dialogFrame"))
             smallFrame = smallFrame->parentItem();
         QVERIFY(smallFrame);
+        QVERIFY(!smallFrame->property("interactive").toBool());
+        smallItem->setProperty("tall", 690);
+        QTRY_COMPARE(smallItem->mapToScene(QPointF(0, 0)), QPointF(250, 5));
         QVERIFY(!smallFrame->property("interactive").toBool());
         appRouter()->closeDialog(smallHandle);
         QTRY_VERIFY(!m_h->find(QStringLiteral("smallDialog")));
