@@ -1038,17 +1038,7 @@ QString ContactsViewModel::transactionDescriptionText(const TransactionsModel &t
 
 QString ContactsViewModel::transactionImageText(const QString &category)
 {
-    if (category == QLatin1String("exchange"))
-        return QStringLiteral("assets/images/exchange-icon.png");
-    if (category == QLatin1String("receive"))
-        return QStringLiteral("assets/images/deposit-icon.png");
-    if (category == QLatin1String("send"))
-        return QStringLiteral("assets/images/withdraw-icon.png");
-    if (category.contains(QLatin1String("nFT")))
-        return QStringLiteral("assets/images/nft-icon.png");
-    if (category.contains(QLatin1String("card")))
-        return QStringLiteral("assets/images/cards-icon.png");
-    return QStringLiteral("assets/images/buy-icon.png");
+    return TransactionsModel::categoryIcon(category, QLatin1StringView("nFT"), QLatin1StringView("card"));
 }
 
 QString ContactsViewModel::amountText(const TransactionsModel &t)

@@ -568,17 +568,7 @@ QString TransactionViewModel::getCategoryText(const QString &category)
 
 QString TransactionViewModel::transactionImageText(const QString &category)
 {
-    if (category == QLatin1String("exchange"))
-        return QStringLiteral("assets/images/exchange-icon.png");
-    if (category == QLatin1String("receive"))
-        return QStringLiteral("assets/images/deposit-icon.png");
-    if (category == QLatin1String("send"))
-        return QStringLiteral("assets/images/withdraw-icon.png");
-    if (category.contains(QLatin1String("NFT")))
-        return QStringLiteral("assets/images/nft-icon.png");
-    if (category.contains(QLatin1String("Card")))
-        return QStringLiteral("assets/images/cards-icon.png");
-    return QStringLiteral("assets/images/buy-icon.png");
+    return TransactionsModel::categoryIcon(category, QLatin1StringView("NFT"), QLatin1StringView("Card"));
 }
 
 bool TransactionViewModel::isSafeLink(const QString &address)

@@ -1,5 +1,21 @@
 #include "presentation/screens/dashboard/transactions/transactions_model.h"
 
+QString TransactionsModel::categoryIcon(const QString &category, QLatin1StringView nftMarker,
+                                       QLatin1StringView cardMarker)
+{
+    if (category == QLatin1String("exchange"))
+        return QStringLiteral("assets/images/exchange-icon.png");
+    if (category == QLatin1String("receive"))
+        return QStringLiteral("assets/images/deposit-icon.png");
+    if (category == QLatin1String("send"))
+        return QStringLiteral("assets/images/withdraw-icon.png");
+    if (category.contains(nftMarker))
+        return QStringLiteral("assets/images/nft-icon.png");
+    if (category.contains(cardMarker))
+        return QStringLiteral("assets/images/cards-icon.png");
+    return QStringLiteral("assets/images/buy-icon.png");
+}
+
 std::optional<TransactionsModel> TransactionsModel::fromJson(const JsonNode &json)
 {
     JsonReader r(json);

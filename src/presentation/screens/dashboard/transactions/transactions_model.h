@@ -37,6 +37,11 @@ struct TransactionsModel {
     // False marks a transaction that is still pending; anything else, none included, is done.
     bool isPending() const { return trusted && trusted->is_boolean() && !trusted->get<bool>(); }
     bool operator==(const TransactionsModel &other) const { return time == other.time && from == other.from; }
+
+    // The bundled icon of a category: "exchange", "receive" and "send" by name,
+    // then a category holding `nftMarker` or `cardMarker` (the screens that show
+    // them spell the markers differently), else the purchase icon.
+    static QString categoryIcon(const QString &category, QLatin1StringView nftMarker, QLatin1StringView cardMarker);
 };
 
 size_t qHash(const TransactionsModel &transaction, size_t seed = 0) noexcept;
