@@ -117,7 +117,10 @@ void SplashViewModel::applyCredentials(const std::optional<QString> &stored)
             FrontDoor::replaceTopRoute(AppRouter::UserValidationRoute);
     } else {
         qCInfo(lcSplash) << "second login status";
-        FrontDoor::replaceTopRoute(AppRouter::AuthRoute);
+        // As for the lock screen: when the expired session's recovery has already
+        // put sign-in on top, it is not built a second time under the user's typing.
+        if (!appRouter()->isOnTop(AppRouter::AuthRoute))
+            FrontDoor::replaceTopRoute(AppRouter::AuthRoute);
     }
     emit decided();
 }

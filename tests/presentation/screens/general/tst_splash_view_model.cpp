@@ -111,16 +111,32 @@ private slots:
             QCOMPARE(lock->storedCredentials(), QString::fromLatin1(QByteArray::fromBase64(stored.toLatin1())));
     }
 
-    void lockScreenAlreadyShowingStays()
+    // An expired session's recovery may already have put the page the decision
+    // leads to on top: it stays as it is, not built again under the user's typing.
+    void thePageAlreadyShowingStays_data()
     {
-        Utils::setCredentials(Utils::CredentialsRecord::encode(QStringLiteral("654321"), QStringLiteral("x")));
-        appRouter()->push(AppRouter::UserValidationRoute);
+        QTest::addColumn<QString>("passcode");
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("lock screen") << "654321" << int(AppRouter::UserValidationRoute) << "/user-validation-route";
+        QTest::newRow("sign-in") << "0" << int(AppRouter::AuthRoute) << "/auth-route";
+    }
+    void thePageAlreadyShowingStays()
+    {
+        QFETCH(QString, passcode);
+        QFETCH(int, route);
+        QFETCH(QString, path);
+        Utils::setCredentials(Utils::CredentialsRecord::encode(passcode, QStringLiteral("x")));
+        appRouter()->push(AppRouter::Route(route));
         QSignalSpy decided(m_viewModel, &SplashViewModel::decided);
+        QSignalSpy stack(appRouter(), &AppRouter::stackChanged);
         m_viewModel->applyDecision(answer(R"({"status":0,"msg":"session timeout"})"), this);
         QVERIFY(decided.wait(2000));
-        QCOMPARE(appRouter()->paths(), (QStringList{"/", "/user-validation-route"}));
+        QCOMPARE(appRouter()->paths(), (QStringList{"/", path}));
+        QCOMPARE(stack.count(), 0);
         QCOMPARE(SessionStatus::value(), QStringLiteral("timeout"));
-        QVERIFY(getItInstance().get<UserValidationViewModel>()->storedCredentials().contains("654321"));
+        if (route == AppRouter::UserValidationRoute)
+            QVERIFY(getItInstance().get<UserValidationViewModel>()->storedCredentials().contains("654321"));
     }
 
     void unreadableAnswersTakeNoStepButAskAgain_data()
