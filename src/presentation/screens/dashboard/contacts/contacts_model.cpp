@@ -99,19 +99,132 @@ QString ContactsList::encode(const QList<ContactsModel> &entries)
 
 ContactsList::Read ContactsList::decode(const QString &text)
 {
+    const StoredContacts stored = StoredContacts::decode(text);
     Read read;
+    read.entries = stored.entries();
+    read.skipped = stored.isUndecodable() ? 1 : stored.unreadableCount();
+    return read;
+}
+
+std::optional<QStringList> ContactsList::elementTexts(const QString &arrayText)
+{
+    // A scan of the structure only: the text is known to be valid JSON, so
+    // brackets and commas outside strings are all that delimit the elements.
+    QStringList out;
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    bool seenArray = false;
+    qsizetype start = -1;
+    const auto flush = [&](qsizetype end) {
+        if (start >= 0)
+            out.append(arrayText.mid(start, end - start).trimmed());
+        start = -1;
+    };
+    for (qsizetype i = 0; i < arrayText.size(); ++i) {
+        const QChar c = arrayText.at(i);
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == QLatin1Char('\\'))
+                escaped = true;
+            else if (c == QLatin1Char('"'))
+                inString = false;
+            continue;
+        }
+        if (depth == 1 && start < 0 && !c.isSpace() && c != QLatin1Char(',') && c != QLatin1Char(']'))
+            start = i;
+        if (c == QLatin1Char('"')) {
+            inString = true;
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('{')) {
+            if (depth == 0) {
+                if (c != QLatin1Char('[') || seenArray)
+                    return std::nullopt;
+                seenArray = true;
+            }
+            ++depth;
+        } else if (c == QLatin1Char(']') || c == QLatin1Char('}')) {
+            if (--depth == 0)
+                flush(i);
+        } else if (c == QLatin1Char(',') && depth == 1) {
+            flush(i);
+        }
+    }
+    if (!seenArray || depth != 0)
+        return std::nullopt;
+    return out;
+}
+
+StoredContacts StoredContacts::decode(const QString &text)
+{
+    StoredContacts stored;
+    if (text.trimmed().isEmpty())
+        return stored;
     const std::optional<Json> value = JsonText::parse(text.toUtf8());
     if (!value || !value->is_array()) {
-        read.skipped = text.trimmed().isEmpty() ? 0 : 1;
-        return read;
+        stored.m_undecodable = true;
+        return stored;
     }
+    const std::optional<QStringList> texts = ContactsList::elementTexts(text);
+    qsizetype index = 0;
     for (const Json &item : *value) {
-        if (std::optional<ContactsModel> entry = ContactsModel::fromJson(item))
-            read.entries.append(std::move(*entry));
-        else
-            ++read.skipped;
+        Slot slot;
+        if (std::optional<ContactsModel> entry = ContactsModel::fromJson(item)) {
+            slot.entry = stored.m_entries.size();
+            stored.m_entries.append(std::move(*entry));
+        } else if (texts && texts->size() == qsizetype(value->size())) {
+            slot.text = texts->at(index);
+        } else {
+            slot.text = QString::fromStdString(JsonText::dump(item));
+        }
+        stored.m_slots.append(std::move(slot));
+        ++index;
     }
-    return read;
+    return stored;
+}
+
+int StoredContacts::unreadableCount() const
+{
+    return int(m_slots.size() - m_entries.size());
+}
+
+void StoredContacts::append(const ContactsModel &entry)
+{
+    m_slots.append(Slot{m_entries.size(), QString()});
+    m_entries.append(entry);
+}
+
+void StoredContacts::replace(qsizetype entry, const ContactsModel &edited)
+{
+    if (entry >= 0 && entry < m_entries.size())
+        m_entries[entry] = edited;
+}
+
+void StoredContacts::remove(qsizetype entry)
+{
+    if (entry < 0 || entry >= m_entries.size())
+        return;
+    m_entries.removeAt(entry);
+    for (qsizetype i = m_slots.size() - 1; i >= 0; --i) {
+        Slot &slot = m_slots[i];
+        if (slot.entry == entry)
+            m_slots.removeAt(i);
+        else if (slot.entry > entry)
+            --slot.entry;
+    }
+}
+
+QString StoredContacts::encode() const
+{
+    QString out = QStringLiteral("[");
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        if (i > 0)
+            out += QStringLiteral(", ");
+        const Slot &slot = m_slots.at(i);
+        out += slot.entry >= 0 ? QString::fromStdString(JsonText::dump(m_entries.at(slot.entry).toJson())) : slot.text;
+    }
+    out += QLatin1Char(']');
+    return out;
 }
 
 QString ContactsText::initials(const QString &name)

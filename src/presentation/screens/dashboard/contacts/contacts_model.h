@@ -33,6 +33,41 @@ struct ContactsModel {
     QString addressText() const { return address.value_or(QString()); }
 };
 
+// The whole list as the profile keeps it. Only the beneficiaries the client can
+// read are shown and changed; every other element stays at its place as its own
+// JSON text, so that a save never drops what another version of the client (or a
+// hand edit) stored. A value that is no JSON array at all cannot be placed
+// element by element, and nothing may be written over it.
+class StoredContacts {
+public:
+    // Empty text is the empty list (nothing stored).
+    static StoredContacts decode(const QString &text);
+
+    // The value held something that is no JSON array.
+    bool isUndecodable() const { return m_undecodable; }
+    // The readable beneficiaries in stored order; the indices below refer to them.
+    const QList<ContactsModel> &entries() const { return m_entries; }
+    int unreadableCount() const;
+
+    void append(const ContactsModel &entry);
+    void replace(qsizetype entry, const ContactsModel &edited);
+    void remove(qsizetype entry);
+
+    // "[" + each element's compact JSON (a readable one with its eleven keys, any
+    // other as it was stored) joined by ", " + "]"; the empty list is "[]".
+    QString encode() const;
+
+private:
+    struct Slot {
+        // Into m_entries; -1 for an element kept as its text.
+        qsizetype entry = -1;
+        QString text;
+    };
+    QList<ContactsModel> m_entries;
+    QList<Slot> m_slots;
+    bool m_undecodable = false;
+};
+
 // The stored form of the whole list and its lenient reading.
 namespace ContactsList {
 
@@ -49,6 +84,10 @@ QString encode(const QList<ContactsModel> &entries);
 // entries, and an entry that cannot be read is skipped while the others stay,
 // in their order.
 Read decode(const QString &text);
+
+// The text of each element of a JSON array's text, as written there (blanks
+// around it left out); nothing when the text is no array.
+std::optional<QStringList> elementTexts(const QString &arrayText);
 
 } // namespace ContactsList
 

@@ -264,7 +264,7 @@ QUrl ContactsViewModel::dialogSource(const QString &fileName)
     return QUrl(QStringLiteral("qrc:/Korvalent/presentation/screens/dashboard/contacts/") + fileName);
 }
 
-QList<ContactsModel> ContactsViewModel::storedList()
+StoredContacts ContactsViewModel::storedList()
 {
     const SessionCubit *cubit = FrontDoor::sessionCubit();
     if (!cubit || !cubit->session().details)
@@ -272,10 +272,13 @@ QList<ContactsModel> ContactsViewModel::storedList()
     const std::optional<QString> value = SessionDetails::valueOf(cubit->session().details->contacts);
     if (!value)
         return {};
-    ContactsList::Read read = ContactsList::decode(*value);
-    if (read.skipped > 0)
-        qCWarning(lcContacts) << read.skipped << "stored beneficiary entries could not be read and are not shown";
-    return read.entries;
+    StoredContacts stored = StoredContacts::decode(*value);
+    if (stored.isUndecodable())
+        qCWarning(lcContacts) << "the stored beneficiary list is no list; it is kept as it is and not written over";
+    else if (stored.unreadableCount() > 0)
+        qCWarning(lcContacts) << stored.unreadableCount()
+                              << "stored beneficiary entries could not be read; they are kept but not shown";
+    return stored;
 }
 
 QList<CurrencyModel> ContactsViewModel::sessionCurrencies()
@@ -351,9 +354,10 @@ void ContactsViewModel::publish(const QList<ContactsRow> &shown)
     m_allContactsBloc.onUpdateData(shown);
 }
 
-void ContactsViewModel::setWorkingLists(QList<ContactsModel> all)
+void ContactsViewModel::setWorkingLists(StoredContacts all)
 {
-    m_allContactsList = std::move(all);
+    m_storedList = std::move(all);
+    m_allContactsList = m_storedList.entries();
 }
 
 void ContactsViewModel::openPage()
@@ -837,7 +841,7 @@ void ContactsViewModel::addUsernameContact(int dialogHandle)
     entry.isInternal = true;
     entry.status = QString();
     entry.selectedAssetType = QString();
-    QList<ContactsModel> list = storedList();
+    StoredContacts list = storedList();
     list.append(entry);
     save({list, Localization::i18n(QStringLiteral("Contact added successfully")),
           Localization::i18n(QStringLiteral("Error adding contact")), false, dialogHandle});
@@ -860,7 +864,7 @@ void ContactsViewModel::addAddressContact(int dialogHandle)
     entry.status = QString();
     entry.selectedAssetType = type.type;
     entry.tokenNetwork = type.type == QLatin1String("token") ? type.network : QString();
-    QList<ContactsModel> list = storedList();
+    StoredContacts list = storedList();
     list.append(entry);
     save({list, Localization::i18n(QStringLiteral("Contact added successfully")),
           Localization::i18n(QStringLiteral("Error adding contact")), false, dialogHandle});
@@ -881,8 +885,8 @@ void ContactsViewModel::editContact(int dialogHandle)
     else
         edited.address = m_editAddressAndUsernameText;
     edited.status = std::nullopt;
-    QList<ContactsModel> list = m_allContactsList;
-    list[*place] = edited;
+    StoredContacts list = m_storedList;
+    list.replace(*place, edited);
     save({list, Localization::i18n(QStringLiteral("Contact updated successfully")),
           Localization::i18n(QStringLiteral("Error update contact")), false, dialogHandle});
 }
@@ -894,8 +898,8 @@ void ContactsViewModel::deleteContact(int dialogHandle)
         FrontDoor::errorToast(Localization::i18n(QStringLiteral("Error delete contact")));
         return;
     }
-    QList<ContactsModel> list = m_allContactsList;
-    list.removeAt(*place);
+    StoredContacts list = m_storedList;
+    list.remove(*place);
     save({list, Localization::i18n(QStringLiteral("Contact deleted successfully")),
           Localization::i18n(QStringLiteral("Error delete contact")), true, dialogHandle});
 }
@@ -904,9 +908,17 @@ void ContactsViewModel::save(Save save)
 {
     if (!m_repository)
         return;
+    if (save.list.isUndecodable()) {
+        // Any list written now would replace a value nobody has read: the user
+        // keeps it, and is told why the change did not happen.
+        FrontDoor::errorToast(
+            Localization::i18n(QStringLiteral("Your saved contacts could not be read, so nothing was changed.")));
+        emit saveAnswered(false);
+        return;
+    }
     m_loading = Utils::showLoading();
     const Json field = ApiUtils::makeField(QStringLiteral("contacts"), QStringLiteral("contacts"),
-                                           ContactsList::encode(save.list).toStdString());
+                                           save.list.encode().toStdString());
     m_repository->customersApi()->addContact(field, this, [this, save](const MainAppResponse &answer) {
         saved(save, answer);
     });

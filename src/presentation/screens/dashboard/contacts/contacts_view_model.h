@@ -334,17 +334,17 @@ signals:
 private:
     enum class CheckField { add, edit };
     struct Save {
-        QList<ContactsModel> list;
+        StoredContacts list;
         QString successText;
         QString failureText;
         bool deletion = false;
         int dialogHandle = 0;
     };
 
-    static QList<ContactsModel> storedList();
+    static StoredContacts storedList();
     static QList<CurrencyModel> sessionCurrencies();
     void publish(const QList<ContactsRow> &shown);
-    void setWorkingLists(QList<ContactsModel> all);
+    void setWorkingLists(StoredContacts all);
     void setUsernameValidity(const QString &value, const QString &forText);
     // The add and the edit dialog's user-name field changed: an empty field holds no
     // mark, a mark found for another text is dropped, and the check waits for the
@@ -373,6 +373,8 @@ private:
     QString m_searchText;
     MutualTransactionsModel *m_mutualTransactionsBloc;
     QList<ContactsModel> m_allContactsList;
+    // The stored list it was read from, with the elements that cannot be shown.
+    StoredContacts m_storedList;
     WalletTypesModel *m_walletTypesBloc;
     QList<CurrencyModel> m_walletTypesSource;
     ContactsListModel *m_otherContactsBloc;

@@ -40,8 +40,8 @@ QString entryText(const QString &name, const QString &username)
 
 // The beneficiaries page driven through the real screens against the backend
 // double: adding by user name and by address, search, edit and delete of one of
-// two namesakes, a refused save, the details with the shared history, and the
-// pictures of every screen.
+// two namesakes, a refused save, stored entries it cannot read, the details with
+// the shared history, and the pictures of every screen.
 class TestBeneficiariesFlows : public QObject {
     Q_OBJECT
 
@@ -236,6 +236,110 @@ private slots:
         QCOMPARE(read.entries.size(), 1);
         QCOMPARE(read.entries.first().name, QStringLiteral("Samuel"));
         QTRY_COMPARE(viewModel()->korContacts()->count(), 1);
+    }
+
+    // The add-by-user-name dialog filled in and confirmed, as a user would.
+    bool addByUserName(const QString &name, const QString &username)
+    {
+        if (!h().click(QStringLiteral("addNewContactButton")) || !h().click(QStringLiteral("addByUsernameCard"))
+            || !h().waitFor(QStringLiteral("addUsernameContactsDialog")))
+            return false;
+        h().typeInto(QStringLiteral("contactNameFieldInput"), name);
+        h().typeInto(QStringLiteral("contactUsernameFieldInput"), username);
+        if (!QTest::qWaitFor([&] { return viewModel()->usernameValidity() == QLatin1String("valid"); }, 5000))
+            return false;
+        return h().click(QStringLiteral("addContactButton"));
+    }
+
+    QStringList storedElements()
+    {
+        return ContactsList::elementTexts(stored().value_or(QString())).value_or(QStringList{QStringLiteral("<no array>")});
+    }
+
+    // Entries another client wrote that this one cannot read stay in the stored
+    // list through an edit, a delete and an addition: as they were written, where
+    // they were, while the readable ones around them change.
+    void unreadableEntriesSurviveEveryChange()
+    {
+        const QString legacy = text(
+            R"({"name":"Legacy","image":"","username":"carol","address":"","isInternal":"no","addressCurrencyImage":"","coin":"","currency":""})");
+        const QString partial = text(R"({ "name" : "Zo\u00eb",  "image": "" })");
+        const QString other = text(R"({"name":"Old wallet","image":"","address":"bc1q","coin":"btc","currency":"Bitcoin","addressCurrencyImage":null})");
+        const QString sam = entryText(QStringLiteral("Sam"), QStringLiteral("bob"));
+        const QString ann = entryText(QStringLiteral("Ann"), QStringLiteral("alice"));
+        h().backend().setProfileValue(kAlice, QStringLiteral("contacts"), QStringLiteral("contacts"),
+                                      QStringLiteral("[%1, %2,%3, %4 , %5]").arg(sam, legacy, ann, partial, other));
+        openContacts();
+        QTRY_COMPARE(viewModel()->korContacts()->count(), 2);
+        QCOMPARE(viewModel()->otherContacts()->count(), 0);
+
+        h().click(QStringLiteral("korContactRow1"));
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QVERIFY(historyLoaded());
+        h().click(QStringLiteral("editContactButton"));
+        QVERIFY(h().waitFor(QStringLiteral("editContactsDialog")));
+        retype(QStringLiteral("editNameFieldInput"), QStringLiteral("Annie"));
+        h().click(QStringLiteral("saveChangesButton"));
+        QVERIFY(toasted(QStringLiteral("Contact updated successfully")));
+        QVERIFY(gone(QStringLiteral("editContactsDialog")));
+        QStringList elements = storedElements();
+        QCOMPARE(elements.size(), 5);
+        QCOMPARE(elements.at(0), sam);
+        QCOMPARE(elements.at(1), legacy);
+        QVERIFY(elements.at(2).startsWith(text(R"({"name":"Annie","image":"","username":"alice",)")));
+        QCOMPARE(elements.at(3), partial);
+        QCOMPARE(elements.at(4), other);
+
+        h().click(QStringLiteral("korContactRow0"));
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        h().click(QStringLiteral("deleteContactButton"));
+        QVERIFY(toasted(QStringLiteral("Contact deleted successfully")));
+        QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
+        elements = storedElements();
+        QCOMPARE(elements.size(), 4);
+        QCOMPARE(elements.at(0), legacy);
+        QCOMPARE(elements.at(2), partial);
+        QCOMPARE(elements.at(3), other);
+        QTRY_COMPARE(viewModel()->korContacts()->count(), 1);
+
+        QVERIFY(addByUserName(QStringLiteral("Bob Again"), QStringLiteral("bob")));
+        QVERIFY(toasted(QStringLiteral("Contact added successfully")));
+        QVERIFY(gone(QStringLiteral("addUsernameContactsDialog")));
+        elements = storedElements();
+        QCOMPARE(elements.size(), 5);
+        QCOMPARE(elements.at(0), legacy);
+        QVERIFY(elements.at(1).startsWith(text(R"({"name":"Annie",)")));
+        QCOMPARE(elements.at(2), partial);
+        QCOMPARE(elements.at(3), other);
+        QCOMPARE(elements.at(4), entryText(QStringLiteral("Bob Again"), QStringLiteral("bob")));
+        QTRY_COMPARE(viewModel()->korContacts()->count(), 2);
+        QVERIFY(h().toastKinds.count(ToastKind::error) == 0);
+    }
+
+    // A stored value that is no list at all is not written over: the addition is
+    // refused with a toast that says why, and the value stays as it was.
+    void aValueThatIsNoListIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("not JSON") << QStringLiteral("[{\"name\":\"Sam\",");
+        QTest::newRow("an object") << entryText(QStringLiteral("Sam"), QStringLiteral("bob"));
+    }
+    void aValueThatIsNoListIsNotWrittenOver()
+    {
+        QFETCH(QString, value);
+        h().backend().setProfileValue(kAlice, QStringLiteral("contacts"), QStringLiteral("contacts"), value);
+        openContacts();
+        QVERIFY(h().waitFor(QStringLiteral("contactsEmptyState")));
+        const int saves = h().backend().requestCount(QStringLiteral("staticUpdateUser"));
+        QVERIFY(addByUserName(QStringLiteral("Bob Again"), QStringLiteral("bob")));
+        QVERIFY(toasted(QStringLiteral("Your saved contacts could not be read, so nothing was changed.")));
+        QCOMPARE(h().toastKinds.at(h().toasts.indexOf(
+                     QStringLiteral("Your saved contacts could not be read, so nothing was changed."))),
+                 int(ToastKind::error));
+        QCOMPARE(h().backend().requestCount(QStringLiteral("staticUpdateUser")), saves);
+        QCOMPARE(stored(), std::optional<QString>(value));
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        QVERIFY(QuickTestUtils::findItem(h().window(), QStringLiteral("addUsernameContactsDialog")));
     }
 
     // What the double's history holds with the beneficiary shown: by its address

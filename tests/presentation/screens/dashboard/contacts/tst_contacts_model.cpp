@@ -10,9 +10,16 @@ static QString text(const char *utf8)
 }
 
 // The stored beneficiary list: its exact text form, its lenient reading of
-// whatever a profile holds, and the texts drawn from an entry.
+// whatever a profile holds, the elements it cannot read kept through every
+// change, and the texts drawn from an entry.
 class TestContactsModel : public QObject {
     Q_OBJECT
+
+    // The stored text's elements, or one marker when it is no array.
+    static QStringList elementsOf(const QString &stored)
+    {
+        return ContactsList::elementTexts(stored).value_or(QStringList{QStringLiteral("<no array>")});
+    }
 
     static QString fixture()
     {
@@ -123,6 +130,126 @@ private slots:
         QCOMPARE(read.skipped, skipped);
         // What was readable survives a save and reads back the same.
         QCOMPARE(ContactsList::decode(ContactsList::encode(read.entries)).entries, read.entries);
+    }
+
+    // Elements the client cannot read stay in every save as their own text and at
+    // their place, whatever the change around them; the readable ones are written
+    // with their eleven keys.
+    void unreadableElementsSurviveEverySave_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("unreadable");
+
+        const QString good = text(
+            R"({"name":"Good","image":"","username":"g","address":"","isInternal":true,"addressCurrencyImage":"","coin":"","currency":"","status":"","selectedAssetType":"","tokenNetwork":""})");
+        const QString second = QString(good).replace(QStringLiteral("Good"), QStringLiteral("Second"));
+        QTest::newRow("a truth value as text")
+            << QStringLiteral("[%1, %2]").arg(good, text(R"({"name":"Legacy","image":"","isInternal":"no","addressCurrencyImage":"","coin":"","currency":""})"))
+            << QStringList{"Good"} << 1;
+        QTest::newRow("a missing key first")
+            << QStringLiteral("[%1, %2, %3]").arg(text(R"({"name":"NoImage","addressCurrencyImage":"","coin":"","currency":""})"), good, second)
+            << QStringList{"Good", "Second"} << 1;
+        QTest::newRow("elements of other kinds")
+            << QStringLiteral("[1, null, %1, \"x\", [], %2, true, {}]").arg(good, second) << QStringList{"Good", "Second"} << 6;
+        QTest::newRow("blanks and escapes as they were written")
+            << QStringLiteral("[%1,{ \"name\" : \"B\\u00e9a\\\"\" ,\"image\":5 },  %2 ]").arg(good, second)
+            << QStringList{"Good", "Second"} << 1;
+        QTest::newRow("brackets and commas inside texts")
+            << QStringLiteral("[{\"name\":\"x]}, {[\",\"image\":null}, %1, [\"a,b\", {\"c\":[1,2]}]]").arg(good)
+            << QStringList{"Good"} << 2;
+        QTest::newRow("non-Latin text") << QStringLiteral("[%1, {\"name\":\"Зоя ✓\",\"coin\":1}]").arg(good)
+                                        << QStringList{"Good"} << 1;
+    }
+    void unreadableElementsSurviveEverySave()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, names);
+        QFETCH(int, unreadable);
+        QVERIFY(ContactsList::elementTexts(stored));
+        const QStringList elements = elementsOf(stored);
+        const StoredContacts read = StoredContacts::decode(stored);
+        QVERIFY(!read.isUndecodable());
+        QStringList got;
+        for (const ContactsModel &c : read.entries())
+            got << c.name;
+        QCOMPARE(got, names);
+        QCOMPARE(read.unreadableCount(), unreadable);
+        // Readable entries here are already in their written form: a save with no
+        // change gives the stored text back element for element.
+        QCOMPARE(elementsOf(read.encode()), elements);
+
+        // The elements around which each change happens; a readable element is
+        // found again by its name.
+        auto placeOf = [&](const QString &name) {
+            for (qsizetype i = 0; i < elements.size(); ++i) {
+                if (elements.at(i).contains(QStringLiteral("\"name\":\"%1\"").arg(name)))
+                    return i;
+            }
+            return qsizetype(-1);
+        };
+        ContactsModel added;
+        added.name = QStringLiteral("Added");
+        added.username = QStringLiteral("added");
+        added.isInternal = true;
+        const QString addedText = QString::fromStdString(JsonText::dump(added.toJson()));
+
+        StoredContacts appended = read;
+        appended.append(added);
+        QCOMPARE(elementsOf(appended.encode()), QStringList(elements) << addedText);
+
+        StoredContacts edited = read;
+        ContactsModel renamed = read.entries().first();
+        renamed.name = QStringLiteral("Renamed");
+        edited.replace(0, renamed);
+        QStringList afterEdit = elements;
+        afterEdit[placeOf(names.first())] = QString::fromStdString(JsonText::dump(renamed.toJson()));
+        QCOMPARE(elementsOf(edited.encode()), afterEdit);
+
+        StoredContacts removed = read;
+        removed.remove(0);
+        QStringList afterRemoval = elements;
+        afterRemoval.removeAt(placeOf(names.first()));
+        QCOMPARE(elementsOf(removed.encode()), afterRemoval);
+        QCOMPARE(removed.unreadableCount(), unreadable);
+        // Removing the last readable one keeps the others where they stand.
+        StoredContacts emptied = removed;
+        for (int i = int(emptied.entries().size()) - 1; i >= 0; --i)
+            emptied.remove(i);
+        QCOMPARE(emptied.entries().size(), 0);
+        QCOMPARE(emptied.unreadableCount(), unreadable);
+        QCOMPARE(elementsOf(emptied.encode()).size(), unreadable);
+        QCOMPARE(StoredContacts::decode(emptied.encode()).unreadableCount(), unreadable);
+    }
+
+    // A value that is no JSON array cannot be kept element by element: the list
+    // it gives is empty and marked, so that nothing is written over it.
+    void valuesThatAreNoListAreMarked_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("undecodable");
+        QTest::newRow("nothing stored") << QString() << false;
+        QTest::newRow("blanks") << QStringLiteral("  \n") << false;
+        QTest::newRow("an empty list") << QStringLiteral(" [ ] ") << false;
+        QTest::newRow("not JSON") << QStringLiteral("{not json") << true;
+        QTest::newRow("a list cut short") << QStringLiteral("[{\"name\":\"A\"},") << true;
+        QTest::newRow("an object") << QStringLiteral("{\"name\":\"A\",\"image\":\"\"}") << true;
+        QTest::newRow("a text holding a list") << text(R"("[]")") << true;
+        QTest::newRow("null") << QStringLiteral("null") << true;
+        QTest::newRow("a number") << QStringLiteral("42") << true;
+        QTest::newRow("nested too deep") << QString(QStringLiteral("[").repeated(200) + QStringLiteral("]").repeated(200))
+                                         << true;
+    }
+    void valuesThatAreNoListAreMarked()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, undecodable);
+        const StoredContacts read = StoredContacts::decode(stored);
+        QCOMPARE(read.isUndecodable(), undecodable);
+        QCOMPARE(read.entries().size(), 0);
+        QCOMPARE(read.unreadableCount(), 0);
+        if (!undecodable)
+            QCOMPARE(read.encode(), QStringLiteral("[]"));
     }
 
     void nullsReadAsTheirDefaults()
