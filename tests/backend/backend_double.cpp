@@ -375,6 +375,12 @@ void BackendDouble::setAnswerPatch(const QString &operation, const Json &patch, 
 void BackendDouble::clearFaults()
 {
     m_faults.clear();
+    m_answerDelays.clear();
+}
+
+void BackendDouble::delayAnswers(const QString &operation, const QList<int> &milliseconds)
+{
+    m_answerDelays[operation] = milliseconds;
 }
 
 BackendDouble::Fault BackendDouble::takeFault(const QString &operation)
@@ -470,7 +476,9 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
 
     auto responder = std::make_shared<QHttpServerResponder>(backend::HttpServer::responderFor(request, socket));
     QPointer<QTcpSocket> guard(socket);
-    auto deliver = [this, responder, guard](const QString &operation, const Delivery &d, int delayMs) {
+    int heldBack = 0;
+    auto deliver = [this, responder, guard, &heldBack](const QString &operation, const Delivery &d, int delayMs) {
+        delayMs += heldBack;
         auto send = [this, responder, guard, operation, d] {
             if (!guard || guard->state() != QAbstractSocket::ConnectedState) {
                 Q_EMIT logLine(QStringLiteral("%1 -> client gone").arg(operation));
@@ -523,6 +531,8 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
         return;
     }
 
+    if (auto delays = m_answerDelays.find(call.operation); delays != m_answerDelays.end() && !delays->second.isEmpty())
+        heldBack = delays->second.takeFirst();
     const Fault fault = takeFault(call.operation);
     switch (fault) {
     case Fault::sessionTimeout:

@@ -122,11 +122,16 @@ public:
 
     // Faults. times < 0: until cleared; otherwise for that many requests.
     void setFault(const QString &operation, Fault fault, int times = -1);
+    // Also forgets the delays of delayAnswers no request has taken yet.
     void clearFaults();
     // Merged into the operation's answer body (RFC 7386: a null removes a key, a list
     // replaces the list) after the backend has done its work. times as for faults.
     void setAnswerPatch(const QString &operation, const nlohmann::ordered_json &patch, int times = -1);
     void clearAnswerPatches() { m_patches.clear(); }
+    // The next requests of the operation, one delay each in the order they come,
+    // have their answer (whatever a fault makes of it) held back that long; the
+    // backend acts on each request at once. Crosses the answers of requests in flight.
+    void delayAnswers(const QString &operation, const QList<int> &milliseconds);
     void setSlowDelay(int milliseconds) { m_slowDelayMs = milliseconds; }
     int slowDelay() const { return m_slowDelayMs; }
 
@@ -189,5 +194,6 @@ private:
         int remaining = -1;
     };
     std::map<QString, PatchEntry> m_patches;
+    std::map<QString, QList<int>> m_answerDelays;
     QList<Request> m_requests;
 };

@@ -108,39 +108,41 @@ void NotificationsViewModel::enableDisableNotification(bool value, int id)
         return;
     const Flags sent = currentFlags();
     const int request = ++m_lastRequest;
+    ++m_pending;
     m_repository->authenticationApi()->enableNotification(
         flagField(parameterOf(news), sent.news), flagField(parameterOf(priceChanges), sent.priceChanges),
         flagField(parameterOf(promotions), sent.promotions), this, [this, sent, request](MainAppResponse answer) {
-            const bool latest = request == m_lastRequest;
-            if (answer.hasStatus(0)) {
-                // The rows go back to what the backend holds, so that the next flip
-                // does not quietly send the refused positions again. A later flip
-                // still in flight carries every flag and decides on its own.
-                if (latest) {
-                    applyFlags(m_confirmed);
-                    emitList();
+            --m_pending;
+            const bool accepted = answer.isSuccess();
+            // Each request carries all three flags and the backend takes them in the
+            // order they were sent, so it holds those of the newest accepted one; an
+            // older acceptance answered late changes nothing.
+            if (accepted && request > m_confirmedRequest) {
+                m_confirmed = sent;
+                m_confirmedRequest = request;
+                // The held session follows, so that a card made later starts from these positions.
+                if (answer.session.details) {
+                    if (SessionCubit *cubit = FrontDoor::sessionCubit())
+                        cubit->onUpdateSession(std::make_shared<const Session>(answer.session));
                 }
+            }
+            if (answer.hasStatus(0)) {
                 FrontDoor::showToast(answer.transportFailure
                                          ? Localization::i18n(
                                                QStringLiteral("Please check your connection and try again."))
                                          // No catalogue entry: shown in English in every locale.
                                          : QStringLiteral("Error updating notification settings"),
                                      ToastKind::error);
-                emit answerHandled(false);
-                return;
             }
-            if (!answer.isSuccess()) {
-                emit answerHandled(false);
-                return;
-            }
-            m_confirmed = sent;
-            // The held session follows, so that a card made later starts from these positions.
-            if (answer.session.details) {
-                if (SessionCubit *cubit = FrontDoor::sessionCubit())
-                    cubit->onUpdateSession(std::make_shared<const Session>(answer.session));
-            }
-            emitList();
-            emit answerHandled(true);
+            // The switches show what the backend holds. Flips still in flight carry
+            // their own positions; once every answer is in, the rows themselves go
+            // back to what was confirmed, so that the next flip does not quietly send
+            // a refused position again.
+            if (m_pending == 0)
+                applyFlags(m_notificationsList, m_confirmed);
+            if (accepted || answer.hasStatus(0))
+                emitConfirmed();
+            emit answerHandled(accepted);
         });
 }
 
@@ -150,17 +152,24 @@ NotificationsViewModel::Flags NotificationsViewModel::currentFlags() const
                  m_notificationsList[priceChanges].enabled};
 }
 
-void NotificationsViewModel::applyFlags(const Flags &flags)
+void NotificationsViewModel::applyFlags(QList<NotificationsModel> &rows, const Flags &flags)
 {
-    m_notificationsList[news].enabled = flags.news;
-    m_notificationsList[promotions].enabled = flags.promotions;
-    m_notificationsList[priceChanges].enabled = flags.priceChanges;
-    m_notificationsList[allNotifications].enabled = flags.news && flags.promotions && flags.priceChanges;
+    rows[news].enabled = flags.news;
+    rows[promotions].enabled = flags.promotions;
+    rows[priceChanges].enabled = flags.priceChanges;
+    rows[allNotifications].enabled = flags.news && flags.promotions && flags.priceChanges;
 }
 
 void NotificationsViewModel::emitList()
 {
     m_notificationsBloc.onUpdateData(m_notificationsList);
+}
+
+void NotificationsViewModel::emitConfirmed()
+{
+    QList<NotificationsModel> rows = m_notificationsList;
+    applyFlags(rows, m_confirmed);
+    m_notificationsBloc.onUpdateData(rows);
 }
 
 void NotificationsViewModel::refreshRows()

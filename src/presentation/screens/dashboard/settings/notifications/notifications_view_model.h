@@ -24,8 +24,9 @@ struct NotificationsModel {
 };
 
 // The notification card's four switches. Each card makes its own; it lives as
-// long as the card. The switches show the rows as they stood at the last
-// emission: a flip takes visible effect only when the backend accepts it.
+// long as the card. The switches show the positions the backend last confirmed:
+// a flip takes visible effect only when the backend accepts it, and answers that
+// cross (a late acceptance, an early refusal) settle on what the backend holds.
 class NotificationsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -64,15 +65,21 @@ private:
     };
 
     Flags currentFlags() const;
-    void applyFlags(const Flags &flags);
+    static void applyFlags(QList<NotificationsModel> &rows, const Flags &flags);
     void emitList();
+    // The rows at the positions the backend last confirmed.
+    void emitConfirmed();
     void refreshRows();
 
     Repository *m_repository;
     QList<NotificationsModel> m_notificationsList;
     GenericBloc<QList<NotificationsModel>> m_notificationsBloc;
     SettingsRowsModel *m_rows;
-    // What the backend last agreed to (the session's positions before that).
+    // What the backend last agreed to (the session's positions before that), and
+    // the request that carried it (0: the session's).
     Flags m_confirmed;
+    int m_confirmedRequest = 0;
     int m_lastRequest = 0;
+    // Requests not answered yet.
+    int m_pending = 0;
 };
