@@ -6,6 +6,12 @@ QString &status()
     static QString s;
     return s;
 }
+
+int &currentGeneration()
+{
+    static int g = 0;
+    return g;
+}
 } // namespace
 
 QString SessionStatus::value()
@@ -21,4 +27,14 @@ void SessionStatus::set(const QString &s)
 bool SessionStatus::isActive()
 {
     return status() == QLatin1String(active);
+}
+
+int SessionStatus::generation()
+{
+    return currentGeneration();
+}
+
+void SessionStatus::endSession()
+{
+    ++currentGeneration();
 }

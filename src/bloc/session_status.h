@@ -11,4 +11,11 @@ inline constexpr char timeout[] = "timeout";
 QString value();
 void set(const QString &status);
 bool isActive();
+
+// A log-out ends the session on this machine. What the ended session still had
+// under way (an expired session's recovery waiting for the stored credentials,
+// answers to requests sent before) must not move the screens any more: work
+// started under an older generation checks it before it navigates.
+int generation();
+void endSession();
 } // namespace SessionStatus

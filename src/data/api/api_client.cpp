@@ -42,6 +42,8 @@ struct ApiClient::PendingRequest : QObject {
     QString cookieName;
     QString cookieHeader;
     bool hadContext = false;
+    // The session generation the request was sent in.
+    int sessionGeneration = 0;
     QPointer<QObject> context;
     AnswerCallback done;
     Decoder decoder;
@@ -235,6 +237,7 @@ void ApiClient::postData(const Json &body, bool withCookie, const std::optional<
     request->withCookie = withCookie;
     request->cookieName = customizedCookie.value_or(QString::fromLatin1(kCookieName));
     request->hadContext = context != nullptr;
+    request->sessionGeneration = SessionStatus::generation();
     request->context = context;
     request->done = std::move(done);
     request->decoder = std::move(decoder);
@@ -389,8 +392,10 @@ ApiClient::Decoded ApiClient::decode(const QByteArray &bytes, const Decoder &dec
 void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
 {
     const Json &body = decoded.body;
+    // A session logged out since the request went says nothing about the next one.
+    const bool currentSession = request->sessionGeneration == SessionStatus::generation();
     if (code >= 200 && code <= 299) {
-        if (code == 200 && isNumberZero(bodyStatus(body))
+        if (currentSession && code == 200 && isNumberZero(bodyStatus(body))
             && bodyMessage(body) == QLatin1String("session timeout")) {
             qCInfo(lcApi) << "the backend reports an expired session";
             SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
@@ -400,7 +405,7 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
         return;
     }
 
-    if (body.is_object()) {
+    if (currentSession && body.is_object()) {
         const QString msg = bodyMessage(body);
         if (code <= 400 && isNumberZero(bodyStatus(body))
             && (msg.contains(QLatin1String("Login is required")) || msg.contains(QLatin1String("session timeout")))) {
@@ -410,7 +415,7 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
         }
     }
     // A 401 ends the session whatever its body holds, an error page included.
-    if (code == 401) {
+    if (currentSession && code == 401) {
         qCInfo(lcApi) << "the backend refused the session";
         SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
         getCredentials();
@@ -430,7 +435,16 @@ void ApiClient::deliver(PendingRequest *request, ApiResult result)
 
 void ApiClient::getCredentials()
 {
-    Utils::getCredentials(this, [this](std::optional<QString> record) { recoverFromCredentials(record); });
+    // The read waits behind every store job started before it; a log-out's erase
+    // may come after it and find the old record still handed back here.
+    const int generation = SessionStatus::generation();
+    Utils::getCredentials(this, [this, generation](std::optional<QString> record) {
+        if (generation != SessionStatus::generation()) {
+            qCInfo(lcApi) << "recovery dropped: the session was logged out meanwhile";
+            return;
+        }
+        recoverFromCredentials(record);
+    });
 }
 
 void ApiClient::recoverFromCredentials(const std::optional<QString> &stored)

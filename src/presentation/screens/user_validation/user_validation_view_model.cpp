@@ -201,6 +201,9 @@ void UserValidationViewModel::logout(const QString &walletType)
     Q_UNUSED(walletType)
     const int loading = Utils::showLoading();
     const auto leave = [] {
+        // A recovery that the log-out's own answer started must not bring the lock
+        // screen back over the onboarding.
+        SessionStatus::endSession();
         // Whatever the backend said, nothing of the session stays on this machine.
         Utils::setCredentials(QString());
         Utils::removeCookie();

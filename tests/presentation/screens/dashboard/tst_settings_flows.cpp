@@ -2,6 +2,7 @@
 
 #include "bloc/lang_cubit.h"
 #include "core/build_config.h"
+#include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/settings/settings_view_model.h"
 #include "quick_test_utils.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 using namespace StoredSecrets;
 using QuickTestUtils::findItem;
@@ -105,6 +107,15 @@ class TestSettingsFlows : public QObject {
         for (QQuickItem *child : item->childItems())
             out += QLatin1Char('|') + textUnder(child);
         return out;
+    }
+
+    // Items of that name under the item, shown or not.
+    static int countItems(QQuickItem *item, const QString &name)
+    {
+        int n = item->objectName() == name ? 1 : 0;
+        for (QQuickItem *child : item->childItems())
+            n += countItems(child, name);
+        return n;
     }
 
     QString switches()
@@ -315,18 +326,101 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // Flip one switch and then another while the first is still in flight; the
+    // backend acts on each at once and the double holds the answers back so that
+    // they cross. Once every answer is in, the switches show what the backend
+    // holds, and so does a card made afterwards from the held session.
+    void notificationSwitchesAfterCrossedAnswers_data()
+    {
+        QTest::addColumn<bool>("firstAccepted");
+        QTest::addColumn<bool>("secondAccepted");
+        QTest::addColumn<bool>("firstAnsweredFirst");
+        QTest::addColumn<QString>("settled");
+        // Alice starts "0101". The first flip turns promotions on (sending 1,1,1);
+        // the second turns price changes off (sending news 1, promotions 1, price 0).
+        QTest::newRow("late acceptance, early refusal") << true << false << false << "1111";
+        QTest::newRow("late refusal, early acceptance") << false << true << false << "0110";
+        QTest::newRow("both accepted, the older one answered last") << true << true << false << "0110";
+        QTest::newRow("early acceptance, late refusal") << true << false << true << "1111";
+    }
+    void notificationSwitchesAfterCrossedAnswers()
+    {
+        QFETCH(bool, firstAccepted);
+        QFETCH(bool, secondAccepted);
+        QFETCH(bool, firstAnsweredFirst);
+        QFETCH(QString, settled);
+        openSettings();
+        QCOMPARE(switches(), QStringLiteral("0101"));
+        const QString operation = QStringLiteral("staticUpdateUser");
+        backend().delayAnswers(operation, firstAnsweredFirst ? QList<int>{200, 1200} : QList<int>{1200, 200});
+        QSignalSpy answered(&backend(), &BackendDouble::answered);
+        const int before = backend().requestCount(operation);
+        if (!firstAccepted)
+            backend().setFault(operation, BackendDouble::Fault::refused, 1);
+        QVERIFY(m_h->click(QStringLiteral("notificationSwitch2")));
+        QTRY_COMPARE_WITH_TIMEOUT(backend().requestCount(operation), before + 1, 5000);
+        backend().setFault(operation, secondAccepted ? BackendDouble::Fault::none : BackendDouble::Fault::refused, 1);
+        // The switch still shows what the backend confirmed last: on.
+        QVERIFY(m_h->click(QStringLiteral("notificationSwitch3")));
+        QTRY_COMPARE_WITH_TIMEOUT(backend().requestCount(operation), before + 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, 5000);
+        // The client has had both answers once its requests are all done.
+        Repository *repository = m_h->app()->repository();
+        QTRY_COMPARE_WITH_TIMEOUT(repository->authenticationApi()->pendingRequests(), 0, 5000);
+        const auto flag = [this](const char *name) {
+            return backend().profileValue(DashboardTest::kAlice, QString::fromLatin1(name)) == QStringLiteral("1")
+                ? QStringLiteral("1")
+                : QStringLiteral("0");
+        };
+        const QString held
+            = flag("news_notifications") + flag("promotions_notifications") + flag("price_changes_notifications");
+        const QString backendHolds = (held == QLatin1String("111") ? QStringLiteral("1") : QStringLiteral("0")) + held;
+        QCOMPARE(backendHolds, settled);
+        QTRY_COMPARE_WITH_TIMEOUT(switches(), settled, 2000);
+        QCOMPARE(m_h->toasts.count(QStringLiteral("Error updating notification settings")),
+                 int(!firstAccepted) + int(!secondAccepted));
+
+        // A card made afterwards starts from the held session.
+        QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
+        QVERIFY(m_h->waitFor(QStringLiteral("dashboardPage")));
+        openSettings();
+        QTRY_COMPARE_WITH_TIMEOUT(switches(), settled, 2000);
+        backend().clearFaults();
+    }
+
     void logOut_data()
     {
         QTest::addColumn<BackendDouble::Fault>("fault");
+        QTest::addColumn<bool>("lateAnswerOfTheOldSession");
         QTest::addColumn<QStringList>("toasts");
-        QTest::newRow("answered 1") << BackendDouble::Fault::none << QStringList{"Logged out", "logout successfully"};
-        QTest::newRow("no answer") << BackendDouble::Fault::noAnswer << QStringList{"logout successfully"};
+        QTest::newRow("answered 1") << BackendDouble::Fault::none << false
+                                    << QStringList{"Logged out", "logout successfully"};
+        QTest::newRow("no answer") << BackendDouble::Fault::noAnswer << false << QStringList{"logout successfully"};
+        // An expired session: the answer itself starts the recovery, whose read of
+        // the stored credentials was queued before the log-out erased them.
+        QTest::newRow("session timeout") << BackendDouble::Fault::sessionTimeout << false
+                                         << QStringList{"logout successfully"};
+        QTest::newRow("HTTP 401") << BackendDouble::Fault::http401 << false << QStringList{"logout successfully"};
+        // A request sent before the log-out is refused with 401 after it.
+        QTest::newRow("a late 401 of the old session") << BackendDouble::Fault::none << true
+                                                       << QStringList{"Logged out", "logout successfully"};
     }
     void logOut()
     {
         QFETCH(BackendDouble::Fault, fault);
+        QFETCH(bool, lateAnswerOfTheOldSession);
         QFETCH(QStringList, toasts);
         openSettings();
+        QStringList shown;
+        QObject watching;
+        connect(appRouter(), &AppRouter::stackChanged, &watching, [&shown] { shown << appRouter()->paths().join(u' '); });
+        QSignalSpy answered(&backend(), &BackendDouble::answered);
+        if (lateAnswerOfTheOldSession) {
+            backend().delayAnswers(QStringLiteral("staticUpdateUser"), {800});
+            backend().setFault(QStringLiteral("staticUpdateUser"), BackendDouble::Fault::http401, 1);
+            QVERIFY(m_h->click(QStringLiteral("notificationSwitch2")));
+            QTRY_COMPARE_WITH_TIMEOUT(backend().requestCount(QStringLiteral("staticUpdateUser")), 1, 5000);
+        }
         backend().setFault(QStringLiteral("logout"), fault);
         // The link stands below the privacy section, at the column's end.
         QQuickItem *scroller = m_h->waitFor(QStringLiteral("settingsScroller"));
@@ -334,8 +428,23 @@ private slots:
         scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
         QVERIFY(m_h->click(QStringLiteral("logOutLink")));
         QVERIFY(m_h->waitFor(QStringLiteral("loginPage")));
+        if (lateAnswerOfTheOldSession) {
+            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(answered.begin(), answered.end(),
+                                                 [](const QList<QVariant> &a) {
+                                                     return a.at(0).toString() == QLatin1String("staticUpdateUser");
+                                                 }),
+                                     5000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_h->app()->repository()->authenticationApi()->pendingRequests(), 0, 5000);
+        }
+        // Every store job the log-out and any recovery started is done, and what
+        // they led to has been handled.
+        waitForStore();
         waitForStore();
         QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
+        for (const QString &paths : shown)
+            QVERIFY2(!paths.contains(QLatin1String("user-validation")), qPrintable(shown.join(u'|')));
+        QTRY_VERIFY(m_h->find(QStringLiteral("loginPage")));
+        QCOMPARE(countItems(m_h->window()->contentItem(), QStringLiteral("loginPage")), 1);
         QCOMPARE(m_h->toasts, toasts);
         QCOMPARE(m_h->toastKinds, QList<int>(toasts.size(), ToastKind::success));
         QCOMPARE(storedCookie().value_or(QString()), QString());

@@ -295,6 +295,10 @@ private slots:
                                       << QStringList{"Logged out", "logout successfully"} << true;
         QTest::newRow("log-out failed") << "active" << int(BackendDouble::Fault::http500)
                                         << QStringList{"logout successfully"} << true;
+        // The refusal starts an expired session's recovery, whose read of the
+        // stored passcode was queued before the log-out erased it.
+        QTest::newRow("session refused") << "active" << int(BackendDouble::Fault::http401)
+                                         << QStringList{"logout successfully"} << true;
     }
     void logOut()
     {
@@ -308,6 +312,9 @@ private slots:
         viewModel()->logout(QStringLiteral("centralized"));
         QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{"/onboard-route"}, 5000);
         waitForStore();
+        waitForStore();
+        // No lock screen of the ended session comes over the onboarding.
+        QCOMPARE(appRouter()->paths(), QStringList{"/onboard-route"});
         QCOMPARE(m_toasts, toasts);
         QCOMPARE(m_backend->double_.requestCount(QStringLiteral("logout")), requestSent ? 1 : 0);
         // Nothing of the session stays on this machine, whatever the backend said.

@@ -2,6 +2,7 @@
 
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
+#include "bloc/session_status.h"
 #include "core/build_config.h"
 #include "core/service_locator.h"
 #include "data/repositories/repository.h"
@@ -167,6 +168,9 @@ void SettingsViewModel::logout(const QString &walletType)
             Utils::closeLoading(loading);
             return;
         }
+        // An expired session's recovery started by this very answer (or by a late
+        // answer of the old session) would bring the lock screen over sign-in.
+        SessionStatus::endSession();
         // Whatever the backend answered, nothing of the session stays on this
         // machine: a refused or failed log-out must not leave a live cookie behind
         // while the user is told they are logged out.
