@@ -3,6 +3,7 @@
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/news/news_view_model.h"
 #include "quick_test_utils.h"
+#include "core/service_locator.h"
 #include "utilities/system_actions.h"
 
 #include <QGuiApplication>
@@ -186,6 +187,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts.size(), 1, 5000);
         QCOMPARE(m_h->toasts.first(), QStringLiteral("Please check your connection and try again."));
         QVERIFY(m_h->waitFor(QStringLiteral("newsCell0")));
+        backend().clearFaults();
+    }
+
+    QString ageShown(int cell)
+    {
+        QQuickItem *item = m_h->waitFor(QStringLiteral("newsCell%1").arg(cell));
+        QQuickItem *age = item ? findItem(item, QStringLiteral("newsAge"), false) : nullptr;
+        return age ? age->property("shownText").toString() : QStringLiteral("<no card>");
+    }
+
+    // The list kept through reloads that fail shows each article's age as it is
+    // when the page is shown again and when the failed answer comes, not the age
+    // it had when the list arrived.
+    void agesFollowTheClockThroughFailedReloads()
+    {
+        m_h->resize(1440, 900);
+        openNews();
+        NewsViewModel *vm = getItInstance().get<NewsViewModel>();
+        QVERIFY(vm);
+        auto now = std::make_shared<QDateTime>(backend().now());
+        vm->setClock([now] { return *now; });
+        QTRY_COMPARE(ageShown(0), QStringLiteral("Just now"));
+        QTRY_COMPARE(ageShown(1), QStringLiteral("1 minute ago"));
+
+        backend().setFault(QStringLiteral("news"), BackendDouble::Fault::noAnswer);
+        const QList<QPair<qint64, QString>> steps{{5 * 60, QStringLiteral("5 minutes ago")},
+                                                  {60 * 60, QStringLiteral("1 hour ago")},
+                                                  {2 * 24 * 60 * 60, QStringLiteral("2 days ago")}};
+        for (const auto &[seconds, age] : steps) {
+            *now = now->addSecs(seconds);
+            const qsizetype toasts = m_h->toasts.size();
+            QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
+            QVERIFY(m_h->choosePage(QStringLiteral("News")));
+            // Shown again, before the answer.
+            QCOMPARE(ageShown(0), age);
+            QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts.size(), toasts + 1, 5000);
+            QCOMPARE(m_h->toasts.last(), QStringLiteral("Please check your connection and try again."));
+            QCOMPARE(ageShown(0), age);
+        }
+        // A pull that fails while the page stays: the cards shown take the age of
+        // the answer's moment.
+        *now = now->addSecs(24 * 60 * 60);
+        vm->getNewsList();
+        QTRY_COMPARE_WITH_TIMEOUT(ageShown(0), QStringLiteral("3 days ago"), 5000);
         backend().clearFaults();
     }
 };

@@ -12,23 +12,33 @@
 
 Q_LOGGING_CATEGORY(lcNews, "korvalent.news")
 
-NewsListModel::NewsListModel(QObject *parent) : QAbstractListModel(parent) {}
+NewsListModel::NewsListModel(QObject *parent)
+    : QAbstractListModel(parent), m_clock([] { return QDateTime::currentDateTimeUtc(); })
+{
+}
 
-void NewsListModel::setArticles(const QList<NewsModel> &articles, const QDateTime &now)
+void NewsListModel::setArticles(const QList<NewsModel> &articles)
 {
     const int before = int(m_rows.size());
     beginResetModel();
-    m_rows.clear();
-    m_rows.reserve(articles.size());
-    for (const NewsModel &article : articles) {
-        bool ok = false;
-        QString age = Utils::getNewsDifferenceDate(article.date, now, &ok);
-        // A date of another form shows no age rather than a wrong one.
-        m_rows.append(Row{article, ok ? age : QString()});
-    }
+    m_rows = articles;
     endResetModel();
     if (before != int(m_rows.size()))
         emit countChanged();
+}
+
+void NewsListModel::refreshAges()
+{
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {AgeRole});
+}
+
+QString NewsListModel::ageOf(const NewsModel &article) const
+{
+    bool ok = false;
+    const QString age = Utils::getNewsDifferenceDate(article.date, m_clock(), &ok);
+    // A date of another form shows no age rather than a wrong one.
+    return ok ? age : QString();
 }
 
 int NewsListModel::rowCount(const QModelIndex &parent) const
@@ -40,12 +50,12 @@ QVariant NewsListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const Row &row = m_rows.at(index.row());
+    const NewsModel &article = m_rows.at(index.row());
     switch (role) {
-    case TitleRole: return row.article.title;
-    case AgeRole: return row.age;
-    case ImageUrlRole: return row.article.imageUrl;
-    case NewsUrlRole: return row.article.newsUrl;
+    case TitleRole: return article.title;
+    case AgeRole: return ageOf(article);
+    case ImageUrlRole: return article.imageUrl;
+    case NewsUrlRole: return article.newsUrl;
     default: return {};
     }
 }
@@ -59,8 +69,7 @@ NewsViewModel::NewsViewModel(Repository *repository, QObject *parent)
     : QObject(parent),
       m_repository(repository),
       m_newsListBloc(std::nullopt, [this] { emit newsListChanged(); }),
-      m_articles(new NewsListModel(this)),
-      m_clock([] { return QDateTime::currentDateTimeUtc(); })
+      m_articles(new NewsListModel(this))
 {
     connect(Design::instance(), &Design::changed, this, &NewsViewModel::gridChanged);
 }
@@ -91,25 +100,34 @@ void NewsViewModel::getNewsList()
 {
     if (!m_repository)
         return;
+    // Each showing of the page asks again; the cards it shows meanwhile are aged anew.
+    m_articles->refreshAges();
     const int loading = isLoaded() ? 0 : Utils::showLoading();
     m_repository->customersApi()->getNewsData(this, [this, loading](NewsResponse answer) {
         if (answer.failed) {
             // The articles already shown stay; a first load shows the empty card.
             if (!isLoaded()) {
-                m_articles->setArticles({}, m_clock());
+                m_articles->setArticles({});
                 m_newsListBloc.onUpdateData(QList<NewsModel>());
             }
+            m_articles->refreshAges();
             FrontDoor::errorToast(
                 answer.transportFailure ? Localization::i18n(QStringLiteral("Please check your connection and try again."))
                                         : QString());
         } else {
-            m_articles->setArticles(answer.data, m_clock());
+            m_articles->setArticles(answer.data);
             m_newsListBloc.onUpdateData(answer.data);
         }
         if (loading)
             Utils::closeLoading(loading);
         emit answerHandled();
     });
+}
+
+void NewsViewModel::setClock(std::function<QDateTime()> clock)
+{
+    m_articles->setClock(std::move(clock));
+    m_articles->refreshAges();
 }
 
 bool NewsViewModel::openArticle(int row)

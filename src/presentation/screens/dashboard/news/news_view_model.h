@@ -14,8 +14,9 @@
 
 class Repository;
 
-// The articles the news grid shows, with each article's age worked out when the
-// list arrived.
+// The articles the news grid shows. An article's age is worked out against the
+// clock whenever a card asks for it: a list kept through failed reloads must not
+// go on saying "5 minutes ago" for hours.
 class NewsListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +27,10 @@ public:
 
     explicit NewsListModel(QObject *parent = nullptr);
 
-    void setArticles(const QList<NewsModel> &articles, const QDateTime &now);
+    void setArticles(const QList<NewsModel> &articles);
+    // Every card shown works its age out again (the page is shown, an answer came).
+    void refreshAges();
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -36,11 +40,10 @@ signals:
     void countChanged();
 
 private:
-    struct Row {
-        NewsModel article;
-        QString age;
-    };
-    QList<Row> m_rows;
+    QString ageOf(const NewsModel &article) const;
+
+    QList<NewsModel> m_rows;
+    std::function<QDateTime()> m_clock;
 };
 
 // The news page's state: the last list of articles. One instance lives in the
@@ -82,7 +85,7 @@ public:
     Q_INVOKABLE bool openArticle(int row);
 
     // The clock the ages are measured against; tests pin it.
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    void setClock(std::function<QDateTime()> clock);
 
 signals:
     void newsListChanged();
@@ -94,7 +97,6 @@ private:
     Repository *m_repository;
     GenericBloc<std::optional<QList<NewsModel>>> m_newsListBloc;
     NewsListModel *m_articles;
-    std::function<QDateTime()> m_clock;
 };
 
 // The news page's way to the registered view model.

@@ -131,9 +131,16 @@ private slots:
         load(vm);
         // Until cleared: the network stack sends a request again once when its connection closes.
         m_backend->double_.setFault(QStringLiteral("news"), fault);
+        // The kept cards are told to age again, and say their age at that moment.
+        m_backend->double_.advanceClock(10 * 60 * 1000);
+        QSignalSpy changed(vm->articles(), &QAbstractItemModel::dataChanged);
         load(vm);
         QCOMPARE(vm->articles()->rowCount(), 20);
         QCOMPARE(m_toasts, (QList<QPair<QString, int>>{{toast, ToastKind::error}}));
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(changed.last().at(2).value<QList<int>>(), QList<int>{NewsListModel::AgeRole});
+        QCOMPARE(role(vm, 0, NewsListModel::AgeRole).toString(), QStringLiteral("10 minutes ago"));
+        QCOMPARE(role(vm, 1, NewsListModel::AgeRole).toString(), QStringLiteral("11 minutes ago"));
     }
 
     void aFailedFirstLoadShowsTheEmptyCard()
