@@ -1,6 +1,7 @@
 #include "presentation/screens/auth/login_view_model.h"
 
 #include "bloc/session_cubit.h"
+#include "bloc/session_status.h"
 #include "core/build_config.h"
 #include "core/service_locator.h"
 #include "data/repositories/repository.h"
@@ -140,6 +141,9 @@ void LoginViewModel::logout()
         return;
     const int loading = Utils::showLoading();
     m_repository->customersApi()->logout(this, [this, loading](MainAppResponse answer) {
+        // A recovery that the log-out's own answer started must not bring the lock
+        // screen over sign-in.
+        SessionStatus::endSession();
         // Whatever the backend answered, nothing of the session stays on this
         // machine: a failed log-out must not leave a live cookie behind.
         Utils::setCredentials(QString());

@@ -131,20 +131,24 @@ private slots:
 
     void stayLoggedOutLeavesNothingBehind_data()
     {
-        QTest::addColumn<bool>("backendFails");
-        QTest::newRow("log-out accepted") << false;
-        QTest::newRow("log-out failed") << true;
+        QTest::addColumn<BackendDouble::Fault>("fault");
+        QTest::newRow("log-out accepted") << BackendDouble::Fault::none;
+        QTest::newRow("log-out failed") << BackendDouble::Fault::http500;
+        // The refusal starts an expired session's recovery, whose read of the
+        // stored credentials was queued before the log-out erased them.
+        QTest::newRow("session refused") << BackendDouble::Fault::http401;
     }
     void stayLoggedOutLeavesNothingBehind()
     {
-        QFETCH(bool, backendFails);
+        QFETCH(BackendDouble::Fault, fault);
+        const bool backendFails = fault != BackendDouble::Fault::none;
         LoginViewModel *vm = viewModel();
         signIn(kClosed, kPassword);
-        if (backendFails)
-            m_backend->double_.setFault(QStringLiteral("logout"), BackendDouble::Fault::http500);
+        m_backend->double_.setFault(QStringLiteral("logout"), fault);
         vm->logout();
         QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("RecoverAccountPopup")), 5000);
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        waitForStore();
         waitForStore();
         QCOMPARE(storedCredentials(), QString());
         QCOMPARE(storedCookie(), QString());
