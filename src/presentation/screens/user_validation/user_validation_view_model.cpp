@@ -187,6 +187,9 @@ void UserValidationViewModel::resumeSession()
                 FrontDoor::errorToast(FrontDoor::connectionFailureText());
             } else {
                 qCInfo(lcLock) << "the session could not be resumed; signing out of it";
+                // A refusal that reads as an expired session has started a recovery
+                // of its own; it must not bring the lock screen back over sign-in.
+                SessionStatus::endSession();
                 Utils::setCredentials(QString());
                 Utils::removeCookie();
                 FrontDoor::replaceTopRoute(AppRouter::AuthRoute);

@@ -200,6 +200,10 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::newRow("refused") << int(BackendDouble::Fault::none);
+        // Answers that also start an expired session's recovery, whose read of the
+        // stored passcode was queued before the sign-out erased it.
+        QTest::newRow("session timeout") << int(BackendDouble::Fault::sessionTimeout);
+        QTest::newRow("HTTP 401") << int(BackendDouble::Fault::http401);
     }
     void failedResumptionForgetsTheSession()
     {
@@ -215,6 +219,8 @@ private slots:
         vm->complete(m_passcode.text(), Session{});
         QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{"/auth-route"}, 5000);
         waitForStore();
+        waitForStore();
+        QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
         QCOMPARE(storedCookie(), QString());
         QCOMPARE(storedCredentials(), QString());
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
