@@ -591,6 +591,23 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
     }
     if (fault == Fault::wrongTypes || fault == Fault::missingKeys)
         reshape(answer.body, fault, call.operation);
+    if (fault == Fault::droppedAfterActing) {
+        Q_EMIT logLine(QStringLiteral("%1 -> done, connection closed").arg(call.operation));
+        QTimer::singleShot(0, this, [guard] {
+            if (guard)
+                guard->disconnectFromHost();
+        });
+        return;
+    }
+    if (fault == Fault::http502AfterActing) {
+        Delivery d;
+        d.status = 502;
+        d.contentType = "text/html; charset=utf-8";
+        d.body = "<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title></head>"
+                 "<body><h1>Bad Gateway</h1></body></html>\n";
+        deliver(call.operation, d, 0);
+        return;
+    }
     deliver(call.operation, jsonDelivery(answer.httpStatus, answer.body, answer.setCookies),
             fault == Fault::slow ? m_slowDelayMs : 0);
 }

@@ -43,6 +43,8 @@ public:
         slow,        // the real answer, after slowDelay()
         noAnswer,    // the connection is closed without an answer
         refused,     // 200 {"status":0,"msg":"Request refused"}, and nothing changes
+        droppedAfterActing, // the backend does its work, then the connection closes without an answer
+        http502AfterActing, // the backend does its work, then its gateway answers 502 with an error page
     };
     Q_ENUM(Fault)
 

@@ -702,6 +702,32 @@ private Q_SLOTS:
         QCOMPARE(m_backend->balance(kAlice, "eth").value(), 3.65);
     }
 
+    // A send whose answer is lost on the way back still moves the coins.
+    void faultsAfterActing_data()
+    {
+        QTest::addColumn<BackendDouble::Fault>("fault");
+        QTest::addColumn<int>("http");
+        QTest::newRow("connection dropped") << BackendDouble::Fault::droppedAfterActing << 0;
+        QTest::newRow("gateway error") << BackendDouble::Fault::http502AfterActing << 502;
+    }
+    void faultsAfterActing()
+    {
+        QFETCH(BackendDouble::Fault, fault);
+        QFETCH(int, http);
+        const QString alice = signIn(kAlice);
+        const QString bobEth = m_backend->depositAddress(kBob, "eth");
+        COMPARE_JSON(post(quoteEnvelope("eth", "", bobEth, "0.1"), cookie(alice)).json["status"], 1);
+        // Until cleared: the transport may send a request again on a new connection by itself.
+        m_backend->setFault("sendCoins", fault);
+        const Reply r = post(sendEnvelope("eth", "", bobEth, "0.1"), cookie(alice));
+        QCOMPARE(r.http(), http);
+        if (http == 0)
+            QVERIFY(r.error != QNetworkReply::NoError);
+        else
+            QVERIFY(r.contentType.startsWith("text/html"));
+        QVERIFY(m_backend->balance(kAlice, "eth").value() <= 3.65);
+    }
+
     void slowAnswerLeavesTheLoopFree()
     {
         const QString session = signIn(kAlice);

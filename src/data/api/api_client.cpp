@@ -286,7 +286,7 @@ void ApiClient::send(PendingRequest *request)
     r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // Qt's transfer time-out only fires when the transfer stalls; the timer below
     // bounds the whole request, so a backend that trickles its answer is cut off too.
-    r.setTransferTimeout(m_config.transferTimeoutMs);
+    r.setTransferTimeout(m_config.timeoutFor(request->operation));
 
     qCInfo(lcApi).noquote() << "================API REQUEST================" << request->operation;
     QNetworkReply *reply = nullptr;
@@ -306,7 +306,7 @@ void ApiClient::send(PendingRequest *request)
         }
     });
     connect(reply, &QNetworkReply::finished, request, [this, request, reply] { finish(request, reply); });
-    QTimer::singleShot(m_config.transferTimeoutMs, request, [request, reply] {
+    QTimer::singleShot(m_config.timeoutFor(request->operation), request, [request, reply] {
         if (request->reply == reply) {
             request->timedOut = true;
             reply->abort();

@@ -2,6 +2,11 @@
 
 #include "core/build_config.h"
 
+int ApiConfig::timeoutFor(const QString &operation) const
+{
+    return operation == QLatin1String("sendCoins") ? sendTimeoutMs : transferTimeoutMs;
+}
+
 ApiConfig ApiConfig::fromBuild()
 {
     ApiConfig c;

@@ -99,6 +99,8 @@ void CustomersApi::send(const QString &address, const QString &amount, const QSt
     SendResponseModel fallback;
     fallback.msg = QStringLiteral("send error");
     fallback.hash = QString();
+    // Only a readable answer can say the coins did not move.
+    fallback.outcomeUnknown = true;
     request(envelope, true, std::nullopt, context, std::move(done), &SendResponseModel::fromJson, fallback);
 }
 

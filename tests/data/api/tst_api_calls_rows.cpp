@@ -111,6 +111,8 @@ QString describe(const SendResponseModel &r)
     Json j = r.toJson();
     j["hash"] = toJson(r.hash);
     j["explorer"] = r.explorer.toStdString();
+    if (r.outcomeUnknown)
+        j["outcomeUnknown"] = true;
     return dump(j);
 }
 
@@ -433,7 +435,8 @@ void addCallRows()
         const QByteArray sendGood = R"({"status":1,"msg":"sent","hash":"0xhash","explorer":"https://x/tx"})";
         const QString sendGoodRecord =
             QStringLiteral(R"({"status":1,"msg":"sent","hash":"0xhash","explorer":"https://x/tx"})");
-        const QString sendFallback = QStringLiteral(R"({"status":0,"msg":"send error","hash":"","explorer":""})");
+        const QString sendFallback =
+            QStringLiteral(R"({"status":0,"msg":"send error","hash":"","explorer":"","outcomeUnknown":true})");
         QTest::newRow("send, token: five keys") << Call{[=](Repository *r, Sink s) {
             r->customersApi()->send(QStringLiteral("0xto"), QStringLiteral("10.5"), QStringLiteral("ethereum"),
                                     QStringLiteral("usdt"), QStringLiteral("token"), nullptr, out(s));

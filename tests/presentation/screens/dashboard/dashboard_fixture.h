@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace DashboardTest {
@@ -61,6 +62,8 @@ public:
     {
         MyApp::Options options;
         options.api = ApiConfig{m_backend->url(), m_backend->tokenWord().toUtf8()};
+        if (adjustApi)
+            adjustApi(options.api);
         options.connectivity = m_connectivity.get();
         options.prepareWindow = false;
         m_app = std::make_unique<MyApp>(options);
@@ -208,6 +211,8 @@ public:
 
     QStringList toasts;
     QList<int> toastKinds;
+    // Applied to the client's backend settings before the shell starts (request bounds, say).
+    std::function<void(ApiConfig &)> adjustApi;
 
 private:
     QmlWarningGuard m_guard;

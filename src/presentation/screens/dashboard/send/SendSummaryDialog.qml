@@ -21,6 +21,12 @@ FocusScope {
         id: state
     }
 
+    // Only keys pressed while this dialog shows act on it: never one held down since before
+    // it opened (the Enter that opened it), nor its auto-repeats.
+    KeyGate {
+        item: root
+    }
+
     Keys.onReturnPressed: primary.clicked()
     Keys.onEnterPressed: primary.clicked()
 

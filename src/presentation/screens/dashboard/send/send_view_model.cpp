@@ -2,6 +2,7 @@
 
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 #include "presentation/screens/dashboard/home/home_view_model.h"
+#include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
@@ -216,6 +217,8 @@ void SendViewModel::dialogOpened(int handle, const QString &currency, const QStr
     getCurrencyRate();
     m_quoteRefreshCount = 0;
     m_quoteSpent = false;
+    m_outcomeUnknown = false;
+    m_summaryOnQuote = 0;
     setErrorText(QString());
     fieldsChanged(FeeAndAmountAfterSendModel::noQuote);
     setInternal(type == TransactionType::internalcontacts);
@@ -484,22 +487,28 @@ void SendViewModel::scheduleQuote()
 
 void SendViewModel::quoteCheck(double value, bool usdEntry)
 {
+    if (quoteAllowed(value, usdEntry))
+        getSendQuote();
+}
+
+bool SendViewModel::quoteAllowed(double value, bool usdEntry) const
+{
     if (!m_selectedCurrency || !(value > 0) || m_recipient.isEmpty())
-        return;
+        return false;
     const double balance = m_selectedCurrency->balance.toDouble();
     const double rate = usdRate();
     if (usdEntry) {
         if (!usable(rate) || !(value / rate < balance))
-            return;
+            return false;
         if (!isInternal() && value < m_selectedCurrency->minSendingValueInDollar.toDouble())
-            return;
+            return false;
     } else {
         if (!(value < balance))
-            return;
+            return false;
         if (!isInternal() && value < m_selectedCurrency->minSendingValue.toDouble())
-            return;
+            return false;
     }
-    getSendQuote();
+    return quoteAmountText(value, usdEntry).has_value();
 }
 
 std::optional<QString> SendViewModel::quoteAmountText(double value, bool usdEntry) const
@@ -511,19 +520,23 @@ std::optional<QString> SendViewModel::quoteAmountText(double value, bool usdEntr
     // No rate, no coin amount: a division by zero would price "inf".
     if (!usable(usdRate()))
         return std::nullopt;
-    return QString::number(value / usdRate(), 'f', 8);
+    const QString coins = QString::number(value / usdRate(), 'f', 8);
+    // A few millionths of a dollar come to no coin at all at 8 decimals: that is no amount.
+    if (!(coins.toDouble() > 0))
+        return std::nullopt;
+    return coins;
 }
 
-void SendViewModel::getSendQuote()
+bool SendViewModel::getSendQuote()
 {
     if (!m_repository || !m_selectedCurrency || m_dialogHandle == 0)
-        return;
+        return false;
     bool ok = false;
     const double value = m_amount.toDouble(&ok);
     const std::optional<QString> amount = ok ? quoteAmountText(value, swap()) : std::nullopt;
     // No send starts without an amount, and no quote either.
     if (!amount || m_recipient.isEmpty())
-        return;
+        return false;
     QuoteRequest request;
     request.fieldsVersion = m_fieldsVersion;
     request.internal = isInternal();
@@ -535,7 +548,7 @@ void SendViewModel::getSendQuote()
     if (!request.internal) {
         request.address = m_recipient;
         askQuote(std::move(request));
-        return;
+        return true;
     }
     lookUpAddress(request.recipient, [this, request](const QString &address) mutable {
         if (!requestIsCurrent(request))
@@ -543,6 +556,8 @@ void SendViewModel::getSendQuote()
         // A user without an account, a failed look-up, or a user with no address
         // for this currency: nothing to price and nowhere to send.
         if (address == unknownUserMarker || address.isEmpty()) {
+            if (m_summaryOnQuote == request.fieldsVersion)
+                m_summaryOnQuote = 0;
             FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid username")));
             setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::unknownUser));
             return;
@@ -550,6 +565,7 @@ void SendViewModel::getSendQuote()
         request.address = address;
         askQuote(std::move(request));
     });
+    return true;
 }
 
 void SendViewModel::lookUpAddress(const QString &userName, std::function<void(const QString &address)> done)
@@ -610,6 +626,11 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
     // under way, would put figures on show that are not what is (being) sent.
     if (!requestIsCurrent(request) || m_sending)
         return;
+    // "Continue" waited for this quote: it opens the summary if the quote is usable, and
+    // otherwise the toast or error line below says why it did not.
+    const bool summaryWaits = m_summaryOnQuote == request.fieldsVersion;
+    if (summaryWaits)
+        m_summaryOnQuote = 0;
     if (answer.status == 0) {
         FrontDoor::errorToast(failureText(answer.msg, QStringLiteral("get quote error")));
         m_quoted.reset();
@@ -666,8 +687,16 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
     }
     m_quoted = request;
     m_quoteSpent = false;
+    m_outcomeUnknown = false;
     setRecord(record);
     setQuoteExpiry(now() + quoteValidityMs);
+    if (summaryWaits && confirmableQuote() && errorText().isEmpty())
+        openSummary();
+}
+
+bool SendViewModel::confirmableQuote() const
+{
+    return m_quoted && quoteStatus() == 1 && requestIsCurrent(*m_quoted) && !m_quoteSpent && !m_outcomeUnknown;
 }
 
 void SendViewModel::continueToSummary()
@@ -677,19 +706,48 @@ void SendViewModel::continueToSummary()
         return;
     }
     const int status = quoteStatus();
-    if (status == 1 && errorText().isEmpty() && m_quoted && requestIsCurrent(*m_quoted)) {
-        if (m_summaryHandle && appRouter()->isOpen(m_summaryHandle))
-            return;
-        m_summaryHandle = appRouter()->showDialog(summarySource(), {{QStringLiteral("preview"), false}},
-                                                  AppRouter::DialogOptions{QStringLiteral("SendSummary"), 0.0});
-        // A quote that ran out while only the Send dialog was open is asked again at once.
-        startCountdown();
+    if (confirmableQuote() && errorText().isEmpty()) {
+        openSummary();
         return;
     }
-    if (status == FeeAndAmountAfterSendModel::emptyAmount)
+    if (status == FeeAndAmountAfterSendModel::emptyAmount) {
         FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
-    else if (status == FeeAndAmountAfterSendModel::unknownUser)
+        return;
+    }
+    if (status == FeeAndAmountAfterSendModel::unknownUser) {
         FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid username")));
+        return;
+    }
+    // Another status of the backend's (2, say) is shown but never opens the summary.
+    // The error line already says what is wrong; an empty amount waits for one.
+    if ((status != FeeAndAmountAfterSendModel::noQuote && status != 1) || !errorText().isEmpty() || m_amount.isEmpty())
+        return;
+    // The quote was cleared (a refused send, a failed re-quote, a send of unknown
+    // outcome) or is still on its way: price the fields as they stand.
+    priceForSummary();
+}
+
+void SendViewModel::priceForSummary()
+{
+    if (m_summaryOnQuote == m_fieldsVersion)
+        return;
+    cancelDebounce();
+    const double value = m_amount.toDouble();
+    if (!quoteAllowed(value, swap()) || !getSendQuote()) {
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+        return;
+    }
+    m_summaryOnQuote = m_fieldsVersion;
+}
+
+void SendViewModel::openSummary()
+{
+    if (m_summaryHandle && appRouter()->isOpen(m_summaryHandle))
+        return;
+    m_summaryHandle = appRouter()->showDialog(summarySource(), {{QStringLiteral("preview"), false}},
+                                              AppRouter::DialogOptions{QStringLiteral("SendSummary"), 0.0});
+    // A quote that ran out while only the Send dialog was open is asked again at once.
+    startCountdown();
 }
 
 void SendViewModel::closeHandle(int &handle)
@@ -773,8 +831,17 @@ void SendViewModel::confirm()
     // One confirmation, one send: nothing starts while a send or its passcode check is under way.
     if (m_sending || m_passcodeHandle || m_quoteSpent)
         return;
-    if (!m_quoted || quoteStatus() != 1 || !requestIsCurrent(*m_quoted) || m_quoted->address.isEmpty())
+    if (m_outcomeUnknown) {
+        FrontDoor::errorToast(Localization::i18n(unknownOutcomeKey));
         return;
+    }
+    if (!confirmableQuote() || m_quoted->address.isEmpty()) {
+        // The quote was cleared: a fresh one is asked and shown, and only a later
+        // "Confirm" sends it.
+        if (!getSendQuote())
+            FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+        return;
+    }
     const Session *current = session();
     const std::optional<QString> twofa
         = current && current->details ? SessionDetails::valueOf(current->details->twofaAuth) : std::nullopt;
@@ -864,30 +931,88 @@ void SendViewModel::send()
     m_sending = true;
     emit sendingChanged();
     stopCountdown();
+    // Quote answers still on their way were asked before this send; none of them may
+    // change what the result shows or start the countdown again.
+    ++m_fieldsVersion;
+    cancelDebounce();
+    m_summaryOnQuote = 0;
     const CurrencyModel &currency = request.currency;
     m_progressHandle = Utils::showTransactionLoading(request.internal);
     qCInfo(lcSend) << "sending" << currency.coin << (request.internal ? "to a user" : "to an address");
     m_repository->customersApi()->send(
         request.address, request.amountText, currency.net.toLower(), currency.coin, currency.type, this,
-        [this](SendResponseModel answer) {
-            m_sending = false;
-            emit sendingChanged();
-            setQuoteExpiry(std::nullopt);
-            if (answer.status != 0) {
-                m_quoteSpent = true;
-                closeHandle(m_progressHandle);
-                if (m_summaryHandle)
-                    m_resultHandle = appRouter()->showDialog(
-                        summarySource(), {{QStringLiteral("preview"), true}},
-                        AppRouter::DialogOptions{QStringLiteral("SendResult"), 0.0});
-                return;
-            }
-            FrontDoor::errorToast(failureText(answer.msg, QStringLiteral("send error")));
-            closeHandle(m_progressHandle);
-            // The refused quote is not offered again: a new one has to be asked.
-            m_quoted.reset();
-            setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
-        });
+        [this](SendResponseModel answer) { sendAnswered(answer); });
+}
+
+void SendViewModel::sendAnswered(const SendResponseModel &answer)
+{
+    m_sending = false;
+    emit sendingChanged();
+    setQuoteExpiry(std::nullopt);
+    if (answer.outcomeUnknown) {
+        // Whether the coins left is not known: never the connection text, which would
+        // invite the user to send the same coins again.
+        qCWarning(lcSend) << "send ended without a readable answer";
+        m_outcomeUnknown = true;
+        FrontDoor::errorToast(Localization::i18n(unknownOutcomeKey));
+        closeHandle(m_progressHandle);
+        refreshAfterUnknownOutcome();
+        return;
+    }
+    if (answer.status != 0) {
+        m_quoteSpent = true;
+        closeHandle(m_progressHandle);
+        if (m_summaryHandle)
+            m_resultHandle = appRouter()->showDialog(summarySource(), {{QStringLiteral("preview"), true}},
+                                                     AppRouter::DialogOptions{QStringLiteral("SendResult"), 0.0});
+        return;
+    }
+    FrontDoor::errorToast(Localization::i18n(answer.msg));
+    closeHandle(m_progressHandle);
+    // The refused quote is not offered again. The summary stays open and shows a
+    // fresh quote, which the user confirms anew if they still want to send.
+    m_quoted.reset();
+    setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
+    if (m_summaryHandle)
+        getSendQuote();
+}
+
+void SendViewModel::refreshAfterUnknownOutcome()
+{
+    if (!m_repository)
+        return;
+    m_repository->customersApi()->getAppStatus(this, [this](const MainAppResponse &answer) {
+        if (!answer.isSuccess()) {
+            qCInfo(lcSend) << "session refresh after the send failed";
+            return;
+        }
+        if (SessionCubit *cubit = FrontDoor::sessionCubit())
+            cubit->onUpdateSession(answer.session);
+        if (HomeViewModel *home = getItInstance().get<HomeViewModel>())
+            home->showSession();
+        takeSessionCurrencies();
+    });
+    // Only a history already loaded is asked again; one never shown loads when it is.
+    if (TransactionViewModel *history = getItInstance().get<TransactionViewModel>(); history && !history->loading())
+        history->getTransactions(true);
+}
+
+void SendViewModel::takeSessionCurrencies()
+{
+    const Session *current = session();
+    if (!current)
+        return;
+    m_sessionCurrencies = current->currencyList;
+    if (!m_selectedCurrency)
+        return;
+    for (const CurrencyModel &candidate : std::as_const(m_sessionCurrencies)) {
+        if (candidate.coin == m_selectedCurrency->coin && candidate.network == m_selectedCurrency->network
+            && candidate.type == m_selectedCurrency->type) {
+            m_selectedCurrency = candidate;
+            emit currencyChanged();
+            return;
+        }
+    }
 }
 
 qint64 SendViewModel::now() const

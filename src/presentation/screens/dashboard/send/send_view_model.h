@@ -3,6 +3,7 @@
 #include "bloc/generic_bloc.h"
 #include "data/models/currency_model.h"
 #include "data/models/send_quote_model.h"
+#include "data/models/send_response_model.h"
 #include "data/models/username_addresses_response.h"
 #include "presentation/enums/transaction_type_enum.h"
 #include "utilities/ui_clock.h"
@@ -55,6 +56,11 @@ struct FeeAndAmountAfterSendModel {
 // change of those fields (or of tab, sending type, currency or entry unit) drops
 // it, answers asked for other fields than those now shown are dropped, and the
 // send posts exactly the address and amount that the shown quote priced.
+//
+// A quote is confirmed at most once. A send that was refused clears it and the
+// summary asks a fresh one, which has to be seen and confirmed again; a send whose
+// answer never came may have moved the coins, so its quote can never be confirmed
+// again, and the user is sent to the history instead.
 class SendViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -128,6 +134,10 @@ public:
     static constexpr int passcodeResetMs = 1000;
     // What a look-up gives for a user name without an account (or a failed look-up).
     static inline const QString unknownUserMarker = QStringLiteral("username is not exist");
+    // The catalogue key shown when a send ended without a readable answer.
+    static inline const QString unknownOutcomeKey = QStringLiteral(
+        "We could not confirm whether this transfer went through. Please check your transaction history before "
+        "sending again.");
 
     explicit SendViewModel(Repository *repository, QObject *parent = nullptr);
     ~SendViewModel() override;
@@ -206,9 +216,10 @@ public:
     Q_INVOKABLE void passcodeTapped();
     Q_INVOKABLE void cancelPasscode();
 
-    // Asks a quote for the recipient and amount shown now (the countdown, Paste and
-    // the debounced field changes come here).
-    void getSendQuote();
+    // Asks a quote for the recipient and amount shown now (the countdown, Paste,
+    // the debounced field changes, "Continue" and "Confirm" without a quote come
+    // here). false when there is nothing to price.
+    bool getSendQuote();
     void getCurrencyRate();
 
     int tabIndex() const { return m_tabIndex; }
@@ -259,6 +270,8 @@ public:
     int quoteRefreshCount() const { return m_quoteRefreshCount; }
 
     bool isSending() const { return m_sending; }
+    // The last send ended without a readable answer; its quote cannot be confirmed again.
+    bool outcomeUnknown() const { return m_outcomeUnknown; }
     bool passcodeError() const { return m_passcodeError.data(); }
     PinFieldController *passcodeController() const { return m_passcodeController; }
 
@@ -309,6 +322,18 @@ private:
     void scheduleQuoteCheck(double value, bool usdEntry);
     void scheduleQuote();
     void quoteCheck(double value, bool usdEntry);
+    bool quoteAllowed(double value, bool usdEntry) const;
+    // The shown quote is one that "Continue" may show and "Confirm" may send.
+    bool confirmableQuote() const;
+    void openSummary();
+    // "Continue" without a usable quote: prices the fields as they are and opens the
+    // summary once the quote is in.
+    void priceForSummary();
+    void sendAnswered(const SendResponseModel &answer);
+    // After a send of unknown outcome: the session (so the balances show whether the
+    // coins left) and the history are asked again at once.
+    void refreshAfterUnknownOutcome();
+    void takeSessionCurrencies();
     void askQuote(QuoteRequest request);
     void applyQuote(const QuoteRequest &request, const SendQuoteModel &answer);
     bool requestIsCurrent(const QuoteRequest &request) const;
@@ -366,6 +391,9 @@ private:
     bool m_sending = false;
     // A successful send uses its quote up: the summary beneath the result cannot send it again.
     bool m_quoteSpent = false;
+    bool m_outcomeUnknown = false;
+    // The fields version for which "Continue" asked a quote and waits to open the summary; 0: none.
+    quint64 m_summaryOnQuote = 0;
     bool m_twoStepPending = false;
     PinFieldController *m_passcodeController = nullptr;
 };

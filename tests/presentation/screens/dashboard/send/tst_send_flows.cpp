@@ -1,15 +1,22 @@
 #include "../dashboard_fixture.h"
 
+#include "bloc/session_cubit.h"
+#include "data/repositories/repository.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "utilities/ui_clock.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
@@ -82,6 +89,65 @@ class TestSendFlows : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
     }
 
+    // An internal send of the amount to bob, priced and ready for "Continue".
+    void quotedToBob(const QString &amount = QStringLiteral("0.1"))
+    {
+        click(QStringLiteral("internalTab"));
+        typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("bob"));
+        typeInto(QStringLiteral("sendAmountField"), amount);
+        if (m_clock)
+            m_clock->advance(SendViewModel::debounceMs);
+        waitForQuote();
+    }
+
+    // Delays of the send flow (debounce, countdown) on a clock the test moves.
+    void useManualClock()
+    {
+        m_clock = std::make_unique<ManualUiClock>();
+        const qint64 epoch = QDateTime::currentMSecsSinceEpoch();
+        vm()->setClock(m_clock.get(), [this, epoch] { return epoch + m_clock->now(); });
+    }
+
+    int pendingRequests() { return m_app->repository()->customersApi()->pendingRequests(); }
+
+    // What a keyboard sends for Return, auto-repeats included.
+    void returnKey(QEvent::Type type, bool autoRepeat)
+    {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+        QGuiApplication::sendEvent(m_window, &event);
+    }
+
+    // Return held down: the auto-repeated releases and presses, not the last release.
+    void holdReturn(int repeats = 8)
+    {
+        for (int i = 0; i < repeats; ++i) {
+            returnKey(QEvent::KeyRelease, true);
+            returnKey(QEvent::KeyPress, true);
+        }
+    }
+
+    int requestsOf(const QString &operation) const { return m_backend->requestCount(operation); }
+
+    // Where the last request of the operation stands among all the double has seen; -1 for none.
+    int lastIndexOf(const QString &operation) const
+    {
+        const QList<BackendDouble::Request> all = m_backend->requests();
+        for (int i = int(all.size()) - 1; i >= 0; --i) {
+            if (all.at(i).operation == operation)
+                return i;
+        }
+        return -1;
+    }
+
+    double sessionBalance(const QString &coin)
+    {
+        for (const CurrencyModel &c : m_app->sessionCubit()->session().currencyList) {
+            if (c.coin == coin)
+                return c.balance.toDouble();
+        }
+        return -1;
+    }
+
     void confirmAndWaitForResult()
     {
         click(QStringLiteral("sendContinueButton"));
@@ -93,6 +159,7 @@ class TestSendFlows : public QObject {
 private slots:
     void init()
     {
+        m_clock.reset();
         m_h = std::make_unique<Harness>();
         m_window = nullptr;
         m_backend = &m_h->backend();
@@ -100,11 +167,15 @@ private slots:
 
     void cleanup()
     {
+        // The view model outlives the test's clock until the locator lets it go.
+        if (SendViewModel *model = getItInstance().get<SendViewModel>())
+            model->setClock(nullptr, {});
         const bool clean = m_h->qmlClean();
         const QByteArray report = m_h->qmlReport();
         if (m_h->app())
             m_h->setLocale(QStringLiteral("en_US"));
         m_h.reset();
+        m_clock.reset();
         m_app = nullptr;
         m_backend = nullptr;
         QVERIFY2(clean, report.constData());
@@ -231,24 +302,227 @@ private slots:
         QCOMPARE(m_backend->requestCount(QStringLiteral("sendCoins")), 1);
     }
 
-    void refusedSendShowsTheToastAndClearsTheQuote()
+    // A refused send leaves the summary open; the refused quote is not offered again,
+    // a fresh one is asked and shown, and only a new "Confirm" sends it.
+    void refusedSendIsPricedAfreshInTheSummary()
     {
         startAtDashboard(kAlice);
-        m_backend->setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::refused);
+        m_backend->setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::refused, 1);
         openSend();
-        click(QStringLiteral("internalTab"));
-        typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("bob"));
-        typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1"));
-        waitForQuote();
+        quotedToBob();
         click(QStringLiteral("sendContinueButton"));
+        const int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
         click(QStringLiteral("summaryConfirmButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts, QStringList{"Request refused"}, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("SendProgressDialog")), 3000);
-        QCOMPARE(vm()->quoteStatus(), int(FeeAndAmountAfterSendModel::noQuote));
-        QVERIFY(!findItem(m_window, QStringLiteral("summaryCountdownRow")));
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("SendSummary")));
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1, 5000);
+        waitForQuote();
+        QVERIFY(waitFor(QStringLiteral("summaryCountdownRow")));
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
         click(QStringLiteral("summaryConfirmButton"));
-        QTest::qWait(100);
-        QCOMPARE(m_backend->requestCount(QStringLiteral("sendCoins")), 1);
+        QVERIFY(waitFor(QStringLiteral("summarySuccessful")));
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 2);
+        QCOMPARE(m_h->toasts, QStringList{"Request refused"});
+    }
+
+    // With the quote cleared (a refused send whose fresh quote failed, a failed
+    // automatic re-quote), every press of "Confirm", and "Continue" after "Go Back",
+    // prices again; nothing is sent that was not shown priced first.
+    void pressesAfterAClearedQuoteAct()
+    {
+        startAtDashboard(kAlice);
+        openSend();
+        useManualClock();
+        quotedToBob();
+        click(QStringLiteral("sendContinueButton"));
+        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+
+        // The countdown's re-quote fails: the summary shows no quote.
+        m_backend->setFault(QStringLiteral("estimateTransactionCost"), BackendDouble::Fault::refused, 1);
+        m_clock->advance(SendViewModel::quoteValidityMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts, QStringList{"Request refused"}, 5000);
+        QCOMPARE(vm()->quoteStatus(), int(FeeAndAmountAfterSendModel::noQuote));
+        int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
+        click(QStringLiteral("summaryConfirmButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1, 5000);
+        waitForQuote();
+        QVERIFY(!vm()->isSending());
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
+
+        // A refused send whose fresh quote is refused too, then "Go Back" and "Continue".
+        m_backend->setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::refused, 1);
+        m_backend->setFault(QStringLiteral("estimateTransactionCost"), BackendDouble::Fault::refused, 1);
+        m_h->toasts.clear();
+        click(QStringLiteral("summaryConfirmButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts, QStringList({"Request refused", "Request refused"}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(vm()->quoteStatus(), int(FeeAndAmountAfterSendModel::noQuote));
+        click(QStringLiteral("summaryGoBackButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("SendSummary")), 3000);
+        QCOMPARE(vm()->amount(), QStringLiteral("0.1"));
+        QCOMPARE(vm()->recipient(), QStringLiteral("bob"));
+        quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
+        click(QStringLiteral("sendContinueButton"));
+        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+        QCOMPARE(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1);
+        QCOMPARE(vm()->quoteStatus(), 1);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+        click(QStringLiteral("summaryConfirmButton"));
+        QVERIFY(waitFor(QStringLiteral("summarySuccessful")));
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 2);
+    }
+
+    // A send whose answer never came may have moved the coins: the user is told so
+    // and sent to the history, the session and the history are asked again at once,
+    // and the quote can never be confirmed again.
+    void transferAnswerMissing_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("no answer within the transfer's bound") << "time-out";
+        QTest::newRow("connection dropped after the backend acted") << "dropped";
+        QTest::newRow("gateway error after the backend acted") << "gateway";
+    }
+    void transferAnswerMissing()
+    {
+        QFETCH(QString, way);
+        if (way == QLatin1String("time-out"))
+            m_h->adjustApi = [](ApiConfig &c) { c.sendTimeoutMs = 1500; };
+        startAtDashboard(kAlice);
+        QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
+        QVERIFY(waitFor(QStringLiteral("transactionsPage")));
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        const double before = m_backend->balance(kAlice, "eth").value();
+        openSend();
+        quotedToBob();
+        if (way == QLatin1String("time-out")) {
+            m_backend->setSlowDelay(4000);
+            m_backend->setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::slow, 1);
+        } else {
+            m_backend->setFault(QStringLiteral("sendCoins"), way == QLatin1String("dropped")
+                                                                 ? BackendDouble::Fault::droppedAfterActing
+                                                                 : BackendDouble::Fault::http502AfterActing,
+                                1);
+        }
+        click(QStringLiteral("sendContinueButton"));
+        const int statusRequests = requestsOf(QStringLiteral("status"));
+        const int historyRequests = requestsOf(QStringLiteral("listRawTransactions"));
+        click(QStringLiteral("summaryConfirmButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts, QStringList{SendViewModel::unknownOutcomeKey}, 8000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("SendProgressDialog")), 3000);
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("SendSummary")));
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendResult")));
+        QVERIFY(!findItem(m_window, QStringLiteral("summaryCountdownRow")));
+
+        // The session and the history are asked again, after the send.
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("status")), statusRequests + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("listRawTransactions")), historyRequests + 1, 5000);
+        QVERIFY(lastIndexOf(QStringLiteral("status")) > lastIndexOf(QStringLiteral("sendCoins")));
+        // The double moved the coins; the balances now say so.
+        QVERIFY(m_backend->balance(kAlice, "eth").value() < before);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionBalance(QStringLiteral("eth")), m_backend->balance(kAlice, "eth").value(), 5000);
+        QCOMPARE(textOf(QStringLiteral("sendBalance")).section(' ', 0, 0).toDouble(),
+                 m_backend->balance(kAlice, "eth").value());
+
+        // The same quote cannot be sent again: "Confirm" only repeats why.
+        click(QStringLiteral("summaryConfirmButton"));
+        QCOMPARE(m_h->toasts, QStringList({SendViewModel::unknownOutcomeKey, SendViewModel::unknownOutcomeKey}));
+        QVERIFY(!vm()->isSending());
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+        QVERIFY(!m_h->toasts.contains(QStringLiteral("Please check your connection and try again.")));
+    }
+
+    // A transfer is not cut by the bound of the other requests; the progress dialog
+    // stays until its answer. Only a transfer bound far longer ends it.
+    void transferOutlastsTheShortBound()
+    {
+        QVERIFY(ApiConfig{}.timeoutFor(QStringLiteral("sendCoins")) >= 120000);
+        QCOMPARE(ApiConfig{}.timeoutFor(QStringLiteral("estimateTransactionCost")), 30000);
+        m_h->adjustApi = [](ApiConfig &c) {
+            c.transferTimeoutMs = 3000;
+            c.sendTimeoutMs = 30000;
+        };
+        startAtDashboard(kAlice);
+        openSend();
+        quotedToBob();
+        m_backend->setSlowDelay(5000);
+        m_backend->setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::slow, 1);
+        click(QStringLiteral("sendContinueButton"));
+        QElapsedTimer sending;
+        click(QStringLiteral("summaryConfirmButton"));
+        sending.start();
+        QVERIFY(waitFor(QStringLiteral("sendProgressDialog")));
+        QVERIFY(waitFor(QStringLiteral("summarySuccessful"), 15000));
+        QVERIFY(sending.elapsed() >= 4500);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+        QCOMPARE(m_h->toasts, QStringList());
+    }
+
+    // Return held down on the amount field opens the summary; its auto-repeats and
+    // its release never confirm. A fresh press does, once; held again, it does not
+    // close the result.
+    void heldReturnNeverSends()
+    {
+        startAtDashboard(kAlice);
+        openSend();
+        quotedToBob();
+        QQuickItem *amount = waitFor(QStringLiteral("sendAmountField"));
+        QVERIFY(amount && amount->hasActiveFocus());
+        returnKey(QEvent::KeyPress, false);
+        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+        holdReturn();
+        returnKey(QEvent::KeyRelease, false);
+        // A send starts at once when confirmed: nothing has.
+        QVERIFY(!vm()->isSending());
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendProgressDialog")));
+
+        returnKey(QEvent::KeyPress, false);
+        QVERIFY(vm()->isSending());
+        QVERIFY(waitFor(QStringLiteral("summarySuccessful")));
+        holdReturn();
+        returnKey(QEvent::KeyRelease, false);
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("SendResult")));
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+        returnKey(QEvent::KeyPress, false);
+        returnKey(QEvent::KeyRelease, false);
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 3000);
+    }
+
+    // A re-quote still in flight when the send is answered is dropped: the result
+    // keeps the summary's figures and the countdown does not start again.
+    void lateQuoteAfterTheResult()
+    {
+        startAtDashboard(kAlice);
+        openSend();
+        useManualClock();
+        quotedToBob();
+        click(QStringLiteral("sendContinueButton"));
+        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+        const QString total = vm()->summaryTotalNumber();
+        const QString fee = vm()->summaryFee();
+        m_backend->setSlowDelay(1500);
+        m_backend->setFault(QStringLiteral("estimateTransactionCost"), BackendDouble::Fault::slow, 1);
+        m_backend->setAnswerPatch(QStringLiteral("estimateTransactionCost"), {{"cost", 0.25}, {"costInDollar", 500}}, 1);
+        const int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
+        QSignalSpy answered(m_backend, &BackendDouble::answered);
+        m_clock->advance(SendViewModel::quoteValidityMs);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1, 5000);
+        click(QStringLiteral("summaryConfirmButton"));
+        QVERIFY(waitFor(QStringLiteral("summarySuccessful")));
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(answered.cbegin(), answered.cend(),
+                                             [](const QList<QVariant> &a) {
+                                                 return a.at(0).toString() == QLatin1String("estimateTransactionCost");
+                                             }),
+                                 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(vm()->summaryTotalNumber(), total);
+        QCOMPARE(vm()->summaryFee(), fee);
+        QVERIFY(!vm()->countdownShown());
+        m_clock->advance(10 * SendViewModel::quoteValidityMs);
+        QCOMPARE(pendingRequests(), 0);
+        QCOMPARE(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1);
     }
 
     void screenshots_data()
@@ -304,6 +578,7 @@ private slots:
 
 private:
     std::unique_ptr<Harness> m_h;
+    std::unique_ptr<ManualUiClock> m_clock;
     BackendDouble *m_backend = nullptr;
     MyApp *m_app = nullptr;
     QQuickWindow *m_window = nullptr;

@@ -539,10 +539,11 @@ private slots:
         QTest::addColumn<QString>("toast");
         QTest::newRow("status 2 counts as success") << "status2" << true << "";
         QTest::newRow("refused") << "refused" << false << "Request refused";
-        QTest::newRow("failed request") << "failed" << false << "Please check your connection and try again.";
+        // Without a readable answer the coins may have left: never "try again".
+        QTest::newRow("server error") << "failed" << false << SendViewModel::unknownOutcomeKey;
         // The transport would send the transfer again on a new connection by itself.
-        QTest::newRow("connection closed without an answer")
-            << "closed" << false << "Please check your connection and try again.";
+        QTest::newRow("connection closed without an answer") << "closed" << false << SendViewModel::unknownOutcomeKey;
+        QTest::newRow("an answer that cannot be read") << "unreadable" << false << SendViewModel::unknownOutcomeKey;
     }
     void sendAnswers()
     {
@@ -556,25 +557,84 @@ private slots:
         if (kind == QLatin1String("status2"))
             m_backend->double_.setAnswerPatch(QStringLiteral("sendCoins"), {{"status", 2}});
         else if (kind == QLatin1String("refused"))
-            m_backend->double_.setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::refused);
+            m_backend->double_.setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::refused, 1);
         else if (kind == QLatin1String("closed"))
             m_backend->double_.setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::noAnswer);
+        else if (kind == QLatin1String("unreadable"))
+            m_backend->double_.setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::missingKeys);
         else
             m_backend->double_.setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::http500);
         m_toasts.clear();
+        const int sessionRefreshes = m_backend->double_.requestCount(QStringLiteral("status"));
         continueAndConfirm();
         QCOMPARE(sends(), 1);
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendProgressDialog")));
         QCOMPARE(appRouter()->hasDialog(QStringLiteral("SendResult")), success);
         QCOMPARE(m_toasts, success ? QStringList() : QStringList{toast});
-        QVERIFY(!vm()->countdownShown());
-        if (!success) {
-            // The refused quote is gone: confirming again sends nothing.
-            QCOMPARE(vm()->quoteStatus(), FeeAndAmountAfterSendModel::noQuote);
+        QCOMPARE(vm()->outcomeUnknown(), !success && toast == SendViewModel::unknownOutcomeKey);
+        if (success)
+            return;
+        m_toasts.clear();
+        if (!vm()->outcomeUnknown()) {
+            // The refused quote is gone; the summary shows a fresh one, and only that one is sent.
+            QCOMPARE(m_backend->double_.requestCount(QStringLiteral("status")), sessionRefreshes);
+            QCOMPARE(vm()->quoteStatus(), 1);
+            QVERIFY(vm()->countdownShown());
             vm()->confirm();
             settle();
-            QCOMPARE(sends(), 1);
+            QCOMPARE(sends(), 2);
+            QVERIFY(appRouter()->hasDialog(QStringLiteral("SendResult")));
+            return;
         }
+        QVERIFY(!vm()->countdownShown());
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("status")), sessionRefreshes + 1);
+        vm()->confirm();
+        settle();
+        QCOMPARE(sends(), 1);
+        QCOMPARE(m_toasts, QStringList{SendViewModel::unknownOutcomeKey});
+        // Sending again takes a new quote, seen in a new summary.
+        m_backend->double_.clearFaults();
+        vm()->goBack();
+        vm()->continueToSummary();
+        settle();
+        settle();
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("SendSummary")));
+        QVERIFY(!vm()->outcomeUnknown());
+        vm()->confirm();
+        settle();
+        QCOMPARE(sends(), 2);
+    }
+
+    // A dollar amount that comes to no coin at 8 decimals is no amount: nothing is priced or sent.
+    void dollarAmountBelowTheCoinsSmallestUnit_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("priced");
+        QTest::newRow("a ten-millionth of a dollar") << "0.0000001" << false;
+        QTest::newRow("a ten-thousandth of a dollar") << "0.0001" << true;
+    }
+    void dollarAmountBelowTheCoinsSmallestUnit()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, priced);
+        signIn(kAlice);
+        open();
+        vm()->toggleSwap();
+        QCOMPARE(QString::number(amount.toDouble() / vm()->usdRate(), 'f', 8).toDouble() > 0, priced);
+        internalTo(QStringLiteral("bob"), amount);
+        debounce();
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost")), priced ? 1 : 0);
+        m_toasts.clear();
+        vm()->continueToSummary();
+        settle();
+        QCOMPARE(appRouter()->hasDialog(QStringLiteral("SendSummary")), priced);
+        if (priced)
+            return;
+        QCOMPARE(m_toasts, QStringList{"Please enter valid amount"});
+        vm()->confirm();
+        settle();
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost")), 0);
+        QCOMPARE(sends(), 0);
     }
 
     void rowsOfTheInitialRecord()
