@@ -108,11 +108,13 @@ private slots:
         texts[QStringLiteral("ages")] = QStringList{t("Just now")} + ages();
         // A few texts of this language that begin with a Latin word, as the
         // shared text control shows them in the language's direction.
+        const QStringList pieces = {QStringLiteral("%s, %s"), QStringLiteral("%s & %s"), QStringLiteral("%s."),
+                                    QStringLiteral("%ds")};
         QStringList latinLed;
         for (const QString &key : Localization::catalogue().keys()) {
             const QString shown = Localization::i18n(key);
-            if (Localization::isRightToLeft(locale) && !shown.isRightToLeft() && !shown.contains(u'\n')
-                && latinLed.size() < 6)
+            if (Localization::isRightToLeft(locale) && shown != key && !pieces.contains(key) && !shown.isRightToLeft()
+                && !shown.contains(u'\n') && latinLed.size() < 6)
                 latinLed << shown;
         }
         texts[QStringLiteral("latinLed")] = latinLed;

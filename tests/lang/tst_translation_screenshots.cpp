@@ -8,6 +8,7 @@
 #include "quick_test_utils.h"
 
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QQuickStyle>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
@@ -40,6 +41,25 @@ class TestTranslationScreenshots : public QObject {
         // Dialogs and pages fade in.
         QTest::qWait(350);
         m_h->screenshot(QStringLiteral("translations_%1_%2").arg(screen, Localization::currentLocale()));
+    }
+
+    // A newly shown dialog is laid out at its first frame: click where it is drawn.
+    bool clickDrawn(const QString &name)
+    {
+        if (!m_h->waitFor(name))
+            return false;
+        QSignalSpy frame(m_h->window(), &QQuickWindow::frameSwapped);
+        m_h->window()->update();
+        frame.wait(1000);
+        return m_h->click(name);
+    }
+
+    bool typeIntoDrawn(const QString &name, const QString &text)
+    {
+        if (!clickDrawn(name))
+            return false;
+        QuickTestUtils::typeText(m_h->window(), text);
+        return true;
     }
 
     // The visible item of that name inside the dialog of that name.
@@ -92,6 +112,9 @@ private slots:
     void signedInScreens()
     {
         QFETCH(QString, locale);
+        // A row that failed leaves no dialog for the next one.
+        while (appRouter()->dialogCount() > 0)
+            appRouter()->pop();
         m_h->setLocale(locale);
         QCOMPARE(Localization::currentLocale(), locale);
 
@@ -131,21 +154,22 @@ private slots:
         SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
                                       TransactionType::send);
         QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
-        QVERIFY(m_h->click(QStringLiteral("internalTab")));
-        QVERIFY(m_h->typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("bob")));
+        QVERIFY(clickDrawn(QStringLiteral("internalTab")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendUsernameHint")));
+        QVERIFY(typeIntoDrawn(QStringLiteral("sendUsernameField"), QStringLiteral("bob")));
         QVERIFY(m_h->waitFor(QStringLiteral("sendUsernameSuffix")));
-        QVERIFY(m_h->typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.25")));
+        QVERIFY(typeIntoDrawn(QStringLiteral("sendAmountField"), QStringLiteral("0.25")));
         SendViewModel *send = FrontDoor::registeredViewModel<SendViewModel>();
         QVERIFY(send);
         QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 5000);
-        QVERIFY(m_h->click(QStringLiteral("sendContinueButton")));
+        QVERIFY(clickDrawn(QStringLiteral("sendContinueButton")));
         QQuickItem *countdown = m_h->waitFor(QStringLiteral("summaryCountdown"));
         QVERIFY(countdown);
         shoot(QStringLiteral("send_summary"));
         QVERIFY(m_h->ensureVisible(QStringLiteral("summaryGoBackButton")));
-        QVERIFY(m_h->click(QStringLiteral("summaryGoBackButton")));
+        QVERIFY(clickDrawn(QStringLiteral("summaryGoBackButton")));
         QTRY_VERIFY(!m_h->find(QStringLiteral("sendSummaryDialog")));
-        QVERIFY(m_h->click(QStringLiteral("sendCancelButton")));
+        QVERIFY(clickDrawn(QStringLiteral("sendCancelButton")));
         QTRY_VERIFY(!m_h->find(QStringLiteral("sendPage")));
         QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
     }
