@@ -14,7 +14,8 @@ to check them and write the file in its canonical form again.
 Before it writes anything the tool checks the texts against the glossary beside
 it (catalogue_glossary.json, see its "about"): the one word per concept and
 language, words no text may use, texts that may read as their English key, and
-the Latin-letter words Arabic, Hindi, Urdu and Russian texts may hold. The
+the Latin-letter words Arabic, Hindi, Urdu and Russian texts may hold, and the
+one mood of the texts a dialog or a flow shows together. The
 catalogue test (tests/lang/tst_catalogue_data.cpp) runs the same checks.
 
 The output is a JSON array with one object per key in catalogue order. Each
@@ -37,7 +38,6 @@ WITHOUT_ENTRY = {
     'x Invalid wallet address',
     'Invalid Referral ID',
     'Passcode added successfully',
-    'Just now',
     'Error updating notification settings',
     'Wallet address',
     'password and confirm password are not matched.',
@@ -191,6 +191,16 @@ def glossary_faults(entries, glossary):
                 for word in LATIN_WORD.findall(text):
                     if word not in latin:
                         faults.append(f'{loc} {key!r}: {text!r} holds the Latin word {word!r}')
+    by_key = {entry['en_us']: entry for entry in entries}
+    for group in glossary['sameMood']:
+        for loc in LOCALES[1:]:
+            mood = re.compile(glossary['moods'][group['mood']][loc])
+            for key in group['keys']:
+                if key not in by_key or loc not in by_key[key]:
+                    faults.append(f'{key!r} of {group["where"]!r} has no {loc} text')
+                elif not mood.search(normalised(by_key[key][loc])):
+                    faults.append(f'{loc} {key!r}: {by_key[key][loc]!r} is not a {group["mood"]} as the other'
+                                  f' texts of {group["where"]!r}')
     return faults
 
 
@@ -251,8 +261,8 @@ def main():
         fail(f'{len(faults)} texts stray from {glossary_path}:\n  ' + '\n  '.join(faults))
 
     seven = sum(1 for e in entries if len(e) == 7)
-    if (len(entries), seven, len(entries) - seven) != (1191, 1101, 90):
-        fail(f'{len(entries)} keys, {seven} with seven locales: expected 1191 and 1101')
+    if (len(entries), seven, len(entries) - seven) != (1197, 1107, 90):
+        fail(f'{len(entries)} keys, {seven} with seven locales: expected 1197 and 1107')
 
     # One entry a line keeps the file reviewable and its diffs small.
     with open(out_path, 'w', encoding='utf-8', newline='\n') as out:

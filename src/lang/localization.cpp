@@ -35,6 +35,32 @@ std::unique_ptr<Catalogue> readClientCatalogue()
     qCCritical(lcI18n) << "the catalogue" << path << "cannot be read:" << error;
     return std::make_unique<Catalogue>(*Catalogue::fromJson("[]"));
 }
+
+// The text between the first two markers of a pattern. A translation that lost
+// a marker gives the English piece instead: a wrong comma reads better than a
+// list run together.
+QString between(const QString &key, const QString &marker)
+{
+    for (const QString &pattern : {Localization::i18n(key), key}) {
+        const qsizetype first = pattern.indexOf(marker);
+        const qsizetype second = first < 0 ? -1 : pattern.indexOf(marker, first + marker.size());
+        if (second >= 0)
+            return pattern.mid(first + marker.size(), second - first - marker.size());
+    }
+    return QString();
+}
+
+// The pattern with its first marker replaced by value; the value is taken as
+// it is, markers in it included.
+QString filledIn(const QString &key, const QString &marker, const QString &value)
+{
+    for (const QString &pattern : {Localization::i18n(key), key}) {
+        const qsizetype at = pattern.indexOf(marker);
+        if (at >= 0)
+            return pattern.left(at) + value + pattern.mid(at + marker.size());
+    }
+    return value;
+}
 } // namespace
 
 Catalogue &Localization::catalogue()
@@ -83,4 +109,23 @@ QSet<Catalogue::Pair> Localization::missingKeys()
 QSet<Catalogue::Pair> Localization::missingTranslations()
 {
     return catalogue().missingTranslations();
+}
+
+QStringList Localization::listSeparators(qsizetype count)
+{
+    const QString marker = QStringLiteral("%s");
+    QStringList separators;
+    for (qsizetype i = 1; i < count; ++i)
+        separators << between(i + 1 < count ? QStringLiteral("%s, %s") : QStringLiteral("%s & %s"), marker);
+    return separators;
+}
+
+QString Localization::endedSentence(const QString &sentence)
+{
+    return filledIn(QStringLiteral("%s."), QStringLiteral("%s"), sentence);
+}
+
+QString Localization::secondsText(qint64 seconds)
+{
+    return filledIn(QStringLiteral("%ds"), QStringLiteral("%d"), QString::number(seconds));
 }

@@ -3,6 +3,7 @@
 #include "lang/catalogue.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The catalogue lookup. Every text the client shows is an English key passed
@@ -16,6 +17,19 @@ public:
     // The catalogue root's locale, as its text form ("en_US", "ur_PK", ...).
     static QString currentLocale();
     static void setCurrentLocale(const QString &locale);
+
+    // Texts the client joins from parts take their punctuation from the
+    // catalogue, so that each language joins them its own way (Arabic and Urdu
+    // have their own comma and full stop, Hindi its danda, every language its
+    // "and"). The catalogue holds each piece as a pattern around "%s" or "%d".
+
+    // The count - 1 pieces that go between the items of a list, in order: the
+    // catalogue's "%s, %s" between items, its "%s & %s" before the last one.
+    static QStringList listSeparators(qsizetype count);
+    // The sentence ended the language's way: the catalogue's "%s.".
+    static QString endedSentence(const QString &sentence);
+    // A number of seconds as a countdown shows it: the catalogue's "%ds".
+    static QString secondsText(qint64 seconds);
 
     // Right-to-left layout is chosen by the locale text alone.
     static bool isRightToLeft(const QString &locale);

@@ -3,7 +3,8 @@ import Korvalent
 
 // The texts the client builds from several catalogue texts, as they read in
 // one language: the sign-up terms line, the password rules, a field error, the
-// receive warning and news ages.
+// receive warning, the quote countdown, news ages and, in Arabic and Urdu,
+// texts that begin with a Latin word.
 Rectangle {
     id: page
     required property var texts
@@ -62,12 +63,23 @@ Rectangle {
         Line { objectName: "fieldError"; text: page.texts.fieldError; color: MyColors.errorRed500 }
         Line { objectName: "emailError"; text: page.texts.emailError; color: MyColors.errorRed500 }
         Line { objectName: "receiveWarning"; text: page.texts.warning }
+        Line { objectName: "quoteCountdown"; text: page.texts.countdown; color: MyColors.alternativeViolet600 }
         Repeater {
             model: page.texts.ages
             delegate: Line {
                 required property string modelData
                 text: modelData
                 color: MyColors.neutralGrey700
+            }
+        }
+        Repeater {
+            model: page.texts.latinLed
+            delegate: DefaultText {
+                required property string modelData
+                width: parent.width
+                text: modelData
+                capitalizeFirst: false
+                textDirection: page.rightToLeft ? Qt.RightToLeft : Qt.LayoutDirectionAuto
             }
         }
     }

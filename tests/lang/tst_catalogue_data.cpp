@@ -1,4 +1,8 @@
 #include "lang/catalogue.h"
+#include "lang/localization.h"
+#include "presentation/common_widgets/text_helper.h"
+#include "presentation/screens/auth/sign_up/password_rules.h"
+#include "presentation/screens/dashboard/receive/receive_view_model.h"
 #include "quick_test_utils.h"
 
 #include <QCoreApplication>
@@ -61,6 +65,13 @@ bool listed(const ordered_json &list, const std::string &key)
     return list.is_array() && std::find(list.begin(), list.end(), key) != list.end();
 }
 
+// The text between the first two markers of a pattern such as "%s, %s".
+QString between(const QString &pattern)
+{
+    const QStringList pieces = pattern.split(QStringLiteral("%s"));
+    return pieces.size() == 3 ? pieces.at(1) : QStringLiteral("<no two markers in %1>").arg(pattern);
+}
+
 bool hasLetterOf(const QString &text, QChar::Script script)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -87,7 +98,7 @@ private slots:
         const QByteArray keys = readFile(QuickTestUtils::dataDir() + QStringLiteral("/catalogue_keys.json"));
         QVERIFY2(!keys.isEmpty(), "tests/data/catalogue_keys.json is missing");
         m_keys = ordered_json::parse(keys.constData(), keys.constData() + keys.size());
-        QCOMPARE(m_keys.size(), size_t(1105));
+        QCOMPARE(m_keys.size(), size_t(1111));
         const QByteArray glossary =
             readFile(QuickTestUtils::dataDir() + QStringLiteral("/../../tools/catalogue_glossary.json"));
         QVERIFY2(!glossary.isEmpty(), "tools/catalogue_glossary.json is missing");
@@ -112,8 +123,8 @@ private slots:
 
     void countsOfKeysAndLocales()
     {
-        QCOMPARE(m_entries.size(), size_t(1191));
-        QCOMPARE(m_byKey.size(), size_t(1191));
+        QCOMPARE(m_entries.size(), size_t(1197));
+        QCOMPARE(m_byKey.size(), size_t(1197));
         size_t seven = 0;
         size_t englishOnly = 0;
         for (const auto &entry : m_entries) {
@@ -129,7 +140,7 @@ private slots:
                 ++englishOnly;
             }
         }
-        QCOMPARE(seven, size_t(1101));
+        QCOMPARE(seven, size_t(1107));
         QCOMPARE(englishOnly, size_t(90));
         // The English-only keys of their own follow the key list.
         for (size_t i = m_keys.size(); i < m_entries.size(); ++i)
@@ -156,9 +167,11 @@ private slots:
     void textsShownWithoutAnEntryHaveNone()
     {
         for (const char *text : {"x Invalid wallet address", "Invalid Referral ID", "Passcode added successfully",
-                                 "Just now", "Error updating notification settings", "Wallet address",
+                                 "Error updating notification settings", "Wallet address",
                                  "password and confirm password are not matched."})
             QVERIFY2(!m_byKey.count(text), text);
+        // The news age of the last minute reads in the user's language as the older ages do.
+        QVERIFY(m_byKey.count("Just now") && m_byKey.at("Just now")->size() == 7);
     }
 
     void sampleEntries_data()
@@ -230,8 +243,14 @@ private slots:
             {"ar_ae", QChar::Script_Arabic}, {"ur_PK", QChar::Script_Arabic}, {"hi_in", QChar::Script_Devanagari},
             {"ru_ru", QChar::Script_Cyrillic}, {"pt_br", QChar::Script_Latin}, {"es_ar", QChar::Script_Latin},
         };
+        static const QRegularExpression markersAndLetters(QStringLiteral("%[sd]|\\p{L}"),
+                                                          QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression marker(QStringLiteral("%[sd]"));
         QStringList faults;
         for (const auto &entry : m_entries) {
+            // A pattern of punctuation around markers ("%s, %s") has no letter in any language.
+            if (!QString(q(entry["en_us"])).remove(marker).contains(markersAndLetters))
+                continue;
             for (const auto &[column, script] : scripts) {
                 if (entry.contains(column) && !hasLetterOf(q(entry[column]), script))
                     faults << QStringLiteral("%1 of %2: %3").arg(q(column), q(entry["en_us"]), q(entry[column]));
@@ -354,7 +373,7 @@ private slots:
         QString error;
         std::optional<Catalogue> catalogue = Catalogue::fromJson(data, &error);
         QVERIFY2(catalogue, qPrintable(error));
-        QCOMPARE(catalogue->size(), qsizetype(1191));
+        QCOMPARE(catalogue->size(), qsizetype(1197));
         for (const auto &entry : m_entries) {
             const QString key = q(entry["en_us"]);
             QStringList stored;
@@ -366,6 +385,178 @@ private slots:
         }
     }
 
+    // The texts one dialog or flow shows together ask in one mood: prompts in
+    // the imperative, titles and buttons in the form each language gives its
+    // commands. The glossary holds each mood's pattern per language and the
+    // groups of texts shown together.
+    void eachDialogAsksInOneMood_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("mood");
+        QTest::addColumn<QStringList>("keys");
+        QVERIFY(m_glossary["sameMood"].size() >= 5);
+        for (const auto &group : m_glossary["sameMood"]) {
+            QStringList keys;
+            for (const auto &key : group["keys"])
+                keys << q(key);
+            QVERIFY2(keys.size() >= 2, qPrintable(q(group["where"])));
+            for (size_t i = 1; i < sevenLocales.size(); ++i) {
+                const std::string row = sevenLocales[i] + " " + group["where"].get<std::string>();
+                QTest::newRow(row.c_str()) << q(sevenLocales[i]) << q(group["mood"]) << keys;
+            }
+        }
+    }
+    void eachDialogAsksInOneMood()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, mood);
+        QFETCH(QStringList, keys);
+        const QRegularExpression form = pattern(q(m_glossary["moods"][mood.toStdString()][locale.toStdString()]));
+        QVERIFY2(form.isValid(), qPrintable(form.pattern()));
+        for (const QString &key : keys) {
+            const auto it = m_byKey.find(key.toStdString());
+            QVERIFY2(it != m_byKey.end(), qPrintable(key));
+            const QString text = q((*it->second)[locale.toStdString()]);
+            QVERIFY2(form.match(normalised(text)).hasMatch(),
+                     qPrintable(QStringLiteral("%1 (%2) is not a %3").arg(text, key, mood)));
+        }
+    }
+
+    // The two moods' patterns tell apart the forms the review found mixed.
+    void moodPatternsTellTheFormsApart_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("mood");
+        QTest::newRow("ru imperative") << "ru_ru" << "Подтвердите новый код доступа" << "prompt";
+        QTest::newRow("ru infinitive") << "ru_ru" << "Подтвердить новый код доступа" << "button";
+        QTest::newRow("pt imperative") << "pt_br" << "Repita o código de acesso" << "prompt";
+        QTest::newRow("pt infinitive") << "pt_br" << "Confirmar novo código de acesso" << "button";
+        QTest::newRow("es voseo imperative") << "es_ar" << "Repetí el código de acceso" << "prompt";
+        QTest::newRow("es infinitive") << "es_ar" << "Crear código de acceso" << "button";
+        QTest::newRow("ar imperative") << "ar_ae" << "أكّد رمز المرور الجديد" << "prompt";
+        QTest::newRow("ar verbal noun") << "ar_ae" << "تأكيد رمز المرور الجديد" << "button";
+        QTest::newRow("ar verbal noun of form IV") << "ar_ae" << "إعادة إدخال رمز المرور" << "button";
+    }
+    void moodPatternsTellTheFormsApart()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QString, mood);
+        for (const char *each : {"prompt", "button"}) {
+            const QRegularExpression form = pattern(q(m_glossary["moods"][each][locale.toStdString()]));
+            QCOMPARE(form.match(normalised(text)).hasMatch(), mood == QLatin1String(each));
+        }
+    }
+
+    // The password rules line, the receive warning and the quote countdown are
+    // joined with the catalogue's own pieces in each language, never with a
+    // Latin comma, "&", full stop or "s".
+    void joinedTextsTakeTheirPiecesFromTheCatalogue_data()
+    {
+        QTest::addColumn<QString>("column");
+        for (const std::string &column : sevenLocales)
+            QTest::newRow(column.c_str()) << q(column);
+    }
+    void joinedTextsTakeTheirPiecesFromTheCatalogue()
+    {
+        QFETCH(QString, column);
+        Localization::setCurrentLocale(localeOfColumn.at(column.toStdString()));
+        auto text = [&](const char *key) { return q((*m_byKey.at(key))[column.toStdString()]); };
+        const QString comma = between(text("%s, %s"));
+        const QString last = between(text("%s & %s"));
+
+        PasswordForm form;
+        const QString rules = form.rulesText();
+        QCOMPARE(rules, text("Password should have at least") + QStringLiteral(" 8 ") + text("characters") + comma
+                            + QStringLiteral("1 ") + text("special character") + comma + QStringLiteral("1 ")
+                            + text("number") + last + QStringLiteral("1 ") + text("capital letter"));
+        CurrencyModel btc;
+        btc.coin = QStringLiteral("btc");
+        btc.type = QStringLiteral("coin");
+        const QString warning = ReceiveState::warningTextFor(btc);
+        QCOMPARE(warning, text("%s.").replace(QStringLiteral("%s"), text("Only send") + QStringLiteral(" btc ")
+                                                                        + text("to this address or you will lose your funds")));
+        const QString seconds = Localization::secondsText(9);
+        QCOMPARE(seconds, text("%ds").replace(QStringLiteral("%d"), QStringLiteral("9")));
+
+        if (column == QLatin1String("en_us")) {
+            QCOMPARE(rules, QStringLiteral("Password should have at least 8 characters, 1 special character, 1 number "
+                                           "& 1 capital letter"));
+            QVERIFY(warning.endsWith(QStringLiteral("lose your funds.")));
+            QCOMPARE(seconds, QStringLiteral("9s"));
+        } else {
+            QVERIFY2(!rules.contains(u'&'), qPrintable(rules));
+            QVERIFY2(!seconds.contains(u's') || column == QLatin1String("pt_br") || column == QLatin1String("es_ar"),
+                     qPrintable(seconds));
+        }
+        if (column == QLatin1String("ar_ae") || column == QLatin1String("ur_PK"))
+            QVERIFY2(!rules.contains(u','), qPrintable(rules));
+        if (column == QLatin1String("hi_in"))
+            QVERIFY(warning.endsWith(u'।'));
+        if (column == QLatin1String("ur_PK"))
+            QVERIFY(warning.endsWith(u'۔'));
+        Localization::setCurrentLocale(QStringLiteral("en_US"));
+    }
+
+    // The code holds no piece of its own: whatever the catalogue gives is what
+    // joins, and a translation that lost its marker gives the English piece.
+    void joiningPiecesComeFromTheCatalogueAlone()
+    {
+        QString error;
+        auto fixture = Catalogue::fromJson("[{\"en_us\":\"%s, %s\",\"ru_ru\":\"%s ; %s\"},"
+                                           "{\"en_us\":\"%s & %s\",\"ru_ru\":\"%s + %s\"},"
+                                           "{\"en_us\":\"%s.\",\"ru_ru\":\"<%s>\"},"
+                                           "{\"en_us\":\"%ds\",\"ru_ru\":\"%d sec\"}]",
+                                           &error);
+        QVERIFY2(fixture, qPrintable(error));
+        Localization::replaceCatalogueForTesting(std::make_unique<Catalogue>(std::move(*fixture)));
+        Localization::setCurrentLocale(QStringLiteral("ru_RU"));
+        QCOMPARE(Localization::listSeparators(4), (QStringList{" ; ", " ; ", " + "}));
+        QCOMPARE(Localization::listSeparators(2), QStringList{" + "});
+        QCOMPARE(Localization::listSeparators(1), QStringList{});
+        // A marker inside the joined text is data, not a place to fill.
+        QCOMPARE(Localization::endedSentence(QStringLiteral("a %s b")), QStringLiteral("<a %s b>"));
+        QCOMPARE(Localization::secondsText(7), QStringLiteral("7 sec"));
+
+        auto broken = Catalogue::fromJson("[{\"en_us\":\"%s, %s\",\"ru_ru\":\"%s\"},"
+                                          "{\"en_us\":\"%s.\",\"ru_ru\":\".\"},"
+                                          "{\"en_us\":\"%ds\",\"ru_ru\":\"сек\"}]",
+                                          &error);
+        QVERIFY2(broken, qPrintable(error));
+        Localization::replaceCatalogueForTesting(std::make_unique<Catalogue>(std::move(*broken)));
+        QCOMPARE(Localization::listSeparators(3), (QStringList{", ", " & "}));
+        QCOMPARE(Localization::endedSentence(QStringLiteral("x")), QStringLiteral("x."));
+        QCOMPARE(Localization::secondsText(3), QStringLiteral("3s"));
+
+        Localization::replaceCatalogueForTesting(nullptr);
+        Localization::setCurrentLocale(QStringLiteral("en_US"));
+    }
+
+    // Arabic and Urdu texts that begin with a Latin word (a code, a name, "2FA")
+    // still read right to left once the shared text control leads them with
+    // the paragraph's direction; without it the Latin word would set the
+    // paragraph left to right.
+    void latinLedRightToLeftTextsReadRightToLeft()
+    {
+        // The joining pieces are never shown alone.
+        const std::set<std::string> pieces = {"%s, %s", "%s & %s", "%s.", "%ds"};
+        QStringList found;
+        for (const auto &entry : m_entries) {
+            for (const char *column : {"ar_ae", "ur_PK"}) {
+                if (!entry.contains(column) || pieces.count(entry["en_us"].get<std::string>()))
+                    continue;
+                const QString text = q(entry[column]);
+                if (text.isRightToLeft())
+                    continue;
+                found << QStringLiteral("%1 %2").arg(QLatin1String(column), text);
+                QVERIFY2(TextHelper::displayText(text, false, Qt::RightToLeft).isRightToLeft(), qPrintable(text));
+            }
+        }
+        QCOMPARE(found.filter(QRegularExpression(QStringLiteral("^ar_ae "))).size(), 4);
+        QCOMPARE(found.filter(QRegularExpression(QStringLiteral("^ur_PK "))).size(), 56);
+    }
+
 private:
     ordered_json m_entries;
     ordered_json m_keys;
@@ -373,5 +564,6 @@ private:
     std::map<std::string, const ordered_json *> m_byKey;
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueData)
+// The password form needs the design scale, which needs a GUI application.
+QTEST_MAIN(TestCatalogueData)
 #include "tst_catalogue_data.moc"

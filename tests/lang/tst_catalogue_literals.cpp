@@ -63,7 +63,6 @@ const QStringList shownWithoutAnEntry = {
     QStringLiteral("x Invalid wallet address"),
     QStringLiteral("Invalid Referral ID"),
     QStringLiteral("Passcode added successfully"),
-    QStringLiteral("Just now"),
     QStringLiteral("Error updating notification settings"),
     QStringLiteral("Wallet address"),
     QStringLiteral("password and confirm password are not matched."),

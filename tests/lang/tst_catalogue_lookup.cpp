@@ -69,10 +69,13 @@ private slots:
         QTest::newRow("Upload in Arabic") << "ar_AE" << "Upload" << "Upload" << none << PairList{{"ar_ae", "Upload"}};
         QTest::newRow("Upload in Urdu") << "ur_PK" << "Upload" << "Upload" << none << PairList{{"ur_pk", "Upload"}};
         QTest::newRow("Buy is English alone") << "es_AR" << "Buy" << "Buy" << none << PairList{{"es_ar", "Buy"}};
-        QTest::newRow("Just now has no entry")
-            << "ru_RU" << "Just now" << "Just now" << PairList{{"en_us", "Just now"}} << none;
-        QTest::newRow("Just now in English too")
-            << "en_US" << "Just now" << "Just now" << PairList{{"en_us", "Just now"}} << none;
+        QTest::newRow("Invalid Referral ID has no entry")
+            << "ru_RU" << "Invalid Referral ID" << "Invalid Referral ID" << PairList{{"en_us", "Invalid Referral ID"}}
+            << none;
+        QTest::newRow("Invalid Referral ID in English too")
+            << "en_US" << "Invalid Referral ID" << "Invalid Referral ID" << PairList{{"en_us", "Invalid Referral ID"}}
+            << none;
+        QTest::newRow("Just now has its entry") << "ru_RU" << "Just now" << "Только что" << none << none;
         QTest::newRow("French of France gets English")
             << "fr_FR" << "Dashboard" << "Dashboard" << none << PairList{{"fr_fr", "Dashboard"}};
         QTest::newRow("Spanish of Mexico gets Argentine Spanish")
@@ -109,7 +112,7 @@ private slots:
     void englishAndOtherLanguagesGiveEveryKeyItself()
     {
         const QStringList keys = Localization::catalogue().keys();
-        QCOMPARE(keys.size(), 1191);
+        QCOMPARE(keys.size(), 1197);
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
         QVERIFY(Localization::missingKeys().isEmpty());
@@ -119,7 +122,7 @@ private slots:
         Localization::setCurrentLocale(QStringLiteral("fr_FR"));
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
-        QCOMPARE(Localization::missingTranslations().size(), 1191);
+        QCOMPARE(Localization::missingTranslations().size(), 1197);
         QVERIFY(Localization::missingKeys().isEmpty());
     }
 
@@ -129,8 +132,8 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(Localization::i18n(QStringLiteral("Dashboard")), QStringLiteral("ڈیش بورڈ"));
         for (int i = 0; i < 2; ++i)
-            Localization::i18n(QStringLiteral("Just now"));
-        QCOMPARE(Localization::missingTranslations().size(), 1);
+            Localization::i18n(QStringLiteral("Invalid Referral ID"));
+        QCOMPARE(Localization::missingTranslations().size(), 1197);
         QCOMPARE(Localization::missingKeys().size(), 1);
         QCOMPARE(g_reports.size(), 2);
         Localization::setCurrentLocale(QStringLiteral("ar_AE"));

@@ -2,6 +2,7 @@
 #include "presentation/common_widgets/control_rules.h"
 #include "presentation/common_widgets/text_helper.h"
 #include "presentation/screens/auth/sign_up/password_rules.h"
+#include "presentation/screens/dashboard/receive/receive_view_model.h"
 #include "quick_test_utils.h"
 #include "responsive.h"
 #include "utilities/format_utils.h"
@@ -56,22 +57,22 @@ private slots:
             << "Password should have at least 8 characters, 1 special character, 1 number & 1 capital letter"
             << "Please enter a valid Email address";
         QTest::newRow("ar_AE") << "ar_AE" << "قرأت ووافقت على سياسة الخصوصية وكذلك شروط الخدمة"
-            << "يجب أن تتضمن كلمة المرور ما لا يقل عن 8 أحرف, 1 رمز خاص, 1 رقم & 1 حرف لاتيني كبير"
+            << "يجب أن تتضمن كلمة المرور ما لا يقل عن 8 أحرف، 1 رمز خاص، 1 رقم و1 حرف لاتيني كبير"
             << "يرجى إدخال قيمة صحيحة في حقل عنوان البريد الإلكتروني";
         QTest::newRow("hi_IN") << "hi_IN" << "मैंने इन्हें पढ़कर स्वीकार कर लिया है: गोपनीयता नीति और सेवा की शर्तें"
-            << "पासवर्ड में कम से कम ये होने चाहिए: 8 अक्षर, 1 विशेष चिह्न, 1 अंक & 1 अंग्रेज़ी बड़ा अक्षर"
+            << "पासवर्ड में कम से कम ये होने चाहिए: 8 अक्षर, 1 विशेष चिह्न, 1 अंक और 1 अंग्रेज़ी बड़ा अक्षर"
             << "कृपया मान्य जानकारी दर्ज करें: ईमेल पता";
         QTest::newRow("ur_PK") << "ur_PK" << "میں نے انہیں پڑھ کر قبول کر لیا ہے: پرائیویسی پالیسی اور سروس کی شرائط"
-            << "پاس ورڈ میں کم از کم یہ ہونا ضروری ہے: 8 حروف, 1 خصوصی علامت, 1 ہندسہ & 1 انگریزی کا بڑا حرف"
+            << "پاس ورڈ میں کم از کم یہ ہونا ضروری ہے: 8 حروف، 1 خصوصی علامت، 1 ہندسہ اور 1 انگریزی کا بڑا حرف"
             << "براہ کرم اس خانے میں درست معلومات درج کریں: ای میل ایڈریس";
         QTest::newRow("pt_BR") << "pt_BR" << "Li e aceito os documentos: Política de privacidade e Termos de serviço"
-            << "A senha deve ter pelo menos 8 caracteres, 1 caractere especial, 1 número & 1 letra maiúscula"
+            << "A senha deve ter pelo menos 8 caracteres, 1 caractere especial, 1 número e 1 letra maiúscula"
             << "Digite um valor válido no campo Endereço de e-mail";
         QTest::newRow("es_AR") << "es_AR" << "Leí y acepto los documentos: Política de privacidad y Términos del servicio"
-            << "La contraseña debe tener al menos 8 caracteres, 1 carácter especial, 1 número & 1 mayúscula"
+            << "La contraseña debe tener al menos 8 caracteres, 1 carácter especial, 1 número y 1 mayúscula"
             << "Ingresá un valor válido en el campo Correo electrónico";
-        QTest::newRow("ru_RU") << "ru_RU" << "Мной прочитаны и приняты: Политика конфиденциальности и Условия обслуживания"
-            << "Пароль должен содержать как минимум 8 символов, 1 спецсимвол, 1 цифру & 1 заглавную букву"
+        QTest::newRow("ru_RU") << "ru_RU" << "Я прочитал(а) и принимаю: Политика конфиденциальности и Условия обслуживания"
+            << "Пароль должен содержать как минимум 8 символов, 1 спецсимвол, 1 цифру и 1 заглавную букву"
             << "Введите корректное значение в поле Адрес электронной почты";
     }
     void joinedTextsReadAsOneSentence()
@@ -99,9 +100,24 @@ private slots:
         texts[QStringLiteral("signUp")] = signUpParts;
         texts[QStringLiteral("fieldError")] = error;
         texts[QStringLiteral("emailError")] = t("Invalid Email Address");
-        texts[QStringLiteral("warning")] = t("Only send") + QStringLiteral(" btc ")
-            + t("to this address or you will lose your funds") + QLatin1Char('.');
-        texts[QStringLiteral("ages")] = ages();
+        CurrencyModel btc;
+        btc.coin = QStringLiteral("btc");
+        btc.type = QStringLiteral("coin");
+        texts[QStringLiteral("warning")] = ReceiveState::warningTextFor(btc);
+        texts[QStringLiteral("countdown")] = t("Quote will expire in") + QLatin1Char(' ') + Localization::secondsText(9);
+        texts[QStringLiteral("ages")] = QStringList{t("Just now")} + ages();
+        // A few texts of this language that begin with a Latin word, as the
+        // shared text control shows them in the language's direction.
+        const QStringList pieces = {QStringLiteral("%s, %s"), QStringLiteral("%s & %s"), QStringLiteral("%s."),
+                                    QStringLiteral("%ds")};
+        QStringList latinLed;
+        for (const QString &key : Localization::catalogue().keys()) {
+            const QString shown = Localization::i18n(key);
+            if (Localization::isRightToLeft(locale) && shown != key && !pieces.contains(key) && !shown.isRightToLeft()
+                && !shown.contains(u'\n') && latinLed.size() < 6)
+                latinLed << shown;
+        }
+        texts[QStringLiteral("latinLed")] = latinLed;
 
         QQuickView view;
         view.engine()->addImportPath(QStringLiteral("qrc:/"));

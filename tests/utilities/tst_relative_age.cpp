@@ -81,22 +81,24 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("en") << "en_US" << "2 hours ago";
-        QTest::newRow("ar") << "ar_AE" << "منذ ساعتين";
-        QTest::newRow("ru") << "ru_RU" << "2 часа назад";
-        QTest::newRow("es") << "es_AR" << "hace 2 horas";
+        QTest::addColumn<QString>("justNow");
+        QTest::newRow("en") << "en_US" << "2 hours ago" << "Just now";
+        QTest::newRow("ar") << "ar_AE" << "منذ ساعتين" << "الآن";
+        QTest::newRow("ru") << "ru_RU" << "2 часа назад" << "Только что";
+        QTest::newRow("es") << "es_AR" << "hace 2 horas" << "Recién";
     }
     void newsAgesUseTheCurrentLocale()
     {
         QFETCH(QString, locale);
         QFETCH(QString, expected);
+        QFETCH(QString, justNow);
         Localization::setCurrentLocale(locale);
         const QDateTime now(QDate(2024, 3, 5), QTime(16, 31), Qt::UTC);
         bool ok = false;
         QCOMPARE(Utils::getNewsDifferenceDate(QStringLiteral("Tue, 5 Mar 2024 14:30:00 +0000"), now, &ok), expected);
         QVERIFY(ok);
-        // Under a minute stays the one text every locale shows.
-        QCOMPARE(Utils::getNewsDifferenceDate(QStringLiteral("Tue, 5 Mar 2024 16:30:30 +0000"), now), QStringLiteral("Just now"));
+        // Under a minute reads in the locale's language too.
+        QCOMPARE(Utils::getNewsDifferenceDate(QStringLiteral("Tue, 5 Mar 2024 16:30:30 +0000"), now), justNow);
     }
 };
 

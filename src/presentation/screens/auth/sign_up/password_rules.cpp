@@ -106,9 +106,11 @@ PasswordForm::PasswordForm(QObject *parent)
 }
 
 namespace {
-// The parts after the sentence's lead, in reading order, each with the slot of
-// the rule it names; the "&" names none. The numerals, the commas and "&" are
-// the same in every language.
+// The pieces after the sentence's lead, in reading order, each with the slot
+// of the rule it names, or -1 for the joining words ("&" in English). The
+// separators come from the catalogue; a comma that ends a separator's first
+// word stays with the rule before it, so it is struck through and coloured
+// with that rule. The numerals are the same in every language.
 struct SentencePart {
     int slot;
     QString text;
@@ -116,11 +118,25 @@ struct SentencePart {
 
 QList<SentencePart> sentenceParts()
 {
-    return {{0, QStringLiteral("8 ") + Localization::i18n(QStringLiteral("characters")) + QLatin1Char(',')},
-            {1, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("special character")) + QLatin1Char(',')},
-            {3, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("number"))},
-            {-1, QStringLiteral("&")},
-            {2, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("capital letter"))}};
+    const QList<SentencePart> rules = {
+        {0, QStringLiteral("8 ") + Localization::i18n(QStringLiteral("characters"))},
+        {1, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("special character"))},
+        {3, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("number"))},
+        {2, QStringLiteral("1 ") + Localization::i18n(QStringLiteral("capital letter"))}};
+    const QStringList separators = Localization::listSeparators(rules.size());
+    QList<SentencePart> parts;
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        SentencePart rule = rules.at(i);
+        const QString separator = i < separators.size() ? separators.at(i) : QString();
+        qsizetype attached = 0;
+        while (attached < separator.size() && !separator.at(attached).isSpace())
+            ++attached;
+        rule.text += separator.left(attached);
+        parts.append(rule);
+        if (attached < separator.size())
+            parts.append({-1, separator.mid(attached)});
+    }
+    return parts;
 }
 
 QString sentenceLead()
@@ -136,27 +152,36 @@ QString PasswordForm::rulesSentence() const
     const TextStyle semiBold = AppStyles::paragraph03SemiBold();
     const QColor fallback = Colors::neutralGrey900;
     QString html = QStringLiteral("<span style=\"white-space:pre-wrap;\">")
-        + TextHelper::spanFor(sentenceLead(), AppStyles::paragraph03().copyWith(Colors::neutralGrey700), fallback);
+        + TextHelper::spanFor(sentenceLead(), AppStyles::paragraph03().copyWith(Colors::neutralGrey700), fallback)
+        + QLatin1Char(' ');
     for (const SentencePart &part : sentenceParts()) {
         if (part.slot < 0) {
-            html += QLatin1Char(' ') + TextHelper::spanFor(part.text, semiBold, fallback);
+            // The blanks around a joining word stay outside its span, as the
+            // blanks between the rules do.
+            const QString word = part.text.trimmed();
+            if (word.isEmpty()) {
+                html += part.text;
+                continue;
+            }
+            const qsizetype lead = part.text.indexOf(word);
+            html += part.text.left(lead) + TextHelper::spanFor(word, semiBold, fallback)
+                + part.text.mid(lead + word.size());
             continue;
         }
         const Look look =
             PasswordRules::lookOf(part.slot, part.slot < states.size() ? states.at(part.slot) : std::nullopt);
         const QColor colour = look == Look::Error ? Colors::errorRed500 : Colors::alternativeViolet900;
         const QString span = TextHelper::spanFor(part.text, semiBold.copyWith(colour), fallback);
-        html += QLatin1Char(' ')
-            + (look == Look::Struck ? QStringLiteral("<s>") + span + QStringLiteral("</s>") : span);
+        html += look == Look::Struck ? QStringLiteral("<s>") + span + QStringLiteral("</s>") : span;
     }
     return html + QStringLiteral("</span>");
 }
 
 QString PasswordForm::rulesText() const
 {
-    QString text = sentenceLead();
+    QString text = sentenceLead() + QLatin1Char(' ');
     for (const SentencePart &part : sentenceParts())
-        text += QLatin1Char(' ') + part.text;
+        text += part.text;
     return text;
 }
 

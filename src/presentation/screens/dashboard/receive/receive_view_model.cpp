@@ -95,7 +95,8 @@ QString ReceiveState::warningTextFor(const CurrencyModel &currency)
     QString text = Localization::i18n(QStringLiteral("Only send")) + QLatin1Char(' ') + currency.coin + QLatin1Char(' ');
     if (currency.type == QLatin1String("token"))
         text += QLatin1Char('(') + currency.networkId + QStringLiteral(") ");
-    return text + Localization::i18n(QStringLiteral("to this address or you will lose your funds")) + QLatin1Char('.');
+    return Localization::endedSentence(text
+                                       + Localization::i18n(QStringLiteral("to this address or you will lose your funds")));
 }
 
 bool ReceiveState::showsTabsFor(const std::optional<QString> &walletType)

@@ -1057,7 +1057,7 @@ QString SendViewModel::countdownText() const
     const qint64 left = *m_quoteExpiry.data() - now();
     if (left <= 0)
         return QStringLiteral("0");
-    return QString::number(left / 1000) + QLatin1Char('s');
+    return Localization::secondsText(left / 1000);
 }
 
 QString SendViewModel::coinCode() const
