@@ -19,9 +19,11 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcApi, "korvalent.api")
 
@@ -47,8 +49,33 @@ struct ApiClient::PendingRequest : QObject {
     Decoder decoder;
     std::unique_ptr<QNetworkCookieJar> jar;
     QNetworkReply *reply = nullptr;
+    // The answer's body so far.
+    QByteArray body;
     bool tooLarge = false;
     bool timedOut = false;
+
+    // Moves what has arrived from the reply into `body`. Taking the body as it comes,
+    // one network buffer at a time, keeps the UI thread from copying the whole answer
+    // in one go once it is in (most of a second for an answer near the size cap).
+    void takeArrived()
+    {
+        if (!reply)
+            return;
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        const qsizetype old = body.size();
+        if (old + available > kMaxAnswerBytes) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
+        if (body.capacity() < old + available)
+            body.reserve(qsizetype(std::min<qint64>(kMaxAnswerBytes, std::max<qint64>(old + available, 2 * body.capacity()))));
+        body.resize(old + available);
+        const qint64 got = reply->read(body.data() + old, available);
+        body.resize(old + std::max<qint64>(got, 0));
+    }
 };
 
 namespace {
@@ -56,12 +83,19 @@ namespace {
 std::atomic<int> g_backgroundDecodes{0};
 
 // Qt sends a request again by itself when its connection closes before the answer
-// (it takes that for a stale kept-alive connection). A transfer must never go out
-// twice: its body can be read once, so such a resend fails and the request reports
-// no answer, which the user sees as a connection failure.
+// (it takes that for a stale kept-alive connection). A request that changes
+// something on the backend must never go out twice (a second sign-in, a second
+// account closure, a second transfer): its body can be read once, so such a resend
+// fails and the request reports no answer, which the user sees as a connection
+// failure. Reads may be repeated by the transport.
 bool mustNotRepeat(const QString &operation)
 {
-    return operation == QLatin1String("sendCoins");
+    static const QStringList changing = {
+        QStringLiteral("staticLoginUser"),  QStringLiteral("staticCreateUser"), QStringLiteral("staticResetPassword"),
+        QStringLiteral("staticUpdateUser"), QStringLiteral("logout"),           QStringLiteral("deleteMyAccount"),
+        QStringLiteral("recoverMyAccount"), QStringLiteral("sendCoins"),
+    };
+    return changing.contains(operation);
 }
 
 class OneShotBody : public QIODevice {
@@ -296,6 +330,13 @@ void ApiClient::send(PendingRequest *request)
         reply = m_network->post(r, request->payload);
     }
     request->reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, request, [request, reply] {
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > 0 && announced <= kMaxAnswerBytes && request->body.capacity() < announced)
+            request->body.reserve(qsizetype(announced));
+    });
+    connect(reply, &QIODevice::readyRead, request, [request] { request->takeArrived(); });
     connect(reply, &QNetworkReply::downloadProgress, request, [request, reply](qint64 received, qint64 total) {
         if (received > kMaxAnswerBytes || total > kMaxAnswerBytes) {
             request->tooLarge = true;
@@ -313,6 +354,7 @@ void ApiClient::send(PendingRequest *request)
 
 void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
 {
+    request->takeArrived();
     request->reply = nullptr;
     reply->disconnect(request);
     reply->deleteLater();
@@ -339,7 +381,7 @@ void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
             Utils::setCookie(QString::fromUtf8(kept.last().value()));
     }
 
-    QByteArray bytes = reply->readAll();
+    QByteArray bytes = std::exchange(request->body, {});
     Decoder decoder = success ? request->decoder : Decoder();
     if (bytes.size() < kOffThreadBytes) {
         Decoded decoded = decode(bytes, decoder);
