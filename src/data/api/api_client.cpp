@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcApi, "korvalent.api")
@@ -53,28 +54,33 @@ struct ApiClient::PendingRequest : QObject {
     QByteArray body;
     bool tooLarge = false;
     bool timedOut = false;
+    bool replyFinished = false;
+    bool drainQueued = false;
 
-    // Moves what has arrived from the reply into `body`. Taking the body as it comes,
-    // one network buffer at a time, keeps the UI thread from copying the whole answer
-    // in one go once it is in (most of a second for an answer near the size cap).
-    void takeArrived()
+    // Moves at most one chunk of what has arrived from the reply into `body`; true
+    // when more is waiting. Taking the body as it comes, a chunk per turn of the
+    // event loop, keeps the UI thread from copying the whole answer in one go
+    // (most of a second for an answer near the size cap): the network thread
+    // piles up tens of megabytes whenever the UI thread is busy.
+    bool takeChunk()
     {
         if (!reply)
-            return;
-        const qint64 available = reply->bytesAvailable();
+            return false;
+        const qint64 available = std::min(reply->bytesAvailable(), kReadChunkBytes);
         if (available <= 0)
-            return;
+            return false;
         const qsizetype old = body.size();
         if (old + available > kMaxAnswerBytes) {
             tooLarge = true;
             reply->abort();
-            return;
+            return false;
         }
         if (body.capacity() < old + available)
             body.reserve(qsizetype(std::min<qint64>(kMaxAnswerBytes, std::max<qint64>(old + available, 2 * body.capacity()))));
         body.resize(old + available);
         const qint64 got = reply->read(body.data() + old, available);
         body.resize(old + std::max<qint64>(got, 0));
+        return got > 0 && reply->bytesAvailable() > 0;
     }
 };
 
@@ -138,12 +144,15 @@ Json bodyStatus(const Json &body)
     return it == body.end() ? Json() : *it;
 }
 
-QString bodyMessage(const Json &body)
+// The body's "msg" as the backend wrote it (UTF-8); empty when it is no text.
+// Read in place: a message of megabytes turned into a QString would hold the UI
+// thread for a good part of a second just to be compared.
+std::string_view bodyMessage(const Json &body)
 {
     if (!body.is_object())
         return {};
     auto it = body.find("msg");
-    return it == body.end() ? QString() : JsonValue::text(*it).value_or(QString());
+    return it == body.end() || !it->is_string() ? std::string_view() : std::string_view(it->get_ref<const std::string &>());
 }
 
 // Header values come from the store and the build; a line break in one would
@@ -336,25 +345,44 @@ void ApiClient::send(PendingRequest *request)
         if (known && announced > 0 && announced <= kMaxAnswerBytes && request->body.capacity() < announced)
             request->body.reserve(qsizetype(announced));
     });
-    connect(reply, &QIODevice::readyRead, request, [request] { request->takeArrived(); });
+    connect(reply, &QIODevice::readyRead, request, [this, request] { drain(request); });
     connect(reply, &QNetworkReply::downloadProgress, request, [request, reply](qint64 received, qint64 total) {
         if (received > kMaxAnswerBytes || total > kMaxAnswerBytes) {
             request->tooLarge = true;
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, request, [this, request, reply] { finish(request, reply); });
+    connect(reply, &QNetworkReply::finished, request, [this, request] {
+        request->replyFinished = true;
+        drain(request);
+    });
     QTimer::singleShot(m_config.transferTimeoutMs, request, [request, reply] {
-        if (request->reply == reply) {
+        if (request->reply == reply && !request->replyFinished) {
             request->timedOut = true;
             reply->abort();
         }
     });
 }
 
+void ApiClient::drain(PendingRequest *request)
+{
+    if (request->takeChunk()) {
+        if (!request->drainQueued) {
+            request->drainQueued = true;
+            QTimer::singleShot(0, request, [this, request] {
+                request->drainQueued = false;
+                drain(request);
+            });
+        }
+        return;
+    }
+    // Aborting for size ends the reply at once, and finish() may have run already.
+    if (request->replyFinished && request->reply && !request->drainQueued)
+        finish(request, request->reply);
+}
+
 void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
 {
-    request->takeArrived();
     request->reply = nullptr;
     reply->disconnect(request);
     reply->deleteLater();
@@ -433,7 +461,7 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
     const Json &body = decoded.body;
     if (code >= 200 && code <= 299) {
         if (code == 200 && isNumberZero(bodyStatus(body))
-            && bodyMessage(body) == QLatin1String("session timeout")) {
+            && bodyMessage(body) == "session timeout") {
             qCInfo(lcApi) << "the backend reports an expired session";
             SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
             getCredentials();
@@ -443,9 +471,10 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
     }
 
     if (body.is_object()) {
-        const QString msg = bodyMessage(body);
+        const std::string_view msg = bodyMessage(body);
         if (code <= 400 && isNumberZero(bodyStatus(body))
-            && (msg.contains(QLatin1String("Login is required")) || msg.contains(QLatin1String("session timeout")))) {
+            && (msg.find("Login is required") != std::string_view::npos
+                || msg.find("session timeout") != std::string_view::npos)) {
             qCInfo(lcApi) << "the backend requires a new sign-in";
             SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
             appRouter()->replace(AppRouter::SplashRoute);
