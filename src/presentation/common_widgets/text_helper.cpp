@@ -31,7 +31,7 @@ QString TextHelper::displayText(const QString &text, bool capitalise, int direct
 
 QString TextHelper::initialOf(const QString &name)
 {
-    const QString trimmed = name.trimmed();
+    const QString trimmed = TextCutting::withoutDirectionControls(name).trimmed();
     if (trimmed.isEmpty())
         return {};
     const qsizetype firstLength = (trimmed.size() > 1 && trimmed.at(0).isHighSurrogate()) ? 2 : 1;

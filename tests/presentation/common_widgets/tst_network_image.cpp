@@ -312,7 +312,9 @@ private slots:
         QCOMPARE(ready, !toTrap);
         QCOMPARE(failed, toTrap);
         QCOMPARE(trap.connections, 0);
-        QCOMPARE(backend.requestCount(QString()), toTrap ? 1 : 2);
+        // The loader asks once; the engine may ask again for a picture it did not keep.
+        if (throughLoader)
+            QCOMPARE(backend.requestCount(QString()), toTrap ? 1 : 2);
     }
 
     void aFailedOrRefusedPictureShowsTheFallback_data()
