@@ -12,7 +12,11 @@
 #include <QNetworkRequest>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcImages, "korvalent.images")
 
@@ -64,7 +68,13 @@ protected:
     {
         if (!NetworkImages::isAllowed(request.url()))
             return new RefusedReply(request, op, this);
-        return QNetworkAccessManager::createRequest(op, request, data);
+        // The engine may ask for a policy of its own; every redirect is checked here.
+        QNetworkRequest checkedRequest(request);
+        checkedRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::UserVerifiedRedirectPolicy);
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, checkedRequest, data);
+        NetworkImages::checkRedirects(reply);
+        return reply;
     }
 };
 
@@ -105,9 +115,25 @@ QUrl providerUrl(const QUrl &source)
     return QUrl(QStringLiteral("image://") + kProviderId + QLatin1Char('/') + encodeId(source));
 }
 
+void checkRedirects(QNetworkReply *reply)
+{
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
+        // A redirect from an allowed address may lead anywhere: to plain http on
+        // another host, to a file. It is followed only where a first address could go.
+        if (isAllowed(reply->url().resolved(target))) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        qCInfo(lcImages) << "a picture's redirect was refused";
+        reply->abort();
+    });
+}
+
 QNetworkAccessManager *Factory::create(QObject *parent)
 {
-    return new RefusingManager(parent);
+    auto *manager = new RefusingManager(parent);
+    manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    return manager;
 }
 
 void install(QQmlEngine &engine)
@@ -126,7 +152,7 @@ NetworkImageLoader::NetworkImageLoader(QObject *parent)
 {
     m_cache->setCacheDirectory(NetworkImages::cacheDirectory());
     m_cache->setMaximumCacheSize(kDiskCacheBytes);
-    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     m_manager->setTransferTimeout(kTransferTimeoutMs);
 }
 
@@ -136,26 +162,84 @@ NetworkImageLoader *NetworkImageLoader::instance()
     return loader;
 }
 
-bool NetworkImageLoader::decodes(const QByteArray &data)
+namespace {
+
+QMutex g_observerMutex;
+std::function<void()> g_decodeObserver;
+
+void noteDecode()
 {
+    QMutexLocker lock(&g_observerMutex);
+    if (g_decodeObserver)
+        g_decodeObserver();
+}
+
+bool withinBounds(const QSize &size)
+{
+    return size.isValid() && !size.isEmpty() && size.width() <= NetworkImageLoader::maxSide
+        && size.height() <= NetworkImageLoader::maxSide
+        && qint64(size.width()) * size.height() * 4 <= NetworkImageLoader::maxDecodedBytes;
+}
+
+} // namespace
+
+void NetworkImageLoader::setDecodeObserver(std::function<void()> observer)
+{
+    QMutexLocker lock(&g_observerMutex);
+    g_decodeObserver = std::move(observer);
+}
+
+bool NetworkImageLoader::acceptable(const QByteArray &data)
+{
+    if (data.isEmpty() || data.size() > maxBytes)
+        return false;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
     // A picture that claims to be huge is refused before anything is decoded.
-    if (!reader.canRead() || !size.isValid() || size.width() > maxSide || size.height() > maxSide)
+    if (!reader.canRead() || !withinBounds(size))
         return false;
+    noteDecode();
+    // A small rendering shows that the data decodes (JPEG decodes straight to it).
+    reader.setScaledSize(decodedSize(size, QSize(64, 64)));
     return !reader.read().isNull();
 }
 
-bool NetworkImageLoader::keep(const QUrl &url, const QByteArray &data)
+QSize NetworkImageLoader::decodedSize(const QSize &natural, const QSize &requested)
 {
-    if (data.isEmpty() || data.size() > maxBytes || !decodes(data))
-        return false;
+    if (!natural.isValid() || natural.isEmpty())
+        return natural;
+    const bool width = requested.width() > 0;
+    const bool height = requested.height() > 0;
+    QSize target = natural;
+    if (width && height) {
+        target = natural.scaled(requested, Qt::KeepAspectRatio);
+    } else if (width) {
+        target = QSize(requested.width(),
+                       int(std::max<qint64>(1, qRound64(double(natural.height()) * requested.width() / natural.width()))));
+    } else if (height) {
+        target = QSize(int(std::max<qint64>(1, qRound64(double(natural.width()) * requested.height() / natural.height()))),
+                       requested.height());
+    }
+    // The view scales a smaller picture up itself; decoding it larger only costs memory.
+    if (target.width() > natural.width() || target.height() > natural.height())
+        target = natural;
+    const double pixels = double(target.width()) * target.height();
+    const double most = double(maxDecodedBytes) / 4;
+    if (pixels > most) {
+        const double f = std::sqrt(most / pixels);
+        target = QSize(std::max(1, int(target.width() * f)), std::max(1, int(target.height() * f)));
+    }
+    return target.expandedTo(QSize(1, 1));
+}
+
+void NetworkImageLoader::keep(const QUrl &url, const QByteArray &data)
+{
     QMutexLocker lock(&m_mutex);
     if (m_held.contains(url))
-        return true;
+        return;
     m_held.insert(url, data);
     m_order.push_back(url);
     m_heldBytes += data.size();
@@ -164,7 +248,6 @@ bool NetworkImageLoader::keep(const QUrl &url, const QByteArray &data)
         m_order.pop_front();
         m_heldBytes -= m_held.take(oldest).size();
     }
-    return true;
 }
 
 QByteArray NetworkImageLoader::bytes(const QUrl &url) const
@@ -217,18 +300,23 @@ void NetworkImageLoader::fetch(const QUrl &url, QObject *context, std::function<
     }
 
     if (std::unique_ptr<QIODevice> stored{m_cache->data(url)}) {
-        const QByteArray data = readAtMost(stored.get(), maxBytes);
-        if (keep(url, data)) {
-            QTimer::singleShot(0, this, [this, url] { finish(url, true); });
+        QByteArray data = readAtMost(stored.get(), maxBytes);
+        if (!data.isEmpty()) {
+            check(url, std::move(data), false);
             return;
         }
         m_cache->remove(url);
     }
+    download(url);
+}
 
+void NetworkImageLoader::download(const QUrl &url)
+{
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QNetworkReply *reply = m_manager->get(request);
+    NetworkImages::checkRedirects(reply);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > maxBytes || total > maxBytes)
             reply->abort();
@@ -236,26 +324,58 @@ void NetworkImageLoader::fetch(const QUrl &url, QObject *context, std::function<
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        bool ok = false;
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-            const QByteArray data = readAtMost(reply, maxBytes);
-            ok = keep(url, data);
-            if (ok) {
-                QNetworkCacheMetaData meta;
-                meta.setUrl(url);
-                meta.setSaveToDisk(true);
-                meta.setLastModified(QDateTime::currentDateTimeUtc());
-                meta.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kKeepOnDiskDays));
-                if (QIODevice *device = m_cache->prepare(meta)) {
-                    device->write(data);
-                    m_cache->insert(device);
-                }
-            }
-        }
-        if (!ok)
+        QByteArray data;
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
+            data = readAtMost(reply, maxBytes);
+        if (data.isEmpty()) {
             qCInfo(lcImages) << "a picture could not be had; HTTP status" << status;
-        finish(url, ok);
+            finish(url, false);
+            return;
+        }
+        check(url, std::move(data), true);
     });
+}
+
+void NetworkImageLoader::check(const QUrl &url, QByteArray data, bool fromNetwork)
+{
+    // A large picture takes most of a second to decode: never on the UI thread.
+    QThreadPool::globalInstance()->start([this, url, data = std::move(data), fromNetwork]() mutable {
+        const bool ok = acceptable(data);
+        QMetaObject::invokeMethod(
+            this, [this, url, data = std::move(data), ok, fromNetwork] { checked(url, data, ok, fromNetwork); },
+            Qt::QueuedConnection);
+    });
+}
+
+void NetworkImageLoader::checked(const QUrl &url, const QByteArray &data, bool ok, bool fromNetwork)
+{
+    if (!ok && !fromNetwork) {
+        // What the disk held does not do; the network may have better.
+        m_cache->remove(url);
+        download(url);
+        return;
+    }
+    if (ok) {
+        keep(url, data);
+        if (fromNetwork)
+            storeOnDisk(url, data);
+    } else {
+        qCInfo(lcImages) << "a picture was refused: it does not decode within the limits";
+    }
+    finish(url, ok);
+}
+
+void NetworkImageLoader::storeOnDisk(const QUrl &url, const QByteArray &data)
+{
+    QNetworkCacheMetaData meta;
+    meta.setUrl(url);
+    meta.setSaveToDisk(true);
+    meta.setLastModified(QDateTime::currentDateTimeUtc());
+    meta.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kKeepOnDiskDays));
+    if (QIODevice *device = m_cache->prepare(meta)) {
+        device->write(data);
+        m_cache->insert(device);
+    }
 }
 
 void NetworkImageLoader::finish(const QUrl &url, bool ok)
@@ -275,9 +395,14 @@ QImage NetworkImageProvider::requestImage(const QString &id, QSize *size, const 
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize natural = reader.size();
-    if (requestedSize.width() > 0 && requestedSize.height() > 0 && natural.isValid())
-        reader.setScaledSize(natural.scaled(requestedSize, Qt::KeepAspectRatio));
-    QImage image = reader.read();
+    QImage image;
+    if (natural.isValid() && !natural.isEmpty()) {
+        noteDecode();
+        const QSize target = NetworkImageLoader::decodedSize(natural, requestedSize);
+        if (target != natural)
+            reader.setScaledSize(target);
+        image = reader.read();
+    }
     // Only pictures that decoded are handed out; one dropped from memory since
     // then shows as nothing rather than as an error.
     if (image.isNull()) {

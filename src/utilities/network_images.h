@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QQuickImageProvider>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -16,15 +17,18 @@
 
 class QNetworkAccessManager;
 class QNetworkDiskCache;
+class QNetworkReply;
 class QQmlEngine;
 class QJSEngine;
 
 // Pictures from the network (currency, network, coin and news images). One
-// loader fetches them on the UI thread, keeps them in a disk cache in the
-// client's cache folder and in a bounded memory cache, and hands only pictures
-// that decode to the views; a view never sees a failed transfer (which would be
-// a broken frame and a warning), only "failed". Only https addresses (http on a
-// loopback host, for development) are fetched; anything else fails at once.
+// loader fetches them, keeps them in a disk cache in the client's cache folder
+// and in a bounded memory cache, and hands only pictures that decode to the
+// views; a view never sees a failed transfer (which would be a broken frame and a
+// warning), only "failed". Only https addresses (http on a loopback host, for
+// development) are fetched, and a redirect is followed only to such an address;
+// anything else fails at once. Pictures are decoded off the UI thread, at the
+// size they are shown.
 namespace NetworkImages {
 
 bool isAllowed(const QUrl &url);
@@ -34,8 +38,13 @@ void install(QQmlEngine &engine);
 // The provider address of a picture that the loader holds.
 QUrl providerUrl(const QUrl &source);
 
-// The engine's own managers refuse what the loader would refuse, so an address
-// given straight to an Image follows the same rule.
+// Follows a redirect of the reply only to an address that isAllowed(); any other
+// ends the reply. The reply's policy must be UserVerifiedRedirectPolicy.
+void checkRedirects(QNetworkReply *reply);
+
+// The engine's own managers refuse what the loader would refuse (the first
+// address and every redirect), so an address given straight to an Image follows
+// the same rule.
 class Factory : public QQmlNetworkAccessManagerFactory {
 public:
     QNetworkAccessManager *create(QObject *parent) override;
@@ -46,12 +55,26 @@ public:
 class NetworkImageLoader : public QObject {
     Q_OBJECT
 public:
-    // Hostile answers: nothing larger is read or decoded.
+    // Hostile answers: nothing larger is read or decoded. A small file can hold a
+    // picture of huge dimensions (138 KB for 5700 x 5700, 124 MB decoded), so the
+    // decoded size (4 bytes a pixel) is bounded too.
     static constexpr qint64 maxBytes = 8LL * 1024 * 1024;
     static constexpr int maxSide = 8192;
+    static constexpr qint64 maxDecodedBytes = 32LL * 1024 * 1024;
     static constexpr qint64 memoryBudget = 48LL * 1024 * 1024;
 
     static NetworkImageLoader *instance();
+
+    // Whether the bytes are a picture the views may be given: within the limits
+    // above, and decodable. It decodes, so it runs off the UI thread.
+    static bool acceptable(const QByteArray &data);
+    // The size at which a picture of `natural` size is decoded for a view asking
+    // for `requested` (a side of 0 or less is not given): fitted into the box
+    // when both sides are given, else the side given at the picture's own ratio;
+    // never larger than the picture, nor than maxDecodedBytes allows.
+    static QSize decodedSize(const QSize &natural, const QSize &requested);
+    // Called at the start of every decode, on the thread that decodes; for tests.
+    static void setDecodeObserver(std::function<void()> observer);
 
     // Calls done(true) once the picture is held, done(false) when it cannot be had.
     // Runs done on the UI thread, never before fetch returns; concurrent fetches
@@ -66,9 +89,13 @@ public:
 
 private:
     explicit NetworkImageLoader(QObject *parent = nullptr);
+    void download(const QUrl &url);
+    // Checks the bytes on a worker thread, then calls checked() on the UI thread.
+    void check(const QUrl &url, QByteArray data, bool fromNetwork);
+    void checked(const QUrl &url, const QByteArray &data, bool ok, bool fromNetwork);
     void finish(const QUrl &url, bool ok);
-    bool keep(const QUrl &url, const QByteArray &data);
-    static bool decodes(const QByteArray &data);
+    void keep(const QUrl &url, const QByteArray &data);
+    void storeOnDisk(const QUrl &url, const QByteArray &data);
 
     struct Waiter {
         QPointer<QObject> context;
@@ -85,10 +112,14 @@ private:
 };
 
 // The provider behind "image://korvalentnet/...": decodes a held picture at the
-// size the view asks for.
+// size the view asks for (decodedSize()).
 class NetworkImageProvider : public QQuickImageProvider {
 public:
-    NetworkImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    // Every request runs on the engine's image thread, whatever the view asks.
+    NetworkImageProvider()
+        : QQuickImageProvider(QQuickImageProvider::Image, QQmlImageProviderBase::ForceAsynchronousImageLoading)
+    {
+    }
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 };
 

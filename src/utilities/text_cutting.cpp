@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace TextCutting {
 
 QString cut(const QString &text, qsizetype maxLength)
@@ -23,6 +25,30 @@ QString cut(const QString &text, qsizetype maxLength)
             --end;
     }
     return head.left(end) + QChar(0x2026);
+}
+
+namespace {
+bool isDirectionControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+} // namespace
+
+QString withoutDirectionControls(const QString &text)
+{
+    // Nearly every text has none: hand it back without a copy.
+    const auto first = std::find_if(text.cbegin(), text.cend(), isDirectionControl);
+    if (first == text.cend())
+        return text;
+    QString out = text;
+    out.removeIf(isDirectionControl);
+    return out;
+}
+
+QString shown(const QString &text, qsizetype maxLength)
+{
+    return cut(withoutDirectionControls(text), maxLength);
 }
 
 } // namespace TextCutting

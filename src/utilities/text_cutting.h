@@ -7,12 +7,26 @@
 // anyway), so every shown text is cut to a length no catalogue text comes near.
 namespace TextCutting {
 
-// The longest catalogue text is under 400 characters.
+// The longest catalogue text is under 400 characters. Messages (toasts, error
+// lines, labels that show a backend message) are cut here.
 inline constexpr qsizetype kMaxShownLength = 500;
+// Content shown whole (a coin's description after "Read more", an article's
+// title): far beyond any real one, still short enough that laying it out does
+// not freeze the window.
+inline constexpr qsizetype kMaxContentLength = 20000;
 
 // The text itself when it is at most maxLength UTF-16 units long; otherwise its
 // start, ended on a grapheme boundary (never inside a surrogate pair or between
 // a letter and its combining marks), followed by an ellipsis.
 QString cut(const QString &text, qsizetype maxLength = kMaxShownLength);
+
+// The text without explicit direction controls: the embeddings and overrides
+// U+202A-U+202E and the isolates U+2066-U+2069. One of them in a backend text
+// reverses or reorders what follows it on screen (an address that reads as
+// another, a message turned round), and none belongs in what the backend sends.
+QString withoutDirectionControls(const QString &text);
+
+// What a view shows of a backend text: without direction controls, then cut.
+QString shown(const QString &text, qsizetype maxLength = kMaxShownLength);
 
 } // namespace TextCutting

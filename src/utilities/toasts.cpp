@@ -30,7 +30,7 @@ void ToastQueue::enqueue(const std::optional<QString> &message, int kind, bool m
     Entry entry;
     // The ordinary toast writes its message with a capital first letter; the copy
     // confirmation shows its text as given.
-    const QString text = TextCutting::cut(message.value_or(QString()));
+    const QString text = TextCutting::shown(message.value_or(QString()));
     entry.message = margined ? text : TextHelper::capitalizeFirst(text);
     entry.kind = margined ? ToastKind::success : kind;
     entry.margined = margined;

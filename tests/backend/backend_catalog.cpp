@@ -485,6 +485,8 @@ NewsFeed::NewsFeed(quint64 seed)
         static const int offsets[] = {-5, 0, 1, -4, 8, 2};
         a.offsetHours = offsets[k % std::size(offsets)];
         a.image = k % 6 == 5 ? 1 : (k % 9 == 8 ? 2 : (k % 11 == 10 ? 3 : 0));
+        if (k == 2 || k == 3)
+            a.image = k == 2 ? 4 : 5;
         a.bareUrl = k % 10 == 7;
         a.nullText = k % 8 == 3;
         a.nullType = k % 13 == 12;
@@ -520,6 +522,12 @@ Json NewsFeed::page(int page, const QString &baseUrl, const QDateTime &now) cons
             break;
         case 3:
             e["image_url"] = "";
+            break;
+        case 4:
+            e["image_url"] = (baseUrl + QStringLiteral("news/images/large-%1.png").arg(i)).toStdString();
+            break;
+        case 5:
+            e["image_url"] = (baseUrl + QStringLiteral("news/images/huge-%1.png").arg(i)).toStdString();
             break;
         default:
             e["image_url"] = (baseUrl + QStringLiteral("news/images/%1.png").arg(i)).toStdString();

@@ -128,7 +128,7 @@ private:
         QString type;
         qint64 ageMinutes = 0;
         int offsetHours = 0;
-        int image = 0; // 0 normal, 1 broken link, 2 null, 3 empty text
+        int image = 0; // 0 normal, 1 broken link, 2 null, 3 empty text, 4 large, 5 huge
         bool bareUrl = false;
         bool nullText = false;
         bool nullType = false;

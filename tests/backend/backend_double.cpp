@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -55,6 +56,7 @@ struct Delivery {
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
     QList<QByteArray> setCookies;
+    QByteArray location;
 };
 
 void write(QHttpServerResponder &responder, const Delivery &d)
@@ -65,6 +67,8 @@ void write(QHttpServerResponder &responder, const Delivery &d)
     responder.writeHeader("Cache-Control", "no-store");
     for (const QByteArray &cookie : d.setCookies)
         responder.writeHeader("Set-Cookie", cookie);
+    if (!d.location.isEmpty())
+        responder.writeHeader("Location", d.location);
     responder.writeBody(d.body);
 }
 
@@ -502,11 +506,25 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
         QByteArray path = record.path;
         Delivery d;
         const bool broken = path.contains("missing") || path.contains("gone");
-        if (path.endsWith(".png") && !broken
+        if (path == "/redirect") {
+            // GET /redirect?to=<address>: a 302 to that address, for the redirect rules.
+            d.status = 302;
+            d.contentType = "text/plain";
+            d.location = QUrlQuery(request.url()).queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded).toUtf8();
+        } else if (path.endsWith(".png") && !broken
             && (path.startsWith("/icons/") || path.startsWith("/coins/") || path.startsWith("/news/images/"))) {
             const bool article = path.startsWith("/news/");
             d.contentType = "image/png";
-            d.body = backend::solidPng(article ? 320 : 64, article ? 180 : 64, colourOf(path));
+            // Pictures of large dimensions, small on the wire: one within the
+            // client's decoded-size bound, one far beyond it. Made once.
+            if (path.startsWith("/news/images/large-")) {
+                static const QByteArray large = backend::solidPng(2800, 1400, 0x3B82F6);
+                d.body = large;
+            } else if (path.startsWith("/news/images/huge-")) {
+                static const QByteArray huge = backend::whiteBitmapPng(5700, 5700);
+                d.body = huge;
+            } else
+                d.body = backend::solidPng(article ? 320 : 64, article ? 180 : 64, colourOf(path));
         } else {
             d = canned(404, "not found");
         }

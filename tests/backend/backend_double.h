@@ -114,6 +114,9 @@ public:
     int transactionCount(const QString &email) const;
     QByteArray rawHistoryAnswer(const QString &email) const;
 
+    // Besides the POST endpoint it serves pictures under /icons/, /coins/ and
+    // /news/images/ (GET), and GET /redirect?to=<address>, a 302 to that address.
+
     // What the client sent.
     int requestCount(const QString &operation = QString()) const;
     std::optional<Request> lastRequest(const QString &operation) const;

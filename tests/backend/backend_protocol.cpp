@@ -163,6 +163,22 @@ static void appendChunk(QByteArray &png, const char *type, const QByteArray &dat
     png.append(crc, 4);
 }
 
+QByteArray whiteBitmapPng(int width, int height)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(width), header.data());
+    qToBigEndian<quint32>(static_cast<quint32>(height), header.data() + 4);
+    header[8] = 1; // bits per sample
+    header[9] = 0; // greyscale
+    appendChunk(png, "IHDR", header);
+    QByteArray row(1 + (width + 7) / 8, '\xff');
+    row[0] = 0; // no filter
+    appendChunk(png, "IDAT", qCompress(row.repeated(height)).mid(4));
+    appendChunk(png, "IEND", QByteArray());
+    return png;
+}
+
 QByteArray solidPng(int width, int height, quint32 rgb)
 {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);

@@ -55,6 +55,9 @@ Units toUnits(double coins);
 
 // A solid-colour PNG of the given size, for icons and article pictures.
 QByteArray solidPng(int width, int height, quint32 rgb);
+// A white picture of one bit per pixel: a small file for a picture of very large
+// dimensions (5700 x 5700 is some 4 KB on the wire and 130 MB decoded at 32 bits).
+QByteArray whiteBitmapPng(int width, int height);
 
 // Deterministic pseudo-random numbers (SplitMix64): the same seed gives the
 // same sequence on every platform, unlike the standard distributions.

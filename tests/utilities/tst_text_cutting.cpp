@@ -7,8 +7,9 @@
 
 #include <QTest>
 
-// Backend texts of any length are cut before they are shown, and the report of
-// texts missing from the catalogue stays bounded however many the backend sends.
+// Backend texts of any length are cut before they are shown and lose their
+// direction controls, and the report of texts missing from the catalogue stays
+// bounded however many the backend sends.
 class TestTextCutting : public QObject {
     Q_OBJECT
 
@@ -72,6 +73,66 @@ private slots:
         QCOMPARE(queue.message().size(), TextCutting::kMaxShownLength + 1);
         QVERIFY(queue.message().startsWith(QStringLiteral("Xxx")));
         QCOMPARE(TextHelper::displayText(huge, true, Qt::LeftToRight).size(), TextCutting::kMaxShownLength + 2);
+    }
+
+    // Content a screen shows whole (a coin's description after "Read more", an
+    // article's title) is not cut like a message, yet a hostile one stays bounded.
+    void contentShownWholeHasItsOwnBound_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("wholeContent");
+        QTest::addColumn<int>("shownLength");
+        QTest::newRow("a long description, whole") << 3000 << true << 3000;
+        QTest::newRow("the same as a message, cut") << 3000 << false << int(TextCutting::kMaxShownLength) + 1;
+        QTest::newRow("a hostile description, cut far out")
+            << 10 * 1024 * 1024 << true << int(TextCutting::kMaxContentLength) + 1;
+    }
+    void contentShownWholeHasItsOwnBound()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, wholeContent);
+        QFETCH(int, shownLength);
+        const QString text(length, QLatin1Char('d'));
+        QCOMPARE(TextHelper::displayText(text, false, Qt::LayoutDirectionAuto, wholeContent).size(), shownLength);
+    }
+
+    // An override or isolate from the backend would turn the rest of the line
+    // round ("\u202Egnp.exe" reads as "exe.png"); every shown text loses them,
+    // and nothing else.
+    void directionControlsNeverReachTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("override in a message") << QStringLiteral("transfer \u202Edeliated") << "transfer deliated";
+        QTest::newRow("every embedding and override")
+            << QStringLiteral("a\u202Ab\u202Bc\u202Cd\u202De\u202Ef") << "abcdef";
+        QTest::newRow("every isolate") << QStringLiteral("\u2066x\u2067y\u2068z\u2069") << "xyz";
+        QTest::newRow("an address") << QStringLiteral("0x8b14\u202E0000dead") << "0x8b140000dead";
+        // Marks and joiners are no controls: they stay.
+        QTest::newRow("marks and joiners stay")
+            << QStringLiteral("\u200Eabc\u200F \u200D\u061C") << QStringLiteral("\u200Eabc\u200F \u200D\u061C");
+        QTest::newRow("Arabic stays") << QStringLiteral("مرحبا") << QStringLiteral("مرحبا");
+    }
+    void directionControlsNeverReachTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(TextCutting::shown(text), shown);
+        QCOMPARE(TextHelper::displayText(text, false, Qt::LayoutDirectionAuto), shown);
+        QCOMPARE(TextHelper::displayText(text, false, Qt::LayoutDirectionAuto, true), shown);
+        QCOMPARE(TextHelper::richTextPlain(QStringLiteral("base"), {text}), QStringLiteral("base ") + shown);
+        QVERIFY(!TextHelper::richTextHtml(text, AppStyles::paragraph03(), {text}, {}, Qt::black).contains(QChar(0x202E)));
+        ManualUiClock clock;
+        ToastQueue queue(&clock);
+        queue.enqueue(text, ToastKind::error, false);
+        QCOMPARE(queue.message(), TextHelper::capitalizeFirst(shown));
+    }
+
+    // The cut counts what is shown: controls do not use up the length.
+    void controlsAreRemovedBeforeTheCut()
+    {
+        const QString text = QString(600, QChar(0x202E)) + QStringLiteral("visible");
+        QCOMPARE(TextCutting::shown(text), QStringLiteral("visible"));
     }
 
     void theMissingTextReportIsBounded()

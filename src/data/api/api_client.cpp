@@ -19,9 +19,12 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcApi, "korvalent.api")
 
@@ -49,8 +52,38 @@ struct ApiClient::PendingRequest : QObject {
     Decoder decoder;
     std::unique_ptr<QNetworkCookieJar> jar;
     QNetworkReply *reply = nullptr;
+    // The answer's body so far.
+    QByteArray body;
     bool tooLarge = false;
     bool timedOut = false;
+    bool replyFinished = false;
+    bool drainQueued = false;
+
+    // Moves at most one chunk of what has arrived from the reply into `body`; true
+    // when more is waiting. Taking the body as it comes, a chunk per turn of the
+    // event loop, keeps the UI thread from copying the whole answer in one go
+    // (most of a second for an answer near the size cap): the network thread
+    // piles up tens of megabytes whenever the UI thread is busy.
+    bool takeChunk()
+    {
+        if (!reply)
+            return false;
+        const qint64 available = std::min(reply->bytesAvailable(), kReadChunkBytes);
+        if (available <= 0)
+            return false;
+        const qsizetype old = body.size();
+        if (old + available > kMaxAnswerBytes) {
+            tooLarge = true;
+            reply->abort();
+            return false;
+        }
+        if (body.capacity() < old + available)
+            body.reserve(qsizetype(std::min<qint64>(kMaxAnswerBytes, std::max<qint64>(old + available, 2 * body.capacity()))));
+        body.resize(old + available);
+        const qint64 got = reply->read(body.data() + old, available);
+        body.resize(old + std::max<qint64>(got, 0));
+        return got > 0 && reply->bytesAvailable() > 0;
+    }
 };
 
 namespace {
@@ -58,12 +91,19 @@ namespace {
 std::atomic<int> g_backgroundDecodes{0};
 
 // Qt sends a request again by itself when its connection closes before the answer
-// (it takes that for a stale kept-alive connection). A transfer must never go out
-// twice: its body can be read once, so such a resend fails and the request reports
-// no answer, which the user sees as a connection failure.
+// (it takes that for a stale kept-alive connection). A request that changes
+// something on the backend must never go out twice (a second sign-in, a second
+// account closure, a second transfer): its body can be read once, so such a resend
+// fails and the request reports no answer, which the user sees as a connection
+// failure. Reads may be repeated by the transport.
 bool mustNotRepeat(const QString &operation)
 {
-    return operation == QLatin1String("sendCoins");
+    static const QStringList changing = {
+        QStringLiteral("staticLoginUser"),  QStringLiteral("staticCreateUser"), QStringLiteral("staticResetPassword"),
+        QStringLiteral("staticUpdateUser"), QStringLiteral("logout"),           QStringLiteral("deleteMyAccount"),
+        QStringLiteral("recoverMyAccount"), QStringLiteral("sendCoins"),
+    };
+    return changing.contains(operation);
 }
 
 class OneShotBody : public QIODevice {
@@ -106,12 +146,15 @@ Json bodyStatus(const Json &body)
     return it == body.end() ? Json() : *it;
 }
 
-QString bodyMessage(const Json &body)
+// The body's "msg" as the backend wrote it (UTF-8); empty when it is no text.
+// Read in place: a message of megabytes turned into a QString would hold the UI
+// thread for a good part of a second just to be compared.
+std::string_view bodyMessage(const Json &body)
 {
     if (!body.is_object())
         return {};
     auto it = body.find("msg");
-    return it == body.end() ? QString() : JsonValue::text(*it).value_or(QString());
+    return it == body.end() || !it->is_string() ? std::string_view() : std::string_view(it->get_ref<const std::string &>());
 }
 
 // Header values come from the store and the build; a line break in one would
@@ -299,19 +342,46 @@ void ApiClient::send(PendingRequest *request)
         reply = m_network->post(r, request->payload);
     }
     request->reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, request, [request, reply] {
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > 0 && announced <= kMaxAnswerBytes && request->body.capacity() < announced)
+            request->body.reserve(qsizetype(announced));
+    });
+    connect(reply, &QIODevice::readyRead, request, [this, request] { drain(request); });
     connect(reply, &QNetworkReply::downloadProgress, request, [request, reply](qint64 received, qint64 total) {
         if (received > kMaxAnswerBytes || total > kMaxAnswerBytes) {
             request->tooLarge = true;
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, request, [this, request, reply] { finish(request, reply); });
+    connect(reply, &QNetworkReply::finished, request, [this, request] {
+        request->replyFinished = true;
+        drain(request);
+    });
     QTimer::singleShot(m_config.timeoutFor(request->operation), request, [request, reply] {
-        if (request->reply == reply) {
+        if (request->reply == reply && !request->replyFinished) {
             request->timedOut = true;
             reply->abort();
         }
     });
+}
+
+void ApiClient::drain(PendingRequest *request)
+{
+    if (request->takeChunk()) {
+        if (!request->drainQueued) {
+            request->drainQueued = true;
+            QTimer::singleShot(0, request, [this, request] {
+                request->drainQueued = false;
+                drain(request);
+            });
+        }
+        return;
+    }
+    // Aborting for size ends the reply at once, and finish() may have run already.
+    if (request->replyFinished && request->reply && !request->drainQueued)
+        finish(request, request->reply);
 }
 
 void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
@@ -342,7 +412,7 @@ void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
             Utils::setCookie(QString::fromUtf8(kept.last().value()));
     }
 
-    QByteArray bytes = reply->readAll();
+    QByteArray bytes = std::exchange(request->body, {});
     Decoder decoder = success ? request->decoder : Decoder();
     if (bytes.size() < kOffThreadBytes) {
         Decoded decoded = decode(bytes, decoder);
@@ -396,7 +466,7 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
     const bool currentSession = request->sessionGeneration == SessionStatus::generation();
     if (code >= 200 && code <= 299) {
         if (currentSession && code == 200 && isNumberZero(bodyStatus(body))
-            && bodyMessage(body) == QLatin1String("session timeout")) {
+            && bodyMessage(body) == "session timeout") {
             qCInfo(lcApi) << "the backend reports an expired session";
             SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
             getCredentials();
@@ -406,9 +476,10 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
     }
 
     if (currentSession && body.is_object()) {
-        const QString msg = bodyMessage(body);
+        const std::string_view msg = bodyMessage(body);
         if (code <= 400 && isNumberZero(bodyStatus(body))
-            && (msg.contains(QLatin1String("Login is required")) || msg.contains(QLatin1String("session timeout")))) {
+            && (msg.find("Login is required") != std::string_view::npos
+                || msg.find("session timeout") != std::string_view::npos)) {
             qCInfo(lcApi) << "the backend requires a new sign-in";
             SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
             appRouter()->replace(AppRouter::SplashRoute);

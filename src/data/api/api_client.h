@@ -76,6 +76,9 @@ public:
     static constexpr qint64 kMaxAnswerBytes = 128LL * 1024 * 1024;
     // Answers from this size on are parsed and read on a worker thread.
     static constexpr qint64 kOffThreadBytes = 256 * 1024;
+    // The most of an answer the UI thread takes over from the network in one turn
+    // of its event loop (about a millisecond's copy).
+    static constexpr qint64 kReadChunkBytes = 1024 * 1024;
 
     explicit ApiClient(const ApiConfig &config, QObject *parent = nullptr);
     ~ApiClient() override;
@@ -175,6 +178,9 @@ private:
     };
 
     void send(PendingRequest *request);
+    // Takes what has arrived, a chunk per turn of the event loop, and finishes once
+    // the reply has ended and all of it is taken.
+    void drain(PendingRequest *request);
     void finish(PendingRequest *request, QNetworkReply *reply);
     static Decoded decode(const QByteArray &bytes, const Decoder &decoder);
     void answered(PendingRequest *request, int code, Decoded decoded);

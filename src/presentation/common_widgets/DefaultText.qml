@@ -17,6 +17,9 @@ Item {
     property bool capitalizeFirst: true
     // Qt.LeftToRight or Qt.RightToLeft; anything else follows the language.
     property int textDirection: Qt.LayoutDirectionAuto
+    // Content shown whole (a description, an article's title) is cut only far
+    // beyond any real one; messages are cut at the message length.
+    property bool wholeContent: false
 
     readonly property color color: root.style.hasColor ? root.style.color : AppTheme.textColor
     readonly property string shownText: label.text
@@ -37,7 +40,7 @@ Item {
         height: root.height
         LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft
                                  || (root.textDirection !== Qt.LeftToRight && ControlRules.rightToLeft)
-        text: TextHelper.displayText(root.text, root.capitalizeFirst, root.textDirection)
+        text: TextHelper.displayText(root.text, root.capitalizeFirst, root.textDirection, root.wholeContent)
         textFormat: Text.PlainText
         font: root.style.font
         color: root.color

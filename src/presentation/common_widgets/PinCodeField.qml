@@ -90,7 +90,15 @@ FocusScope {
         // twice a second behind cells that show no cursor of this input.
         cursorVisible: false
         onCursorVisibleChanged: if (cursorVisible) cursorVisible = false
+        // A code or passcode is a secret to every program on the accessibility
+        // bus, whatever the cells show: the input is a password text there, read
+        // back as mask characters (PasswordAccessibility). Its password echo
+        // serves only that; the cells draw what it holds.
+        echoMode: TextInput.Password
         Accessible.name: root.Accessible.name
+        Accessible.passwordEdit: true
+        readonly property bool maskedForAccessibility: true
+        Component.onCompleted: AccessibleMasking.adopt(input)
         onTextEdited: root.controller.text = input.text
         // Characters always go at the end.
         onCursorPositionChanged: if (cursorPosition !== text.length) cursorPosition = text.length

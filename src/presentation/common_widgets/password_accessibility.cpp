@@ -55,8 +55,15 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name:
-            return object()->property("accessibleName").toString();
+        case QAccessible::Name: {
+            const QString own = object()->property("accessibleName").toString();
+            if (!own.isEmpty())
+                return own;
+            // An input hidden behind a control of its own (the PIN field's cells)
+            // is named as that control.
+            QAccessibleInterface *outer = parent();
+            return outer && outer->object() != item()->window() ? outer->text(QAccessible::Name) : QString();
+        }
         case QAccessible::Value:
             return shownText();
         default:

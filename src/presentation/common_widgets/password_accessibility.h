@@ -13,7 +13,8 @@ class QJSEngine;
 // its change events carry the typed characters, so for the fields that ask for it
 // both are replaced here:
 // - a text input that declares the QML property `maskedForAccessibility` (and its
-//   name in `accessibleName`) and calls AccessibleMasking.adopt(itself) when built
+//   name in `accessibleName`, else it takes the name of the accessible item it
+//   sits in) and calls AccessibleMasking.adopt(itself) when built
 //   gets an interface of ours, which masks the text while the field hides it (its
 //   echo mode is not Normal) and shows it while the eye shows it on screen too;
 // - text change events of such a field, while masked, carry mask characters.

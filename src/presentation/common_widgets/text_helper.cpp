@@ -15,9 +15,10 @@ QString TextHelper::capitalizeFirst(const QString &text)
     return text.left(firstLength).toUpper() + text.mid(firstLength);
 }
 
-QString TextHelper::displayText(const QString &text, bool capitalise, int direction)
+QString TextHelper::displayText(const QString &text, bool capitalise, int direction, bool wholeContent)
 {
-    const QString cutText = TextCutting::cut(text);
+    const QString cutText =
+        TextCutting::shown(text, wholeContent ? TextCutting::kMaxContentLength : TextCutting::kMaxShownLength);
     const QString shown = capitalise ? capitalizeFirst(cutText) : cutText;
     if (shown.isEmpty())
         return shown;
@@ -30,7 +31,7 @@ QString TextHelper::displayText(const QString &text, bool capitalise, int direct
 
 QString TextHelper::initialOf(const QString &name)
 {
-    const QString trimmed = name.trimmed();
+    const QString trimmed = TextCutting::withoutDirectionControls(name).trimmed();
     if (trimmed.isEmpty())
         return {};
     const qsizetype firstLength = (trimmed.size() > 1 && trimmed.at(0).isHighSurrogate()) ? 2 : 1;
@@ -40,7 +41,7 @@ QString TextHelper::initialOf(const QString &name)
 QString TextHelper::spanFor(const QString &text, const TextStyle &style, const QColor &fallbackColor)
 {
     const QColor color = style.hasColor && style.color.isValid() ? style.color : fallbackColor;
-    QString escaped = text.toHtmlEscaped();
+    QString escaped = TextCutting::withoutDirectionControls(text).toHtmlEscaped();
     escaped.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
     return QLatin1String("<span style=\"font-family:'") % style.font.family().toHtmlEscaped()
         % QLatin1String("'; font-size:") % QString::number(style.font.pixelSize())
@@ -77,7 +78,7 @@ QString TextHelper::richTextPlain(const QString &base, const QVariantList &segme
         if (segments.at(i).isValid() && !segments.at(i).isNull())
             out += QLatin1Char(' ') + segments.at(i).toString();
     }
-    return out;
+    return TextCutting::withoutDirectionControls(out);
 }
 
 int TextHelper::richTextAction(const QString &link)

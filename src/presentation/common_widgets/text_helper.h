@@ -20,16 +20,19 @@ public:
     // "ALL" stays "ALL", "1st" stays "1st". An empty text stays empty.
     Q_INVOKABLE static QString capitalizeFirst(const QString &text);
 
-    // What DefaultText draws: capitalised when asked, and, when a direction is
-    // given (Qt::LeftToRight or Qt::RightToLeft; anything else is none), led by
-    // the matching invisible bidi mark so that the paragraph takes that direction.
-    Q_INVOKABLE static QString displayText(const QString &text, bool capitalise, int direction);
+    // What DefaultText draws: without direction controls, cut (at the message
+    // length, or at the content length for text shown whole, wholeContent),
+    // capitalised when asked, and, when a direction is given (Qt::LeftToRight or
+    // Qt::RightToLeft; anything else is none), led by the matching invisible bidi
+    // mark so that the paragraph takes that direction.
+    Q_INVOKABLE static QString displayText(const QString &text, bool capitalise, int direction,
+                                           bool wholeContent = false);
 
     // The first letter of a user name in capitals for an avatar; empty without a name.
     Q_INVOKABLE static QString initialOf(const QString &name);
 
     // One paragraph of the base text and up to five segments, each with its own
-    // style. Every text is escaped, so markup in them shows as typed. A segment
+    // style. Every text loses its direction controls and is escaped, so markup in them shows as typed. A segment
     // that is null or undefined adds nothing; a present one adds a blank and its
     // text, as a link "segment1".."segment5". Styles without a colour use
     // fallbackColor. Styles may be missing: the base style then applies to

@@ -134,6 +134,39 @@ private slots:
         }
     }
 
+    // A connection that drops before the answer makes the transport send the
+    // request again by itself. Only reads may go out twice: whatever changes
+    // something on the backend is sent once, and the caller hears of no answer.
+    void stateChangingCallsGoOutOnce_data()
+    {
+        calls_data();
+    }
+    void stateChangingCallsGoOutOnce()
+    {
+        QFETCH(Call, call);
+        QFETCH(QByteArray, good);
+        static const QStringList changing = {"staticLoginUser",  "staticCreateUser", "staticResetPassword",
+                                             "staticUpdateUser", "logout",           "deleteMyAccount",
+                                             "recoverMyAccount", "sendCoins"};
+        int seen = 0;
+        m_server->answerWith([&seen, good](const recorder::Request &) {
+            return ++seen == 1 ? Answer::close() : Answer::json(200, good);
+        });
+        const std::optional<QString> record = run(call);
+        QVERIFY(record);
+        QVERIFY(!m_server->requests().isEmpty());
+        const auto envelope = nlohmann::ordered_json::parse(m_server->last().body.toStdString(), nullptr, false);
+        QVERIFY(envelope.is_object() && !envelope.empty());
+        const QString operation = QString::fromStdString(envelope.begin().key());
+        if (changing.contains(operation)) {
+            QCOMPARE(m_server->requests().size(), 1);
+        } else {
+            // A read is repeated and gets its answer: the dropped connection is one
+            // the transport would resend on, so the rows above prove something.
+            QVERIFY2(m_server->requests().size() >= 2, qPrintable(operation));
+        }
+    }
+
 private:
     std::optional<QString> run(const Call &call)
     {

@@ -1,10 +1,16 @@
 #include "backend_double.h"
+#include "backend_protocol.h"
 #include "qml_warning_guard.h"
 #include "utilities/network_images.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,9 +19,50 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <atomic>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+namespace {
+
+// An HTTP server on every IPv4 address that answers any request with a picture
+// and counts the connections it gets: the target of a redirect that must not be
+// followed. Reached as http://0.0.0.0:port/, which is no loopback address by
+// the rule, yet connects to this machine.
+class TrapServer {
+public:
+    TrapServer()
+    {
+        m_server.listen(QHostAddress::AnyIPv4, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                ++connections;
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    const QByteArray png = backend::solidPng(64, 64, 0xFF0000);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
+                                  + QByteArray::number(png.size()) + "\r\n\r\n" + png);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://0.0.0.0:%1/trap.png").arg(m_server.serverPort()); }
+    int connections = 0;
+
+private:
+    QTcpServer m_server;
+};
+
+QString redirectTo(const BackendDouble &backend, const QString &target)
+{
+    return backend.url().toString() + QStringLiteral("redirect?to=") + QString::fromLatin1(QUrl::toPercentEncoding(target));
+}
+
+} // namespace
 
 // Network pictures: which addresses are fetched at all, the fallback of one that
 // fails, and the shared disk cache.
@@ -103,6 +150,171 @@ private slots:
         QCOMPARE(backend.requestCount(QString()), 1);
         QVERIFY(heldTight());
         QVERIFY2(guard.clean(), guard.report().constData());
+    }
+
+    void decodedSizeFollowsTheShownSize_data()
+    {
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("both sides: fitted, ratio kept") << QSize(2800, 1400) << QSize(200, 200) << QSize(200, 100);
+        QTest::newRow("only the height (a news picture)") << QSize(2800, 1400) << QSize(0, 200) << QSize(400, 200);
+        QTest::newRow("only the width") << QSize(2800, 1400) << QSize(300, -1) << QSize(300, 150);
+        QTest::newRow("no size: the picture's own") << QSize(2800, 1400) << QSize() << QSize(2800, 1400);
+        QTest::newRow("never larger than the picture") << QSize(64, 64) << QSize(128, 128) << QSize(64, 64);
+        QTest::newRow("a sliver keeps a pixel") << QSize(4000, 2) << QSize(0, 1) << QSize(2000, 1);
+        // 4096 x 4096 would take 64 MB: scaled down to the decoded bound.
+        QTest::newRow("bounded by decoded bytes") << QSize(4096, 4096) << QSize() << QSize(2896, 2896);
+    }
+    void decodedSizeFollowsTheShownSize()
+    {
+        QFETCH(QSize, natural);
+        QFETCH(QSize, requested);
+        QFETCH(QSize, decoded);
+        QCOMPARE(NetworkImageLoader::decodedSize(natural, requested), decoded);
+        QVERIFY(qint64(decoded.width()) * decoded.height() * 4 <= NetworkImageLoader::maxDecodedBytes);
+    }
+
+    // A small file may hold a picture of huge dimensions: it is judged by what it
+    // would take once decoded, not by its bytes on the wire alone.
+    void picturesAreBoundedByTheirDecodedSize_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("an icon") << backend::solidPng(64, 64, 0x00FF00) << true;
+        QTest::newRow("2800 x 1400, 16 MB decoded") << backend::solidPng(2800, 1400, 0x3B82F6) << true;
+        const QByteArray huge = backend::whiteBitmapPng(5700, 5700);
+        QVERIFY(huge.size() < 100 * 1024);
+        QTest::newRow("5700 x 5700 in a few KB, 130 MB decoded") << huge << false;
+        QTest::newRow("a side over the limit") << backend::whiteBitmapPng(9000, 8) << false;
+        QTest::newRow("not a picture") << QByteArray("<html>not found</html>") << false;
+        QTest::newRow("a cut-off picture") << backend::solidPng(64, 64, 0x00FF00).left(40) << false;
+    }
+    void picturesAreBoundedByTheirDecodedSize()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, accepted);
+        QCOMPARE(NetworkImageLoader::acceptable(data), accepted);
+    }
+
+    // The news page's pictures of large dimensions: the one beyond the bound takes
+    // no room, the other is decoded at the height shown, and no decode runs on the
+    // UI thread (each large one would freeze the window for a good part of a second).
+    void newsPicturesAreDecodedOffTheUiThreadAtTheSizeShown()
+    {
+        BackendDouble backend;
+        QVERIFY(backend.listen(0));
+        QmlWarningGuard guard;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        NetworkImages::install(engine);
+        std::atomic<int> decodes{0};
+        std::atomic<int> onUiThread{0};
+        QThread *ui = QThread::currentThread();
+        NetworkImageLoader::setDecodeObserver([&] {
+            ++decodes;
+            if (QThread::currentThread() == ui)
+                ++onUiThread;
+        });
+        const auto picture = [&](const QString &path) {
+            QQmlComponent component(&engine);
+            component.setData(QStringLiteral("import QtQuick\nimport Korvalent\nNewsPicture { boxHeight: 200; source: \"%1\" }")
+                                  .arg(backend.url().toString() + path)
+                                  .toUtf8(),
+                              QUrl(QStringLiteral("qrc:/test/NewsPictureTest.qml")));
+            auto *item = qobject_cast<QQuickItem *>(component.create());
+            if (!item)
+                qWarning() << component.errors();
+            return std::unique_ptr<QQuickItem>(item);
+        };
+        auto large = picture(QStringLiteral("news/images/large-2.png"));
+        auto huge = picture(QStringLiteral("news/images/huge-3.png"));
+        QVERIFY(large && huge);
+        QTRY_VERIFY_WITH_TIMEOUT(large->property("shown").toBool(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(huge->property("failed").toBool(), 10000);
+        QCOMPARE(huge->width(), 0.0);
+        QCOMPARE(large->height(), 200.0);
+        QCOMPARE(large->width(), 400.0);
+        QQuickItem *image = nullptr;
+        for (QQuickItem *child : large->childItems()) {
+            if (child->inherits("QQuickImage"))
+                image = child;
+        }
+        QVERIFY(image);
+        // Decoded at the size shown (the offscreen screen has a ratio of 1), not at 2800 x 1400.
+        QCOMPARE(image->implicitWidth(), 400.0);
+        QCOMPARE(image->implicitHeight(), 200.0);
+        NetworkImageLoader::setDecodeObserver(nullptr);
+        QVERIFY(decodes > 0);
+        QCOMPARE(onUiThread.load(), 0);
+        QVERIFY2(guard.clean(), guard.report().constData());
+    }
+
+    // A redirect is followed only where a first address could go: https, or http
+    // on a loopback host. A redirect elsewhere fails the picture without a
+    // connection to the target, in the loader and in the engine's own managers.
+    void redirectsFollowTheAddressRule_data()
+    {
+        QTest::addColumn<bool>("throughLoader");
+        QTest::addColumn<bool>("toTrap");
+        QTest::newRow("loader, loopback to loopback") << true << false;
+        QTest::newRow("loader, loopback to another host over http") << true << true;
+        QTest::newRow("engine, loopback to loopback") << false << false;
+        QTest::newRow("engine, loopback to another host over http") << false << true;
+    }
+    void redirectsFollowTheAddressRule()
+    {
+        QFETCH(bool, throughLoader);
+        QFETCH(bool, toTrap);
+        BackendDouble backend;
+        QVERIFY(backend.listen(0));
+        TrapServer trap;
+        QVERIFY(!NetworkImages::isAllowed(QUrl(trap.url())));
+        // The trap can be reached: following the redirect would fetch its picture.
+        {
+            QNetworkAccessManager plain;
+            std::unique_ptr<QNetworkReply> reply(plain.get(QNetworkRequest(QUrl(trap.url()))));
+            QTRY_VERIFY(reply->isFinished());
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+            QCOMPARE(trap.connections, 1);
+            trap.connections = 0;
+        }
+        NetworkImageLoader::instance()->clearMemory();
+        QDir(NetworkImages::cacheDirectory()).removeRecursively();
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        NetworkImages::install(engine);
+        const QString target = toTrap ? trap.url() : backend.url().toString() + QStringLiteral("icons/eth.png");
+        // Each row its own address, so nothing comes from an earlier row's caches.
+        const QString source = redirectTo(backend, target) + QStringLiteral("&row=")
+            + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(QTest::currentDataTag())));
+        bool ready = false;
+        bool failed = false;
+        std::unique_ptr<QQuickItem> item;
+        if (throughLoader) {
+            item = makeImage(engine, source);
+            QVERIFY(item);
+            QTRY_VERIFY(item->property("ready").toBool() || item->property("failed").toBool());
+            ready = item->property("ready").toBool();
+            failed = item->property("failed").toBool();
+        } else {
+            QQmlComponent component(&engine);
+            component.setData(QStringLiteral("import QtQuick\nImage { cache: false; source: \"%1\" }").arg(source).toUtf8(),
+                              QUrl(QStringLiteral("qrc:/test/PlainImageTest.qml")));
+            item.reset(qobject_cast<QQuickItem *>(component.create()));
+            QVERIFY(item);
+            // Image.Ready is 1, Image.Error 3.
+            QTRY_VERIFY(item->property("status").toInt() == 1 || item->property("status").toInt() == 3);
+            ready = item->property("status").toInt() == 1;
+            failed = !ready;
+        }
+        QCOMPARE(ready, !toTrap);
+        QCOMPARE(failed, toTrap);
+        QCOMPARE(trap.connections, 0);
+        // The loader asks once; the engine may ask again for a picture it did not keep.
+        if (throughLoader)
+            QCOMPARE(backend.requestCount(QString()), toTrap ? 1 : 2);
     }
 
     void aFailedOrRefusedPictureShowsTheFallback_data()

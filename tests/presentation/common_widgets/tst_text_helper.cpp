@@ -53,6 +53,7 @@ private slots:
         QTest::newRow("empty") << "" << "";
         QTest::newRow("blank") << "   " << "";
         QTest::newRow("digit") << "9lives" << "9";
+        QTest::newRow("after a direction override") << QStringLiteral("\u202Esatoshi") << "S";
     }
     void initials()
     {

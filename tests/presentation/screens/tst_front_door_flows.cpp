@@ -421,6 +421,30 @@ private slots:
         m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
     }
 
+    // One press, one request: a sign-in or sign-up step whose connection drops
+    // before the answer is not sent again behind the user's back; the user hears
+    // of the connection and presses again.
+    void aPressWhoseConnectionDropsSendsOneRequest()
+    {
+        const QString connection = QStringLiteral("Please check your connection and try again.");
+        startAtSignIn();
+        m_backend->setFault(QStringLiteral("staticLoginUser"), BackendDouble::Fault::noAnswer, 1);
+        signIn(kAlice);
+        QTRY_COMPARE(m_toasts, QStringList{connection});
+        QCOMPARE(m_backend->requestCount(QStringLiteral("staticLoginUser")), 1);
+        QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
+
+        m_toasts.clear();
+        m_backend->setFault(QStringLiteral("staticCreateUser"), BackendDouble::Fault::noAnswer, 1);
+        click(QStringLiteral("signUpTab"));
+        typeInto(QStringLiteral("registerEmailFieldInput"), QStringLiteral("someone.new@example.com"));
+        click(QStringLiteral("termsCheckBox"));
+        click(QStringLiteral("registerContinueButton"));
+        QTRY_COMPARE(m_toasts, QStringList{connection});
+        QCOMPARE(m_backend->requestCount(QStringLiteral("staticCreateUser")), 1);
+        QVERIFY(findItem(m_window, QStringLiteral("registerPage")));
+    }
+
 private:
     std::unique_ptr<BackendDouble> m_backend;
     std::unique_ptr<FakeConnectivity> m_connectivity;

@@ -4,11 +4,16 @@
 #include "presentation/screens/dashboard/news/news_view_model.h"
 #include "quick_test_utils.h"
 #include "core/service_locator.h"
+#include "utilities/network_images.h"
 #include "utilities/system_actions.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
+
+#include <atomic>
+#include <cmath>
 
 using QuickTestUtils::findItem;
 
@@ -154,6 +159,42 @@ private slots:
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().scheme(), QStringLiteral("https"));
         QCOMPARE(m_opened.first().host(), QStringLiteral("news.example.org"));
+    }
+
+    // The double's third article has a picture of 2800 x 1400, its fourth one of
+    // 5700 x 5700 (a few KB on the wire, 130 MB decoded): the first is decoded at
+    // the height shown, the second takes no room, and no picture is decoded on
+    // the UI thread.
+    void picturesOfLargeDimensionsAreBoundedAndDecodedAtTheSizeShown()
+    {
+        std::atomic<int> decodes{0};
+        std::atomic<int> onUiThread{0};
+        QThread *ui = QThread::currentThread();
+        NetworkImageLoader::setDecodeObserver([&] {
+            ++decodes;
+            if (QThread::currentThread() == ui)
+                ++onUiThread;
+        });
+        m_h->resize(1440, 900);
+        openNews();
+        QQuickItem *large = findItem(m_h->waitFor(QStringLiteral("newsCell2")), QStringLiteral("newsPicture"), false);
+        QQuickItem *huge = findItem(m_h->waitFor(QStringLiteral("newsCell3")), QStringLiteral("newsPicture"), false);
+        QVERIFY(large && huge);
+        QTRY_VERIFY_WITH_TIMEOUT(large->property("shown").toBool(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(huge->property("failed").toBool(), 10000);
+        QCOMPARE(huge->width(), 0.0);
+        QQuickItem *image = nullptr;
+        for (QQuickItem *child : large->childItems()) {
+            if (child->inherits("QQuickImage"))
+                image = child;
+        }
+        QVERIFY(image);
+        const qreal ratio = m_h->window()->effectiveDevicePixelRatio();
+        QCOMPARE(image->implicitHeight() * ratio, std::ceil(large->height() * ratio));
+        QCOMPARE(image->implicitWidth(), 2 * image->implicitHeight());
+        NetworkImageLoader::setDecodeObserver(nullptr);
+        QVERIFY(decodes > 0);
+        QCOMPARE(onUiThread.load(), 0);
     }
 
     void theGridFollowsTheWindowWidth()

@@ -173,6 +173,7 @@ Rectangle {
                     width: parent.width
                     visible: text.length > 0
                     text: root.viewModel.descriptionText
+                    wholeContent: true
                     style: AppStyles.paragraph01.copyWith(MyColors.neutralGrey900)
                     maximumLineCount: root.viewModel.isDescriptionExpanded ? 0 : 5
                 }

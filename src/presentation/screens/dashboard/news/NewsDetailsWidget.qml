@@ -105,6 +105,7 @@ GridView {
                         anchors.top: parent.top
                         width: parent.width
                         text: cell.title
+                        wholeContent: true
                         style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey700)
                         elide: Text.ElideRight
                         maximumLineCount: Math.max(1, Math.floor((parent.height - ageLabel.height) / 20))

@@ -246,6 +246,28 @@ private slots:
         QTRY_COMPARE(m_h->backend().requestCount(QStringLiteral("getCoin")), 2);
     }
 
+    // "Read more" shows the whole description, however long (a real one runs to a
+    // few thousand characters), and a direction override in it turns nothing round.
+    void readMoreShowsALongDescriptionWhole()
+    {
+        QString description;
+        for (int i = 0; description.size() < 3000; ++i)
+            description += QStringLiteral("Sentence %1 of a long history of the coin. ").arg(i);
+        description = description.trimmed();
+        m_h->backend().setAnswerPatch(QStringLiteral("getCoin"),
+                                      {{"list", {{"description", (QStringLiteral("\u202E") + description).toStdString()}}}});
+        QVERIFY(openMarket());
+        QVERIFY(openCoin(QStringLiteral("bitcoin")));
+        QQuickItem *shown = m_h->waitFor(QStringLiteral("coinDescription"));
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->property("truncated").toBool());
+        QVERIFY(m_h->ensureVisible(QStringLiteral("coinReadMore")));
+        QVERIFY(m_h->click(QStringLiteral("coinReadMore")));
+        QVERIFY(vm()->isDescriptionExpanded());
+        QTRY_VERIFY(!shown->property("truncated").toBool());
+        QCOMPARE(shown->property("shownText").toString(), description);
+    }
+
     void getCoinFailureShowsItsToastAndKeepsTheOldDetails()
     {
         QVERIFY(openMarket());
