@@ -254,7 +254,8 @@ private slots:
         QVERIFY(vm->hasDetails());
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QVERIFY(vm->isDescriptionExpanded());
-        QVERIFY(loaded.wait(5000));
+        // The answer may already have come while the range was awaited above.
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 5000);
         // The failure keeps the held details and says only that something went wrong.
         QVERIFY(vm->hasDetails());
         QCOMPARE(m_toasts->toasts(), toasts({{"Something wrong happened", 0}}));
