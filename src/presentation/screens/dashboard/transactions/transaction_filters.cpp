@@ -86,32 +86,48 @@ TransactionHistory::TransactionHistory(QList<TransactionsModel> list) : m_list(s
         maxMs = std::max(maxMs, t.time);
     }
     const LocalDates dates(minMs, maxMs);
-    QHash<TransactionsModel, int> classes;
-    classes.reserve(m_list.size());
+    // Equality classes through an open-addressed table of positions: keyed on the
+    // record's time and sender only, so that preparing a list never copies or hashes
+    // whole records, and stays linear in its length.
+    size_t tableSize = 16;
+    while (tableSize < size_t(m_list.size()) * 2)
+        tableSize *= 2;
+    std::vector<int> table(tableSize, -1);
+    const size_t mask = tableSize - 1;
     const int send = intern(QStringLiteral("send"));
     const int receive = intern(QStringLiteral("receive"));
-    // Backends repeat the same few texts; the previous record's often match.
-    QString lastCategory, lastCurrency, lastCoinName, lastNetwork;
-    int lastCategoryId = -1, lastCurrencyId = -1, lastCoinNameId = -1, lastNetworkId = -1;
-    const auto idOf = [this](const QString &text, QString &last, int &lastId) {
-        if (lastId < 0 || text != last) {
-            last = text;
-            lastId = intern(text);
-        }
-        return lastId;
+    // Backends repeat the same few texts, and the reader shares them: a text's id is
+    // found by its storage, which the list keeps alive, before it is lower-cased and
+    // looked up by value. Texts the reader did not share are each their own storage,
+    // so this look-up is bounded.
+    QHash<QPair<quintptr, qsizetype>, int> byStorage;
+    const auto idOf = [this, &byStorage](const QString &text) {
+        const QPair<quintptr, qsizetype> key(quintptr(text.constData()), text.size());
+        const auto found = byStorage.constFind(key);
+        if (found != byStorage.constEnd())
+            return found.value();
+        const int id = intern(text);
+        if (byStorage.size() < 4096)
+            byStorage.insert(key, id);
+        return id;
     };
     for (qsizetype i = 0; i < m_list.size(); ++i) {
         const TransactionsModel &t = m_list.at(i);
         Facts &f = m_facts[size_t(i)];
-        auto it = classes.constFind(t);
-        if (it == classes.constEnd())
-            it = classes.insert(t, m_classCount++);
-        f.equalClass = it.value();
-        f.categoryId = idOf(t.category, lastCategory, lastCategoryId);
+        size_t slot = qHash(t) & mask;
+        while (table[slot] >= 0 && !(m_list.at(table[slot]) == t))
+            slot = (slot + 1) & mask;
+        if (table[slot] < 0) {
+            table[slot] = int(i);
+            f.equalClass = m_classCount++;
+        } else {
+            f.equalClass = m_facts[size_t(table[slot])].equalClass;
+        }
+        f.categoryId = idOf(t.category);
         f.category = f.categoryId == send ? Category::Send : f.categoryId == receive ? Category::Receive : Category::Other;
-        f.currencyId = idOf(t.currency, lastCurrency, lastCurrencyId);
-        f.coinNameId = idOf(t.coinName, lastCoinName, lastCoinNameId);
-        f.networkId = idOf(t.assetNetwork, lastNetwork, lastNetworkId);
+        f.currencyId = idOf(t.currency);
+        f.coinNameId = idOf(t.coinName);
+        f.networkId = idOf(t.assetNetwork);
         const QDate day = dates.date(t.time);
         f.monthIndex = monthIndexOf(day);
         f.year = day.year();
