@@ -1,9 +1,10 @@
 // What opening the history page with the backend double's 50,000 transactions adds
 // to the resident memory of a process showing the page (software renderer,
 // offscreen), against the answer's size; and what each reload adds after that.
-// The answer travels as it does in the client: its bytes arrive, are decoded on a
-// pool thread and dropped, and the records are handed to the view model on the UI
-// thread. Each measurement runs in a process of its own; medians of several.
+// The answer travels as it does in the client: its bytes arrive, are decoded on
+// the client's decoding thread and dropped, and the records are handed to the view
+// model on the UI thread. Each measurement runs in a process of its own; medians
+// of several.
 #include "backend_double.h"
 #include "bench_memory.h"
 #include "data/models/json_reader.h"
@@ -59,7 +60,7 @@ bool load(const QString &file, TransactionViewModel &viewModel, QQuickWindow &wi
     bool done = false;
     std::shared_ptr<std::optional<TransactionResponseModel>> decoded =
         std::make_shared<std::optional<TransactionResponseModel>>();
-    QThreadPool::globalInstance()->start([bytes = std::move(bytes), decoded, &viewModel, &done]() mutable {
+    JsonText::decodingPool()->start([bytes = std::move(bytes), decoded, &viewModel, &done]() mutable {
         {
             const auto doc = JsonDocument::parse(bytes);
             *decoded = doc ? TransactionResponseModel::fromJson(doc->root()) : std::nullopt;

@@ -2,8 +2,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QThreadPool>
 
 #include <simdjson.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -607,6 +612,33 @@ std::optional<Json> JsonText::parse(const QByteArray &bytes, int maxDepth)
     if (!doc)
         return std::nullopt;
     return doc->root().toJson();
+}
+
+// glibc keeps freed blocks in the arena of the thread that made them, and large
+// answers are read on whichever pool thread is free: without this, each large list
+// replaced leaves its size behind in one more arena, and a client that reloads its
+// history grows by a history's worth at each of the first few loads.
+void JsonText::releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// glibc gives each thread that allocates an arena of its own and keeps some of every
+// arena's freed memory; records made on whichever pool thread was free left about
+// 10 MB more behind at each of the first reloads of a 50,000-transaction history.
+// Large answers are read on one thread, which also keeps two of them from being
+// in memory at once.
+QThreadPool *JsonText::decodingPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setObjectName(QStringLiteral("answer decoding"));
+        return p;
+    }();
+    return pool;
 }
 
 std::string JsonText::dump(const Json &value)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+class QThreadPool;
+
 #include <nlohmann/json.hpp>
 
 #include <list>
@@ -147,6 +149,11 @@ std::string dump(const Json &value);
 // beyond the largest double, or is no number at all. The string has room behind it
 // for simdjson's padding.
 std::optional<std::string> withWideNumbersRewritten(const QByteArray &bytes);
+// Hands the pages of freed blocks back to the system, after a large answer's records
+// are let go (see the definition).
+void releaseFreedMemory();
+// The one thread that reads large answers off the UI thread, one after another.
+QThreadPool *decodingPool();
 } // namespace JsonText
 
 // Texts that many records of one list repeat (a category, a currency code, the

@@ -86,23 +86,16 @@ TransactionHistory::TransactionHistory(QList<TransactionsModel> list) : m_list(s
         maxMs = std::max(maxMs, t.time);
     }
     const LocalDates dates(minMs, maxMs);
-    // Equality classes through an open-addressed table of positions: keyed on the
-    // record's time and sender only, so that preparing a list never copies or hashes
-    // whole records, and stays linear in its length.
-    size_t tableSize = 16;
-    while (tableSize < size_t(m_list.size()) * 2)
-        tableSize *= 2;
-    std::vector<int> table(tableSize, -1);
-    const size_t mask = tableSize - 1;
     const int send = intern(QStringLiteral("send"));
     const int receive = intern(QStringLiteral("receive"));
     // Backends repeat the same few texts, and the reader shares them: a text's id is
-    // found by its storage, which the list keeps alive, before it is lower-cased and
-    // looked up by value. Texts the reader did not share are each their own storage,
-    // so this look-up is bounded.
-    QHash<QPair<quintptr, qsizetype>, int> byStorage;
+    // found by its storage, which the list keeps alive, before it is looked up by
+    // value. Texts the reader did not share are each their own storage, so this
+    // look-up is bounded.
+    using Storage = QPair<quintptr, qsizetype>;
+    QHash<Storage, int> byStorage;
     const auto idOf = [this, &byStorage](const QString &text) {
-        const QPair<quintptr, qsizetype> key(quintptr(text.constData()), text.size());
+        const Storage key(quintptr(text.constData()), text.size());
         const auto found = byStorage.constFind(key);
         if (found != byStorage.constEnd())
             return found.value();
@@ -111,18 +104,45 @@ TransactionHistory::TransactionHistory(QList<TransactionsModel> list) : m_list(s
             byStorage.insert(key, id);
         return id;
     };
+    // Senders compared exactly (the record's equality), by the same two steps.
+    QHash<Storage, int> senderByStorage;
+    QHash<QString, int> senders;
+    const auto senderOf = [&senderByStorage, &senders](const QString &text) {
+        const Storage key(quintptr(text.constData()), text.size());
+        const auto found = senderByStorage.constFind(key);
+        if (found != senderByStorage.constEnd())
+            return found.value();
+        auto known = senders.constFind(text);
+        if (known == senders.constEnd())
+            known = senders.insert(text, int(senders.size()));
+        const int id = known.value();
+        if (senderByStorage.size() < 4096)
+            senderByStorage.insert(key, id);
+        return id;
+    };
+    // Equality classes through an open-addressed table keyed on the record's time and
+    // sender's id, held in the table itself: preparing a list reads each record once,
+    // in order, and stays linear in its length.
+    struct Slot {
+        qint64 time;
+        int sender = -1;
+        int equalClass;
+    };
+    size_t tableSize = 16;
+    while (tableSize < size_t(m_list.size()) * 2)
+        tableSize *= 2;
+    std::vector<Slot> table(tableSize);
+    const size_t mask = tableSize - 1;
     for (qsizetype i = 0; i < m_list.size(); ++i) {
         const TransactionsModel &t = m_list.at(i);
         Facts &f = m_facts[size_t(i)];
-        size_t slot = qHash(t) & mask;
-        while (table[slot] >= 0 && !(m_list.at(table[slot]) == t))
+        const int sender = senderOf(t.from);
+        size_t slot = size_t(qHashMulti(0, t.time, sender)) & mask;
+        while (table[slot].sender >= 0 && !(table[slot].time == t.time && table[slot].sender == sender))
             slot = (slot + 1) & mask;
-        if (table[slot] < 0) {
-            table[slot] = int(i);
-            f.equalClass = m_classCount++;
-        } else {
-            f.equalClass = m_facts[size_t(table[slot])].equalClass;
-        }
+        if (table[slot].sender < 0)
+            table[slot] = Slot{t.time, sender, m_classCount++};
+        f.equalClass = table[slot].equalClass;
         f.categoryId = idOf(t.category);
         f.category = f.categoryId == send ? Category::Send : f.categoryId == receive ? Category::Receive : Category::Other;
         f.currencyId = idOf(t.currency);

@@ -170,11 +170,15 @@ void TransactionViewModel::applyAnswer(TransactionResponseModel answer, bool rea
                                                      : QStringLiteral("Something went wrong")));
         return;
     }
+    const qsizetype previous = m_history->size();
     m_history = std::make_shared<TransactionHistory>(std::move(answer.list));
     if (reapplyFilters)
         onFilterApplied(false);
     else
         publishDisplayed(TransactionFilters::all(*m_history));
+    // The table has let go of the previous list by now.
+    if (previous >= kLargeHistory)
+        JsonText::releaseFreedMemory();
 }
 
 const QList<TransactionsModel> &TransactionViewModel::allTransactionList() const

@@ -97,6 +97,8 @@ class TransactionViewModel : public QObject {
     Q_PROPERTY(QVariantList currencyOptions READ currencyOptions NOTIFY pendingChanged)
 public:
     static constexpr int kNone = TransactionFilters::kNone;
+    // A replaced history of this many transactions gives its memory back to the system.
+    static constexpr qsizetype kLargeHistory = 5000;
 
     explicit TransactionViewModel(Repository *repository, QObject *parent = nullptr);
     ~TransactionViewModel() override;
