@@ -166,7 +166,8 @@ private slots:
         QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("usdt")));
         QTRY_VERIFY(vm()->searchTransactionList() && rows() == vm()->searchTransactionList()->size());
         QStringList found;
-        for (const TransactionsModel &t : *vm()->searchTransactionList())
+        const QList<TransactionsModel> result = *vm()->searchTransactionList();
+        for (const TransactionsModel &t : result)
             found << t.trId;
         QVERIFY(found.size() >= 3);
         const QString firstAmount = rowRole(0, TransactionRowsModel::AmountTextRole);
@@ -195,9 +196,10 @@ private slots:
         QCOMPARE(trIdOfRow(int(found.size()) - 1), lastId);
 
         // The next keystroke searches the new list.
-        QuickTestUtils::typeText(m_h->window(), QStringLiteral(" "));
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("x")));
         QTRY_COMPARE(rows(), 0);
         m_h->key(Qt::Key_Backspace);
+        QTRY_COMPARE(vm()->searchText(), QStringLiteral("usdt"));
         QTRY_VERIFY(rows() <= 1);
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
