@@ -108,6 +108,8 @@ bool measure(const char *name, const QByteArray &text, int records,
     std::optional<Record> record;
     for (int run = 0; run < kRuns; ++run) {
         record.reset();
+        // Freed pages go back first, so that the peak counts all that the run touches.
+        JsonText::releaseFreedMemory();
         BenchMemory::resetPeak();
         const double before = BenchMemory::residentMiB();
         QElapsedTimer clock;

@@ -81,10 +81,26 @@ TransactionHistory::TransactionHistory(QList<TransactionsModel> list) : m_list(s
     m_facts.resize(size_t(m_list.size()));
     qint64 minMs = std::numeric_limits<qint64>::max();
     qint64 maxMs = std::numeric_limits<qint64>::min();
-    for (const TransactionsModel &t : std::as_const(m_list)) {
-        minMs = std::min(minMs, t.time);
-        maxMs = std::max(maxMs, t.time);
+    bool newestFirst = true;
+    bool oldestFirst = true;
+    qsizetype run = 0;
+    qsizetype longestRun = 0;
+    for (qsizetype i = 0; i < m_list.size(); ++i) {
+        const qint64 time = m_list.at(i).time;
+        minMs = std::min(minMs, time);
+        maxMs = std::max(maxMs, time);
+        if (i > 0) {
+            newestFirst = newestFirst && time <= m_list.at(i - 1).time;
+            oldestFirst = oldestFirst && time >= m_list.at(i - 1).time;
+        }
+        run = i > 0 && time == m_list.at(i - 1).time ? run + 1 : 1;
+        longestRun = std::max(longestRun, run);
     }
+    // Backends list the history in time order: records of one time then stand side
+    // by side, and equal records are found among those few, with no table to probe
+    // at random (which, past the caches, made preparing 200,000 cost eight times
+    // 50,000). Many records of one time are left to the table.
+    const bool ordered = (newestFirst || oldestFirst) && longestRun <= 32;
     const LocalDates dates(minMs, maxMs);
     const int send = intern(QStringLiteral("send"));
     const int receive = intern(QStringLiteral("receive"));
@@ -129,20 +145,37 @@ TransactionHistory::TransactionHistory(QList<TransactionsModel> list) : m_list(s
         int equalClass;
     };
     size_t tableSize = 16;
-    while (tableSize < size_t(m_list.size()) * 2)
+    while (!ordered && tableSize < size_t(m_list.size()) * 2)
         tableSize *= 2;
     std::vector<Slot> table(tableSize);
     const size_t mask = tableSize - 1;
+    std::vector<int> senderIds(size_t(m_list.size()));
+    qsizetype runStart = 0;
     for (qsizetype i = 0; i < m_list.size(); ++i) {
         const TransactionsModel &t = m_list.at(i);
         Facts &f = m_facts[size_t(i)];
         const int sender = senderOf(t.from);
-        size_t slot = size_t(qHashMulti(0, t.time, sender)) & mask;
-        while (table[slot].sender >= 0 && !(table[slot].time == t.time && table[slot].sender == sender))
-            slot = (slot + 1) & mask;
-        if (table[slot].sender < 0)
-            table[slot] = Slot{t.time, sender, m_classCount++};
-        f.equalClass = table[slot].equalClass;
+        senderIds[size_t(i)] = sender;
+        if (ordered) {
+            if (i == 0 || m_list.at(i - 1).time != t.time)
+                runStart = i;
+            f.equalClass = -1;
+            for (qsizetype j = runStart; j < i; ++j) {
+                if (senderIds[size_t(j)] == sender) {
+                    f.equalClass = m_facts[size_t(j)].equalClass;
+                    break;
+                }
+            }
+            if (f.equalClass < 0)
+                f.equalClass = m_classCount++;
+        } else {
+            size_t slot = size_t(qHashMulti(0, t.time, sender)) & mask;
+            while (table[slot].sender >= 0 && !(table[slot].time == t.time && table[slot].sender == sender))
+                slot = (slot + 1) & mask;
+            if (table[slot].sender < 0)
+                table[slot] = Slot{t.time, sender, m_classCount++};
+            f.equalClass = table[slot].equalClass;
+        }
         f.categoryId = idOf(t.category);
         f.category = f.categoryId == send ? Category::Send : f.categoryId == receive ? Category::Receive : Category::Other;
         f.currencyId = idOf(t.currency);
