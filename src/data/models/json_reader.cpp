@@ -359,8 +359,6 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes,
         if (!text || !fit(*doc->m_impl->parser, text->size(), maxDepth))
             return nullptr;
         error = doc->m_impl->parser->parse(text->data(), text->size(), false).get(root);
-        // The parser's string buffer holds every text of the document; the rewritten
-        // copy is not needed after the parse.
     }
     if (error != simdjson::SUCCESS)
         return nullptr;
@@ -416,11 +414,10 @@ std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &
             const bool fits = negative ? std::from_chars(first, last, s).ec == std::errc()
                                        : std::from_chars(first, last, u).ec == std::errc();
             if (!fits) {
+                // Beyond the largest double it is refused, as it always was.
                 double d = 0;
                 const auto read = std::from_chars(first, last, d);
-                if (read.ptr != last)
-                    return std::nullopt;
-                if (read.ec != std::errc())
+                if (read.ptr != last || read.ec != std::errc())
                     return std::nullopt;
                 widened = std::string(token) + ".0";
                 replacement = widened;
