@@ -77,7 +77,7 @@ QByteArray historyOf(const QByteArray &base, int count)
 }
 
 struct Figures {
-    double bare, bareWarm, decode, destroy, prepare;
+    double bare, bareWarm, decode, decodePadded, destroy, prepare;
 };
 
 Figures measureSize(const QByteArray &bytes, int count, std::optional<TransactionResponseModel> &answer,
@@ -118,6 +118,21 @@ Figures measureSize(const QByteArray &bytes, int count, std::optional<Transactio
     }
     f.decode = median(decodes);
     f.destroy = median(destroys);
+    // The same body with room behind it for simdjson's padding, as a body read
+    // into a buffer of its own would have: the parser reads it where it is.
+    QByteArray padded;
+    padded.reserve(bytes.size() + 256);
+    padded.append(bytes);
+    decodes.clear();
+    for (int i = 0; i < kRuns; ++i) {
+        answer.reset();
+        QElapsedTimer clock;
+        clock.start();
+        const auto doc = JsonDocument::parse(padded);
+        answer = doc ? TransactionResponseModel::fromJson(doc->root()) : std::nullopt;
+        decodes.push_back(elapsedMs(clock));
+    }
+    f.decodePadded = median(decodes);
     if (!answer || answer->list.size() != count || sink == 0)
         return {};
     std::vector<double> prepares;
@@ -204,6 +219,8 @@ int main(int argc, char *argv[])
                     double(bytes.size()) / (1024.0 * 1024.0) / (f.bareWarm / 1000.0));
         std::printf("%-36s %9.2f ms  (%.2f x fresh, %.2f x mapped)\n", "decode into records", f.decode,
                     f.decode / f.bare, f.decode / f.bareWarm);
+        std::printf("%-36s %9.2f ms  (%.2f x fresh, %.2f x mapped)\n", "decode, body with room for padding",
+                    f.decodePadded, f.decodePadded / f.bare, f.decodePadded / f.bareWarm);
         std::printf("%-36s %9.2f ms\n", "destroying the previous answer", f.destroy);
         std::printf("%-36s %9.2f ms  (%.2f us a transaction)\n", "prepare for filtering (per answer)", f.prepare,
                     f.prepare * 1000.0 / count);
