@@ -1,3 +1,4 @@
+#include "bench_memory.h"
 #include "data/models/json_reader.h"
 #include "presentation/screens/dashboard/market/market_model.h"
 #include "presentation/screens/dashboard/transactions/transactions_model.h"
@@ -13,8 +14,10 @@
 
 // Decoding speed of the two largest answers: the whole history
 // ("listRawTransactions", 50,000 transactions) and the market ("listCoins",
-// 5,000 coins with a 7-day hourly price list each). Each is parsed and read into
-// its record several times; the medians are printed.
+// 5,000 coins with a 7-day hourly price list each), and a 17 MB history with and
+// without one integer too long for 64 bits. Each is parsed and read into its record
+// several times through the client's reading path; the medians of time and of peak
+// memory are printed.
 namespace {
 
 constexpr int kRuns = 7;
@@ -95,35 +98,55 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Times parse and read separately and together; returns false when an answer could not be read.
+// Times parse and read separately and together, through the client's reading path
+// (JsonDocument, records read in place); returns false when an answer could not be read.
 template <typename Record>
 bool measure(const char *name, const QByteArray &text, int records,
-             const std::function<std::optional<Record>(const Json &)> &reader,
              const std::function<qsizetype(const Record &)> &size)
 {
-    std::vector<double> parseMs, readMs, totalMs;
+    std::vector<double> parseMs, readMs, totalMs, peakMiB;
+    std::optional<Record> record;
     for (int run = 0; run < kRuns; ++run) {
+        record.reset();
+        // Freed pages go back first, so that the peak counts all that the run touches.
+        JsonText::releaseFreedMemory();
+        BenchMemory::resetPeak();
+        const double before = BenchMemory::residentMiB();
         QElapsedTimer clock;
         clock.start();
-        const std::optional<Json> value = JsonText::parse(text);
+        const std::shared_ptr<const JsonDocument> doc = JsonDocument::parse(text);
         const qint64 parsed = clock.nsecsElapsed();
-        if (!value)
+        if (!doc)
             return false;
-        const std::optional<Record> record = reader(*value);
+        record = Record::fromJson(doc->root());
         const qint64 read = clock.nsecsElapsed();
         if (!record || size(*record) != records)
             return false;
         parseMs.push_back(double(parsed) / 1e6);
         readMs.push_back(double(read - parsed) / 1e6);
         totalMs.push_back(double(read) / 1e6);
+        peakMiB.push_back(BenchMemory::peakMiB() - before);
     }
     const double mb = double(text.size()) / (1024.0 * 1024.0);
     const double total = median(totalMs);
-    std::printf("%-20s %8.2f MB  %7d records | parse %8.1f ms  read %8.1f ms  total %8.1f ms | %7.1f MB/s  %10.0f "
-                "records/s\n",
-                name, mb, records, median(parseMs), median(readMs), total, mb / (total / 1000.0),
-                double(records) / (total / 1000.0));
+    std::printf("%-28s %7.2f MB %7d records | parse %7.1f ms  read %7.1f ms  total %7.1f ms | %6.1f MB/s | peak "
+                "+%6.1f MiB\n",
+                name, mb, records, median(parseMs), median(readMs), total, mb / (total / 1000.0), median(peakMiB));
     return true;
+}
+
+// The answer with its first "Amount" written as an integer of 30 digits, which
+// simdjson refuses; the client reads it as a real.
+QByteArray withLongInteger(const QByteArray &answer)
+{
+    const QByteArray key = "\"Amount\":";
+    const qsizetype at = answer.indexOf(key) + key.size();
+    qsizetype end = at;
+    while (end < answer.size() && answer.at(end) != ',' && answer.at(end) != '}')
+        ++end;
+    QByteArray out = answer;
+    out.replace(at, end - at, "123456789012345678901234567890");
+    return out;
 }
 
 } // namespace
@@ -135,13 +158,16 @@ int main(int argc, char *argv[])
     const int coins = 5000;
     const QByteArray history = historyAnswer(transactions);
     const QByteArray market = marketAnswer(coins);
-    std::printf("medians of %d runs\n", kRuns);
-    bool ok = measure<TransactionResponseModel>(
-        "listRawTransactions", history, transactions, &TransactionResponseModel::fromJson,
-        [](const TransactionResponseModel &r) { return r.list.size(); });
-    ok = measure<MarketResponse>("listCoins", market, coins, &MarketResponse::fromJson,
-                                 [](const MarketResponse &r) { return r.list.size(); })
-        && ok;
+    // 17 MB, with and without one integer too long for 64 bits.
+    const int longCount = 40000;
+    const QByteArray plain = historyAnswer(longCount);
+    const QByteArray longInteger = withLongInteger(plain);
+    const auto count = [](const auto &r) { return r.list.size(); };
+    std::printf("medians of %d runs; peak: resident memory above the start of each run\n", kRuns);
+    bool ok = measure<TransactionResponseModel>("listRawTransactions", history, transactions, count);
+    ok = measure<MarketResponse>("listCoins", market, coins, count) && ok;
+    ok = measure<TransactionResponseModel>("history, plain", plain, longCount, count) && ok;
+    ok = measure<TransactionResponseModel>("history, one 30-digit int", longInteger, longCount, count) && ok;
     if (!ok) {
         std::fprintf(stderr, "a generated answer could not be read\n");
         return 1;

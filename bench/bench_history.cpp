@@ -14,10 +14,11 @@
 #include <functional>
 #include <vector>
 
-// The history of the backend double's busiest account (50,000 transactions): the
-// answer read into records beside a bare simdjson parse of the same bytes, the
-// history's per-answer preparation, each filter kind, a combination and a search
-// keystroke. Medians of several runs.
+// The history of the backend double's busiest account (50,000 transactions), and
+// the same answer cut to 5,000 and grown to 200,000: each read into records beside
+// a bare simdjson parse of the same bytes (into fresh buffers, and into buffers
+// already mapped), the history's per-answer preparation, each filter kind, a
+// combination and a search keystroke. Medians of several runs.
 namespace {
 
 constexpr int kRuns = 9;
@@ -28,6 +29,11 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+double elapsedMs(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 double timeMs(const std::function<void()> &work)
 {
     std::vector<double> runs;
@@ -35,7 +41,7 @@ double timeMs(const std::function<void()> &work)
         QElapsedTimer clock;
         clock.start();
         work();
-        runs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        runs.push_back(elapsedMs(clock));
     }
     return median(runs);
 }
@@ -50,40 +56,104 @@ CurrencyModel currency(const char *name, const char *coin, const char *type, con
     return c;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The double's answer with `count` transactions: its first ones, or copies of its
+// list moved back in time by its whole span each, so that every copy is a
+// transaction of its own.
+QByteArray historyOf(const QByteArray &base, int count)
 {
-    QCoreApplication app(argc, argv);
-    BackendDouble double_;
-    const QByteArray bytes = double_.rawHistoryAnswer(QStringLiteral("busy@example.com"));
-    std::optional<TransactionResponseModel> answer;
+    Json body = Json::parse(base.constData(), base.constData() + base.size());
+    const Json source = body["list"];
+    Json list = Json::array();
+    const qint64 newest = source.front()["Time"].get<qint64>();
+    const qint64 span = newest - source.back()["Time"].get<qint64>() + 60000;
+    for (int i = 0; i < count; ++i) {
+        const size_t at = size_t(i) % source.size();
+        Json t = source[at];
+        t["Time"] = t["Time"].get<qint64>() - qint64(size_t(i) / source.size()) * span;
+        list.push_back(std::move(t));
+    }
+    body["list"] = std::move(list);
+    return QByteArray::fromStdString(body.dump());
+}
 
+struct Figures {
+    double bare, bareWarm, decode, decodePadded, destroy, prepare;
+};
+
+Figures measureSize(const QByteArray &bytes, int count, std::optional<TransactionResponseModel> &answer,
+                    std::shared_ptr<const TransactionHistory> &history)
+{
+    Figures f{};
     std::size_t sink = 0;
-    const double bare = timeMs([&] {
+    f.bare = timeMs([&] {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
         if (parser.parse(bytes.constData(), size_t(bytes.size())).get(root) == simdjson::SUCCESS)
             sink += root["list"].get_array().size();
     });
     // The same parse into memory that is already mapped: what the parser itself
-    // costs, without the fresh buffers' page faults that every answer pays.
-    simdjson::dom::parser warm;
-    const double bareWarm = timeMs([&] {
-        simdjson::dom::element root;
-        if (warm.parse(bytes.constData(), size_t(bytes.size())).get(root) == simdjson::SUCCESS)
-            sink += root["list"].get_array().size();
-    });
-    const double decode = timeMs([&] {
+    // costs, without the fresh buffers' page faults.
+    {
+        simdjson::dom::parser warm;
+        f.bareWarm = timeMs([&] {
+            simdjson::dom::element root;
+            if (warm.parse(bytes.constData(), size_t(bytes.size())).get(root) == simdjson::SUCCESS)
+                sink += root["list"].get_array().size();
+        });
+    }
+    // The client's reading path: parse and read into records. The previous answer is
+    // destroyed outside the clock and timed on its own.
+    std::vector<double> decodes, destroys;
+    for (int i = 0; i < kRuns; ++i) {
+        std::optional<TransactionResponseModel> previous = std::move(answer);
+        answer.reset();
+        QElapsedTimer clock;
+        clock.start();
+        previous.reset();
+        destroys.push_back(elapsedMs(clock));
+        clock.start();
         const auto doc = JsonDocument::parse(bytes);
         answer = doc ? TransactionResponseModel::fromJson(doc->root()) : std::nullopt;
-    });
-    if (!answer || answer->list.size() != 50000) {
-        std::fprintf(stderr, "the double's history could not be read\n");
-        return 1;
+        decodes.push_back(elapsedMs(clock));
     }
-    std::shared_ptr<const TransactionHistory> history;
-    const double prepare = timeMs([&] { history = std::make_shared<TransactionHistory>(answer->list); });
+    f.decode = median(decodes);
+    f.destroy = median(destroys);
+    // The same body with room behind it for simdjson's padding, as a body read
+    // into a buffer of its own would have: the parser reads it where it is.
+    QByteArray padded;
+    padded.reserve(bytes.size() + 256);
+    padded.append(bytes);
+    decodes.clear();
+    for (int i = 0; i < kRuns; ++i) {
+        answer.reset();
+        QElapsedTimer clock;
+        clock.start();
+        const auto doc = JsonDocument::parse(padded);
+        answer = doc ? TransactionResponseModel::fromJson(doc->root()) : std::nullopt;
+        decodes.push_back(elapsedMs(clock));
+    }
+    f.decodePadded = median(decodes);
+    if (!answer || answer->list.size() != count || sink == 0)
+        return {};
+    std::vector<double> prepares;
+    for (int i = 0; i < kRuns; ++i) {
+        history.reset();
+        QElapsedTimer clock;
+        clock.start();
+        history = std::make_shared<TransactionHistory>(answer->list);
+        prepares.push_back(elapsedMs(clock));
+    }
+    f.prepare = median(prepares);
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    BackendDouble double_;
+    const QByteArray base = double_.rawHistoryAnswer(QStringLiteral("busy@example.com"));
 
     auto session = std::make_shared<Session>();
     session->currencyList = {currency("Bitcoin", "btc", "coin", "Bitcoin"), currency("Ethereum", "eth", "coin", "Ethereum"),
@@ -130,28 +200,51 @@ int main(int argc, char *argv[])
     all.startDate = range.startDate;
     all.endDate = range.endDate;
 
-    const Rows everything = TransactionFilters::all(*history);
-    struct Row {
-        const char *name;
-        const AppliedFilters *filters;
-    };
-    std::printf("history of %lld transactions, %.1f MB, medians of %d runs\n", qlonglong(answer->list.size()),
-                double(bytes.size()) / (1024.0 * 1024.0), kRuns);
-    std::printf("%-34s %9.2f ms\n", "bare simdjson parse, fresh parser", bare);
-    std::printf("%-34s %9.2f ms  (%.0f MB/s)\n", "bare parse, buffers reused", bareWarm,
-                double(bytes.size()) / (1024.0 * 1024.0) / (bareWarm / 1000.0));
-    std::printf("%-34s %9.2f ms  (%.1f x the bare parse into reused buffers)\n", "decode into records", decode,
-                decode / bareWarm);
-    std::printf("%-34s %9.2f ms\n", "prepare for filtering (per answer)", prepare);
-    for (const Row &r : {Row{"filter: type", &type}, Row{"filter: two currencies", &currencies},
-                         Row{"filter: date range", &range}, Row{"filter: last quarter", &period},
-                         Row{"filter: all four kinds", &all}}) {
-        std::size_t kept = 0;
-        const double ms = timeMs([&] { kept = TransactionFilters::apply(*history, *r.filters, now).size(); });
-        std::printf("%-34s %9.3f ms  (%zu kept)\n", r.name, ms, kept);
+    std::printf("medians of %d runs; aims: decode within 1.5 x the bare parse into fresh buffers and 3 x the bare parse "
+                "into mapped ones, preparation linear (200,000 within 4.5 x 50,000)\n",
+                kRuns);
+    double prepare50k = 0;
+    for (const int count : {5000, 50000, 200000}) {
+        const QByteArray bytes = count == 50000 ? base : historyOf(base, count);
+        std::optional<TransactionResponseModel> answer;
+        std::shared_ptr<const TransactionHistory> history;
+        const Figures f = measureSize(bytes, count, answer, history);
+        if (!answer || !history) {
+            std::fprintf(stderr, "the history of %d could not be read\n", count);
+            return 1;
+        }
+        std::printf("\nhistory of %d transactions, %.1f MB\n", count, double(bytes.size()) / (1024.0 * 1024.0));
+        std::printf("%-36s %9.2f ms\n", "bare simdjson parse, fresh parser", f.bare);
+        std::printf("%-36s %9.2f ms  (%.0f MB/s)\n", "bare parse, buffers mapped", f.bareWarm,
+                    double(bytes.size()) / (1024.0 * 1024.0) / (f.bareWarm / 1000.0));
+        std::printf("%-36s %9.2f ms  (%.2f x fresh, %.2f x mapped)\n", "decode into records", f.decode,
+                    f.decode / f.bare, f.decode / f.bareWarm);
+        std::printf("%-36s %9.2f ms  (%.2f x fresh, %.2f x mapped)\n", "decode, body with room for padding",
+                    f.decodePadded, f.decodePadded / f.bare, f.decodePadded / f.bareWarm);
+        std::printf("%-36s %9.2f ms\n", "destroying the previous answer", f.destroy);
+        std::printf("%-36s %9.2f ms  (%.2f us a transaction)\n", "prepare for filtering (per answer)", f.prepare,
+                    f.prepare * 1000.0 / count);
+        if (count == 50000)
+            prepare50k = f.prepare;
+        if (count == 200000 && prepare50k > 0)
+            std::printf("%-36s %9.2f x\n", "preparation, 200,000 against 50,000", f.prepare / prepare50k);
+
+        const Rows everything = TransactionFilters::all(*history);
+        struct Row {
+            const char *name;
+            const AppliedFilters *filters;
+        };
+        for (const Row &r : {Row{"filter: type", &type}, Row{"filter: two currencies", &currencies},
+                             Row{"filter: date range", &range}, Row{"filter: last quarter", &period},
+                             Row{"filter: all four kinds", &all}}) {
+            std::size_t kept = 0;
+            const double ms = timeMs([&] { kept = TransactionFilters::apply(*history, *r.filters, now).size(); });
+            std::printf("%-36s %9.3f ms  (%zu kept)\n", r.name, ms, kept);
+        }
+        std::size_t found = 0;
+        const double search =
+            timeMs([&] { found = TransactionFilters::search(*history, everything, QStringLiteral("us")).size(); });
+        std::printf("%-36s %9.3f ms  (%zu found)\n", "search keystroke \"us\"", search, found);
     }
-    std::size_t found = 0;
-    const double search = timeMs([&] { found = TransactionFilters::search(*history, everything, QStringLiteral("us")).size(); });
-    std::printf("%-34s %9.3f ms  (%zu found)\n", "search keystroke \"us\"", search, found);
-    return sink == 0 ? 1 : 0;
+    return 0;
 }

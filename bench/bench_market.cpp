@@ -95,9 +95,11 @@ int main(int argc, char *argv[])
                 double(text.size()) / (1024.0 * 1024.0), kRuns);
 
     std::optional<MarketResponse> decoded;
-    measure("decode (parse + read)", [] {}, [&] {
-        const std::optional<Json> json = JsonText::parse(text);
-        decoded = json ? MarketResponse::fromJson(*json) : std::nullopt;
+    // Each run destroys the previous answer before its clock starts.
+    measure("decode (parse + read)", [&] { decoded.reset(); }, [&] {
+        // The client's reading path: the answer read in place, no tree of its own.
+        const std::shared_ptr<const JsonDocument> doc = JsonDocument::parse(text);
+        decoded = doc ? MarketResponse::fromJson(doc->root()) : std::nullopt;
     });
     if (!decoded || decoded->list.size() != kCoins) {
         std::fprintf(stderr, "the generated answer could not be read\n");

@@ -424,7 +424,7 @@ void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
     // through the event loop, and only if the request still exists then.
     QPointer<PendingRequest> guard(request);
     ++g_backgroundDecodes;
-    QThreadPool::globalInstance()->start([this, guard, code, bytes = std::move(bytes), decoder]() mutable {
+    JsonText::decodingPool()->start([this, guard, code, bytes = std::move(bytes), decoder]() mutable {
         auto decoded = std::make_shared<Decoded>(decode(bytes, decoder));
         bytes.clear();
         --g_backgroundDecodes;

@@ -2,15 +2,23 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QThreadPool>
 
 #include <simdjson.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <cmath>
@@ -173,18 +181,33 @@ struct JsonNodeAccess {
 
 namespace {
 
-// Answers are read one after another on the thread that reads them. Most of a large
-// answer's parse goes to the page faults of fresh buffers (a 21 MB history: about
-// 140 ms, against 10 ms into buffers already mapped), so the last document's parser
-// is kept for the next answer. Buffers sized for larger answers are let go.
-constexpr size_t kKeptCapacity = 32 * 1024 * 1024;
-thread_local std::unique_ptr<simdjson::dom::parser> t_spareParser;
+// Most of a large answer's parse goes to the page faults of fresh buffers (a 21 MB
+// history: about 140 ms, against 10 ms into buffers already mapped), so one parser
+// is kept for the next answer, whichever thread reads it. Its buffers take about 14
+// bytes per byte of text, so only a parser sized for answers up to kKeptCapacity is
+// kept: a history of many megabytes gives its buffers back, rather than holding four
+// times its size in memory for as long as the client runs.
+constexpr size_t kKeptCapacity = 1024 * 1024;
+std::mutex g_spareLock;
+std::unique_ptr<simdjson::dom::parser> g_spareParser;
 
 std::unique_ptr<simdjson::dom::parser> takeParser()
 {
-    if (t_spareParser)
-        return std::move(t_spareParser);
+    {
+        const std::lock_guard<std::mutex> lock(g_spareLock);
+        if (g_spareParser)
+            return std::move(g_spareParser);
+    }
     return std::make_unique<simdjson::dom::parser>();
+}
+
+void giveBack(std::unique_ptr<simdjson::dom::parser> parser)
+{
+    if (!parser || parser->capacity() > kKeptCapacity)
+        return;
+    const std::lock_guard<std::mutex> lock(g_spareLock);
+    if (!g_spareParser)
+        g_spareParser = std::move(parser);
 }
 
 // Sizes the parser for the text: its buffers grow when they are too small and are
@@ -202,11 +225,7 @@ struct JsonDocument::Impl {
     std::unique_ptr<simdjson::dom::parser> parser = takeParser();
     simdjson::dom::element root;
 
-    ~Impl()
-    {
-        if (parser && parser->capacity() <= kKeptCapacity && !t_spareParser)
-            t_spareParser = std::move(parser);
-    }
+    ~Impl() { giveBack(std::move(parser)); }
 };
 
 JsonDocument::JsonDocument() : m_impl(std::make_unique<Impl>()) {}
@@ -275,6 +294,45 @@ bool withinDepth(const QByteArray &bytes, int maxDepth)
     return true;
 }
 
+// Whether a real out of the double's range lies below it (read as zero, as simdjson
+// does) rather than above it: from the place of its first significant digit and its
+// exponent.
+bool tendsToZero(std::string_view real)
+{
+    size_t i = real.front() == '-' ? 1 : 0;
+    qint64 place = -1;
+    bool significant = false;
+    qint64 leadingZeros = 0;
+    for (; i < real.size() && real[i] >= '0' && real[i] <= '9'; ++i) {
+        if (real[i] != '0' || significant) {
+            significant = true;
+            ++place;
+        }
+    }
+    if (i < real.size() && real[i] == '.') {
+        for (++i; i < real.size() && real[i] >= '0' && real[i] <= '9'; ++i) {
+            if (!significant && real[i] == '0')
+                ++leadingZeros;
+            else
+                significant = true;
+        }
+        if (place < 0)
+            place = -(leadingZeros + 1);
+    }
+    qint64 exponent = 0;
+    if (i < real.size() && (real[i] == 'e' || real[i] == 'E')) {
+        ++i;
+        const bool negative = i < real.size() && real[i] == '-';
+        if (i < real.size() && (real[i] == '-' || real[i] == '+'))
+            ++i;
+        for (; i < real.size() && real[i] >= '0' && real[i] <= '9'; ++i)
+            exponent = std::min<qint64>(exponent * 10 + (real[i] - '0'), 1'000'000);
+        if (negative)
+            exponent = -exponent;
+    }
+    return place + exponent < 0;
+}
+
 } // namespace
 
 std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes, int maxDepth)
@@ -284,32 +342,102 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes,
     std::shared_ptr<JsonDocument> doc(new JsonDocument);
     if (!fit(*doc->m_impl->parser, size_t(bytes.size()), maxDepth))
         return nullptr;
+    // A body with room for simdjson's padding behind it is read where it is; any
+    // other is copied into the parser's own padded buffer first.
+    const bool padded = bytes.capacity() - bytes.size() > qsizetype(simdjson::SIMDJSON_PADDING);
     simdjson::dom::element root;
-    simdjson::error_code error = doc->m_impl->parser->parse(bytes.constData(), size_t(bytes.size())).get(root);
+    simdjson::error_code error =
+        doc->m_impl->parser->parse(bytes.constData(), size_t(bytes.size()), !padded).get(root);
     if (error == simdjson::NUMBER_ERROR) {
-        // An integer too long for 64 bits is a real to nlohmann and to the records
-        // (only readers that take any number accept it); simdjson refuses the whole
-        // text. Such answers are rare, so they take the slow road: nlohmann reads
-        // them, and its text, with that integer written as a real, is parsed again.
+        // An integer too long for 64 bits is a real to the records (only readers that
+        // take any number accept it); simdjson refuses the whole text. Just those
+        // integers are written as reals and the text parsed again, so that one such
+        // figure costs a copy of the text rather than a tree of the whole answer.
         if (!withinDepth(bytes, maxDepth))
             return nullptr;
-        Json value;
-        try {
-            value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-        } catch (const std::exception &) {
+        const std::optional<std::string> text = JsonText::withWideNumbersRewritten(bytes);
+        if (!text || !fit(*doc->m_impl->parser, text->size(), maxDepth))
             return nullptr;
-        }
-        if (value.is_discarded())
-            return nullptr;
-        const std::string text = JsonText::dump(value);
-        if (!fit(*doc->m_impl->parser, text.size(), maxDepth))
-            return nullptr;
-        error = doc->m_impl->parser->parse(text.data(), text.size()).get(root);
+        error = doc->m_impl->parser->parse(text->data(), text->size(), false).get(root);
     }
     if (error != simdjson::SUCCESS)
         return nullptr;
     doc->m_impl->root = root;
     return doc;
+}
+
+std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    std::string out;
+    out.reserve(size_t(n) + 64 + simdjson::SIMDJSON_PADDING);
+    qsizetype copied = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9'))
+            continue;
+        qsizetype end = i + 1;
+        bool integer = true;
+        while (end < n) {
+            const char d = p[end];
+            if (d == '.' || d == 'e' || d == 'E' || d == '+' || d == '-')
+                integer = false;
+            else if (d < '0' || d > '9')
+                break;
+            ++end;
+        }
+        const std::string_view token(p + i, size_t(end - i));
+        std::string_view replacement = token;
+        std::string widened;
+        if (integer) {
+            const bool negative = token.front() == '-';
+            qint64 s = 0;
+            quint64 u = 0;
+            const char *first = token.data();
+            const char *last = token.data() + token.size();
+            const bool fits = negative ? std::from_chars(first, last, s).ec == std::errc()
+                                       : std::from_chars(first, last, u).ec == std::errc();
+            if (!fits) {
+                // Beyond the largest double it is refused, as it always was.
+                double d = 0;
+                const auto read = std::from_chars(first, last, d);
+                if (read.ptr != last || read.ec != std::errc())
+                    return std::nullopt;
+                widened = std::string(token) + ".0";
+                replacement = widened;
+            }
+        } else {
+            double d = 0;
+            const auto read = std::from_chars(token.data(), token.data() + token.size(), d);
+            if (read.ptr == token.data() + token.size() && read.ec == std::errc::result_out_of_range
+                && !tendsToZero(token))
+                return std::nullopt;
+        }
+        if (replacement.data() != token.data()) {
+            out.append(p + copied, size_t(i - copied));
+            out.append(replacement);
+            copied = end;
+        }
+        i = end - 1;
+    }
+    out.append(p + copied, size_t(n - copied));
+    return out;
 }
 
 JsonNode::JsonNode(const Json &value)
@@ -483,9 +611,77 @@ std::optional<Json> JsonText::parse(const QByteArray &bytes, int maxDepth)
     return doc->root().toJson();
 }
 
+// glibc keeps freed blocks in the arena of the thread that made them, and large
+// answers are read on whichever pool thread is free: without this, each large list
+// replaced leaves its size behind in one more arena, and a client that reloads its
+// history grows by a history's worth at each of the first few loads.
+void JsonText::releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// glibc gives each thread that allocates an arena of its own and keeps some of every
+// arena's freed memory; records made on whichever pool thread was free left about
+// 10 MB more behind at each of the first reloads of a 50,000-transaction history.
+// Large answers are read on one thread, which also keeps two of them from being
+// in memory at once.
+QThreadPool *JsonText::decodingPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setObjectName(QStringLiteral("answer decoding"));
+        return p;
+    }();
+    return pool;
+}
+
 std::string JsonText::dump(const Json &value)
 {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+struct JsonTextPool::Impl {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+    };
+    // Keys are copies: a pool may outlive the document whose texts it took.
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts;
+};
+
+namespace {
+thread_local JsonTextPool::Impl *t_pool = nullptr;
+} // namespace
+
+JsonTextPool::JsonTextPool()
+{
+    if (!t_pool) {
+        m_impl = std::make_unique<Impl>();
+        t_pool = m_impl.get();
+    }
+}
+
+JsonTextPool::~JsonTextPool()
+{
+    if (m_impl)
+        t_pool = nullptr;
+}
+
+QString JsonTextPool::text(std::string_view utf8)
+{
+    if (!t_pool || utf8.size() > kMaxTextBytes)
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    auto &texts = t_pool->texts;
+    const auto found = texts.find(utf8);
+    if (found != texts.end())
+        return found->second;
+    QString made = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (texts.size() < kMaxTexts)
+        texts.emplace(std::string(utf8), made);
+    return made;
 }
 
 unsigned JsonReader::slotOf(std::string_view key)
@@ -570,6 +766,28 @@ QString JsonReader::text(std::string_view key)
         return {};
     }
     return *t;
+}
+
+QString JsonReader::sharedText(std::string_view key)
+{
+    const JsonNode *v = required(key);
+    if (!v || !v->is_string()) {
+        m_ok = false;
+        return {};
+    }
+    return JsonTextPool::text(v->string());
+}
+
+QString JsonReader::optSharedText(std::string_view key, const QString &fallback)
+{
+    const JsonNode *v = find(key);
+    if (!v || v->is_null())
+        return fallback;
+    if (!v->is_string()) {
+        m_ok = false;
+        return fallback;
+    }
+    return JsonTextPool::text(v->string());
 }
 
 qint64 JsonReader::integer(std::string_view key)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+class QThreadPool;
+
 #include <nlohmann/json.hpp>
 
 #include <list>
@@ -142,7 +144,43 @@ namespace JsonText {
 std::optional<Json> parse(const QByteArray &bytes, int maxDepth = kMaxDepth);
 // Compact text; invalid UTF-8 in strings is replaced rather than thrown on.
 std::string dump(const Json &value);
+// The text with each integer too long for 64 bits written as a real (".0"
+// appended), which then reads as the nearest double. Nullopt when a number lies
+// beyond the largest double, or is no number at all. The string has room behind it
+// for simdjson's padding.
+std::optional<std::string> withWideNumbersRewritten(const QByteArray &bytes);
+// Hands the pages of freed blocks back to the system, after a large answer's records
+// are let go (see the definition).
+void releaseFreedMemory();
+// The one thread that reads large answers off the UI thread, one after another.
+QThreadPool *decodingPool();
 } // namespace JsonText
+
+// Texts that many records of one list repeat (a category, a currency code, the
+// account's own address) are made once and shared while a pool is in force on the
+// thread: a history of 50,000 transactions otherwise holds 600,000 separate strings,
+// most of them copies of a handful of values. The first pool on a thread is the
+// one in force until it ends; pools made inside it share its texts. Only short
+// texts are kept, and no more than kMaxTexts of them, so a list of distinct values
+// costs no more than it would without the pool.
+class JsonTextPool {
+public:
+    JsonTextPool();
+    ~JsonTextPool();
+    JsonTextPool(const JsonTextPool &) = delete;
+    JsonTextPool &operator=(const JsonTextPool &) = delete;
+
+    static constexpr size_t kMaxTextBytes = 96;
+    static constexpr size_t kMaxTexts = 4096;
+
+    // The text of a UTF-8 value, shared with its earlier readings while a pool is in force.
+    static QString text(std::string_view utf8);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
 
 // Reads every item of an array with reader; nullopt as soon as one item fails, or
 // when the records would take more memory than JsonText::kMaxListBytes.
@@ -156,6 +194,7 @@ std::optional<QList<T>> readList(const JsonNode &array, Reader reader)
         return std::nullopt;
     QList<T> out;
     out.reserve(count);
+    const JsonTextPool pool;
     for (const JsonNode &item : array) {
         std::optional<T> value = reader(item);
         if (!value)
@@ -187,6 +226,9 @@ public:
     bool has(std::string_view key) const;
 
     QString text(std::string_view key);
+    // The same, through the thread's text pool: for values that a list repeats.
+    QString sharedText(std::string_view key);
+    QString optSharedText(std::string_view key, const QString &fallback);
     qint64 integer(std::string_view key);
     double real(std::string_view key);
     Number number(std::string_view key);

@@ -320,6 +320,72 @@ private slots:
         QVERIFY(unsignedMax);
         QVERIFY(!UsernameAvailabilityResponse::fromJson(*unsignedMax));
     }
+
+    // The text simdjson refuses for one long integer is read again with only those
+    // integers rewritten: every other value, texts that look like numbers included,
+    // reads as it does in an answer without them.
+    void longIntegersAmongOtherValues_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("expected"); // the writer-side copy; empty: refused
+        QTest::newRow("one in a list")
+            << QByteArray(R"({"a":[1,123456789012345678901234567890,-2.5e3,18446744073709551615]})")
+            << QByteArray(R"({"a":[1,1.2345678901234568e+29,-2500.0,18446744073709551615]})");
+        QTest::newRow("below the signed range")
+            << QByteArray(R"({"n":-9223372036854775809,"m":-9223372036854775808})")
+            << QByteArray(R"({"n":-9.223372036854776e+18,"m":-9223372036854775808})");
+        QTest::newRow("texts are left as they are")
+            << QByteArray(R"({"msg":"123456789012345678901234567890 \"99999999999999999999999\"","n":99999999999999999999})")
+            << QByteArray(R"({"msg":"123456789012345678901234567890 \"99999999999999999999999\"","n":1e+20})");
+        QTest::newRow("keys are texts too")
+            << QByteArray(R"({"123456789012345678901234567890":123456789012345678901234567890})")
+            << QByteArray(R"({"123456789012345678901234567890":1.2345678901234568e+29})");
+        QTest::newRow("an exponent beyond a double beside it")
+            << QByteArray(R"({"n":123456789012345678901234567890,"x":1e400})") << QByteArray();
+        QTest::newRow("an integer beyond a double") << "{\"n\":" + QByteArray(400, '9') + "}" << QByteArray();
+        QTest::newRow("a real below the smallest double reads as zero")
+            << QByteArray(R"({"n":123456789012345678901234567890,"x":1e-400})")
+            << QByteArray(R"({"n":1.2345678901234568e+29,"x":0.0})");
+        QTest::newRow("a broken number beside it") << QByteArray(R"({"n":123456789012345678901234567890,"x":-})")
+                                                   << QByteArray();
+        QTest::newRow("of repeated keys the first, as always")
+            << QByteArray(R"({"n":123456789012345678901234567890,"n":1})")
+            << QByteArray(R"({"n":1.2345678901234568e+29})");
+        QTest::newRow("nesting beyond the limit is refused")
+            << QByteArray(JsonText::kMaxDepth + 1, '[') + "123456789012345678901234567890"
+                   + QByteArray(JsonText::kMaxDepth + 1, ']')
+            << QByteArray();
+    }
+
+    void longIntegersAmongOtherValues()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, expected);
+        const std::optional<Json> value = JsonText::parse(text);
+        QCOMPARE(value.has_value(), !expected.isEmpty());
+        if (value)
+            QCOMPARE(QByteArray::fromStdString(JsonText::dump(*value)), expected);
+    }
+
+    void longIntegerInAHistory()
+    {
+        // One figure of a large answer too long for 64 bits: the history is read, that
+        // amount as the nearest real and every other transaction as before.
+        Json list = Json::array();
+        for (int i = 0; i < 3; ++i)
+            list.push_back(Json{{"To", "0xto"}, {"Time", 1700000000000 + i}, {"Fee", 0.1}, {"Currency", "ETH"},
+                                {"CoinName", "Ethereum"}, {"Coin", "eth"}, {"Amount", i}});
+        QByteArray text = QByteArray::fromStdString(Json{{"status", 1}, {"list", list}}.dump());
+        text.replace("\"Amount\":1}", "\"Amount\":123456789012345678901234567890}");
+        const auto doc = JsonDocument::parse(text);
+        QVERIFY(doc);
+        const std::optional<TransactionResponseModel> history = TransactionResponseModel::fromJson(doc->root());
+        QVERIFY(history);
+        QCOMPARE(history->list.size(), 3);
+        QVERIFY(!history->list.at(1).amount.isInteger());
+        QCOMPARE(history->list.at(1).amount.toDouble(), 123456789012345678901234567890.0);
+        QCOMPARE(history->list.at(2).amount.toInteger(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecordsFuzz)

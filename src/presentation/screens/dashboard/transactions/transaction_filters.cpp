@@ -81,37 +81,106 @@ TransactionHistory::TransactionHistory(QList<TransactionsModel> list) : m_list(s
     m_facts.resize(size_t(m_list.size()));
     qint64 minMs = std::numeric_limits<qint64>::max();
     qint64 maxMs = std::numeric_limits<qint64>::min();
-    for (const TransactionsModel &t : std::as_const(m_list)) {
-        minMs = std::min(minMs, t.time);
-        maxMs = std::max(maxMs, t.time);
+    bool newestFirst = true;
+    bool oldestFirst = true;
+    qsizetype run = 0;
+    qsizetype longestRun = 0;
+    for (qsizetype i = 0; i < m_list.size(); ++i) {
+        const qint64 time = m_list.at(i).time;
+        minMs = std::min(minMs, time);
+        maxMs = std::max(maxMs, time);
+        if (i > 0) {
+            newestFirst = newestFirst && time <= m_list.at(i - 1).time;
+            oldestFirst = oldestFirst && time >= m_list.at(i - 1).time;
+        }
+        run = i > 0 && time == m_list.at(i - 1).time ? run + 1 : 1;
+        longestRun = std::max(longestRun, run);
     }
+    // Backends list the history in time order: records of one time then stand side
+    // by side, and equal records are found among those few, with no table to probe
+    // at random (which, past the caches, made preparing 200,000 cost eight times
+    // 50,000). Many records of one time are left to the table.
+    const bool ordered = (newestFirst || oldestFirst) && longestRun <= 32;
     const LocalDates dates(minMs, maxMs);
-    QHash<TransactionsModel, int> classes;
-    classes.reserve(m_list.size());
     const int send = intern(QStringLiteral("send"));
     const int receive = intern(QStringLiteral("receive"));
-    // Backends repeat the same few texts; the previous record's often match.
-    QString lastCategory, lastCurrency, lastCoinName, lastNetwork;
-    int lastCategoryId = -1, lastCurrencyId = -1, lastCoinNameId = -1, lastNetworkId = -1;
-    const auto idOf = [this](const QString &text, QString &last, int &lastId) {
-        if (lastId < 0 || text != last) {
-            last = text;
-            lastId = intern(text);
-        }
-        return lastId;
+    // Backends repeat the same few texts, and the reader shares them: a text's id is
+    // found by its storage, which the list keeps alive, before it is looked up by
+    // value. Texts the reader did not share are each their own storage, so this
+    // look-up is bounded.
+    using Storage = QPair<quintptr, qsizetype>;
+    QHash<Storage, int> byStorage;
+    const auto idOf = [this, &byStorage](const QString &text) {
+        const Storage key(quintptr(text.constData()), text.size());
+        const auto found = byStorage.constFind(key);
+        if (found != byStorage.constEnd())
+            return found.value();
+        const int id = intern(text);
+        if (byStorage.size() < 4096)
+            byStorage.insert(key, id);
+        return id;
     };
+    // Senders compared exactly (the record's equality), by the same two steps.
+    QHash<Storage, int> senderByStorage;
+    QHash<QString, int> senders;
+    const auto senderOf = [&senderByStorage, &senders](const QString &text) {
+        const Storage key(quintptr(text.constData()), text.size());
+        const auto found = senderByStorage.constFind(key);
+        if (found != senderByStorage.constEnd())
+            return found.value();
+        auto known = senders.constFind(text);
+        if (known == senders.constEnd())
+            known = senders.insert(text, int(senders.size()));
+        const int id = known.value();
+        if (senderByStorage.size() < 4096)
+            senderByStorage.insert(key, id);
+        return id;
+    };
+    // Equality classes through an open-addressed table keyed on the record's time and
+    // sender's id, held in the table itself: preparing a list reads each record once,
+    // in order, and stays linear in its length.
+    struct Slot {
+        qint64 time;
+        int sender = -1;
+        int equalClass;
+    };
+    size_t tableSize = 16;
+    while (!ordered && tableSize < size_t(m_list.size()) * 2)
+        tableSize *= 2;
+    std::vector<Slot> table(tableSize);
+    const size_t mask = tableSize - 1;
+    std::vector<int> senderIds(size_t(m_list.size()));
+    qsizetype runStart = 0;
     for (qsizetype i = 0; i < m_list.size(); ++i) {
         const TransactionsModel &t = m_list.at(i);
         Facts &f = m_facts[size_t(i)];
-        auto it = classes.constFind(t);
-        if (it == classes.constEnd())
-            it = classes.insert(t, m_classCount++);
-        f.equalClass = it.value();
-        f.categoryId = idOf(t.category, lastCategory, lastCategoryId);
+        const int sender = senderOf(t.from);
+        senderIds[size_t(i)] = sender;
+        if (ordered) {
+            if (i == 0 || m_list.at(i - 1).time != t.time)
+                runStart = i;
+            f.equalClass = -1;
+            for (qsizetype j = runStart; j < i; ++j) {
+                if (senderIds[size_t(j)] == sender) {
+                    f.equalClass = m_facts[size_t(j)].equalClass;
+                    break;
+                }
+            }
+            if (f.equalClass < 0)
+                f.equalClass = m_classCount++;
+        } else {
+            size_t slot = size_t(qHashMulti(0, t.time, sender)) & mask;
+            while (table[slot].sender >= 0 && !(table[slot].time == t.time && table[slot].sender == sender))
+                slot = (slot + 1) & mask;
+            if (table[slot].sender < 0)
+                table[slot] = Slot{t.time, sender, m_classCount++};
+            f.equalClass = table[slot].equalClass;
+        }
+        f.categoryId = idOf(t.category);
         f.category = f.categoryId == send ? Category::Send : f.categoryId == receive ? Category::Receive : Category::Other;
-        f.currencyId = idOf(t.currency, lastCurrency, lastCurrencyId);
-        f.coinNameId = idOf(t.coinName, lastCoinName, lastCoinNameId);
-        f.networkId = idOf(t.assetNetwork, lastNetwork, lastNetworkId);
+        f.currencyId = idOf(t.currency);
+        f.coinNameId = idOf(t.coinName);
+        f.networkId = idOf(t.assetNetwork);
         const QDate day = dates.date(t.time);
         f.monthIndex = monthIndexOf(day);
         f.year = day.year();

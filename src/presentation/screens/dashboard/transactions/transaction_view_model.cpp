@@ -170,11 +170,15 @@ void TransactionViewModel::applyAnswer(TransactionResponseModel answer, bool rea
                                                      : QStringLiteral("Something went wrong")));
         return;
     }
+    const qsizetype previous = m_history->size();
     m_history = std::make_shared<TransactionHistory>(std::move(answer.list));
     if (reapplyFilters)
         onFilterApplied(false);
     else
         publishDisplayed(TransactionFilters::all(*m_history));
+    // The table has let go of the previous list by now.
+    if (previous >= kLargeHistory)
+        JsonText::releaseFreedMemory();
 }
 
 const QList<TransactionsModel> &TransactionViewModel::allTransactionList() const
@@ -204,7 +208,7 @@ std::optional<QList<TransactionsModel>> TransactionViewModel::searchTransactionL
 {
     if (!m_searchResult)
         return std::nullopt;
-    return pick(*m_history, *m_searchResult);
+    return pick(*m_searchResult->history, m_searchResult->rows);
 }
 
 void TransactionViewModel::publishDisplayed(Rows rows)
@@ -216,10 +220,12 @@ void TransactionViewModel::publishDisplayed(Rows rows)
 
 void TransactionViewModel::refreshTable()
 {
-    static const Rows none;
-    const Rows &shown = m_searchText.isEmpty() ? (m_displayed ? *m_displayed : none)
-                                               : (m_searchResult ? *m_searchResult : none);
-    m_rows->show(m_history, shown);
+    if (m_searchText.isEmpty())
+        m_rows->show(m_history, m_displayed ? *m_displayed : Rows());
+    else if (m_searchResult)
+        m_rows->show(m_searchResult->history, m_searchResult->rows);
+    else
+        m_rows->show(m_history, Rows());
 }
 
 bool TransactionViewModel::showEmptyState() const
@@ -301,7 +307,7 @@ bool TransactionViewModel::openDetails(int row)
     const Rows &rows = m_rows->rows();
     if (row < 0 || row >= int(rows.size()))
         return false;
-    const TransactionsModel &t = m_history->at(rows[size_t(row)]);
+    const TransactionsModel &t = m_rows->history()->at(rows[size_t(row)]);
     m_currencyTransaction = t;
     const std::shared_ptr<const Session> s = session();
     const std::optional<CurrencyModel> currency = currencyOf(t, s ? s->currencyList : QList<CurrencyModel>());
@@ -328,7 +334,7 @@ void TransactionViewModel::searchTransaction(const QString &query)
     if (!m_displayed)
         return;
     if (!query.isEmpty()) {
-        m_searchResult = TransactionFilters::search(*m_history, *m_displayed, query);
+        m_searchResult = SearchResult{m_history, TransactionFilters::search(*m_history, *m_displayed, query)};
         refreshTable();
         emit searchResultChanged();
         return;
@@ -344,6 +350,9 @@ void TransactionViewModel::searchTransaction(const QString &query)
 void TransactionViewModel::resetSearchText()
 {
     m_searchText.clear();
+    // With the text empty the table shows the displayed list and the next keystroke
+    // searches afresh; an old result would only keep an earlier history in memory.
+    m_searchResult.reset();
     emit searchTextChanged();
     refreshTable();
 }

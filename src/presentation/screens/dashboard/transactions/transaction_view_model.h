@@ -51,6 +51,9 @@ public:
     void show(std::shared_ptr<const TransactionHistory> history, Rows rows);
     void highlightChanged(std::optional<int> before, std::optional<int> after);
     const Rows &rows() const { return m_rows; }
+    // The history the rows are positions in (not always the loaded one: a search
+    // result stays on the table across a new load).
+    const std::shared_ptr<const TransactionHistory> &history() const { return m_history; }
 
 private:
     TransactionViewModel *m_owner;
@@ -94,6 +97,8 @@ class TransactionViewModel : public QObject {
     Q_PROPERTY(QVariantList currencyOptions READ currencyOptions NOTIFY pendingChanged)
 public:
     static constexpr int kNone = TransactionFilters::kNone;
+    // A replaced history of this many transactions gives its memory back to the system.
+    static constexpr qsizetype kLargeHistory = 5000;
 
     explicit TransactionViewModel(Repository *repository, QObject *parent = nullptr);
     ~TransactionViewModel() override;
@@ -242,7 +247,13 @@ private:
 
     std::shared_ptr<const TransactionHistory> m_history;
     std::optional<Rows> m_displayed;
-    std::optional<Rows> m_searchResult;
+    // The search result stays on the table across a new load (until the search text
+    // changes), so it holds the history its positions are in, not the loaded one.
+    struct SearchResult {
+        std::shared_ptr<const TransactionHistory> history;
+        Rows rows;
+    };
+    std::optional<SearchResult> m_searchResult;
     GenericBloc<std::optional<int>> m_highlightedIndex;
     QString m_searchText;
     AppliedFilters m_applied;

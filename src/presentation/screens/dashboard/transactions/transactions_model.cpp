@@ -21,8 +21,8 @@ std::optional<TransactionsModel> TransactionsModel::fromJson(const JsonNode &jso
     JsonReader r(json);
     TransactionsModel t;
     t.trId = r.optText("TrID", QString());
-    t.from = r.optText("From", QString());
-    t.to = r.text("To");
+    t.from = r.optSharedText("From", QString());
+    t.to = r.sharedText("To");
     t.amount = r.optNumber("Amount", t.amount);
     if (const JsonNode *trusted = r.find("Trusted"); trusted && !trusted->is_null()) {
         if (trusted->is_boolean())
@@ -34,15 +34,15 @@ std::optional<TransactionsModel> TransactionsModel::fromJson(const JsonNode &jso
     }
     t.explorer = r.optText("Explorer", QString());
     t.time = r.integer("Time");
-    t.category = r.optText("Category", t.category);
+    t.category = r.optSharedText("Category", t.category);
     t.fee = r.real("Fee");
-    t.currency = r.text("Currency");
-    t.coinName = r.text("CoinName");
-    t.coin = r.text("Coin");
-    t.userName = r.optText("userName", QString());
-    t.type = r.optText("Type", QString());
-    t.assetType = r.optText("AssetType", t.assetType);
-    t.assetNetwork = r.optText("AssetNetwork", QString());
+    t.currency = r.sharedText("Currency");
+    t.coinName = r.sharedText("CoinName");
+    t.coin = r.sharedText("Coin");
+    t.userName = r.optSharedText("userName", QString());
+    t.type = r.optSharedText("Type", QString());
+    t.assetType = r.optSharedText("AssetType", t.assetType);
+    t.assetNetwork = r.optSharedText("AssetNetwork", QString());
     t.fullAmount = r.optNumber("FullAmount", t.fullAmount);
     r.optNumber("ExchangeRate");
     r.optNumber("FeeInDollar");

@@ -68,6 +68,33 @@ class TestHistoryFlows : public QObject {
         return true;
     }
 
+    // Pulls the page's column down by a finger's drag and lets go, as a refresh.
+    bool pullToRefresh()
+    {
+        QQuickItem *column = m_h->waitFor(QStringLiteral("transactionsColumn"));
+        if (!column)
+            return false;
+        const QPoint start = column->mapToScene(QPointF(column->width() / 2, 20)).toPoint();
+        QTest::mousePress(m_h->window(), Qt::LeftButton, {}, start);
+        for (int dy = 10; dy <= 240; dy += 10)
+            QTest::mouseMove(m_h->window(), start + QPoint(0, dy), 16);
+        QTest::mouseRelease(m_h->window(), Qt::LeftButton, {}, start + QPoint(0, 240), 16);
+        return true;
+    }
+
+    QString trIdOfRow(int row)
+    {
+        if (!m_h->click(QStringLiteral("transactionRow%1").arg(row)))
+            return {};
+        if (!QTest::qWaitFor([] { return appRouter()->hasDialog(QStringLiteral("TransactionDetails")); }, 3000))
+            return {};
+        const QString id = vm()->currencyTransactionModel() ? vm()->currencyTransactionModel()->trId : QString();
+        m_h->click(QStringLiteral("transactionDetailsClose"));
+        if (!QTest::qWaitFor([] { return !appRouter()->hasDialog(QStringLiteral("TransactionDetails")); }, 3000))
+            return {};
+        return id;
+    }
+
 private slots:
     void init() { m_h = std::make_unique<Harness>(); }
     void cleanup() { m_h.reset(); }
@@ -127,6 +154,53 @@ private slots:
         m_h->key(Qt::Key_Backspace);
         m_h->key(Qt::Key_Backspace);
         QTRY_COMPARE(rows(), all);
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    // A pull to refresh while searching: the table keeps the transactions the search
+    // found, whether the new list is longer or shorter, and a tap opens the one shown.
+    void searchStaysOnTheTableAcrossAReload()
+    {
+        QVERIFY(m_h->signInToDashboard());
+        QVERIFY(openHistory());
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("usdt")));
+        QTRY_VERIFY(vm()->searchTransactionList() && rows() == vm()->searchTransactionList()->size());
+        QStringList found;
+        const QList<TransactionsModel> result = *vm()->searchTransactionList();
+        for (const TransactionsModel &t : result)
+            found << t.trId;
+        QVERIFY(found.size() >= 3);
+        const QString firstAmount = rowRole(0, TransactionRowsModel::AmountTextRole);
+        const QString lastId = found.last();
+
+        // Newer transactions at the head of the list: every position moves.
+        QVERIFY(m_h->backend().addHistory(FrontDoorTest::kAlice, QStringLiteral("btc"), QString(), 6, 60000) > 0);
+        QSignalSpy loaded(vm(), &TransactionViewModel::historyLoaded);
+        QVERIFY(pullToRefresh());
+        QVERIFY(loaded.wait(10000));
+        QVERIFY(vm()->allTransactionList().size() > found.size() + 6);
+        QCOMPARE(rows(), int(found.size()));
+        QCOMPARE(rowRole(0, TransactionRowsModel::AmountTextRole), firstAmount);
+        QCOMPARE(trIdOfRow(0), found.first());
+
+        // A list shorter than the result: the last row still opens its own transaction.
+        const QByteArray raw = m_h->backend().rawHistoryAnswer(FrontDoorTest::kAlice);
+        const Json whole = Json::parse(raw.constData(), raw.constData() + raw.size());
+        m_h->backend().setAnswerPatch(QStringLiteral("listRawTransactions"),
+                                      Json{{"list", Json::array({whole["list"][0]})}}, 1);
+        QVERIFY(pullToRefresh());
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(vm()->allTransactionList().size(), 1);
+        QCOMPARE(rows(), int(found.size()));
+        QVERIFY(m_h->ensureVisible(QStringLiteral("transactionRow%1").arg(found.size() - 1)));
+        QCOMPARE(trIdOfRow(int(found.size()) - 1), lastId);
+
+        // The next keystroke searches the new list.
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("x")));
+        QTRY_COMPARE(rows(), 0);
+        m_h->key(Qt::Key_Backspace);
+        QTRY_COMPARE(vm()->searchText(), QStringLiteral("usdt"));
+        QTRY_VERIFY(rows() <= 1);
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 

@@ -211,6 +211,46 @@ private slots:
         QCOMPARE(ids(h, TransactionFilters::apply(h, applied, c.now)), c.expected);
     }
 
+    // Equality classes follow the record's equality (same time, same sender) in any
+    // order of the list: a list in time order finds equal records side by side, any
+    // other through a table, and so does one with many records of one time.
+    void equalClassesInAnyOrder_data()
+    {
+        QTest::addColumn<QList<TransactionsModel>>("list");
+        QList<TransactionsModel> newest = history();
+        const QDateTime t = local(2024, 6, 1);
+        newest.insert(8, tx("dupC", "send", "LTC", "Litecoin", "coin", "", t, "other"));
+        newest.insert(9, tx("dupD", "send", "LTC", "Litecoin", "coin", "", t, "dup"));
+        QTest::newRow("newest first") << newest;
+        QList<TransactionsModel> oldest(newest.rbegin(), newest.rend());
+        QTest::newRow("oldest first") << oldest;
+        QList<TransactionsModel> shuffled = newest;
+        std::swap(shuffled[0], shuffled[8]);
+        std::swap(shuffled[3], shuffled[10]);
+        QTest::newRow("out of order") << shuffled;
+        QList<TransactionsModel> crowded;
+        for (int i = 0; i < 40; ++i)
+            crowded << tx("c", "send", "LTC", "Litecoin", "coin", "", t, i % 3 == 0 ? "x" : i % 3 == 1 ? "y" : "z");
+        QTest::newRow("forty of one time") << crowded;
+    }
+
+    void equalClassesInAnyOrder()
+    {
+        QFETCH(QList<TransactionsModel>, list);
+        const TransactionHistory h(list);
+        int classes = 0;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            bool seen = false;
+            for (qsizetype j = 0; j < list.size(); ++j) {
+                const bool equal = list.at(i) == list.at(j);
+                QCOMPARE(h.facts(i).equalClass == h.facts(j).equalClass, equal);
+                seen = seen || (j < i && equal);
+            }
+            classes += seen ? 0 : 1;
+        }
+        QCOMPARE(h.classCount(), classes);
+    }
+
     void emptyHistory()
     {
         // Before the first answer nothing is loaded: the result is empty either way.

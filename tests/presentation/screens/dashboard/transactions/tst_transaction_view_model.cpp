@@ -198,6 +198,56 @@ private slots:
         QCOMPARE(vm()->rows()->rowCount(), 1);
     }
 
+    // The search result stays on the table across a new load, as the transactions it
+    // found: a longer or a shorter new list changes neither its rows nor what a tap
+    // on them opens, and the next keystroke searches the new list.
+    void searchResultStaysAcrossAReload_data()
+    {
+        QTest::addColumn<QByteArray>("reloaded");
+        QTest::addColumn<QStringList>("searchedAgain"); // "receive" on the new list
+        QTest::newRow("a longer list")
+            << answer({row("n1", "receive", "BTC", "Bitcoin", "btc", "coin", "", kT + 3000, "x"),
+                       row("n2", "send", "BTC", "Bitcoin", "btc", "coin", "", kT + 2000, "y"),
+                       row("n3", "send", "BTC", "Bitcoin", "btc", "coin", "", kT + 1000, "z"),
+                       row("t1", "send", "BTC", "Bitcoin", "btc", "coin", "", kT, "a"),
+                       row("t2", "receive", "USDT", "Ethereum", "eth", "token", "ERC20", kT - 1000, "b"),
+                       row("t3", "receive", "ETH", "Ethereum", "eth", "coin", "", kT - 2000, "c")})
+            << QStringList{"n1", "t2", "t3"};
+        QTest::newRow("a shorter list")
+            << answer({row("t1", "send", "BTC", "Bitcoin", "btc", "coin", "", kT, "a")}) << QStringList{};
+        QTest::newRow("an empty list") << answer({}) << QStringList{};
+    }
+
+    void searchResultStaysAcrossAReload()
+    {
+        QFETCH(QByteArray, reloaded);
+        QFETCH(QStringList, searchedAgain);
+        m_backend->answer(threeRows());
+        QVERIFY(load());
+        vm()->searchTransaction(QStringLiteral("receive"));
+        QCOMPARE(vm()->rows()->rowCount(), 2);
+
+        m_backend->answer(reloaded);
+        QVERIFY(load());
+        QCOMPARE(ids(vm()->searchTransactionList()), (QStringList{"t2", "t3"}));
+        QCOMPARE(vm()->rows()->rowCount(), 2);
+        TransactionRowsModel *rows = vm()->rows();
+        QCOMPARE(rows->data(rows->index(0), TransactionRowsModel::AmountTextRole).toString(), QStringLiteral("+0.50 USDT"));
+        QCOMPARE(rows->data(rows->index(1), TransactionRowsModel::AmountTextRole).toString(), QStringLiteral("+0.5 eth"));
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY(vm()->openDetails(row));
+            QCOMPARE(vm()->currencyTransactionModel()->trId, row == 0 ? QStringLiteral("t2") : QStringLiteral("t3"));
+            TransactionDetailsState(vm()).close();
+        }
+
+        vm()->searchTransaction(QStringLiteral("receiv"));
+        vm()->searchTransaction(QStringLiteral("receive"));
+        QCOMPARE(ids(vm()->searchTransactionList()), searchedAgain);
+        QCOMPARE(vm()->rows()->rowCount(), int(searchedAgain.size()));
+        vm()->searchTransaction(QString());
+        QCOMPARE(vm()->rows()->rowCount(), int(vm()->allTransactionList().size()));
+    }
+
     void pendingEntries()
     {
         TransactionViewModel &m = *vm();
