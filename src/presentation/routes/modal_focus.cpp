@@ -240,8 +240,13 @@ bool ModalFocus::moveTab(bool forward)
 {
     QQuickItem *current = m_window ? m_window->activeFocusItem() : nullptr;
     QQuickItem *next = nextInChain(m_scope, current, forward);
-    if (next)
-        next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (!next)
+        return true;
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    next->forceActiveFocus(reason);
+    // A list taking the focus hands it to its current item; the stop asked for takes it back.
+    if (!within(m_window->activeFocusItem(), next))
+        next->forceActiveFocus(reason);
     return true;
 }
 

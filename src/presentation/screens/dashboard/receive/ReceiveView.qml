@@ -94,6 +94,7 @@ Rectangle {
             objectName: "receivePages"
             // The tab bar switches the pages; the view itself is no Tab stop.
             focusPolicy: Qt.NoFocus
+            activeFocusOnTab: false
             width: parent.width
             height: Math.max(external.implicitHeight, 10)
             clip: true
