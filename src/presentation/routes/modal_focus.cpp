@@ -253,7 +253,8 @@ bool ModalFocus::moveTab(bool forward)
 bool ModalFocus::pressOnEnter(QKeyEvent *event)
 {
     QPointer<QQuickItem> item = m_window ? m_window->activeFocusItem() : nullptr;
-    if (!inScope(item) || !activatesOnEnter(item))
+    // A button of the top entry, or of a popup over everything (the menu drawer).
+    if (!activatesOnEnter(item) || (!inScope(item) && m_container && m_container->isAncestorOf(item)))
         return false;
     // A held Enter presses nothing more.
     if (event->isAutoRepeat())
@@ -279,19 +280,14 @@ bool ModalFocus::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        // Enter on a button presses that button, not what its page or dialog does with Enter.
+        return pressOnEnter(key);
     // A popup of a control (a paste confirmation, a combo box list) keeps its own keys.
     QQuickItem *focus = m_window->activeFocusItem();
     if (focus && m_container && !m_container->isAncestorOf(focus) && focus != m_window->contentItem())
         return false;
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return moveTab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter on a button presses that button, not what its page or dialog does with Enter.
-        return pressOnEnter(key);
-    default:
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
         return false;
-    }
+    return moveTab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
 }
