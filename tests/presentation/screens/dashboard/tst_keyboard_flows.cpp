@@ -1,9 +1,11 @@
 #include "dashboard_fixture.h"
 
 #include "presentation/common_widgets/pin_field_controller.h"
+#include "presentation/routes/keyboard_rules.h"
 #include "presentation/routes/modal_focus.h"
 #include "presentation/screens/dashboard/passcode/passcode_dialog_state.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "utilities/system_actions.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -349,6 +351,97 @@ private slots:
         QVERIFY(menu);
         QTRY_COMPARE(menu->text(QAccessible::Name), QString::fromUtf8("Меню"));
         m_h->setLocale(QStringLiteral("en_US"));
+    }
+
+    // Rows, cards and the avatar open from the keyboard as a click opens them.
+    void everyActionFromTheKeyboard()
+    {
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        QVERIFY(tabTo(QStringLiteral("assetRow:0")));
+        press(Qt::Key_Return);
+        QVERIFY(m_h->waitFor(QStringLiteral("currencyDetailsDialog")));
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        QTRY_VERIFY2(focusWithin(QStringLiteral("currencyDetailsDialog")), qPrintable(focusName()));
+        QVERIFY(tabTo(QStringLiteral("currencyDetailsClose")));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 3000);
+        QTRY_VERIFY2(focusWithin(QStringLiteral("assetRow:0")), qPrintable(focusName()));
+
+        QVERIFY(tabTo(QStringLiteral("headerAvatar"), true));
+        press(Qt::Key_Space);
+        QVERIFY(m_h->waitFor(QStringLiteral("personalInformationDialog")));
+        QTRY_VERIFY2(focusOnTop(), qPrintable(focusName()));
+        QVERIFY(tabTo(QStringLiteral("personalInformationCancelButton")));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 3000);
+
+        QVERIFY(openPage(QStringLiteral("News")));
+        QVERIFY(m_h->waitFor(QStringLiteral("newsCell0")));
+        QVERIFY(tabTo(QStringLiteral("newsCell0")));
+        QList<QUrl> opened;
+        Utils::setUrlOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        press(Qt::Key_Return);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+        Utils::setUrlOpener(nullptr);
+        QCOMPARE(opened.size(), 2);
+    }
+
+    // The long history: one Tab stop with a current row, a scroll bar, and the paging keys.
+    void theLongHistoryPagesByKeys()
+    {
+        m_h->backend().addHistory(kAlice, QStringLiteral("eth"), QString(), 5000, 60 * 1000);
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        QVERIFY(openPage(QStringLiteral("Transactions")));
+        QQuickItem *list = m_h->waitFor(QStringLiteral("transactionList"));
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 1000, 10000);
+        QQuickItem *bar = m_h->find(QStringLiteral("transactionScrollBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->property("policy").toInt(), 2); // ScrollBar.AlwaysOn
+
+        QVERIFY(tabTo(QStringLiteral("transactionList")));
+        const int count = list->property("count").toInt();
+        const int page = KeyboardRules::rowsPerPage(list->height(), 72);
+        const auto current = [list] { return list->property("currentIndex").toInt(); };
+        const auto currentShown = [list] {
+            auto *item = list->property("currentItem").value<QQuickItem *>();
+            if (!item)
+                return false;
+            const QRectF r = item->mapRectToItem(list, QRectF(0, 0, item->width(), item->height()));
+            return r.top() >= -0.5 && r.bottom() <= list->height() + 0.5;
+        };
+        QCOMPARE(current(), 0);
+        press(Qt::Key_PageDown);
+        QCOMPARE(current(), page);
+        QTRY_VERIFY(currentShown());
+        press(Qt::Key_End);
+        QCOMPARE(current(), count - 1);
+        QTRY_VERIFY(currentShown());
+        press(Qt::Key_PageUp);
+        QCOMPARE(current(), count - 1 - page);
+        QTRY_VERIFY(currentShown());
+        press(Qt::Key_Home);
+        QCOMPARE(current(), 0);
+        QTRY_VERIFY(currentShown());
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionDetailsDialog")));
+        QTRY_VERIFY2(focusOnTop(), qPrintable(focusName()));
+        QVERIFY(tabTo(QStringLiteral("transactionDetailsClose")));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 3000);
+        QTRY_VERIFY2(focusWithin(QStringLiteral("transactionList")), qPrintable(focusName()));
+        QCOMPARE(current(), 1);
+
+        // A click anywhere on the search pill goes into its field.
+        QQuickItem *pill = m_h->find(QStringLiteral("headerSearchBox"));
+        QVERIFY(pill);
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, pill->mapToScene(QPointF(12, pill->height() / 2)).toPoint());
+        QTRY_VERIFY2(focusWithin(QStringLiteral("headerSearchField")), qPrintable(focusName()));
     }
 };
 
