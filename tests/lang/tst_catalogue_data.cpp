@@ -112,8 +112,8 @@ private slots:
 
     void countsOfKeysAndLocales()
     {
-        QCOMPARE(m_entries.size(), size_t(1190));
-        QCOMPARE(m_byKey.size(), size_t(1190));
+        QCOMPARE(m_entries.size(), size_t(1197));
+        QCOMPARE(m_byKey.size(), size_t(1197));
         size_t seven = 0;
         size_t englishOnly = 0;
         for (const auto &entry : m_entries) {
@@ -129,7 +129,7 @@ private slots:
                 ++englishOnly;
             }
         }
-        QCOMPARE(seven, size_t(1100));
+        QCOMPARE(seven, size_t(1107));
         QCOMPARE(englishOnly, size_t(90));
         // The English-only keys of their own follow the key list.
         for (size_t i = m_keys.size(); i < m_entries.size(); ++i)
@@ -354,7 +354,7 @@ private slots:
         QString error;
         std::optional<Catalogue> catalogue = Catalogue::fromJson(data, &error);
         QVERIFY2(catalogue, qPrintable(error));
-        QCOMPARE(catalogue->size(), qsizetype(1190));
+        QCOMPARE(catalogue->size(), qsizetype(1197));
         for (const auto &entry : m_entries) {
             const QString key = q(entry["en_us"]);
             QStringList stored;

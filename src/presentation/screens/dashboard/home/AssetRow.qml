@@ -24,7 +24,7 @@ Item {
     objectName: "assetRow:" + index
     height: 88 * Design.sy + 24
     Accessible.role: Accessible.Row
-    Accessible.name: root.name + " " + root.balance
+    Accessible.name: AccessibleNames.walletName(root.name, root.network) + " " + root.balance
     Accessible.onPressAction: root.viewModel.openRow(root.index)
     activeFocusOnTab: true
     Keys.onReturnPressed: root.viewModel.openRow(root.index)
