@@ -443,6 +443,73 @@ private slots:
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, pill->mapToScene(QPointF(12, pill->height() / 2)).toPoint());
         QTRY_VERIFY2(focusWithin(QStringLiteral("headerSearchField")), qPrintable(focusName()));
     }
+
+    // What a screen reader hears: the state as drawn, names in words and in the
+    // language, dialogs as dialogs.
+    void screenReadersHearTheState()
+    {
+        // A reader already connected when the screens are built.
+        QAccessible::setActive(true);
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        const auto iface = [this](const QString &name) {
+            QQuickItem *item = m_h->find(name, false);
+            return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        };
+
+        QVERIFY(openPage(QStringLiteral("Settings")));
+        QVERIFY(m_h->waitFor(QStringLiteral("notificationSwitch0")));
+        int on = 0;
+        for (int id = 0; id < 4; ++id) {
+            const QString name = QStringLiteral("notificationSwitch%1").arg(id);
+            QTRY_VERIFY(m_h->find(name));
+            const bool drawnOn = m_h->find(name)->property("on").toBool();
+            on += drawnOn;
+            QVERIFY(iface(name));
+            QCOMPARE(iface(name)->state().checked, drawnOn);
+        }
+        QVERIFY2(on > 0, "no switch is on: the check says nothing");
+
+        // The close-account sheet: its field is named, its eye says what it does.
+        QVERIFY(tabTo(QStringLiteral("closeAccountLink")));
+        press(Qt::Key_Return);
+        QVERIFY(m_h->waitFor(QStringLiteral("closeAccountBottomSheet")));
+        QCOMPARE(iface(QStringLiteral("closeAccountPasswordFieldInput"))->text(QAccessible::Name), QStringLiteral("Password"));
+        QCOMPARE(iface(QStringLiteral("closeAccountPasswordEye"))->text(QAccessible::Name), QStringLiteral("Show password"));
+        QVERIFY(tabTo(QStringLiteral("closeAccountPasswordEye")));
+        press(Qt::Key_Space);
+        QTRY_COMPARE(iface(QStringLiteral("closeAccountPasswordEye"))->text(QAccessible::Name), QStringLiteral("Hide password"));
+        appRouter()->closeDialog(m_h->find(QStringLiteral("closeAccountBottomSheet"))->property("dialogHandle").toInt());
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 3000);
+
+        // The market's sort header says its direction, and says the other one after a second press.
+        QVERIFY(openPage(QStringLiteral("Market")));
+        QVERIFY(m_h->waitFor(QStringLiteral("marketFilterChip2")));
+        QVERIFY(tabTo(QStringLiteral("marketFilterChip2")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!iface(QStringLiteral("marketFilterChip2"))->text(QAccessible::Description).isEmpty());
+        const QString first = iface(QStringLiteral("marketFilterChip2"))->text(QAccessible::Description);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(iface(QStringLiteral("marketFilterChip2"))->text(QAccessible::Description) != first);
+        QCOMPARE(QSet<QString>({first, iface(QStringLiteral("marketFilterChip2"))->text(QAccessible::Description)}),
+                 QSet<QString>({QStringLiteral("Sorted ascending"), QStringLiteral("Sorted descending")}));
+
+        // The beneficiary dialogs are dialogs, with their title as name.
+        QVERIFY(openPage(QStringLiteral("Contacts")));
+        QVERIFY(tabTo(QStringLiteral("addNewContactButton")));
+        press(Qt::Key_Return);
+        QVERIFY(m_h->waitFor(QStringLiteral("addContactsDialog")));
+        QCOMPARE(iface(QStringLiteral("addContactsDialog"))->role(), QAccessible::Dialog);
+        QCOMPARE(iface(QStringLiteral("addContactsDialog"))->text(QAccessible::Name), QStringLiteral("Add New Contact"));
+        QVERIFY(tabTo(QStringLiteral("addByUsernameCard")));
+        press(Qt::Key_Return);
+        QVERIFY(m_h->waitFor(QStringLiteral("addUsernameContactsDialog")));
+        QCOMPARE(iface(QStringLiteral("addUsernameContactsDialog"))->role(), QAccessible::Dialog);
+        // The user-name check's mark is said in words.
+        QVERIFY(tabTo(QStringLiteral("contactUsernameField")));
+        type(QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(iface(QStringLiteral("usernameMark"))->text(QAccessible::Name), QStringLiteral("Valid username"), 5000);
+        QAccessible::setActive(false);
+    }
 };
 
 int main(int argc, char **argv)
