@@ -448,8 +448,6 @@ private slots:
     // language, dialogs as dialogs.
     void screenReadersHearTheState()
     {
-        // A reader already connected when the screens are built.
-        QAccessible::setActive(true);
         QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
         const auto iface = [this](const QString &name) {
             QQuickItem *item = m_h->find(name, false);
@@ -458,6 +456,8 @@ private slots:
 
         QVERIFY(openPage(QStringLiteral("Settings")));
         QVERIFY(m_h->waitFor(QStringLiteral("notificationSwitch0")));
+        // A screen reader that connects once the page is built: the switches tell it their state then.
+        QAccessible::setActive(true);
         int on = 0;
         for (int id = 0; id < 4; ++id) {
             const QString name = QStringLiteral("notificationSwitch%1").arg(id);
