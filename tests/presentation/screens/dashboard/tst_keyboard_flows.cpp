@@ -437,6 +437,23 @@ private slots:
         QTRY_VERIFY2(focusWithin(QStringLiteral("transactionList")), qPrintable(focusName()));
         QCOMPARE(current(), 1);
 
+        // The currency filter by keyboard; its chip then says the chosen coin.
+        QVERIFY(tabTo(QStringLiteral("currencyChip")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("CurrencyFilterDialog")));
+        QTRY_VERIFY2(focusOnTop(), qPrintable(focusName()));
+        escapeKeepsTheDialog();
+        QVERIFY(tabTo(QStringLiteral("currencyOption2")));
+        press(Qt::Key_Space);
+        QVERIFY(tabTo(QStringLiteral("filterDialogClose")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("CurrencyFilterDialog")));
+        QAccessibleInterface *chip = QAccessible::queryAccessibleInterface(m_h->find(QStringLiteral("currencyChip")));
+        QVERIFY(chip);
+        QTRY_VERIFY2(chip->text(QAccessible::Name).startsWith(QLatin1String("Currency: "))
+                         && chip->text(QAccessible::Name).endsWith(QLatin1String("(ETH)")),
+                     qPrintable(chip->text(QAccessible::Name)));
+
         // A click anywhere on the search pill goes into its field.
         QQuickItem *pill = m_h->find(QStringLiteral("headerSearchBox"));
         QVERIFY(pill);
