@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcFocus, "korvalent.focus")
 
 namespace {
 
@@ -97,10 +100,23 @@ void ModalFocus::enter(QQuickItem *scope, QQuickItem *content)
         connect(scope, &QObject::destroyed, this, [this, scope] { m_remembered.remove(scope); });
     }
     emit scopeChanged();
-    if (m_window && inScope(m_window->activeFocusItem()))
+    QQuickItem *focus = m_window ? m_window->activeFocusItem() : nullptr;
+    qCDebug(lcFocus) << "on top:" << scope << "focus was" << focus;
+    m_typingThrough = nullptr;
+    if (inScope(focus)) {
         activeFocusChanged();
-    else
-        focusScope();
+        return;
+    }
+    // A wait indicator (nothing in it takes the keyboard) over a field being
+    // typed in: the typing goes on into the field, so that no character typed
+    // while the indicator shows is lost. Everything else it holds back.
+    QQuickItem *under = entryOf(focus);
+    if (focus && under && under->z() < scope->z() && tabChain(scope).isEmpty()
+        && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"))) {
+        m_typingThrough = focus;
+        return;
+    }
+    focusScope();
 }
 
 bool ModalFocus::reachable(QQuickItem *item, QQuickItem *scope)
@@ -208,8 +224,9 @@ void ModalFocus::activeFocusChanged()
     // An entry being opened above takes the focus before it is entered; only
     // what lies beneath the top entry is refused.
     QQuickItem *entry = entryOf(item);
-    if (!entry || entry->z() >= m_scope->z() || m_redirecting)
+    if (!entry || entry->z() >= m_scope->z() || m_redirecting || item == m_typingThrough)
         return;
+    qCDebug(lcFocus) << "refused beneath the top entry:" << item;
     m_redirecting = true;
     focusScope();
     m_redirecting = false;
@@ -280,11 +297,15 @@ bool ModalFocus::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
+    QQuickItem *focus = m_window->activeFocusItem();
+    if (m_typingThrough && focus == m_typingThrough)
+        // Characters and editing keys only: no Enter, no Tab reaches beneath the indicator.
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
+            || key->key() == Qt::Key_Backtab;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         // Enter on a button presses that button, not what its page or dialog does with Enter.
         return pressOnEnter(key);
     // A popup of a control (a paste confirmation, a combo box list) keeps its own keys.
-    QQuickItem *focus = m_window->activeFocusItem();
     if (focus && m_container && !m_container->isAncestorOf(focus) && focus != m_window->contentItem())
         return false;
     if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)

@@ -16,7 +16,8 @@ class QQuickWindow;
 // control that had the focus when it was covered. Enter on a focused button that
 // does not take the key itself presses it as Space does, before the page or
 // dialog around it could read that Enter as its own. The focused control is
-// scrolled into view in every list or scrolling column around it.
+// scrolled into view in every list or scrolling column around it. A wait
+// indicator that opens while the user types in a field lets the typing go on.
 class ModalFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -77,5 +78,7 @@ private:
     QPointer<QQuickItem> m_content;
     QPointer<QQuickWindow> m_window;
     QHash<QQuickItem *, Remembered> m_remembered;
+    // The field beneath a wait indicator that goes on taking typed characters.
+    QPointer<QQuickItem> m_typingThrough;
     bool m_redirecting = false;
 };

@@ -276,6 +276,43 @@ Item { objectName: "smallDialog"; property int dialogHandle: 0; width: 200; heig
         // Still shown as the keyboard's: its ring is on.
         QVERIFY(m_h->find(QStringLiteral("homeSendButton"))->property("visualFocus").toBool());
     }
+
+    void typingGoesOnUnderAWaitIndicator()
+    {
+        QVERIFY(openKeysDialog());
+        QQuickItem *dialog = m_h->find(QStringLiteral("keysDialog"));
+        for (int i = 0; i < 10 && focusName() != QLatin1String("field"); ++i)
+            m_h->key(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("field"));
+        const QUrl wait = write(QStringLiteral("Wait.qml"), R"(
+import QtQuick
+Rectangle { objectName: "waitDialog"; property int dialogHandle: 0; width: 48; height: 48 }
+)");
+        const int handle = appRouter()->showDialog(wait, {}, AppRouter::DialogOptions{QStringLiteral("Wait"), 0.0});
+        QVERIFY(m_h->waitFor(QStringLiteral("waitDialog")));
+        // Characters still reach the field; Enter and Tab reach nothing beneath the indicator.
+        QuickTestUtils::typeText(m_h->window(), QStringLiteral("12"));
+        m_h->key(Qt::Key_Return);
+        m_h->key(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("field"));
+        QCOMPARE(m_h->find(QStringLiteral("field"))->property("text").toString(), QStringLiteral("12"));
+        QCOMPARE(dialog->property("dialogEnters").toInt(), 0);
+        appRouter()->closeDialog(handle);
+        QTRY_VERIFY(!m_h->find(QStringLiteral("waitDialog")));
+        QCOMPARE(focusName(), QStringLiteral("field"));
+
+        // Over a button, the indicator takes the keyboard: Space presses nothing beneath it.
+        m_h->key(Qt::Key_Backtab, Qt::ShiftModifier);
+        m_h->key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QStringLiteral("plainButton"));
+        const int again = appRouter()->showDialog(wait, {}, AppRouter::DialogOptions{QStringLiteral("Wait"), 0.0});
+        QVERIFY(m_h->waitFor(QStringLiteral("waitDialog")));
+        m_h->key(Qt::Key_Space);
+        m_h->key(Qt::Key_Return);
+        QCOMPARE(dialog->property("plainPresses").toInt(), 0);
+        appRouter()->closeDialog(again);
+        QTRY_COMPARE(focusName(), QStringLiteral("plainButton"));
+    }
 };
 
 int main(int argc, char **argv)

@@ -341,6 +341,8 @@ private slots:
         QVERIFY(tabTo(QStringLiteral("languageRow_ru_RU")));
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_h->app()->langCubit()->property("locale").toString(), QStringLiteral("ru_RU"), 3000);
+        // The choice is saved under a wait indicator first.
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
         QTRY_VERIFY2(focusOnTop(), qPrintable(focusName()));
         QVERIFY(tabTo(QStringLiteral("dialogCancelButton")));
         press(Qt::Key_Return);
