@@ -101,12 +101,11 @@ class TestKeyboardFlows : public QObject {
         return false;
     }
 
-    // A whole round of Tab in the top entry: it comes back to where it started
-    // and never leaves. Gives the stops.
+    // A whole round of Tab in the top entry, back to its first stop; every stop
+    // must lie in the top entry. Gives the stops.
     QStringList tabRound()
     {
         QStringList stops;
-        const QString start = focusName();
         for (int i = 0; i < 80; ++i) {
             m_h->key(Qt::Key_Tab);
             if (!focusOnTop())
@@ -115,7 +114,6 @@ class TestKeyboardFlows : public QObject {
             if (stops.size() > 1 && stops.last() == stops.first())
                 break;
         }
-        Q_UNUSED(start);
         return stops;
     }
 
