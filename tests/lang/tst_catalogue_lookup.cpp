@@ -112,7 +112,7 @@ private slots:
     void englishAndOtherLanguagesGiveEveryKeyItself()
     {
         const QStringList keys = Localization::catalogue().keys();
-        QCOMPARE(keys.size(), 1197);
+        QCOMPARE(keys.size(), 1206);
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
         QVERIFY(Localization::missingKeys().isEmpty());
@@ -122,7 +122,7 @@ private slots:
         Localization::setCurrentLocale(QStringLiteral("fr_FR"));
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
-        QCOMPARE(Localization::missingTranslations().size(), 1197);
+        QCOMPARE(Localization::missingTranslations().size(), 1206);
         QVERIFY(Localization::missingKeys().isEmpty());
     }
 
@@ -133,7 +133,7 @@ private slots:
             QCOMPARE(Localization::i18n(QStringLiteral("Dashboard")), QStringLiteral("ڈیش بورڈ"));
         for (int i = 0; i < 2; ++i)
             Localization::i18n(QStringLiteral("Invalid Referral ID"));
-        QCOMPARE(Localization::missingTranslations().size(), 1197);
+        QCOMPARE(Localization::missingTranslations().size(), 1206);
         QCOMPARE(Localization::missingKeys().size(), 1);
         QCOMPARE(g_reports.size(), 2);
         Localization::setCurrentLocale(QStringLiteral("ar_AE"));

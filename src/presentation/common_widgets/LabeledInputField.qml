@@ -98,12 +98,13 @@ FocusScope {
                 bottomPadding: root.verticalPadding
                 leftPadding: root.horizontalPadding + (mirrored ? suffixSpace : prefixSpace)
                 rightPadding: root.horizontalPadding + (mirrored ? prefixSpace : suffixSpace)
-                Accessible.name: root.label
+                // A field without a label (its hint alone says what it takes) is named by its hint.
+                Accessible.name: root.label.length > 0 ? root.label : root.hintText
                 Accessible.passwordEdit: root.hidden
                 // Screen readers get mask characters while the text is hidden
                 // (PasswordAccessibility), and this name.
                 readonly property bool maskedForAccessibility: true
-                readonly property string accessibleName: root.label
+                readonly property string accessibleName: root.label.length > 0 ? root.label : root.hintText
                 Component.onCompleted: AccessibleMasking.adopt(field)
                 readonly property bool mirrored: LayoutMirroring.enabled
                 readonly property real prefixSpace: prefixBox.implicitWidth > 0 ? prefixBox.implicitWidth + 8 : 0

@@ -43,8 +43,7 @@ Item {
             visible: ControlRules.headerShowsMenuButton
             iconSource: "qrc:/assets/images/menu_icon.svg"
             iconSize: 35
-            // No catalogue entry names this button; screen readers hear it as it stands.
-            Accessible.name: "Menu"
+            Accessible.name: qsTr("Menu")
             onClicked: root.menuRequested()
         }
 
@@ -72,6 +71,11 @@ Item {
             color: "transparent"
             border.width: 1
             border.color: MyColors.neutralGrey300
+
+            // A click anywhere on the pill goes into its field.
+            TapHandler {
+                onTapped: searchField.forceActiveFocus(Qt.MouseFocusReason)
+            }
 
             Row {
                 anchors.centerIn: parent
@@ -141,6 +145,16 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Personal Information")
                 Accessible.onPressAction: root.avatarClicked()
+                activeFocusOnTab: true
+                Keys.onReturnPressed: root.avatarClicked()
+                Keys.onEnterPressed: root.avatarClicked()
+                Keys.onSpacePressed: root.avatarClicked()
+
+                FocusRing {
+                    target: avatar
+                    cornerRadius: avatar.radius
+                    shown: avatar.activeFocus
+                }
 
                 Text {
                     objectName: "headerAvatarInitial"

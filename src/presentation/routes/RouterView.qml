@@ -5,9 +5,15 @@ import Korvalent
 // Renders the route stack: each entry fills the window in stack order; pages
 // below the top page are hidden, dialogs dim what lies under them. A dialog
 // taller than the window scrolls in its frame (wheel, drag, scroll bar), and
-// the field that takes the keyboard focus is scrolled into view.
+// the field that takes the keyboard focus is scrolled into view. The top entry
+// holds the keyboard (ModalFocus).
 Item {
     id: root
+
+    ModalFocus {
+        id: modalFocus
+        container: root
+    }
 
     // Takes no pointer input: what it masks is left out of pointer delivery whole.
     QtObject {
@@ -43,6 +49,7 @@ Item {
             readonly property bool beneath: index < stack.count - 1
             clip: beneath
             containmentMask: beneath ? noPointer : null
+            onBeneathChanged: if (!beneath) modalFocus.enter(entry, loader)
 
             Rectangle {
                 anchors.fill: parent
@@ -91,7 +98,11 @@ Item {
                 y: entry.isDialog ? DialogFrame.dialogY(frame.height, height) : 0
                 focus: true
                 opacity: entry.fadeIn ? 0 : 1
-                Component.onCompleted: setSource(entry.source, entry.properties)
+                Component.onCompleted: {
+                    setSource(entry.source, entry.properties)
+                    if (!entry.beneath)
+                        modalFocus.enter(entry, loader)
+                }
 
                 NumberAnimation on opacity {
                     running: entry.fadeIn

@@ -81,7 +81,7 @@ Item {
                     objectName: "passwordVisibilityButton"
                     iconSource: root.viewModel.passwordIcon
                     iconSize: 24
-                    Accessible.name: qsTr("Password")
+                    Accessible.name: root.viewModel.passwordVisible ? qsTr("Hide password") : qsTr("Show password")
                     onClicked: root.viewModel.togglePasswordVisible()
                 }
             }

@@ -7,12 +7,15 @@ T.AbstractButton {
     id: root
 
     property url source
+    // Whether the field's text is on show: the button then hides it.
+    property bool textShown: false
 
     implicitWidth: 24
     implicitHeight: 24
     padding: 0
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
+    Accessible.name: root.textShown ? qsTr("Hide password") : qsTr("Show password")
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

@@ -68,7 +68,7 @@ Item {
                 EyeButton {
                     objectName: root.namePrefix + "NewEye"
                     source: root.form.passwordIcon
-                    Accessible.name: qsTr("Password")
+                    textShown: !root.form.passwordObscure
                     onClicked: root.form.togglePasswordObscure()
                 }
             }
@@ -93,7 +93,7 @@ Item {
                 EyeButton {
                     objectName: root.namePrefix + "ConfirmEye"
                     source: root.form.confirmPasswordIcon
-                    Accessible.name: qsTr("Confirm Password")
+                    textShown: !root.form.confirmPasswordObscure
                     onClicked: root.form.toggleConfirmPasswordObscure()
                 }
             }

@@ -9,6 +9,8 @@ ContactsDialogCard {
     readonly property var viewModel: state.viewModel
 
     objectName: "addAddressContactsDialog"
+
+    Accessible.name: qsTr("Add New Contact")
     cardWidth: 544
 
     ContactsState {

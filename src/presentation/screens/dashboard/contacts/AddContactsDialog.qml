@@ -8,6 +8,8 @@ ContactsDialogCard {
     readonly property var viewModel: state.viewModel
 
     objectName: "addContactsDialog"
+
+    Accessible.name: qsTr("Add New Contact")
     cardWidth: Design.isDesktop ? 634 : 554
 
     ContactsState {

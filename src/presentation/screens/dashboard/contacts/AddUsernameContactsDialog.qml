@@ -8,6 +8,8 @@ ContactsDialogCard {
     readonly property var viewModel: state.viewModel
 
     objectName: "addUsernameContactsDialog"
+
+    Accessible.name: qsTr("Add New Contact")
     cardWidth: 544
 
     ContactsState {

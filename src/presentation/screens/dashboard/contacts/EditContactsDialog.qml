@@ -9,6 +9,8 @@ ContactsDialogCard {
     readonly property bool isInternalContact: root.viewModel.selectedIsInternal
 
     objectName: "editContactsDialog"
+
+    Accessible.name: qsTr("Edit Contact")
     cardWidth: Design.isDesktop ? 544 : 455
     radius: 32
 

@@ -11,6 +11,8 @@ Item {
     property int dialogHandle: 0
 
     objectName: "sendContactsDialog"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title.shownText
     width: Math.min(Design.isDesktop ? 584 : 550, Design.windowWidth - 32)
     height: Math.min(850, Design.windowHeight - 32)
     LayoutMirroring.enabled: ControlRules.rightToLeft

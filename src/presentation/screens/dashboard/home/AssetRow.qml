@@ -24,7 +24,12 @@ Item {
     objectName: "assetRow:" + index
     height: 88 * Design.sy + 24
     Accessible.role: Accessible.Row
-    Accessible.name: root.name + " " + root.balance
+    Accessible.name: AccessibleNames.walletName(root.name, root.network) + " " + root.balance
+    Accessible.onPressAction: root.viewModel.openRow(root.index)
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.viewModel.openRow(root.index)
+    Keys.onEnterPressed: root.viewModel.openRow(root.index)
+    Keys.onSpacePressed: root.viewModel.openRow(root.index)
 
     // The highlight; the last row's lower corners follow the card's.
     Rectangle {
@@ -156,5 +161,12 @@ Item {
         onEntered: root.viewModel.hoverRow(root.index)
         onExited: root.viewModel.leaveRow(root.index)
         onClicked: root.viewModel.openRow(root.index)
+    }
+
+    FocusRing {
+        target: root
+        gap: -2
+        cornerRadius: root.last ? 16 : 4
+        shown: root.activeFocus
     }
 }

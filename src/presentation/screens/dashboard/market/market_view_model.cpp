@@ -180,6 +180,11 @@ std::optional<int> MarketViewModel::columnOf(const QString &filterName)
     return std::nullopt;
 }
 
+bool MarketViewModel::ascendingOrder(int column, bool reversed)
+{
+    return column == rankColumn || column == marketCapColumn ? !reversed : reversed;
+}
+
 void MarketViewModel::sortRows(QList<MarketModel> &rows, int column, bool reversed)
 {
     // "Market Cap" orders by rank, as "#" does: the rank is the cap's order, and
@@ -199,9 +204,9 @@ void MarketViewModel::sortRows(QList<MarketModel> &rows, int column, bool revers
     };
     switch (column) {
     case rankColumn:
-    case marketCapColumn: sortBy(byRank, !reversed); break;
-    case priceColumn: sortBy(byPrice, reversed); break;
-    case changeColumn: sortBy(byChange, reversed); break;
+    case marketCapColumn: sortBy(byRank, ascendingOrder(column, reversed)); break;
+    case priceColumn: sortBy(byPrice, ascendingOrder(column, reversed)); break;
+    case changeColumn: sortBy(byChange, ascendingOrder(column, reversed)); break;
     default: break;
     }
 }

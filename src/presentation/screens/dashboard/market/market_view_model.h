@@ -169,6 +169,9 @@ public:
 
     // The rows in the order of a column and direction; equal keys keep their order.
     static void sortRows(QList<MarketModel> &rows, int column, bool reversed);
+    // Whether the column's rows run from the smallest value up, as sortRows orders them.
+    static bool ascendingOrder(int column, bool reversed);
+    Q_INVOKABLE bool sortsAscending(int column, bool reversed) const { return ascendingOrder(column, reversed); }
     // The column a filterName names: "#" exactly, the others in any letter case.
     static std::optional<int> columnOf(const QString &filterName);
     // Texts of a change in per cent: 2 decimals and "%", the minus kept.

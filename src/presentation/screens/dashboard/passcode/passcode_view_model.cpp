@@ -140,8 +140,10 @@ void PasscodeViewModel::checkConfirmation(int dialogHandle)
     const QString confirmation = m_confirmPasscodeController ? m_confirmPasscodeController->text() : QString();
     if (!m_newPasscode.isEmpty() && m_newPasscode == confirmation)
         updatePasscode(dialogHandle, confirmation);
-    else
+    else {
         m_passcodeMismatchBloc.onUpdateData(true);
+        emit confirmationFocusRequested();
+    }
 }
 
 void PasscodeViewModel::confirmationTapped()

@@ -92,6 +92,9 @@ Rectangle {
         SwipeView {
             id: pages
             objectName: "receivePages"
+            // The tab bar switches the pages; the view itself is no Tab stop.
+            focusPolicy: Qt.NoFocus
+            activeFocusOnTab: false
             width: parent.width
             height: Math.max(external.implicitHeight, 10)
             clip: true
@@ -100,12 +103,16 @@ Rectangle {
             onCurrentIndexChanged: if (receiveModel.showsTabs) receiveModel.viewModel.tabIndex = currentIndex
             LayoutMirroring.enabled: false
 
+            // The page not shown is hidden, except while the view swipes: it then
+            // neither takes Tab nor is reported to screen readers as showing.
             ExternalReceiveTab {
                 id: external
                 receiveState: receiveModel
+                visible: SwipeView.isCurrentItem || pages.contentItem.moving
             }
 
             Loader {
+                visible: SwipeView.isCurrentItem || pages.contentItem.moving
                 active: receiveModel.showsTabs
                 sourceComponent: UsernameCard {
                     receiveState: receiveModel

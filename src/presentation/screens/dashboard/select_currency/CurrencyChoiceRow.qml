@@ -21,7 +21,7 @@ Item {
     objectName: "currencyChoiceRow:" + coin + ":" + network
     height: 48 + (last ? 0 : 40)
     Accessible.role: Accessible.Button
-    Accessible.name: root.name + " " + root.balance
+    Accessible.name: AccessibleNames.walletName(root.name, root.network) + " " + root.balance
     activeFocusOnTab: true
     Keys.onReturnPressed: root.chosen()
     Keys.onSpacePressed: root.chosen()

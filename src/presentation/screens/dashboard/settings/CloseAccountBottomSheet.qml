@@ -84,7 +84,7 @@ SettingsCard {
             EyeButton {
                 objectName: "closeAccountPasswordEye"
                 source: root.viewModel ? root.viewModel.deletePasswordIcon : ""
-                Accessible.name: qsTr("Password")
+                textShown: root.viewModel ? root.viewModel.showDeletePassword : false
                 onClicked: root.viewModel.toggleShowDeletePassword()
             }
         }

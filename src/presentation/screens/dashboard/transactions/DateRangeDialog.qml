@@ -50,7 +50,7 @@ FilterDialogCard {
             iconSource: "qrc:/assets/images/withdraw-icon.png"
             rotation: ControlRules.rightToLeft ? 45 : -135
             iconSize: 18
-            Accessible.name: "<"
+            Accessible.name: qsTr("Previous month")
             onClicked: picker.previousMonth()
         }
         DefaultText {
@@ -67,7 +67,7 @@ FilterDialogCard {
             iconSource: "qrc:/assets/images/withdraw-icon.png"
             rotation: ControlRules.rightToLeft ? -135 : 45
             iconSize: 18
-            Accessible.name: ">"
+            Accessible.name: qsTr("Next month")
             onClicked: picker.nextMonth()
         }
     }

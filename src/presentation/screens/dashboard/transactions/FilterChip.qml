@@ -12,6 +12,8 @@ T.AbstractButton {
     property bool active: false
     // {icon, badge, label} of each applied currency (the currency chip).
     property var items: []
+    // Said after the lead in place of the value, where the chip draws pictures (the chosen currencies).
+    property string spokenValue
     signal cancelRequested()
 
     implicitHeight: 40
@@ -19,7 +21,7 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
-    Accessible.name: root.lead + root.value
+    Accessible.name: root.lead + (root.spokenValue.length > 0 ? root.spokenValue : root.value)
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

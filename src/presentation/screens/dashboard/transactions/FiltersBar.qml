@@ -70,6 +70,7 @@ ColumnLayout {
                 lead: root.viewModel.currencyChipLead
                 active: root.viewModel.currenciesApplied
                 items: root.viewModel.currencyChipItems
+                spokenValue: root.viewModel.currencyChipSpoken
                 onClicked: root.viewModel.openFilterDialog(TransactionViewModel.Currency)
                 onCancelRequested: root.viewModel.clearCurrencyFilter()
             }

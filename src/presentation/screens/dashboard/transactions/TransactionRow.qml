@@ -16,6 +16,8 @@ Item {
     required property bool highlighted
     required property bool last
     property real gapUnit: 0
+    // The list's current row while the list has the keyboard.
+    property bool keyboardCurrent: false
     signal tapped(int row)
 
     objectName: "transactionRow" + index
@@ -112,5 +114,12 @@ Item {
         text: root.dateText
         style: root.highlighted ? AppStyles.paragraph03SemiBold : AppStyles.paragraph03
         wrapMode: Text.NoWrap
+    }
+
+    FocusRing {
+        target: root
+        gap: -2
+        cornerRadius: 4
+        shown: root.keyboardCurrent
     }
 }

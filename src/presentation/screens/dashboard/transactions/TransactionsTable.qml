@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Korvalent
 
 // The history table: column titles, a divider and the rows, which scroll inside
@@ -80,9 +81,37 @@ Rectangle {
         model: root.viewModel ? root.viewModel.rows : null
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Transactions")
+        // One Tab stop with a current row (KeyboardRules): rows are reused as the list scrolls.
+        activeFocusOnTab: true
+        highlightFollowsCurrentItem: false
+        ScrollBar.vertical: ScrollBar {
+            objectName: "transactionScrollBar"
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
+        onActiveFocusChanged: {
+            if (activeFocus)
+                currentIndex = KeyboardRules.entryIndex(currentIndex, indexAt(0, contentY + 1),
+                                                        indexAt(0, contentY + height - 1))
+        }
+        Keys.onPressed: event => {
+            if (KeyboardRules.opensRow(event.key)) {
+                if (list.currentIndex >= 0)
+                    root.viewModel.openDetails(list.currentIndex)
+                event.accepted = true
+                return
+            }
+            const next = KeyboardRules.stepIndex(event.key, list.currentIndex, list.count,
+                                                 KeyboardRules.rowsPerPage(list.height, 72))
+            if (next < 0)
+                return
+            list.currentIndex = next
+            list.positionViewAtIndex(next, ListView.Contain)
+            event.accepted = true
+        }
         delegate: TransactionRow {
             width: ListView.view.width
             gapUnit: root.gapUnit
+            keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
             onTapped: row => root.viewModel.openDetails(row)
         }
     }

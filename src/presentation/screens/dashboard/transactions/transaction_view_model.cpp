@@ -665,6 +665,15 @@ QVariantList TransactionViewModel::currencyChipItems() const
     return out;
 }
 
+QString TransactionViewModel::currencyChipSpoken() const
+{
+    QStringList labels;
+    const QVariantList items = currencyChipItems();
+    for (const QVariant &item : items)
+        labels << item.toMap().value(QStringLiteral("label")).toString();
+    return labels.join(QStringLiteral(", "));
+}
+
 QVariantList TransactionViewModel::currencyOptions() const
 {
     QVariantList out;

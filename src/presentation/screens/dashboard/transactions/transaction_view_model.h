@@ -93,6 +93,8 @@ class TransactionViewModel : public QObject {
     Q_PROPERTY(QString currencyChipLead READ currencyChipLead NOTIFY appliedChanged)
     // {icon, badge, name} of each applied currency, in the order of choice.
     Q_PROPERTY(QVariantList currencyChipItems READ currencyChipItems NOTIFY appliedChanged)
+    // What a screen reader says after the lead: the chosen currencies' labels, in the order of choice.
+    Q_PROPERTY(QString currencyChipSpoken READ currencyChipSpoken NOTIFY appliedChanged)
     // The currency dialog: {icon, badge, name, selected} of each session currency.
     Q_PROPERTY(QVariantList currencyOptions READ currencyOptions NOTIFY pendingChanged)
 public:
@@ -217,6 +219,7 @@ public:
     bool currenciesApplied() const { return !m_applied.currencies.isEmpty(); }
     QString currencyChipLead() const;
     QVariantList currencyChipItems() const;
+    QString currencyChipSpoken() const;
     QVariantList currencyOptions() const;
 
     // Row texts (the rows model asks).

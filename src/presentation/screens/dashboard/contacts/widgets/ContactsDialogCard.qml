@@ -19,6 +19,7 @@ Item {
 
     width: Math.min(cardWidth, Design.windowWidth - 32)
     height: Math.min(column.implicitHeight, Design.windowHeight - 32)
+    Accessible.role: Accessible.Dialog
     LayoutMirroring.enabled: ControlRules.rightToLeft
     LayoutMirroring.childrenInherit: true
 

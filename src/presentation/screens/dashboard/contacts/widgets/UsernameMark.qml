@@ -12,7 +12,7 @@ Item {
     implicitWidth: mark === 0 ? 0 : 20 + 24 * Design.sx
     implicitHeight: 20
     Accessible.role: Accessible.Graphic
-    Accessible.name: mark === 1 ? "valid" : mark === 2 ? "invalid" : ""
+    Accessible.name: mark === 1 ? qsTr("Valid username") : mark === 2 ? qsTr("Invalid username") : ""
 
     Image {
         anchors.centerIn: parent

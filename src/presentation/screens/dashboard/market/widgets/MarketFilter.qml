@@ -45,6 +45,9 @@ Item {
                     rightPadding: 12
                     Accessible.role: Accessible.Button
                     Accessible.name: chip.label
+                    Accessible.description: !chip.active ? ""
+                                            : root.viewModel.sortsAscending(column.index, root.viewModel.isReversed)
+                                              ? qsTr("Sorted ascending") : qsTr("Sorted descending")
                     onClicked: root.viewModel.onFilterClicked(column.index)
                     Keys.onReturnPressed: root.viewModel.onFilterClicked(column.index)
                     Keys.onEnterPressed: root.viewModel.onFilterClicked(column.index)

@@ -49,7 +49,7 @@ SettingsCard {
             EyeButton {
                 objectName: "changePasswordNewEye"
                 source: root.form ? root.form.passwordIcon : ""
-                Accessible.name: qsTr("New Password")
+                textShown: root.form ? !root.form.passwordObscure : false
                 onClicked: root.form.togglePasswordObscure()
             }
         }
@@ -70,7 +70,7 @@ SettingsCard {
             EyeButton {
                 objectName: "changePasswordConfirmEye"
                 source: root.form ? root.form.confirmPasswordIcon : ""
-                Accessible.name: qsTr("Confirm New Password")
+                textShown: root.form ? !root.form.confirmPasswordObscure : false
                 onClicked: root.form.toggleConfirmPasswordObscure()
             }
         }

@@ -15,6 +15,9 @@ T.AbstractButton {
     implicitHeight: 30
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
+    // The button's own state as well: when a screen reader connects, the button
+    // reports its `checked` to it, which must be what is drawn.
+    checked: root.on
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: root.on

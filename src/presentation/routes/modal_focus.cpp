@@ -1,0 +1,314 @@
+#include "presentation/routes/modal_focus.h"
+
+#include "presentation/routes/dialog_frame.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcFocus, "korvalent.focus")
+
+namespace {
+
+bool within(QQuickItem *item, QQuickItem *scope)
+{
+    return item && scope && (item == scope || scope->isAncestorOf(item));
+}
+
+// A Flickable whose content moves up and down: what it clips above or below is
+// only scrolled away, and comes back into view when it takes the focus.
+bool scrollsVertically(QQuickItem *item)
+{
+    if (!item->inherits("QQuickFlickable"))
+        return false;
+    if (item->inherits("QQuickListView"))
+        return item->property("orientation").toInt() == Qt::Vertical;
+    return item->property("contentHeight").toReal() > item->height();
+}
+
+void collectChain(QQuickItem *item, QQuickItem *scope, QList<QQuickItem *> &chain)
+{
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (!child->isVisible() || !child->isEnabled())
+            continue;
+        if (child->activeFocusOnTab() && ModalFocus::reachable(child, scope))
+            chain.append(child);
+        collectChain(child, scope, chain);
+    }
+}
+
+// The item Tab stopped on for a focus item deeper inside it (the hidden input of a code field, say).
+QQuickItem *tabStopOf(QQuickItem *item, QQuickItem *scope)
+{
+    for (QQuickItem *p = item; p && p != scope; p = p->parentItem()) {
+        if (p->activeFocusOnTab())
+            return p;
+    }
+    return item;
+}
+
+} // namespace
+
+ModalFocus::ModalFocus(QObject *parent) : QObject(parent) {}
+
+ModalFocus::~ModalFocus()
+{
+    watchWindow(nullptr);
+}
+
+void ModalFocus::setContainer(QQuickItem *container)
+{
+    if (container == m_container)
+        return;
+    if (m_container)
+        disconnect(m_container, nullptr, this, nullptr);
+    m_container = container;
+    if (m_container) {
+        connect(m_container, &QQuickItem::windowChanged, this, &ModalFocus::watchWindow);
+        watchWindow(m_container->window());
+    } else {
+        watchWindow(nullptr);
+    }
+    emit containerChanged();
+}
+
+void ModalFocus::watchWindow(QQuickWindow *window)
+{
+    if (window == m_window)
+        return;
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
+    }
+    m_window = window;
+    if (m_window) {
+        m_window->installEventFilter(this);
+        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &ModalFocus::activeFocusChanged);
+    }
+}
+
+void ModalFocus::enter(QQuickItem *scope, QQuickItem *content)
+{
+    if (!scope || scope == m_scope)
+        return;
+    m_scope = scope;
+    m_content = content;
+    if (!m_remembered.contains(scope)) {
+        m_remembered.insert(scope, {});
+        connect(scope, &QObject::destroyed, this, [this, scope] { m_remembered.remove(scope); });
+    }
+    emit scopeChanged();
+    QQuickItem *focus = m_window ? m_window->activeFocusItem() : nullptr;
+    qCDebug(lcFocus) << "on top:" << scope << "focus was" << focus;
+    m_typingThrough = nullptr;
+    if (inScope(focus)) {
+        activeFocusChanged();
+        return;
+    }
+    // A wait indicator (nothing in it takes the keyboard) over a field being
+    // typed in: the typing goes on into the field, so that no character typed
+    // while the indicator shows is lost. Everything else it holds back.
+    QQuickItem *under = entryOf(focus);
+    if (focus && under && under->z() < scope->z() && tabChain(scope).isEmpty()
+        && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"))) {
+        m_typingThrough = focus;
+        return;
+    }
+    focusScope();
+}
+
+bool ModalFocus::reachable(QQuickItem *item, QQuickItem *scope)
+{
+    if (!within(item, scope) || !item->isVisible() || !item->isEnabled() || !item->activeFocusOnTab()
+        || item->opacity() <= 0)
+        return false;
+    const QRectF own(0, 0, item->width(), item->height());
+    for (QQuickItem *p = item->parentItem(); p && p != scope; p = p->parentItem()) {
+        if (!p->clip())
+            continue;
+        const QRectF r = item->mapRectToItem(p, own);
+        const bool acrossShown = r.right() > 0 && r.left() < p->width();
+        const bool upDownShown = r.bottom() > 0 && r.top() < p->height();
+        if (!acrossShown)
+            return false;
+        if (!upDownShown && !scrollsVertically(p))
+            return false;
+    }
+    return true;
+}
+
+QList<QQuickItem *> ModalFocus::tabChain(QQuickItem *scope)
+{
+    QList<QQuickItem *> chain;
+    if (scope && scope->isVisible())
+        collectChain(scope, scope, chain);
+    return chain;
+}
+
+QQuickItem *ModalFocus::nextInChain(QQuickItem *scope, QQuickItem *current, bool forward)
+{
+    const QList<QQuickItem *> chain = tabChain(scope);
+    if (chain.isEmpty())
+        return nullptr;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        // The innermost stop holding the focus: a field inside a focusable row counts as the field.
+        if (within(current, chain.at(i)))
+            at = i;
+    }
+    if (at < 0)
+        return forward ? chain.first() : chain.last();
+    const qsizetype n = chain.size();
+    return chain.at((at + (forward ? 1 : n - 1)) % n);
+}
+
+bool ModalFocus::activatesOnEnter(QQuickItem *item)
+{
+    return item && item->inherits("QQuickAbstractButton") && !item->property("checkable").toBool()
+        && item->isEnabled();
+}
+
+void ModalFocus::scrollIntoView(QQuickItem *item, QQuickItem *scope)
+{
+    if (!within(item, scope))
+        return;
+    QQuickItem *target = tabStopOf(item, scope);
+    const QRectF own(0, 0, target->width(), target->height());
+    for (QQuickItem *p = target->parentItem(); p && p != scope; p = p->parentItem()) {
+        if (!scrollsVertically(p) || p->height() <= 0)
+            continue;
+        auto *content = p->property("contentItem").value<QQuickItem *>();
+        if (!content || !content->isAncestorOf(target))
+            continue;
+        const QRectF r = target->mapRectToItem(content, own);
+        const qreal origin = p->property("originY").toReal();
+        const qreal contentY = p->property("contentY").toReal();
+        const qreal y = DialogFrame::contentYShowing(contentY - origin, p->height(),
+                                                     p->property("contentHeight").toReal(), r.top() - origin,
+                                                     r.bottom() - origin)
+            + origin;
+        if (!qFuzzyCompare(y, contentY))
+            p->setProperty("contentY", y);
+    }
+}
+
+QQuickItem *ModalFocus::entryOf(QQuickItem *item) const
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        if (p->parentItem() == m_container)
+            return p;
+    }
+    return nullptr;
+}
+
+bool ModalFocus::inScope(QQuickItem *item) const
+{
+    return within(item, m_scope);
+}
+
+void ModalFocus::activeFocusChanged()
+{
+    QQuickItem *item = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!item || !m_scope || !m_container)
+        return;
+    if (inScope(item)) {
+        Remembered &r = m_remembered[m_scope.data()];
+        r.item = item;
+        const QVariant reason = item->property("focusReason");
+        r.reason = reason.isValid() ? Qt::FocusReason(reason.toInt()) : Qt::OtherFocusReason;
+        scrollIntoView(item, m_scope);
+        return;
+    }
+    // An entry being opened above takes the focus before it is entered; only
+    // what lies beneath the top entry is refused.
+    QQuickItem *entry = entryOf(item);
+    if (!entry || entry->z() >= m_scope->z() || m_redirecting || item == m_typingThrough)
+        return;
+    qCDebug(lcFocus) << "refused beneath the top entry:" << item;
+    m_redirecting = true;
+    focusScope();
+    m_redirecting = false;
+}
+
+void ModalFocus::focusScope()
+{
+    if (!m_scope)
+        return;
+    const Remembered r = m_remembered.value(m_scope.data());
+    if (r.item && inScope(r.item) && r.item->isVisible() && r.item->isEnabled()) {
+        r.item->forceActiveFocus(r.reason);
+        if (inScope(m_window ? m_window->activeFocusItem() : nullptr))
+            return;
+    }
+    if (m_content) {
+        m_content->forceActiveFocus(Qt::OtherFocusReason);
+        // Nothing in what it shows asked for the focus: the shown item itself takes it.
+        auto *shown = m_content->property("item").value<QQuickItem *>();
+        if (shown && m_window && m_window->activeFocusItem() == m_content)
+            shown->forceActiveFocus(Qt::OtherFocusReason);
+    }
+    if (!inScope(m_window ? m_window->activeFocusItem() : nullptr))
+        m_scope->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+bool ModalFocus::moveTab(bool forward)
+{
+    QQuickItem *current = m_window ? m_window->activeFocusItem() : nullptr;
+    QQuickItem *next = nextInChain(m_scope, current, forward);
+    if (!next)
+        return true;
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    next->forceActiveFocus(reason);
+    // A list taking the focus hands it to its current item; the stop asked for takes it back.
+    if (!within(m_window->activeFocusItem(), next))
+        next->forceActiveFocus(reason);
+    return true;
+}
+
+bool ModalFocus::pressOnEnter(QKeyEvent *event)
+{
+    QPointer<QQuickItem> item = m_window ? m_window->activeFocusItem() : nullptr;
+    // A button of the top entry, or of a popup over everything (the menu drawer).
+    if (!activatesOnEnter(item) || (!inScope(item) && m_container && m_container->isAncestorOf(item)))
+        return false;
+    // A held Enter presses nothing more.
+    if (event->isAutoRepeat())
+        return true;
+    // The focused button first, as delivery would: one that takes Enter itself keeps its own meaning.
+    QKeyEvent own(event->type(), event->key(), event->modifiers(), event->text());
+    QCoreApplication::sendEvent(item, &own);
+    if (own.isAccepted() || !item)
+        return true;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(item, &press);
+    if (item) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(item, &release);
+    }
+    return true;
+}
+
+bool ModalFocus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window || event->type() != QEvent::KeyPress || !m_scope)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    QQuickItem *focus = m_window->activeFocusItem();
+    if (m_typingThrough && focus == m_typingThrough)
+        // Characters and editing keys only: no Enter, no Tab reaches beneath the indicator.
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
+            || key->key() == Qt::Key_Backtab;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        // Enter on a button presses that button, not what its page or dialog does with Enter.
+        return pressOnEnter(key);
+    // A popup of a control (a paste confirmation, a combo box list) keeps its own keys.
+    if (focus && m_container && !m_container->isAncestorOf(focus) && focus != m_window->contentItem())
+        return false;
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        return false;
+    return moveTab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+}
