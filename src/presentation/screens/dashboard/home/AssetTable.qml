@@ -86,6 +86,11 @@ Rectangle {
         clip: true
         model: root.viewModel ? root.viewModel.currencies : null
         boundsBehavior: Flickable.DragOverBounds
+        // The rows draw their own highlight. Left to follow the current row, the
+        // view's empty default highlight item is resized at 400 px a second each
+        // time the list's width changes (as the page is laid out, as the window is
+        // resized), and every step of that invisible animation draws a frame.
+        highlightFollowsCurrentItem: false
         onVerticalOvershootChanged: if (dragging && root.pull) root.pull.dragged(-verticalOvershoot)
         onDraggingChanged: if (!dragging && root.pull) root.pull.released()
         Component.onCompleted: if (root.pull) root.pull.watch(list)
