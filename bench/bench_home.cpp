@@ -55,18 +55,6 @@ long peakRssKb()
     return -1;
 }
 
-long rssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 void report()
 {
     std::printf("first_frame_realtime_ns %lld\npeak_rss_kb %ld\n", realtimeNs(), peakRssKb());
@@ -168,7 +156,6 @@ int main(int argc, char *argv[])
     // Where the time goes, for bench/home.sh's breakdown: each step's moment, as the first frame's.
     const auto phase = [](const char *name) {
         std::printf("phase_realtime_ns %s %lld\n", name, realtimeNs());
-        if (qEnvironmentVariableIsSet("HOME_RSS")) std::printf("phase_rss %s %ld %ld\n", name, peakRssKb(), rssKb());
     };
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [phase] { phase("splash_frame"); },
                      Qt::SingleShotConnection);

@@ -10,6 +10,7 @@ Rectangle {
 
     readonly property Item field: root.parent
 
+    objectName: "caret"
     width: 1
     color: root.field && root.field.color !== undefined ? root.field.color : AppTheme.textColor
     visible: blink.shown && root.field !== null && root.field.selectionStart === root.field.selectionEnd

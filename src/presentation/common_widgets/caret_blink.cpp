@@ -6,7 +6,7 @@
 
 namespace {
 UiClock *g_clock = nullptr;
-int g_flashTime = 0;
+int g_flashTime = -1; // the platform's
 UiClock *uiClock() { return g_clock ? g_clock : UiClock::system(); }
 } // namespace
 
@@ -15,7 +15,7 @@ void CaretBlink::setFlashTime(int ms) { g_flashTime = ms; }
 
 int CaretBlink::flashTime()
 {
-    if (g_flashTime > 0)
+    if (g_flashTime >= 0)
         return g_flashTime;
     return QGuiApplication::styleHints() ? QGuiApplication::styleHints()->cursorFlashTime() : 1000;
 }

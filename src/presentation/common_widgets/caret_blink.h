@@ -34,7 +34,7 @@ public:
     Q_INVOKABLE void restart();
 
     // Tests: a clock of their own and a flash time instead of the platform's
-    // (null and 0 give the platform's back).
+    // (null and a negative time give the platform's back).
     static void setClock(UiClock *clock);
     static void setFlashTime(int ms);
     // A full blink (shown and hidden) in ms; 0 or less: the caret does not blink.
