@@ -8,11 +8,11 @@ import Korvalent
 Rectangle {
     id: root
 
-    readonly property Item field: root.parent
+    readonly property TextInput field: root.parent as TextInput
 
     objectName: "caret"
     width: 1
-    color: root.field && root.field.color !== undefined ? root.field.color : AppTheme.textColor
+    color: root.field ? root.field.color : AppTheme.textColor
     visible: blink.shown && root.field !== null && root.field.selectionStart === root.field.selectionEnd
 
     CaretBlink {
