@@ -6,10 +6,14 @@
 //   bench_home --backend FILE  the measured client, against that double: the
 //                              double's own data and time stay in its process
 //   bench_home --bare          a bare Qt Quick window, measured the same way
+//   --splash-speed N|skip      plays the splash animation N times as fast, or not
+//                              at all: the start without its 2.5 s animation,
+//                              the client's own work to compare with the bare window's
 // bench/home.sh runs the double once and the other two several times, and prints medians.
 #include "backend_double.h"
 #include "lang/localization.h"
 #include "my_app.h"
+#include "presentation/screens/general/splash_view_model.h"
 #include "utilities/credentials.h"
 #include "utilities/secure_storage.h"
 
@@ -26,6 +30,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
@@ -129,6 +134,11 @@ int main(int argc, char *argv[])
     const QList<QByteArray> lines = served.readAll().split('\n');
     if (lines.size() < 3)
         return 2;
+    const qsizetype speed = args.indexOf(QStringLiteral("--splash-speed"));
+    if (speed > 0 && speed + 1 < args.size())
+        SplashState::setAnimationSpeed(args.at(speed + 1) == QLatin1String("skip")
+                                           ? std::numeric_limits<qreal>::infinity()
+                                           : args.at(speed + 1).toDouble());
     Utils::setSecretStoreInMemoryOnly(true);
     Utils::setCookie(QString::fromUtf8(lines.at(2)));
     Utils::setCredentials(Utils::CredentialsRecord::encode(passcode, QStringLiteral("Centralized")));
@@ -143,8 +153,15 @@ int main(int argc, char *argv[])
         return 1;
     window->resize(1920, 1080);
 
+    // Where the time goes, for bench/home.sh's breakdown: each step's moment, as the first frame's.
+    const auto phase = [](const char *name) {
+        std::printf("phase_realtime_ns %s %lld\n", name, realtimeNs());
+    };
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [phase] { phase("splash_frame"); },
+                     Qt::SingleShotConnection);
     // Unlock the lock screen as soon as it shows, then wait for the home page's first frame.
     bool typed = false;
+    bool dashboardShown = false;
     bool homeShown = false;
     QTimer poll;
     poll.setInterval(5);
@@ -152,7 +169,12 @@ int main(int argc, char *argv[])
         QQuickItem *root = window->contentItem();
         if (!typed && findItem(root, QStringLiteral("lockPasscodeField"))) {
             typed = true;
+            phase("lock_screen");
             typeDigits(window, passcode);
+        }
+        if (!dashboardShown && findItem(root, QStringLiteral("dashboardPage"))) {
+            dashboardShown = true;
+            phase("dashboard");
         }
         // The list makes only the rows it shows: the home page counts once its list holds all 30.
         QQuickItem *list = homeShown ? nullptr : findItem(root, QStringLiteral("assetList"));

@@ -1,7 +1,11 @@
 // Opens each front-door screen in the real shell (offscreen, software renderer),
 // lets it settle, then idles for a while and reports the CPU time the process
 // used and the frames it drew meanwhile. A screen at rest should draw nothing;
-// the e-mail code page's countdown may draw once a second.
+// the e-mail code page's countdown may draw once a second. Then it signs in as
+// the user with 50,000 transactions, through the lock screen, and does the same
+// for the dashboard's pages; "_search" rows idle with the page header's search
+// field focused. A signed-in page counts from 2 s after it showed: it must be at
+// rest by then.
 // bench/idle.sh runs it several times and prints medians.
 //
 // Usage: bench_idle [seconds per screen, default 10] [screen ...]
@@ -13,7 +17,10 @@
 #include "my_app.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/auth/auth_view_model.h"
+#include "presentation/screens/dashboard/dashboard_view_model.h"
 #include "presentation/screens/general/splash_view_model.h"
+#include "quick_test_utils.h"
+#include "utilities/credentials.h"
 #include "utilities/secure_storage.h"
 
 #include <QElapsedTimer>
@@ -104,7 +111,38 @@ struct Screen {
     const char *name;
     const char *objectName;
     std::function<void(QQuickWindow *, MyApp *)> open;
+    bool signedIn = false;
 };
+
+// Through the splash's decision and the lock screen, as a returning user comes.
+bool signIn(QQuickWindow *window, BackendDouble &backend)
+{
+    const QString email = QStringLiteral("busy@example.com");
+    const QString passcode = QStringLiteral("222222");
+    backend.clearFaults();
+    Utils::setCookie(backend.openSession(email));
+    Utils::setCredentials(Utils::CredentialsRecord::encode(passcode, QStringLiteral("Centralized")));
+    spin(100);
+    appRouter()->replace(AppRouter::SplashRoute);
+    if (!waitFor(window, QStringLiteral("lockPasscodeField")))
+        return false;
+    QuickTestUtils::typeText(window, passcode);
+    return waitFor(window, QStringLiteral("dashboardPage")) != nullptr;
+}
+
+void choosePage(QQuickWindow *window, const char *title)
+{
+    QQuickItem *shell = waitFor(window, QStringLiteral("dashboardPage"));
+    auto *dashboard = shell ? shell->property("viewModel").value<DashboardViewModel *>() : nullptr;
+    if (dashboard)
+        dashboard->chooseEntry(QString::fromLatin1(title));
+}
+
+void clickItem(QQuickWindow *window, const char *objectName)
+{
+    if (QQuickItem *item = waitFor(window, QString::fromLatin1(objectName)))
+        QuickTestUtils::click(window, item);
+}
 
 } // namespace
 
@@ -164,19 +202,52 @@ int main(int argc, char *argv[])
          [](QQuickWindow *, MyApp *) { appRouter()->replace(AppRouter::UserForgetUsermameRoute); }},
         {"offline", "internetConnectionPage",
          [](QQuickWindow *, MyApp *) { appRouter()->replace(AppRouter::InternetConnectionRoute); }},
+        {"home", "assetRow:0", [](QQuickWindow *w, MyApp *) { choosePage(w, "Dashboard"); }, true},
+        // The list of 50,000 stands once its first row does.
+        {"history", "transactionRow0", [](QQuickWindow *w, MyApp *) { choosePage(w, "Transactions"); }, true},
+        {"history_search", "transactionRow0",
+         [](QQuickWindow *w, MyApp *) {
+             choosePage(w, "Transactions");
+             waitFor(w, QStringLiteral("transactionRow0"));
+             clickItem(w, "headerSearchField");
+         },
+         true},
+        {"market", "marketRow_bitcoin", [](QQuickWindow *w, MyApp *) { choosePage(w, "Market"); }, true},
+        {"market_search", "marketRow_bitcoin",
+         [](QQuickWindow *w, MyApp *) {
+             choosePage(w, "Market");
+             waitFor(w, QStringLiteral("marketRow_bitcoin"));
+             clickItem(w, "headerSearchField");
+         },
+         true},
+        {"market_chart", "graphShape",
+         [](QQuickWindow *w, MyApp *) {
+             choosePage(w, "Market");
+             clickItem(w, "marketRow_bitcoin");
+         },
+         true},
+        {"news", "newsCard", [](QQuickWindow *w, MyApp *) { choosePage(w, "News"); }, true},
+        {"settings", "settingsPage", [](QQuickWindow *w, MyApp *) { choosePage(w, "Settings"); }, true},
     };
 
     if (!waitFor(window, QStringLiteral("splashPage")))
         return 1;
     std::printf("screen cpu_seconds frames seconds\n");
+    bool signedIn = false;
     for (const Screen &screen : screens) {
         if (!only.isEmpty() && !only.contains(QLatin1String(screen.name)))
             continue;
+        if (screen.signedIn && !signedIn) {
+            if (!signIn(window, backend))
+                return 1;
+            signedIn = true;
+        }
         screen.open(window, &shell);
         if (!waitFor(window, QString::fromLatin1(screen.objectName)))
             return 1;
-        // The route's fade-in, the splash's animation and the pager's move end well within this.
-        spin(2500);
+        // The route's fade-in, the splash's animation and the pager's move end well within this;
+        // a signed-in page is to rest within 2 s of showing.
+        spin(screen.signedIn ? 2000 : 2500);
         frames = 0;
         const double before = cpuSeconds();
         spin(seconds * 1000);

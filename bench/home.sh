@@ -4,6 +4,11 @@
 # memory, beside a bare Qt Quick window measured the same way in the same run;
 # medians of RUNS runs each (default 7). Headless. The backend double runs once,
 # in a process of its own, so that neither its data nor its start is counted.
+# The home page is measured twice: as the Part has it, with the splash animation
+# played whole, and with the animation skipped (SPLASH_SPEED, default "skip"; a
+# number plays it that many times as fast), the start that the bare window's is
+# compared with. A breakdown gives when the splash's first frame, the lock screen
+# and the dashboard came.
 # Usage: bench/home.sh [build-dir]
 set -eu
 BUILD=${1:-build}
@@ -31,24 +36,32 @@ measure() { # label, extra arguments
     out=$("$BIN" "$@" 2>/dev/null)
     frame=$(echo "$out" | awk '/first_frame_realtime_ns/ {print $2}')
     rss=$(echo "$out" | awk '/peak_rss_kb/ {print $2}')
-    echo "$label $(( (frame - start) / 1000000 )) $rss" >> "$tmp/results"
+    phases=$(echo "$out" | awk -v s="$start" '/phase_realtime_ns/ {printf " %s=%d", $2, ($3 - s) / 1000000}')
+    echo "$label $(( (frame - start) / 1000000 )) $rss$phases" >> "$tmp/results"
     i=$((i + 1))
   done
 }
 measure bare --bare
 measure home --backend "$tmp/backend"
+measure fast --backend "$tmp/backend" --splash-speed "${SPLASH_SPEED:-skip}"
 python3 - "$tmp/results" <<'PY'
 import statistics, sys
-rows = {}
+rows, phases = {}, {}
 for line in open(sys.argv[1]):
-    label, ms, kb = line.split()
+    label, ms, kb, *steps = line.split()
     rows.setdefault(label, []).append((int(ms), int(kb)))
+    for step in steps:
+        name, at = step.split("=")
+        phases.setdefault(label, {}).setdefault(name, []).append(int(at))
+med = lambda label, i: statistics.median(r[i] for r in rows[label])
 print(f"runs: {len(rows['home'])} each")
-print("| window | start to first frame (median) | peak resident memory (median) |")
-print("|---|---|---|")
-for label, title in (("bare", "bare Qt Quick window"), ("home", "home page, 30 currencies")):
-    ms = [r[0] for r in rows[label]]; kb = [r[1] for r in rows[label]]
-    print(f"| {title} | {statistics.median(ms):.0f} ms | {statistics.median(kb)/1024:.1f} MiB |")
-home = statistics.median(r[1] for r in rows["home"]); bare = statistics.median(r[1] for r in rows["bare"])
-print(f"memory ratio home / bare: {home / bare:.2f}")
+print("| window | start to first frame (median) | ratio to bare | peak resident memory (median) | ratio to bare |")
+print("|---|---|---|---|---|")
+for label, title in (("bare", "bare Qt Quick window"), ("home", "home page, 30 currencies, splash animation whole"),
+                     ("fast", "home page, 30 currencies, splash animation skipped")):
+    print(f"| {title} | {med(label, 0):.0f} ms | {med(label, 0) / med('bare', 0):.1f} | "
+          f"{med(label, 1) / 1024:.1f} MiB | {med(label, 1) / med('bare', 1):.2f} |")
+for label in ("home", "fast"):
+    steps = ", ".join(f"{name} {statistics.median(v):.0f} ms" for name, v in phases.get(label, {}).items())
+    print(f"{label}: {steps}, home frame {med(label, 0):.0f} ms")
 PY

@@ -1,7 +1,10 @@
 #!/bin/sh
-# CPU time and frames drawn while each front-door screen idles for IDLE_SECONDS
-# (default 10), as medians of RUNS runs (default 3). Headless: the offscreen
-# platform and Qt Quick's software renderer.
+# CPU time and frames drawn while each screen idles for IDLE_SECONDS (default
+# 10), as medians of RUNS runs (default 3): the front door's screens, then the
+# dashboard's pages of a signed-in user with 50,000 transactions. Headless: the
+# offscreen platform and Qt Quick's software renderer; IDLE_PLATFORM=xcb runs
+# it in a virtual X display instead, where Qt Quick draws through OpenGL in
+# Mesa's software rasteriser and every frame repaints the whole window.
 # Usage: bench/idle.sh [build-dir] [screen ...]
 set -eu
 BUILD=${1:-build}
@@ -12,10 +15,15 @@ BIN="$BUILD/bench/bench_idle"
 [ -x "$BIN" ] || { echo "build first: $BIN not found" >&2; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-export QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_CONFIG_HOME="$tmp" XDG_DATA_HOME="$tmp" XDG_CACHE_HOME="$tmp"
+PLATFORM=${IDLE_PLATFORM:-offscreen}
+export QT_QPA_PLATFORM="$PLATFORM" HOME="$tmp" XDG_CONFIG_HOME="$tmp" XDG_DATA_HOME="$tmp" XDG_CACHE_HOME="$tmp"
 i=0
 while [ $i -lt "$RUNS" ]; do
-  "$BIN" "$SECONDS_PER_SCREEN" "$@" 2>/dev/null | tail -n +2 >> "$tmp/results"
+  if [ "$PLATFORM" = xcb ]; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$BIN" "$SECONDS_PER_SCREEN" "$@" 2>/dev/null | tail -n +2 >> "$tmp/results"
+  else
+    "$BIN" "$SECONDS_PER_SCREEN" "$@" 2>/dev/null | tail -n +2 >> "$tmp/results"
+  fi
   i=$((i + 1))
 done
 python3 - "$tmp/results" "$SECONDS_PER_SCREEN" <<'PY'

@@ -55,6 +55,7 @@ FocusScope {
         selectByMouse: true
         selectionColor: MyColors.alternativeViolet400
         selectedTextColor: AppTheme.textColor
+        cursorDelegate: Caret {}
         topPadding: root.verticalPadding
         bottomPadding: root.verticalPadding
         leftPadding: root.horizontalPadding + (mirrored ? suffixSpace : prefixSpace)

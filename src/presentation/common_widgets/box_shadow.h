@@ -2,14 +2,20 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // A soft shadow under a rounded box, blurred in software so that it shows with
 // every scene graph backend (shader effects do not run on the software renderer).
 // Centre it on the box; it grows by `extent` on every side to hold the blur.
-// The shadow is rendered once per shape into a texture, and only the texture is
-// kept: a painted item would hold the image, its painted copy and the texture.
+// Away from its corners a blurred box's shadow is the same along each edge, so
+// a box larger than its corners need is drawn as nine patches of the shadow of
+// a box just big enough for them: that small image does not depend on the box's
+// size, is rendered once per look (radius, blur, offset, colour, pixel ratio)
+// and shared by every shadow of that look; a resize renders nothing. A smaller
+// box gets its shadow rendered whole. Only textures are kept per item: a painted
+// item would hold the image, its painted copy and the texture.
 class BoxShadow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -45,6 +51,19 @@ public:
     static QImage render(const QSizeF &box, qreal cornerRadius, qreal blurRadius, const QPointF &offset,
                          const QColor &color, qreal devicePixelRatio);
 
+    // How the shadow of a box is drawn: from `image` (the source rects in its
+    // pixels) onto the target rects (logical, from the shadow's top left corner).
+    struct Patch {
+        QRectF source;
+        QRectF target;
+    };
+    struct Layout {
+        QImage image;
+        QList<Patch> patches; // nine, or one: the whole image
+    };
+    static Layout layout(const QSizeF &box, qreal cornerRadius, qreal blurRadius, const QPointF &offset,
+                         const QColor &color, qreal devicePixelRatio);
+
 protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
@@ -62,5 +81,7 @@ private:
     qreal m_offsetX = 0;
     qreal m_offsetY = 8;
     QColor m_color = QColor(0, 0, 0, 0x19);
-    bool m_dirty = true;
+    // The image the item's texture was made from: a new box size that the same
+    // image serves only moves the patches.
+    qint64 m_imageKey = 0;
 };

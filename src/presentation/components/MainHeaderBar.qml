@@ -108,6 +108,7 @@ Item {
                     verticalAlignment: TextInput.AlignVCenter
                     selectByMouse: true
                     selectionColor: MyColors.alternativeViolet400
+                    cursorDelegate: Caret {}
                     background: null
                     Accessible.name: root.searchHint
                     onTextEdited: root.searchChanged(searchField.text)

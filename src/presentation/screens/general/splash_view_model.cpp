@@ -171,6 +171,10 @@ bool SplashState::startPlaying(qreal frames, qreal frameRate)
     if (m_playing || m_started)
         return false;
     m_playing = true;
+    if (qIsInf(g_animationSpeed)) {
+        animationFinished();
+        return false;
+    }
     animationStarted(frames, frameRate);
     return true;
 }

@@ -68,6 +68,8 @@ public:
     void setClock(UiClock *clock);
 
     qreal animationSpeed() const;
+    // An infinite speed (benchmarks of the start's own work) plays nothing: the
+    // decision starts as soon as the animation has loaded.
     static void setAnimationSpeed(qreal speed);
 
     // The player starts `frames` frames at `frameRate` frames a second.

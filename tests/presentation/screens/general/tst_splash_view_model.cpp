@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QScopeGuard>
+
+#include <limits>
 
 using namespace FrontDoorTest;
 
@@ -252,6 +255,19 @@ private slots:
         later.animationFinished();
         QVERIFY(!later.startPlaying(75, 30));
         QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{"/onboard-route"}, 5000);
+    }
+
+    // Benchmarks of the start's own work skip the animation: the decision runs as it loads.
+    void aSkippedAnimationDecidesAsSoonAsItLoads()
+    {
+        SplashState::setAnimationSpeed(std::numeric_limits<qreal>::infinity());
+        const auto restore = qScopeGuard([] { SplashState::setAnimationSpeed(1); });
+        SplashState splash;
+        splash.setClock(&m_clock);
+        QVERIFY(!splash.startPlaying(75, 30));
+        QVERIFY(splash.decisionStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{"/onboard-route"}, 5000);
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("status")), 1);
     }
 
     void theReportedEndDecidesAtOnceAndOnlyOnce()

@@ -86,6 +86,16 @@ Rectangle {
         clip: true
         model: root.viewModel ? root.viewModel.currencies : null
         boundsBehavior: Flickable.DragOverBounds
+        // The rows draw their own highlight. The view's empty default highlight
+        // item still follows the current row, and at the default speeds it is
+        // resized at 400 px a second each time the list's width changes (as the
+        // page is laid out, as the window is resized): every step of that
+        // invisible animation draws a frame. It moves at once instead, so the
+        // view still scrolls to the current row.
+        highlightMoveDuration: 0
+        highlightMoveVelocity: -1
+        highlightResizeDuration: 0
+        highlightResizeVelocity: -1
         onVerticalOvershootChanged: if (dragging && root.pull) root.pull.dragged(-verticalOvershoot)
         onDraggingChanged: if (!dragging && root.pull) root.pull.released()
         Component.onCompleted: if (root.pull) root.pull.watch(list)

@@ -1,0 +1,28 @@
+import QtQuick
+import Korvalent
+
+// The caret of the shared text fields, given to them as their cursor delegate:
+// the field places and sizes it, CaretBlink says when it shows. A field with a
+// delegate runs no blink timer of its own, and only this thin rectangle is
+// drawn again when it blinks, not the field's text.
+Rectangle {
+    id: root
+
+    readonly property TextInput field: root.parent as TextInput
+
+    objectName: "caret"
+    width: 1
+    color: root.field ? root.field.color : AppTheme.textColor
+    visible: blink.shown && root.field !== null && root.field.selectionStart === root.field.selectionEnd
+
+    CaretBlink {
+        id: blink
+        active: root.field !== null && root.field.activeFocus && root.field.cursorVisible && !root.field.readOnly
+    }
+
+    Connections {
+        target: root.field
+        function onCursorPositionChanged() { blink.restart() }
+        function onTextChanged() { blink.restart() }
+    }
+}
