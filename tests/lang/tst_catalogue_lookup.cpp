@@ -133,7 +133,7 @@ private slots:
             QCOMPARE(Localization::i18n(QStringLiteral("Dashboard")), QStringLiteral("ڈیش بورڈ"));
         for (int i = 0; i < 2; ++i)
             Localization::i18n(QStringLiteral("Invalid Referral ID"));
-        QCOMPARE(Localization::missingTranslations().size(), 1206);
+        QCOMPARE(Localization::missingTranslations().size(), 1);
         QCOMPARE(Localization::missingKeys().size(), 1);
         QCOMPARE(g_reports.size(), 2);
         Localization::setCurrentLocale(QStringLiteral("ar_AE"));

@@ -242,8 +242,12 @@ private slots:
         QVERIFY(page(QStringLiteral("emailVerifyingPage")));
         QTRY_VERIFY_WITH_TIMEOUT(!m_backend->lastEmailCode(email).isEmpty(), 5000);
         QVERIFY(idle());
-        QCOMPARE(findItem(m_window, QStringLiteral("resendCountdownText"))->property("shownText").toString().right(5),
-                 QStringLiteral("05:00"));
+        // The countdown runs on the wall clock: on a loaded machine a second or two may
+        // have gone by since the page appeared.
+        const QString countdown =
+            findItem(m_window, QStringLiteral("resendCountdownText"))->property("shownText").toString().right(5);
+        QVERIFY2(countdown == QLatin1String("05:00") || countdown.startsWith(QLatin1String("04:5")),
+                 qPrintable(countdown));
         shoot(QStringLiteral("signup_1_code"));
         typeInto(QStringLiteral("emailCodeField"), m_backend->lastEmailCode(email));
 

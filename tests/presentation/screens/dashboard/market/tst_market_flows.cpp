@@ -262,8 +262,9 @@ private slots:
         QVERIFY(shown);
         QTRY_VERIFY(shown->property("truncated").toBool());
         QVERIFY(m_h->ensureVisible(QStringLiteral("coinReadMore")));
-        QVERIFY(m_h->click(QStringLiteral("coinReadMore")));
-        QVERIFY(vm()->isDescriptionExpanded());
+        // On a loaded machine the page may still be settling under the first click;
+        // once expanded, "Read more" is gone, so a second click never folds it again.
+        QTRY_VERIFY((m_h->click(QStringLiteral("coinReadMore")), vm()->isDescriptionExpanded()));
         QTRY_VERIFY(!shown->property("truncated").toBool());
         QCOMPARE(shown->property("shownText").toString(), description);
     }
