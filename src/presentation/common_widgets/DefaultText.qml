@@ -17,6 +17,8 @@ Item {
     property bool capitalizeFirst: true
     // Qt.LeftToRight or Qt.RightToLeft; anything else follows the language.
     property int textDirection: Qt.LayoutDirectionAuto
+    // For addresses and transaction ids: every character drawn as held.
+    property bool verbatim: false
 
     readonly property color color: root.style.hasColor ? root.style.color : AppTheme.textColor
     readonly property string shownText: label.text
@@ -39,7 +41,7 @@ Item {
                                  || (root.textDirection !== Qt.LeftToRight && ControlRules.rightToLeft)
         text: TextHelper.displayText(root.text, root.capitalizeFirst, root.textDirection)
         textFormat: Text.PlainText
-        font: root.style.font
+        font: root.verbatim ? TextHelper.verbatimFont(root.style.font) : root.style.font
         color: root.color
         horizontalAlignment: root.horizontalAlignment
         verticalAlignment: root.verticalAlignment

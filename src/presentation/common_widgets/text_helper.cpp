@@ -28,6 +28,13 @@ QString TextHelper::displayText(const QString &text, bool capitalise, int direct
     return shown;
 }
 
+QFont TextHelper::verbatimFont(const QFont &font)
+{
+    QFont verbatim = font;
+    verbatim.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return verbatim;
+}
+
 QString TextHelper::initialOf(const QString &name)
 {
     const QString trimmed = name.trimmed();

@@ -2,6 +2,7 @@
 
 #include "core/constants/app_styles.h"
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -24,6 +25,12 @@ public:
     // given (Qt::LeftToRight or Qt::RightToLeft; anything else is none), led by
     // the matching invisible bidi mark so that the paragraph takes that direction.
     Q_INVOKABLE static QString displayText(const QString &text, bool capitalise, int direction);
+
+    // The font for a text that users compare character by character (addresses,
+    // transaction ids): drawn without the font's optional shaping, whose
+    // contextual alternates turn the "x" of "0x8b14" into a multiplication sign.
+    // What is held and copied stays the same text.
+    Q_INVOKABLE static QFont verbatimFont(const QFont &font);
 
     // The first letter of a user name in capitals for an avatar; empty without a name.
     Q_INVOKABLE static QString initialOf(const QString &name);

@@ -5,7 +5,9 @@
 #include "presentation/enums/control_enums.h"
 #include "responsive.h"
 
+#include <QGlyphRun>
 #include <QTest>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -43,6 +45,27 @@ private slots:
         QCOMPARE(TextHelper::displayText(QStringLiteral("0x12"), false, Qt::LeftToRight), QString(QChar(0x200E)) + "0x12");
         QCOMPARE(TextHelper::displayText(QStringLiteral("abc"), true, Qt::RightToLeft), QString(QChar(0x200F)) + "Abc");
         QCOMPARE(TextHelper::displayText(QString(), true, Qt::RightToLeft), QString());
+    }
+
+    // Inter's contextual alternates draw the x of "0x8b14" (between digits) as a
+    // multiplication sign; the verbatim font draws the letter as it does alone.
+    void verbatimFontDrawsAnAddressAsHeld()
+    {
+        QFont inter(QStringLiteral("Inter"));
+        inter.setPixelSize(16);
+        auto glyphOfX = [](const QFont &font, const QString &text) {
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns(int(text.indexOf(QLatin1Char('x'))), 1);
+            return runs.isEmpty() || runs.first().glyphIndexes().isEmpty() ? 0u : runs.first().glyphIndexes().first();
+        };
+        const quint32 letter = glyphOfX(inter, QStringLiteral("x"));
+        QVERIFY(letter != 0);
+        QVERIFY2(glyphOfX(inter, QStringLiteral("0x8b14")) != letter, "the font shapes 0x8b14 with a plain x");
+        QCOMPARE(glyphOfX(TextHelper::verbatimFont(inter), QStringLiteral("0x8b14")), letter);
+        QCOMPARE(TextHelper::verbatimFont(inter).pixelSize(), 16);
     }
 
     void initials_data()

@@ -20,7 +20,10 @@ Rectangle {
 
     objectName: "receiveView"
     width: WalletLayout.receiveWidth
-    implicitHeight: column.implicitHeight + 32
+    // Its natural height, counted from its parts; a holder that has less room gives
+    // it a smaller one, and then the address page scrolls between the tab bar and
+    // "Cancel".
+    implicitHeight: (tabBar.visible ? tabBar.height + 16 : 0) + external.implicitHeight + 16 + cancel.height + 32
     radius: 16
     color: MyColors.white
 
@@ -93,7 +96,7 @@ Rectangle {
             id: pages
             objectName: "receivePages"
             width: parent.width
-            height: Math.max(external.implicitHeight, 10)
+            height: Math.max(external.implicitHeight - Math.max(0, root.implicitHeight - root.height), 10)
             clip: true
             interactive: receiveModel.showsTabs
             currentIndex: receiveModel.showsTabs ? receiveModel.viewModel.tabIndex : 0
@@ -114,6 +117,7 @@ Rectangle {
         }
 
         SecondaryButton {
+            id: cancel
             objectName: "receiveCancel"
             width: parent.width
             buttonWidth: parent.width

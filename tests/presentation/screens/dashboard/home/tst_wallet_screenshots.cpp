@@ -65,7 +65,7 @@ private slots:
         QVERIFY(h.signInToDashboard());
         h.setLocale(locale);
         QVERIFY(h.waitFor(QStringLiteral("assetRow:5")));
-        for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)}) {
+        for (const QSize size : Harness::screenshotSizes()) {
             const QString suffix = QStringLiteral("_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
             h.resize(size.width(), size.height());
             QTRY_VERIFY(h.find(QStringLiteral("homePage")));
@@ -116,6 +116,7 @@ private slots:
             QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
         }
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+        QVERIFY2(h.layoutClean(), h.layoutReport().constData());
     }
 };
 

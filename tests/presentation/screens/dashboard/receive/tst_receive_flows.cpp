@@ -148,6 +148,51 @@ private slots:
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
 
+    // Resized while it stays open, the dialog follows the window; at the opening
+    // size and at the minimum its page scrolls inside it, "Cancel" stays in the
+    // window and "Share" is reached by scrolling.
+    void theDialogFitsEverySize()
+    {
+        Harness h;
+        QVERIFY(h.signInToDashboard());
+        QStringList shared;
+        Utils::setShareSheet(std::make_unique<RecordingShareSheet>(&shared));
+        const CurrencyModel *c = currency(QStringLiteral("usdt"), QStringLiteral("Tron"));
+        QVERIFY(c);
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            h.setLocale(QString::fromLatin1(locale));
+            const int handle = openReceive(*c);
+            QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")));
+            QTest::qWait(100); // the icons from the double
+            h.screenshotAtEverySize(QStringLiteral("receive_resized"));
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+                h.resize(size.width(), size.height());
+                QTRY_COMPARE(h.window()->size(), size);
+                const QRectF window(QPointF(0, 0), QSizeF(size));
+                QQuickItem *cancel = h.find(QStringLiteral("receiveCancel"));
+                QVERIFY(cancel);
+                QVERIFY2(window.contains(cancel->mapRectToScene(QRectF(0, 0, cancel->width(), cancel->height()))),
+                         locale);
+                QVERIFY(h.ensureVisible(QStringLiteral("receiveShare")));
+                QQuickItem *share = h.find(QStringLiteral("receiveShare"));
+                QVERIFY2(window.contains(share->mapRectToScene(QRectF(0, 0, share->width(), share->height()))),
+                         locale);
+            }
+            ReceiveViewModel *vm = getItInstance().get<ReceiveViewModel>();
+            QSignalSpy done(vm, &ReceiveViewModel::shared);
+            QVERIFY(h.click(QStringLiteral("receiveShare")));
+            QTRY_COMPARE(done.count(), 1);
+            QVERIFY(h.click(QStringLiteral("receiveCancel")));
+            QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
+            Q_UNUSED(handle);
+            h.resize(1920, 1080);
+        }
+        QCOMPARE(shared.size(), 3);
+        Utils::setShareSheet(nullptr);
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+        QVERIFY2(h.layoutClean(), h.layoutReport().constData());
+    }
+
     void tabsOnlyForACentralizedWallet()
     {
         Harness h;
