@@ -101,7 +101,11 @@ Rectangle {
             interactive: receiveModel.showsTabs
             currentIndex: receiveModel.showsTabs ? receiveModel.viewModel.tabIndex : 0
             onCurrentIndexChanged: if (receiveModel.showsTabs) receiveModel.viewModel.tabIndex = currentIndex
+            // The strip itself runs left to right in every language: laid out right
+            // to left, it kept its old offset when the window was resized and
+            // snapped to the other page. The pages mirror their own rows.
             LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
 
             ExternalReceiveTab {
                 id: external

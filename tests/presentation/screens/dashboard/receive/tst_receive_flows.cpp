@@ -174,6 +174,7 @@ private slots:
                 QVERIFY2(window.contains(cancel->mapRectToScene(QRectF(0, 0, cancel->width(), cancel->height()))),
                          locale);
                 QVERIFY(h.ensureVisible(QStringLiteral("receiveShare")));
+                QTest::qWait(50);
                 QQuickItem *share = h.find(QStringLiteral("receiveShare"));
                 QVERIFY2(window.contains(share->mapRectToScene(QRectF(0, 0, share->width(), share->height()))),
                          locale);

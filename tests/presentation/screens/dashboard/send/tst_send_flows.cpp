@@ -270,6 +270,11 @@ private slots:
         };
         openSend();
         shoot(QStringLiteral("empty"));
+        click(QStringLiteral("receiveTab"));
+        QVERIFY(waitFor(QStringLiteral("receiveQrCode")));
+        shoot(QStringLiteral("receive"));
+        click(QStringLiteral("sendTab"));
+        QVERIFY(waitFor(QStringLiteral("sendAmountField")));
         typeInto(QStringLiteral("sendAmountField"), QStringLiteral("5"));
         QVERIFY(waitFor(QStringLiteral("sendAmountError")));
         shoot(QStringLiteral("insufficient"));
