@@ -23,6 +23,7 @@ struct Drawn {
     QRectF visible; // the part its clipping ancestors let through
     bool isText = false;
     bool isControl = false;
+    QRectF own; // where others may not draw: a field's text area, else `visible`
 };
 
 double luminance(QRgb c)
@@ -149,7 +150,17 @@ void collect(QQuickItem *item, const QRectF &clip, qreal opacity, QList<Drawn> &
         const bool control = isControl(item);
         if (control || drawsSomething(item)) {
             const QRectF box = text ? item->mapRectToScene(textBox(item)) : own;
-            out.append({item, box, box.intersected(clip), text && drawsSomething(item), control});
+            QRectF area = box.intersected(clip);
+            // A field keeps room in its paddings for what it holds beside its text
+            // (a paste button, a ".korvalent" suffix, an eye).
+            if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+                area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())
+                                                .adjusted(item->property("leftPadding").toReal(),
+                                                          item->property("topPadding").toReal(),
+                                                          -item->property("rightPadding").toReal(),
+                                                          -item->property("bottomPadding").toReal()))
+                           .intersected(clip);
+            out.append({item, box, box.intersected(clip), text && drawsSomething(item), control, area});
         }
     }
     const QRectF inner = item->clip() ? clip.intersected(own) : clip;
@@ -296,11 +307,11 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
             const Drawn &a = *shown.at(i), &b = *shown.at(j);
             if (isAncestor(a.item, b.item) || isAncestor(b.item, a.item))
                 continue;
-            if (!overlaps(a.visible, b.visible))
+            if (!overlaps(a.own, b.own))
                 continue;
             const qreal ratio = window && !grab.isNull() ? grab.width() / qreal(window->width()) : 0;
-            const QRectF first = a.isText && ratio > 0 ? inked(grab, ratio, a.visible) : a.visible;
-            const QRectF second = b.isText && ratio > 0 ? inked(grab, ratio, b.visible) : b.visible;
+            const QRectF first = a.isText && ratio > 0 ? inked(grab, ratio, a.own) : a.own;
+            const QRectF second = b.isText && ratio > 0 ? inked(grab, ratio, b.own) : b.own;
             if (overlaps(first, second))
                 found << QStringLiteral("overlap: %1 at %2 and %3 at %4")
                              .arg(describe(a.item), rectText(first), describe(b.item), rectText(second));

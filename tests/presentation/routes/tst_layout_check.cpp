@@ -51,6 +51,10 @@ private slots:
                                                          << QString();
         QTest::newRow("a heading wrapped onto its card's border") << QByteArray("Rectangle { x: 10; y: 40; width: 200; height: 100; border.width: 1; border.color: '#E4E4E8'\n" "Text { x: 150; y: -14; width: 40; wrapMode: Text.WordWrap; text: 'Portfolio share %' } }\n")
                                                                   << QStringLiteral("runs past its card");
+        QTest::newRow("a button in a field's padding") << QByteArray("TextField { x: 10; y: 10; width: 250; height: 50; rightPadding: 90; text: '0x8b14' }\n" "Button { x: 175; y: 15; width: 80; height: 40; text: 'Paste' }\n")
+                                                       << QString();
+        QTest::newRow("a button over a field's text") << QByteArray("TextField { x: 10; y: 10; width: 250; height: 50; text: '0x8b14' }\n" "Button { x: 175; y: 15; width: 80; height: 40; text: 'Paste' }\n")
+                                                      << QStringLiteral("overlap");
         QTest::newRow("near white on white") << QByteArray("Text { x: 20; y: 20; text: 'Bitcoin'; font.pixelSize: 18; color: '#FBFBFB' }\n")
                                              << QStringLiteral("unreadable");
         QTest::newRow("white on violet") << QByteArray("Rectangle { x: 10; y: 10; width: 200; height: 40; color: '#825BE6'\n" "Text { anchors.centerIn: parent; text: 'External'; font.pixelSize: 18; color: 'white' } }\n")

@@ -156,6 +156,8 @@ private slots:
         m_h->setLocale(locale);
         openSettings();
         screenshot(QStringLiteral("settings-page-%1").arg(tag));
+        QTRY_VERIFY(faded(m_h->window()->contentItem()));
+        m_h->screenshotAtEverySize(QStringLiteral("settings-page"));
         const QList<QPair<QString, QString>> dialogs{{"preferenceRow0", "languageDialog"},
                                                      {"preferenceRow1", "preferredCurrencyDialog"},
                                                      {"legalCard", "legalDialog"}};
@@ -165,10 +167,13 @@ private slots:
             QVERIFY(m_h->click(opener));
             QVERIFY(m_h->waitFor(dialog));
             screenshot(QStringLiteral("%1-%2").arg(dialog, tag));
+            m_h->screenshotAtEverySize(dialog);
+            QVERIFY(m_h->ensureVisible(QStringLiteral("dialogCancelButton")));
             QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
             QTRY_VERIFY(!m_h->find(dialog));
         }
         QCOMPARE(backend().requestCount(QStringLiteral("staticUpdateUser")), 0);
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 
     void thePageShowsItsSectionsInOrder_data()
