@@ -39,7 +39,9 @@ Item {
         height: root.height
         LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft
                                  || (root.textDirection !== Qt.LeftToRight && ControlRules.rightToLeft)
-        text: TextHelper.displayText(root.text, root.capitalizeFirst, root.textDirection)
+        text: TextHelper.displayText(root.text, root.capitalizeFirst,
+                                     TextHelper.paragraphDirection(root.text, root.textDirection,
+                                                                   ControlRules.rightToLeft))
         textFormat: Text.PlainText
         font: root.verbatim ? TextHelper.verbatimFont(root.style.font) : root.style.font
         color: root.color

@@ -68,6 +68,37 @@ private slots:
         QCOMPARE(TextHelper::verbatimFont(inter).pixelSize(), 16);
     }
 
+    void paragraphDirection_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("rightToLeftLanguage");
+        QTest::addColumn<int>("direction");
+        const int follow = Qt::LayoutDirectionAuto;
+        const QString arabic = QStringLiteral("\u062a\u0641\u0639\u064a\u0644");
+        QTest::newRow("Arabic led by 2FA") << QStringLiteral("2FA ") + arabic << follow << true << int(Qt::RightToLeft);
+        QTest::newRow("Arabic led by a user name")
+            << QStringLiteral("alice.korvalent ") + arabic << follow << true << int(Qt::RightToLeft);
+        QTest::newRow("Arabic from its first letter") << arabic + QStringLiteral(" BTC") << follow << true << follow;
+        QTest::newRow("Latin only, in Arabic") << QStringLiteral("0.5234 BTC") << follow << true << follow;
+        QTest::newRow("the same line in English") << QStringLiteral("2FA ") + arabic << follow << false << follow;
+        QTest::newRow("an address kept left to right")
+            << QStringLiteral("0x8b14 ") + arabic << int(Qt::LeftToRight) << true << int(Qt::LeftToRight);
+        QTest::newRow("empty") << QString() << follow << true << follow;
+    }
+
+    void paragraphDirection()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, asked);
+        QFETCH(bool, rightToLeftLanguage);
+        QFETCH(int, direction);
+        QCOMPARE(TextHelper::paragraphDirection(text, asked, rightToLeftLanguage), direction);
+        // What is drawn then lays the line out right to left from its first character.
+        if (direction == Qt::RightToLeft)
+            QVERIFY(TextHelper::displayText(text, false, direction).isRightToLeft());
+    }
+
     void initials_data()
     {
         QTest::addColumn<QString>("name");
