@@ -29,6 +29,9 @@ Item {
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
+    // Lines in different scripts (an Arabic label beside a Latin figure) line up
+    // on their baselines, not on their boxes, whose fonts differ in height.
+    baselineOffset: label.baselineOffset
 
     Accessible.role: Accessible.StaticText
     Accessible.name: label.text

@@ -270,6 +270,13 @@ private slots:
         };
         openSend();
         shoot(QStringLiteral("empty"));
+        // The fee's label and value stand on one baseline, whatever fonts their scripts take.
+        QQuickItem *feeLabel = waitFor(QStringLiteral("sendFeeLabel"));
+        QQuickItem *feeValue = waitFor(QStringLiteral("sendFeeRow"));
+        QVERIFY(feeLabel && feeValue);
+        QCOMPARE(feeLabel->mapToScene(QPointF(0, feeLabel->baselineOffset())).y(),
+                 feeValue->mapToScene(QPointF(0, feeValue->baselineOffset())).y());
+        QVERIFY(feeLabel->baselineOffset() > 0);
         click(QStringLiteral("receiveTab"));
         QVERIFY(waitFor(QStringLiteral("receiveQrCode")));
         shoot(QStringLiteral("receive"));
