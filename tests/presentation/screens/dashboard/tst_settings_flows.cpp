@@ -156,6 +156,14 @@ private slots:
         m_h->setLocale(locale);
         openSettings();
         screenshot(QStringLiteral("settings-page-%1").arg(tag));
+        // "Log Out" and "Close Account" stand at the reading side of the page's column.
+        for (const char *name : {"logOutLink", "closeAccountLink"}) {
+            QQuickItem *link = m_h->find(QString::fromLatin1(name));
+            QVERIFY(link);
+            const qreal start = locale == QLatin1String("ar_AE") ? link->parentItem()->width() - link->x() - link->width()
+                                                                  : link->x();
+            QCOMPARE(start, 0.0);
+        }
         QTRY_VERIFY(faded(m_h->window()->contentItem()));
         m_h->screenshotAtEverySize(QStringLiteral("settings-page"));
         const QList<QPair<QString, QString>> dialogs{{"preferenceRow0", "languageDialog"},

@@ -272,6 +272,18 @@ private slots:
         QVERIFY(openHistory());
         QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0")));
         m_h->screenshotAtEverySize(QStringLiteral("history-loaded"));
+        // The chips read in the language's direction on one line and on two (below the desktop size).
+        for (const QSize size : {QSize(1920, 1080), QSize(800, 700)}) {
+            m_h->resize(size.width(), size.height());
+            QTRY_COMPARE(m_h->window()->size(), size);
+            QQuickItem *date = m_h->waitFor(QStringLiteral("dateChip"));
+            QQuickItem *currency = m_h->waitFor(QStringLiteral("currencyChip"));
+            QVERIFY(date && currency);
+            const qreal dateX = date->mapToScene(QPointF(0, 0)).x();
+            const qreal currencyX = currency->mapToScene(QPointF(0, 0)).x();
+            QVERIFY2(locale == QLatin1String("ar_AE") ? dateX > currencyX : dateX < currencyX, qPrintable(locale));
+        }
+        m_h->resize(1280, 800);
 
         for (const auto &[chip, dialog, file] : {std::tuple{"typeChip", "TransactionTypeDialog", "history-type-dialog"},
                                                 std::tuple{"dateChip", "DateRangeDialog", "history-date-dialog"},
