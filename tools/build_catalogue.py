@@ -251,8 +251,8 @@ def main():
         fail(f'{len(faults)} texts stray from {glossary_path}:\n  ' + '\n  '.join(faults))
 
     seven = sum(1 for e in entries if len(e) == 7)
-    if (len(entries), seven, len(entries) - seven) != (1190, 1100, 90):
-        fail(f'{len(entries)} keys, {seven} with seven locales: expected 1190 and 1100')
+    if (len(entries), seven, len(entries) - seven) != (1191, 1101, 90):
+        fail(f'{len(entries)} keys, {seven} with seven locales: expected 1191 and 1101')
 
     # One entry a line keeps the file reviewable and its diffs small.
     with open(out_path, 'w', encoding='utf-8', newline='\n') as out:

@@ -109,7 +109,7 @@ private slots:
     void englishAndOtherLanguagesGiveEveryKeyItself()
     {
         const QStringList keys = Localization::catalogue().keys();
-        QCOMPARE(keys.size(), 1190);
+        QCOMPARE(keys.size(), 1191);
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
         QVERIFY(Localization::missingKeys().isEmpty());
@@ -119,7 +119,7 @@ private slots:
         Localization::setCurrentLocale(QStringLiteral("fr_FR"));
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
-        QCOMPARE(Localization::missingTranslations().size(), 1190);
+        QCOMPARE(Localization::missingTranslations().size(), 1191);
         QVERIFY(Localization::missingKeys().isEmpty());
     }
 

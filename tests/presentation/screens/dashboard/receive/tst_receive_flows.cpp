@@ -8,6 +8,7 @@
 #include "utilities/toasts.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -49,15 +50,17 @@ QStringList decodeQr(const QImage &picture)
 // A share sheet that only records what it was handed.
 class RecordingShareSheet : public ShareSheet {
 public:
-    explicit RecordingShareSheet(QStringList *texts) : m_texts(texts) {}
+    explicit RecordingShareSheet(QStringList *texts, bool sheet = true) : m_texts(texts), m_sheet(sheet) {}
     bool share(const QString &, const QString &text) override
     {
         *m_texts << text;
         return true;
     }
+    bool showsSheet() const override { return m_sheet; }
 
 private:
     QStringList *m_texts;
+    bool m_sheet;
 };
 
 const CurrencyModel *currency(const QString &coin, const QString &network)
@@ -144,6 +147,16 @@ private slots:
         QCOMPARE(qRound(png.width() / h.window()->effectiveDevicePixelRatio()), 300);
         QCOMPARE(decodeQr(png), QStringList{c->address});
         QCOMPARE(shared, QStringList{QStringLiteral("My korvalent address to receive USDT:\n ") + c->address});
+        QVERIFY(!h.toasts.join(QLatin1Char('\n')).contains(file));
+
+        // Where the platform only shows the folder, the toast says where the picture is.
+        Utils::setShareSheet(std::make_unique<RecordingShareSheet>(&shared, false));
+        QVERIFY(h.click(QStringLiteral("receiveShare")));
+        QTRY_COMPARE(done.count(), 2);
+        QTRY_VERIFY(h.toasts.contains(QStringLiteral("Address picture saved to ") + QDir::toNativeSeparators(file)));
+        QCOMPARE(h.toastKinds.at(h.toasts.indexOf(QStringLiteral("Address picture saved to ")
+                                                  + QDir::toNativeSeparators(file))),
+                 1);
         Utils::setShareSheet(nullptr);
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
