@@ -296,6 +296,21 @@ private slots:
                 if (QString::fromLatin1(file) == QLatin1String("history-date-dialog")) {
                     m_h->click(QStringLiteral("day-1"));
                     m_h->click(QStringLiteral("day-3"));
+                    // The ends white on their discs, the days between dark, days after today pale.
+                    auto colourOf = [this](int day) {
+                        QQuickItem *number = m_h->find(QStringLiteral("dayNumber-%1").arg(day));
+                        return number ? number->property("color").value<QColor>() : QColor();
+                    };
+                    if (!QTest::qWaitFor([&] { return colourOf(1) == QColor(Qt::white); }, 2000)
+                        || colourOf(2) != QColor(0x27, 0x27, 0x27)) {
+                        qWarning() << "day colours" << colourOf(1) << colourOf(2);
+                        return false;
+                    }
+                    const QDate today = QDate::currentDate();
+                    if (today.day() < today.daysInMonth() && colourOf(today.day() + 1) != QColor(0xC0, 0xC0, 0xC9)) {
+                        qWarning() << "a day after today" << colourOf(today.day() + 1);
+                        return false;
+                    }
                 }
                 QTest::qWait(300);
                 m_h->screenshotAtEverySize(QString::fromLatin1(file));
