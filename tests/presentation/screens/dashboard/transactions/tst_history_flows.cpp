@@ -289,8 +289,15 @@ private slots:
                                                 std::tuple{"dateChip", "DateRangeDialog", "history-date-dialog"},
                                                 std::tuple{"currencyChip", "CurrencyFilterDialog", "history-currency-dialog"}}) {
             QVERIFY(inDialog(chip, dialog, [&, file = file] {
-                if (QString::fromLatin1(file) == QLatin1String("history-type-dialog"))
+                if (QString::fromLatin1(file) == QLatin1String("history-type-dialog")) {
                     m_h->click(QStringLiteral("typeOption1"));
+                    QQuickItem *sent = m_h->find(QStringLiteral("typeOption0"));
+                    QQuickItem *received = m_h->find(QStringLiteral("typeOption1"));
+                    if (!sent || !received || !qFuzzyCompare(sent->width(), received->width())) {
+                        qWarning() << "the type boxes differ in width";
+                        return false;
+                    }
+                }
                 if (QString::fromLatin1(file) == QLatin1String("history-currency-dialog"))
                     m_h->click(QStringLiteral("currencyOption0"));
                 if (QString::fromLatin1(file) == QLatin1String("history-date-dialog")) {
