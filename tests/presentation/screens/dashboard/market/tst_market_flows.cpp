@@ -386,6 +386,20 @@ private slots:
             QVERIFY(!m_h->screenshot(tag + QLatin1String(name)).isEmpty());
         };
         shot("list");
+        // The coin icons stand in one column, whatever the widths of the names beside them.
+        QList<qreal> iconEdges;
+        QList<QQuickItem *> pending{m_h->window()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->objectName() == QLatin1String("marketRowIcon"))
+                iconEdges << item->mapToScene(QPointF(0, 0)).x();
+            pending << item->childItems();
+        }
+        QVERIFY(iconEdges.size() > 3);
+        for (const qreal x : std::as_const(iconEdges))
+            QCOMPARE(x, iconEdges.first());
         QVERIFY(m_h->click(QStringLiteral("marketFilterChip2")));
         shot("sorted");
         QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("co")));
