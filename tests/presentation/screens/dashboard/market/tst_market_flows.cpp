@@ -202,6 +202,30 @@ private slots:
         QVERIFY(m_h->toasts.isEmpty());
     }
 
+    // The figure titles are read whole at the minimum window in the longer
+    // languages: a second line, never an ellipsis.
+    void figureTitlesAreNotCut()
+    {
+        QVERIFY(openMarket(800, 700));
+        m_h->setLocale(QStringLiteral("ru_RU"));
+        QVERIFY(openCoin(QStringLiteral("bitcoin")));
+        int titles = 0;
+        QList<QQuickItem *> pending{m_h->window()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (item->objectName() == QLatin1String("coinFigureTitle")) {
+                ++titles;
+                QVERIFY2(!item->property("truncated").toBool(), qPrintable(item->property("text").toString()));
+                QQuickItem *card = item->parentItem()->parentItem();
+                QVERIFY(item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height())).bottom()
+                        <= card->height());
+            }
+            pending << item->childItems();
+        }
+        QCOMPARE(titles, 3);
+        m_h->setLocale(QStringLiteral("en_US"));
+    }
+
     void rowOpensTheDetailsAndEachShowingStartsAt1D()
     {
         QVERIFY(openMarket());
