@@ -261,8 +261,8 @@ def main():
         fail(f'{len(faults)} texts stray from {glossary_path}:\n  ' + '\n  '.join(faults))
 
     seven = sum(1 for e in entries if len(e) == 7)
-    if (len(entries), seven, len(entries) - seven) != (1206, 1116, 90):
-        fail(f'{len(entries)} keys, {seven} with seven locales: expected 1206 and 1116')
+    if (len(entries), seven, len(entries) - seven) != (1207, 1117, 90):
+        fail(f'{len(entries)} keys, {seven} with seven locales: expected 1207 and 1117')
 
     # One entry a line keeps the file reviewable and its diffs small.
     with open(out_path, 'w', encoding='utf-8', newline='\n') as out:

@@ -36,3 +36,5 @@ rsvg-convert -w 600 -h 600 tools/art/onboard3.svg -o "$out/onboard3.png"
 for svg in tools/art/wallet/*.svg; do
   rsvg-convert "$svg" -o "$out/$(basename "$svg" .svg).png"
 done
+# The Send dialog's unit switch, shown 16 logical pixels square, rendered at twice that.
+rsvg-convert -w 32 -h 32 tools/art/arrow-for-back.svg -o "$out/arrow-for-back.png"

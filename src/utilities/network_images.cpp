@@ -428,7 +428,12 @@ void NetworkImageSource::setSource(const QUrl &source)
         return;
     }
     if (NetworkImageLoader::instance()->holds(source)) {
-        setStatus(Ready);
+        // Ready before and after: the picture's address still changed, and a list
+        // that reuses its rows would otherwise keep showing the previous row's.
+        if (m_status == Ready)
+            emit statusChanged();
+        else
+            setStatus(Ready);
         return;
     }
     setStatus(Loading);

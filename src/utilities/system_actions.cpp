@@ -235,6 +235,7 @@ ShareResult shareFunction(const QString &text, const std::optional<QByteArray> &
     if (!shareSheet())
         shareSheet() = ShareSheet::createPlatform();
     result.handedOver = shareSheet()->share(result.filePath, text);
+    result.sheetShown = result.handedOver && shareSheet()->showsSheet();
     if (!result.handedOver)
         result.error = QStringLiteral("the share sheet did not open");
     return result;

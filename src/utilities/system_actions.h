@@ -22,6 +22,9 @@ public:
     virtual ~ShareSheet() = default;
     // Returns whether the platform took the request.
     virtual bool share(const QString &filePath, const QString &text) = 0;
+    // False where the platform has no share sheet and the file is only shown in
+    // its folder: the user is then told where it was saved.
+    virtual bool showsSheet() const { return true; }
 
     static std::unique_ptr<ShareSheet> createPlatform();
 };
@@ -29,6 +32,7 @@ public:
 class FolderShareSheet : public ShareSheet {
 public:
     bool share(const QString &filePath, const QString &text) override;
+    bool showsSheet() const override { return false; }
 };
 
 namespace Utils {
@@ -51,6 +55,7 @@ bool launchURL(const QString &address);
 struct ShareResult {
     bool written = false;
     bool handedOver = false;
+    bool sheetShown = false; // a share sheet, not only the file's folder
     QString filePath;
     QString error;
 };

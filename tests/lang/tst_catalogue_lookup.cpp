@@ -112,7 +112,7 @@ private slots:
     void englishAndOtherLanguagesGiveEveryKeyItself()
     {
         const QStringList keys = Localization::catalogue().keys();
-        QCOMPARE(keys.size(), 1206);
+        QCOMPARE(keys.size(), 1207);
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
         QVERIFY(Localization::missingKeys().isEmpty());
@@ -122,7 +122,7 @@ private slots:
         Localization::setCurrentLocale(QStringLiteral("fr_FR"));
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
-        QCOMPARE(Localization::missingTranslations().size(), 1206);
+        QCOMPARE(Localization::missingTranslations().size(), 1207);
         QVERIFY(Localization::missingKeys().isEmpty());
     }
 

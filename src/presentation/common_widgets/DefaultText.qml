@@ -20,6 +20,8 @@ Item {
     // Content shown whole (a description, an article's title) is cut only far
     // beyond any real one; messages are cut at the message length.
     property bool wholeContent: false
+    // For addresses and transaction ids: every character drawn as held.
+    property bool verbatim: false
 
     readonly property color color: root.style.hasColor ? root.style.color : AppTheme.textColor
     readonly property string shownText: label.text
@@ -30,6 +32,9 @@ Item {
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
+    // Lines in different scripts (an Arabic label beside a Latin figure) line up
+    // on their baselines, not on their boxes, whose fonts differ in height.
+    baselineOffset: label.baselineOffset
 
     Accessible.role: Accessible.StaticText
     Accessible.name: label.text
@@ -40,9 +45,12 @@ Item {
         height: root.height
         LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft
                                  || (root.textDirection !== Qt.LeftToRight && ControlRules.rightToLeft)
-        text: TextHelper.displayText(root.text, root.capitalizeFirst, root.textDirection, root.wholeContent)
+        text: TextHelper.displayText(root.text, root.capitalizeFirst,
+                                     TextHelper.paragraphDirection(root.text, root.textDirection,
+                                                                   ControlRules.rightToLeft),
+                                     root.wholeContent)
         textFormat: Text.PlainText
-        font: root.style.font
+        font: root.verbatim ? TextHelper.verbatimFont(root.style.font) : root.style.font
         color: root.color
         horizontalAlignment: root.horizontalAlignment
         verticalAlignment: root.verticalAlignment

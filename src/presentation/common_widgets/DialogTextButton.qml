@@ -6,8 +6,11 @@ import Korvalent
 T.AbstractButton {
     id: root
 
+    // An optional 16 × 16 picture before the text.
+    property url iconSource
+
     objectName: "dialogTextButton"
-    implicitWidth: Math.max(64, label.implicitWidth + 24)
+    implicitWidth: Math.max(64, label.implicitWidth + (icon.visible ? icon.width + 4 : 0) + 24)
     implicitHeight: 40
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
@@ -24,12 +27,29 @@ T.AbstractButton {
     }
 
     contentItem: Item {
-        DefaultText {
-            id: label
+        Row {
             anchors.centerIn: parent
-            text: root.text
-            style: AppStyles.paragraph03SemiBold.copyWith(MyColors.alternativeViolet600)
-            capitalizeFirst: false
+            spacing: 4
+
+            Image {
+                id: icon
+                objectName: "dialogTextButtonIcon"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.iconSource.toString() !== ""
+                width: 16
+                height: 16
+                sourceSize.width: 32
+                sourceSize.height: 32
+                source: root.iconSource
+            }
+
+            DefaultText {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.text
+                style: AppStyles.paragraph03SemiBold.copyWith(MyColors.alternativeViolet600)
+                capitalizeFirst: false
+            }
         }
     }
 }

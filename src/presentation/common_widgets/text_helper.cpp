@@ -29,6 +29,30 @@ QString TextHelper::displayText(const QString &text, bool capitalise, int direct
     return shown;
 }
 
+int TextHelper::paragraphDirection(const QString &text, int direction, bool rightToLeftLanguage)
+{
+    if (direction == Qt::LeftToRight || direction == Qt::RightToLeft || !rightToLeftLanguage)
+        return direction;
+    bool rightToLeftLetters = false;
+    for (const QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL) {
+            rightToLeftLetters = true;
+            break;
+        }
+    }
+    if (!rightToLeftLetters || text.isRightToLeft())
+        return direction;
+    return Qt::RightToLeft;
+}
+
+QFont TextHelper::verbatimFont(const QFont &font)
+{
+    QFont verbatim = font;
+    verbatim.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return verbatim;
+}
+
 QString TextHelper::initialOf(const QString &name)
 {
     const QString trimmed = TextCutting::withoutDirectionControls(name).trimmed();

@@ -2,6 +2,7 @@
 
 #include "core/constants/app_styles.h"
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -27,6 +28,20 @@ public:
     // mark so that the paragraph takes that direction.
     Q_INVOKABLE static QString displayText(const QString &text, bool capitalise, int direction,
                                            bool wholeContent = false);
+
+    // The font for a text that users compare character by character (addresses,
+    // transaction ids): drawn without the font's optional shaping, whose
+    // contextual alternates turn the "x" of "0x8b14" into a multiplication sign.
+    // What is held and copied stays the same text.
+    Q_INVOKABLE static QFont verbatimFont(const QFont &font);
+
+    // The paragraph direction DefaultText asks displayText for. An explicit
+    // direction stays. Left to follow the language (anything else) in Arabic or
+    // Urdu, a line that holds right-to-left letters but begins with a Latin word
+    // or a number ("2FA ...", a code, a user name) is made right to left: by its
+    // first letter alone it would lay out left to right, its words in the wrong
+    // order. Lines in one script keep following their own letters.
+    Q_INVOKABLE static int paragraphDirection(const QString &text, int direction, bool rightToLeftLanguage);
 
     // The first letter of a user name in capitals for an avatar; empty without a name.
     Q_INVOKABLE static QString initialOf(const QString &name);

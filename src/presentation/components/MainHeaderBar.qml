@@ -86,6 +86,9 @@ Item {
                     width: 30
                     height: parent.height
                     Image {
+                        // At the outer side of its box, the gap towards the hint,
+                        // in either reading direction.
+                        anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         height: 20
                         width: 20

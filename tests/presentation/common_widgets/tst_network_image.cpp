@@ -152,6 +152,37 @@ private slots:
         QVERIFY2(guard.clean(), guard.report().constData());
     }
 
+    // A list reuses a row's item for another row: given another picture that is
+    // already held, the item shows that one, not the one it showed before.
+    void aReusedImageShowsItsNewPicture()
+    {
+        BackendDouble backend;
+        QVERIFY(backend.listen(0));
+        QmlWarningGuard guard;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        NetworkImages::install(engine);
+
+        const QString btc = backend.url().toString() + QStringLiteral("icons/btc.png");
+        const QString eth = backend.url().toString() + QStringLiteral("icons/eth.png");
+        for (const QString &url : {btc, eth}) {
+            auto warm = makeImage(engine, url);
+            QVERIFY(warm);
+            QTRY_VERIFY(warm->property("ready").toBool());
+        }
+        auto item = makeImage(engine, btc);
+        QVERIFY(item);
+        QTRY_VERIFY(item->property("ready").toBool());
+        auto *picture = item->findChild<QQuickItem *>(QStringLiteral("networkImagePicture"));
+        QVERIFY(picture);
+        QCOMPARE(picture->property("source").toUrl(), NetworkImages::providerUrl(QUrl(btc)));
+        item->setProperty("source", QUrl(eth));
+        QCOMPARE(picture->property("source").toUrl(), NetworkImages::providerUrl(QUrl(eth)));
+        item->setProperty("source", QUrl(btc));
+        QCOMPARE(picture->property("source").toUrl(), NetworkImages::providerUrl(QUrl(btc)));
+        QVERIFY2(guard.clean(), guard.report().constData());
+    }
+
     void decodedSizeFollowsTheShownSize_data()
     {
         QTest::addColumn<QSize>("natural");

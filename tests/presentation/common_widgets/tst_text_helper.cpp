@@ -5,7 +5,9 @@
 #include "presentation/enums/control_enums.h"
 #include "responsive.h"
 
+#include <QGlyphRun>
 #include <QTest>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -43,6 +45,58 @@ private slots:
         QCOMPARE(TextHelper::displayText(QStringLiteral("0x12"), false, Qt::LeftToRight), QString(QChar(0x200E)) + "0x12");
         QCOMPARE(TextHelper::displayText(QStringLiteral("abc"), true, Qt::RightToLeft), QString(QChar(0x200F)) + "Abc");
         QCOMPARE(TextHelper::displayText(QString(), true, Qt::RightToLeft), QString());
+    }
+
+    // Inter's contextual alternates draw the x of "0x8b14" (between digits) as a
+    // multiplication sign; the verbatim font draws the letter as it does alone.
+    void verbatimFontDrawsAnAddressAsHeld()
+    {
+        QFont inter(QStringLiteral("Inter"));
+        inter.setPixelSize(16);
+        auto glyphOfX = [](const QFont &font, const QString &text) {
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns(int(text.indexOf(QLatin1Char('x'))), 1);
+            return runs.isEmpty() || runs.first().glyphIndexes().isEmpty() ? 0u : runs.first().glyphIndexes().first();
+        };
+        const quint32 letter = glyphOfX(inter, QStringLiteral("x"));
+        QVERIFY(letter != 0);
+        QVERIFY2(glyphOfX(inter, QStringLiteral("0x8b14")) != letter, "the font shapes 0x8b14 with a plain x");
+        QCOMPARE(glyphOfX(TextHelper::verbatimFont(inter), QStringLiteral("0x8b14")), letter);
+        QCOMPARE(TextHelper::verbatimFont(inter).pixelSize(), 16);
+    }
+
+    void paragraphDirection_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("rightToLeftLanguage");
+        QTest::addColumn<int>("direction");
+        const int follow = Qt::LayoutDirectionAuto;
+        const QString arabic = QStringLiteral("\u062a\u0641\u0639\u064a\u0644");
+        QTest::newRow("Arabic led by 2FA") << QStringLiteral("2FA ") + arabic << follow << true << int(Qt::RightToLeft);
+        QTest::newRow("Arabic led by a user name")
+            << QStringLiteral("alice.korvalent ") + arabic << follow << true << int(Qt::RightToLeft);
+        QTest::newRow("Arabic from its first letter") << arabic + QStringLiteral(" BTC") << follow << true << follow;
+        QTest::newRow("Latin only, in Arabic") << QStringLiteral("0.5234 BTC") << follow << true << follow;
+        QTest::newRow("the same line in English") << QStringLiteral("2FA ") + arabic << follow << false << follow;
+        QTest::newRow("an address kept left to right")
+            << QStringLiteral("0x8b14 ") + arabic << int(Qt::LeftToRight) << true << int(Qt::LeftToRight);
+        QTest::newRow("empty") << QString() << follow << true << follow;
+    }
+
+    void paragraphDirection()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, asked);
+        QFETCH(bool, rightToLeftLanguage);
+        QFETCH(int, direction);
+        QCOMPARE(TextHelper::paragraphDirection(text, asked, rightToLeftLanguage), direction);
+        // What is drawn then lays the line out right to left from its first character.
+        if (direction == Qt::RightToLeft)
+            QVERIFY(TextHelper::displayText(text, false, direction).isRightToLeft());
     }
 
     void initials_data()

@@ -64,7 +64,10 @@ T.AbstractButton {
                 width: parent.width - 55
                 text: qsTr(root.title)
                 style: AppStyles.paragraph01SemiBold.copyWith(MyColors.white)
-                wrapMode: Text.NoWrap
+                // A long title ("Help & Support" in Russian) takes a second line
+                // rather than losing its end; the entry grows with it.
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
         }

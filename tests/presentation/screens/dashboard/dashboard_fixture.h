@@ -9,6 +9,7 @@
 
 #include "bloc/lang_cubit.h"
 #include "fake_connectivity.h"
+#include "layout_check.h"
 #include "presentation/screens/general/onboard_view_model.h"
 #include "presentation/screens/general/splash_view_model.h"
 #include "qml_warning_guard.h"
@@ -204,7 +205,46 @@ public:
 
     void setLocale(const QString &locale) { m_app->langCubit()->onUpdateLanguage(locale); }
 
-    QString screenshot(const QString &name) const { return QuickTestUtils::saveScreenshot(m_window, name); }
+    // Leaves the window's picture in the test output and checks the top dialog (or
+    // page) on it: content past its frame, controls over one another, unreadable
+    // text. Faults are kept for layoutClean().
+    QString screenshot(const QString &name) const
+    {
+        const QImage grab = m_window->grabWindow();
+        const QString path = QuickTestUtils::outputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+        grab.save(path);
+        for (const QString &fault : LayoutCheck::faults(m_window, grab))
+            m_layoutFaults << name + QStringLiteral(": ") + fault;
+        return path;
+    }
+
+    // The sizes the screenshot runs show: the design sizes, the window's opening
+    // size and its minimum.
+    static QList<QSize> screenshotSizes() { return {{1920, 1080}, {1280, 800}, {1280, 720}, {800, 700}}; }
+
+    // One screenshot (and check) at every size of screenshotSizes(), resizing the
+    // open window between them as a user would, then back to the size it had.
+    // Named <name>_<locale>_<width>x<height>.
+    void screenshotAtEverySize(const QString &name)
+    {
+        const QSize before = m_window->size();
+        const QString locale = m_app->langCubit()->locale();
+        for (const QSize &size : screenshotSizes()) {
+            resize(size.width(), size.height());
+            if (!QTest::qWaitFor([this, size] { return m_window->size() == size; }, 2000))
+                m_layoutFaults << name + QStringLiteral(": the window did not take the size %1x%2")
+                                             .arg(size.width()).arg(size.height());
+            QTest::qWait(60); // a frame for what follows the new size
+            screenshot(QStringLiteral("%1_%2_%3x%4").arg(name, locale).arg(size.width()).arg(size.height()));
+        }
+        resize(before.width(), before.height());
+        if (!QTest::qWaitFor([this, before] { return m_window->size() == before; }, 2000))
+            m_layoutFaults << name + QStringLiteral(": the window did not take back its size");
+        QTest::qWait(60);
+    }
+
+    bool layoutClean() const { return m_layoutFaults.isEmpty(); }
+    QByteArray layoutReport() const { return m_layoutFaults.join(QLatin1Char('\n')).toUtf8(); }
 
     bool qmlClean() const { return m_guard.clean(); }
     QByteArray qmlReport() const { return m_guard.report(); }
@@ -216,6 +256,7 @@ public:
 
 private:
     QmlWarningGuard m_guard;
+    mutable QStringList m_layoutFaults;
     std::unique_ptr<BackendDouble> m_backend;
     std::unique_ptr<FakeConnectivity> m_connectivity;
     std::unique_ptr<MyApp> m_app;

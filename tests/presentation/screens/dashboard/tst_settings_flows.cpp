@@ -167,6 +167,16 @@ private slots:
         m_h->setLocale(locale);
         openSettings();
         screenshot(QStringLiteral("settings-page-%1").arg(tag));
+        // "Log Out" and "Close Account" stand at the reading side of the page's column.
+        for (const char *name : {"logOutLink", "closeAccountLink"}) {
+            QQuickItem *link = m_h->find(QString::fromLatin1(name));
+            QVERIFY(link);
+            const qreal start = locale == QLatin1String("ar_AE") ? link->parentItem()->width() - link->x() - link->width()
+                                                                  : link->x();
+            QCOMPARE(start, 0.0);
+        }
+        QTRY_VERIFY(faded(m_h->window()->contentItem()));
+        m_h->screenshotAtEverySize(QStringLiteral("settings-page"));
         const QList<QPair<QString, QString>> dialogs{{"preferenceRow0", "languageDialog"},
                                                      {"preferenceRow1", "preferredCurrencyDialog"},
                                                      {"legalCard", "legalDialog"}};
@@ -176,10 +186,29 @@ private slots:
             QVERIFY(m_h->click(opener));
             QVERIFY(m_h->waitFor(dialog));
             screenshot(QStringLiteral("%1-%2").arg(dialog, tag));
+            if (dialog != QLatin1String("legalDialog")) {
+                // The current row's check mark is drawn violet, on its pale violet or white row.
+                QQuickItem *mark = m_h->find(QStringLiteral("rowCheckMark"));
+                QVERIFY(mark);
+                const QImage grab = m_h->window()->grabWindow();
+                const qreal ratio = grab.width() / qreal(m_h->window()->width());
+                const QRect box = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height())).toAlignedRect();
+                bool violet = false;
+                for (int y = box.top(); y <= box.bottom() && !violet; ++y) {
+                    for (int x = box.left(); x <= box.right() && !violet; ++x) {
+                        const QColor c = grab.pixelColor(int(x * ratio), int(y * ratio));
+                        violet = qAbs(c.red() - 0x82) < 30 && qAbs(c.green() - 0x5B) < 30 && qAbs(c.blue() - 0xE6) < 30;
+                    }
+                }
+                QVERIFY2(violet, qPrintable(dialog));
+            }
+            m_h->screenshotAtEverySize(dialog);
+            QVERIFY(m_h->ensureVisible(QStringLiteral("dialogCancelButton")));
             QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
             QTRY_VERIFY(!m_h->find(dialog));
         }
         QCOMPARE(backend().requestCount(QStringLiteral("staticUpdateUser")), 0);
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 
     void thePageShowsItsSectionsInOrder_data()

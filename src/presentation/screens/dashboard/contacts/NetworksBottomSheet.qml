@@ -50,6 +50,11 @@ Item {
 
                 DefaultText {
                     id: title
+                    // At the start of the line, beside the close button at its end:
+                    // both change sides together in Arabic and Urdu.
+                    anchors.left: parent.left
+                    anchors.right: closeButton.left
+                    anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Wallet Type")
                     style: AppStyles.heading06SemiBold
@@ -126,6 +131,7 @@ Item {
                         }
 
                         Row {
+                            anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 12
 

@@ -26,7 +26,9 @@ Rectangle {
         anchors.right: parent.right
         anchors.leftMargin: 24 * Design.sx
         anchors.rightMargin: 24 * Design.sx
-        height: 56 * Design.sy
+        // A title that wraps (Russian "Portfolio %" at the narrow sizes) makes the
+        // row taller instead of running onto the card's border.
+        height: Math.max(56 * Design.sy, shareTitle.implicitHeight + 12)
         LayoutMirroring.enabled: WalletLayout.rightToLeft
         LayoutMirroring.childrenInherit: true
 
@@ -55,6 +57,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
         }
         DefaultText {
+            id: shareTitle
             anchors.verticalCenter: parent.verticalCenter
             anchors.right: parent.right
             width: 120

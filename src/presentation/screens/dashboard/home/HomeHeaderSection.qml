@@ -10,7 +10,10 @@ Column {
     spacing: 12 * Design.sy
     topPadding: 24 * Design.sy
 
+    // A column places its items at its left; the lines take its width so that they
+    // start at the reading side in Arabic and Urdu too.
     DefaultText {
+        width: parent.width
         text: qsTr("Overview")
         style: AppStyles.heading05SemiBold
         Accessible.role: Accessible.Heading
@@ -32,19 +35,23 @@ Column {
             spacing: 8 * Design.sy
 
             DefaultText {
+                width: parent.width
                 text: qsTr("My Balance")
                 style: AppStyles.paragraph02.copyWith(MyColors.neutralGrey700)
             }
 
             DefaultText {
                 objectName: "homeTotal"
+                width: parent.width
                 text: root.viewModel ? root.viewModel.totalText : ""
                 style: AppStyles.heading03Bold
                 capitalizeFirst: false
                 textDirection: Qt.LeftToRight
+                horizontalAlignment: WalletLayout.rightToLeft ? Text.AlignRight : Text.AlignLeft
             }
 
             Row {
+                anchors.left: parent.left
                 spacing: 16 * Design.sx
                 topPadding: 8 * Design.sy
                 LayoutMirroring.enabled: WalletLayout.rightToLeft

@@ -1,13 +1,25 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Korvalent
 
-// The currency's deposit address as a QR code, with the warning and the copy and share buttons.
-Item {
+// The currency's deposit address as a QR code, with the warning and the copy and
+// share buttons: a column that scrolls when its holder is lower than it.
+Flickable {
     id: root
 
     property ReceiveState receiveState
 
+    objectName: "receiveExternalPage"
     implicitHeight: column.implicitHeight + 32
+    contentWidth: width
+    contentHeight: column.implicitHeight + 32
+    clip: true
+    interactive: contentHeight > height
+    flickableDirection: Flickable.VerticalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {
+        visible: root.interactive
+    }
 
     Column {
         id: column
@@ -121,6 +133,7 @@ Item {
                     text: root.receiveState.address
                     style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey500)
                     capitalizeFirst: false
+                    verbatim: true
                     wrapMode: Text.WrapAnywhere
                     textDirection: Qt.LeftToRight
                 }

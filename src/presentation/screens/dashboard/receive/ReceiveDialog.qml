@@ -9,7 +9,9 @@ ReceiveView {
     property string transactionType
 
     objectName: "receiveDialog"
-    height: implicitHeight
+    // Within the window, with the route frame's gap above and below: the address
+    // page scrolls inside the dialog and "Cancel" stays in reach.
+    height: Math.min(implicitHeight, Design.windowHeight - 2 * DialogFrame.edgeGap)
     Accessible.role: Accessible.Dialog
     Accessible.name: qsTr("Receive")
 

@@ -20,7 +20,10 @@ Rectangle {
 
     objectName: "receiveView"
     width: WalletLayout.receiveWidth
-    implicitHeight: column.implicitHeight + 32
+    // Its natural height, counted from its parts; a holder that has less room gives
+    // it a smaller one, and then the address page scrolls between the tab bar and
+    // "Cancel".
+    implicitHeight: (tabBar.visible ? tabBar.height + 16 : 0) + external.implicitHeight + 16 + cancel.height + 32
     radius: 16
     color: MyColors.white
 
@@ -96,12 +99,16 @@ Rectangle {
             focusPolicy: Qt.NoFocus
             activeFocusOnTab: false
             width: parent.width
-            height: Math.max(external.implicitHeight, 10)
+            height: Math.max(external.implicitHeight - Math.max(0, root.implicitHeight - root.height), 10)
             clip: true
             interactive: receiveModel.showsTabs
             currentIndex: receiveModel.showsTabs ? receiveModel.viewModel.tabIndex : 0
             onCurrentIndexChanged: if (receiveModel.showsTabs) receiveModel.viewModel.tabIndex = currentIndex
+            // The strip itself runs left to right in every language: laid out right
+            // to left, it kept its old offset when the window was resized and
+            // snapped to the other page. The pages mirror their own rows.
             LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
 
             // The page not shown is hidden, except while the view swipes: it then
             // neither takes Tab nor is reported to screen readers as showing.
@@ -121,6 +128,7 @@ Rectangle {
         }
 
         SecondaryButton {
+            id: cancel
             objectName: "receiveCancel"
             width: parent.width
             buttonWidth: parent.width

@@ -8,6 +8,7 @@
 #include "utilities/system_actions.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
@@ -59,6 +60,10 @@ void ReceiveViewModel::shareCapture(QQuickItem *card, const QString &text)
                     png = bytes;
             }
             const Utils::ShareResult result = Utils::shareFunction(text, png);
+            // Without a share sheet nothing else tells the user what became of the tap.
+            if (result.written && !result.sheetShown)
+                FrontDoor::successToast(Localization::i18n(QStringLiteral("Address picture saved to")) + QLatin1Char(' ')
+                                        + QDir::toNativeSeparators(result.filePath));
             if (self)
                 emit self->shared(result.written, result.filePath);
         });

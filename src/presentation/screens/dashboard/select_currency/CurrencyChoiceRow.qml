@@ -50,7 +50,8 @@ Item {
                 spacing: 6
                 DefaultText {
                     text: root.name
-                    style: AppStyles.paragraph01SemiBold
+                    // The style's own colour is the near-white of the side menu.
+                    style: AppStyles.paragraph01SemiBold.copyWith(MyColors.neutralGrey900)
                     capitalizeFirst: false
                     wrapMode: Text.NoWrap
                 }

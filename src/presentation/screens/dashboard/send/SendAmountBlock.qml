@@ -26,7 +26,8 @@ Column {
             objectName: "sendUnitSwitch"
             anchors.right: parent.right
             anchors.verticalCenter: amountLabel.verticalCenter
-            text: "⇅ " + root.viewModel.switchUnit
+            iconSource: "qrc:/assets/images/arrow-for-back.png"
+            text: root.viewModel.switchUnit
             Accessible.name: root.viewModel.switchUnit
             onClicked: root.viewModel.toggleSwap()
         }

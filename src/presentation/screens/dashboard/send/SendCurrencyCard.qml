@@ -20,35 +20,16 @@ Rectangle {
     Accessible.onPressAction: root.viewModel.openCurrencyDetails()
     Keys.onSpacePressed: root.viewModel.openCurrencyDetails()
 
-    Item {
+    // Through the shared loader: a missing icon shows the placeholder, as on home.
+    CurrencyIcon {
         id: icon
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        width: 50
-        height: 50
-
-        Image {
-            anchors.fill: parent
-            source: root.viewModel.iconUrl
-            sourceSize.width: 50
-            sourceSize.height: 50
-            fillMode: Image.PreserveAspectFit
-            asynchronous: true
-        }
-
-        Image {
-            objectName: "sendNetworkBadge"
-            visible: root.viewModel.isToken
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            width: 20
-            height: 20
-            source: root.viewModel.networkBadgeUrl
-            sourceSize.width: 20
-            sourceSize.height: 20
-            asynchronous: true
-        }
+        size: 50
+        badgeSize: 20
+        source: root.viewModel.iconUrl
+        badgeSource: root.viewModel.isToken ? root.viewModel.networkBadgeUrl : ""
     }
 
     Column {

@@ -121,6 +121,10 @@ FocusScope {
             active: root.viewModel && root.viewModel.tabIndex === 1
             source: state.receiveViewSource
             onLoaded: {
+                // The view is the tab's size, not its own dialog's: a Loader leaves a
+                // size bound in the loaded item as it is.
+                item.width = Qt.binding(() => receiveView.width)
+                item.height = Qt.binding(() => receiveView.height)
                 for (const name of ["currency", "assetType", "network"]) {
                     if (name in item)
                         item[name] = root[name]

@@ -115,16 +115,20 @@ FocusScope {
 
         Item {
             width: parent.width
-            height: feeValue.height
+            height: Math.max(feeValue.y + feeValue.height, feeLabel.y + feeLabel.height)
 
             DefaultText {
+                id: feeLabel
+                objectName: "sendFeeLabel"
                 anchors.left: parent.left
+                anchors.baseline: feeValue.baseline
                 text: qsTr("Network Fee")
                 style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
             }
 
             DefaultText {
                 id: feeValue
+                y: Math.max(0, feeLabel.baselineOffset - baselineOffset)
                 objectName: "sendFeeRow"
                 anchors.right: parent.right
                 text: root.viewModel.networkFeeText
@@ -135,10 +139,12 @@ FocusScope {
 
         Item {
             width: parent.width
-            height: totalValue.height
+            height: Math.max(totalValue.y + totalValue.height, totalLabel.y + totalLabel.height)
 
             DefaultText {
+                id: totalLabel
                 anchors.left: parent.left
+                anchors.baseline: totalValue.baseline
                 text: root.viewModel.totalLabel
                 style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
                 capitalizeFirst: false
@@ -146,6 +152,7 @@ FocusScope {
 
             DefaultText {
                 id: totalValue
+                y: Math.max(0, totalLabel.baselineOffset - baselineOffset)
                 objectName: "sendTotalRow"
                 anchors.right: parent.right
                 text: root.viewModel.totalText

@@ -49,12 +49,26 @@ FocusScope {
         LayoutMirroring.enabled: ControlRules.rightToLeft
         LayoutMirroring.childrenInherit: true
 
-        Column {
-            id: body
+        // The figures scroll between the top and the buttons when the window is too
+        // low for them; the countdown and the buttons stay in sight below them.
+        Flickable {
+            id: bodyView
+            objectName: "summaryBody"
             anchors.top: parent.top
             anchors.topMargin: 32
+            anchors.bottom: footer.top
+            anchors.bottomMargin: 16
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width - 48
+            contentWidth: width
+            contentHeight: body.height
+            clip: true
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: body
+            width: bodyView.width
             spacing: 20
 
             DefaultText {
@@ -86,14 +100,10 @@ FocusScope {
                         style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
                     }
 
-                    Image {
+                    CurrencyIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: 65
-                        height: 65
+                        size: 65
                         source: root.viewModel.iconUrl
-                        sourceSize.width: 65
-                        sourceSize.height: 65
-                        asynchronous: true
                     }
 
                     Row {
@@ -134,7 +144,7 @@ FocusScope {
                         Image {
                             width: 20
                             height: 20
-                            source: "qrc:/assets/images/check_icon.svg"
+                            source: "qrc:/assets/images/check-small.png"
                             sourceSize.width: 20
                             sourceSize.height: 20
                         }
@@ -200,6 +210,16 @@ FocusScope {
                     }
                 }
             }
+        }
+        }
+
+        Column {
+            id: footer
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 48
+            spacing: 12
 
             Item {
                 objectName: "summaryCountdownRow"
@@ -222,14 +242,6 @@ FocusScope {
                     capitalizeFirst: false
                 }
             }
-        }
-
-        Column {
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 24
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.width - 48
-            spacing: 12
 
             PrimaryButton {
                 id: primary

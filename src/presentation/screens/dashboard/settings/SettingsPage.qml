@@ -85,6 +85,8 @@ Rectangle {
 
             SettingsTextLink {
                 objectName: "logOutLink"
+                // The column places it at its left; the anchor follows the reading side.
+                anchors.left: parent.left
                 text: qsTr("Log Out")
                 textColor: MyColors.neutralGrey900
                 onClicked: root.viewModel.logout(root.walletType)
@@ -92,6 +94,7 @@ Rectangle {
 
             SettingsTextLink {
                 objectName: "closeAccountLink"
+                anchors.left: parent.left
                 text: qsTr("Close Account")
                 textColor: MyColors.errorRed500
                 onClicked: root.viewModel.openCloseAccount()

@@ -47,8 +47,10 @@ FilterDialogCard {
             objectName: "previousMonth"
             enabled: picker.canGoBack
             opacity: enabled ? 1 : 0.3
-            iconSource: "qrc:/assets/images/withdraw-icon.png"
-            rotation: ControlRules.rightToLeft ? 45 : -135
+            // The market's arrow, pointing back: to the left, or to the right where
+            // the row is mirrored.
+            iconSource: "qrc:/assets/images/back_arrow.png"
+            rotation: ControlRules.rightToLeft ? 180 : 0
             iconSize: 18
             Accessible.name: qsTr("Previous month")
             onClicked: picker.previousMonth()
@@ -64,8 +66,8 @@ FilterDialogCard {
             objectName: "nextMonth"
             enabled: picker.canGoForward
             opacity: enabled ? 1 : 0.3
-            iconSource: "qrc:/assets/images/withdraw-icon.png"
-            rotation: ControlRules.rightToLeft ? -135 : 45
+            iconSource: "qrc:/assets/images/back_arrow.png"
+            rotation: ControlRules.rightToLeft ? 0 : 180
             iconSize: 18
             Accessible.name: qsTr("Next month")
             onClicked: picker.nextMonth()
@@ -127,10 +129,11 @@ FilterDialogCard {
                 color: MyColors.alternativeViolet500
             }
             DefaultText {
+                objectName: cell.shown ? "dayNumber-" + cell.model.day : ""
                 anchors.centerIn: parent
                 visible: cell.shown
                 text: cell.model.day
-                style: AppStyles.paragraph03
+                style: AppStyles.paragraph03.copyWith(picker.dayTextColor(cell.state))
             }
         }
     }

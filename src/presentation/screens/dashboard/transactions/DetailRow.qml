@@ -12,6 +12,8 @@ RowLayout {
     property real valueWidth: 0
     property int valueAlignment: Text.AlignRight
     property bool valueLeftInEveryLocale: false
+    // An address or an id: drawn character for character as held.
+    property bool verbatim: false
 
     spacing: 16
     LayoutMirroring.enabled: ControlRules.rightToLeft
@@ -33,6 +35,7 @@ RowLayout {
         text: root.value
         style: AppStyles.paragraph03SemiBold
         capitalizeFirst: false
+        verbatim: root.verbatim
         wrapMode: Text.WrapAnywhere
         // Addresses and ids stay left to right whatever the language.
         textDirection: root.valueLeftInEveryLocale ? Qt.LeftToRight : Qt.LayoutDirectionAuto

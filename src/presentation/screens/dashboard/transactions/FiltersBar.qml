@@ -54,9 +54,11 @@ ColumnLayout {
 
     Component {
         id: otherChips
+        // Mirrored with the bar in Arabic and Urdu (a right-to-left direction of
+        // its own on top of that would turn it back).
         Row {
+            objectName: "otherFilterChips"
             spacing: 12
-            layoutDirection: ControlRules.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
             FilterChip {
                 objectName: "dateChip"
                 lead: root.viewModel.dateChipLead

@@ -72,13 +72,13 @@ Rectangle {
             DefaultText {
                 objectName: "detailsAmount"
                 text: details.amountText
-                style: AppStyles.heading05Bold
+                style: AppStyles.heading05Bold.copyWith(MyColors.neutralGrey900)
                 wrapMode: Text.NoWrap
                 textDirection: Qt.LeftToRight
             }
             DefaultText {
                 text: details.coinCode
-                style: AppStyles.heading05Bold
+                style: AppStyles.heading05Bold.copyWith(MyColors.neutralGrey500)
                 wrapMode: Text.NoWrap
                 capitalizeFirst: false
             }
@@ -99,7 +99,7 @@ Rectangle {
                 objectName: "detailsStatus"
                 anchors.verticalCenter: parent.verticalCenter
                 text: details.statusText
-                style: AppStyles.paragraph03SemiBold
+                style: AppStyles.paragraph03SemiBold.copyWith(details.statusColor)
             }
         }
 
@@ -116,8 +116,10 @@ Rectangle {
             value: details.counterpartValue
             valueWidth: 350
             valueLeftInEveryLocale: !details.counterpartAtEnd
-            valueAlignment: details.counterpartAtEnd ? (ControlRules.rightToLeft ? Text.AlignLeft : Text.AlignRight)
-                                                     : Text.AlignLeft
+            verbatim: true
+            // At the end of its box: the row mirrors the user name's box and its
+            // alignment together in Arabic and Urdu, so the end is its left edge there.
+            valueAlignment: details.counterpartAtEnd ? Text.AlignRight : Text.AlignLeft
         }
         DetailRow {
             objectName: "detailNetwork"
@@ -150,6 +152,7 @@ Rectangle {
             visible: details.showTxid
             label: qsTr("Txid")
             value: details.txid
+            verbatim: true
             valueWidth: 300
             valueLeftInEveryLocale: true
             valueAlignment: ControlRules.rightToLeft ? Text.AlignLeft : Text.AlignRight

@@ -14,6 +14,7 @@ Item {
     required property string amountText
     required property string dateText
     required property bool highlighted
+    required property bool pending
     required property bool last
     property real gapUnit: 0
     // The list's current row while the list has the keyboard.
@@ -23,7 +24,7 @@ Item {
     objectName: "transactionRow" + index
     height: 72
     Accessible.role: Accessible.Button
-    Accessible.name: typeLabel + " " + amountText + " " + dateText
+    Accessible.name: typeLabel + " " + amountText + " " + dateText + (pending ? " " + qsTr("Pending") : "")
 
     // The highlight; the last row's lower corners follow the card's.
     Rectangle {
@@ -79,6 +80,17 @@ Item {
             text: root.typeLabel
             style: root.highlighted ? AppStyles.paragraph03SemiBold : AppStyles.paragraph03
             wrapMode: Text.NoWrap
+        }
+        // A transaction not yet confirmed, marked as the details mark it.
+        Image {
+            objectName: "rowPendingMark"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.pending
+            width: 16
+            height: 16
+            sourceSize.width: 32
+            sourceSize.height: 32
+            source: "qrc:/assets/images/time-line-icon.png"
         }
     }
 

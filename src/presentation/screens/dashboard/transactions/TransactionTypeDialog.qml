@@ -26,6 +26,8 @@ FilterDialogCard {
                 required property string modelData
                 objectName: "typeOption" + index
                 Layout.fillWidth: true
+                // Equal shares of the width, whatever the length of the two words.
+                Layout.preferredWidth: 1
                 text: modelData
                 focus: index === 0
                 chosen: history.viewModel.pendingTypeIndex === index

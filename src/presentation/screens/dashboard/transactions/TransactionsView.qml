@@ -28,7 +28,8 @@ Item {
         DefaultText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("You don’t have any transactions yet.")
-            style: AppStyles.paragraph01SemiBold
+            // The style's own colour is the near-white of the side menu.
+            style: AppStyles.paragraph01SemiBold.copyWith(MyColors.neutralGrey700)
             horizontalAlignment: Text.AlignHCenter
         }
     }

@@ -1,5 +1,7 @@
 #include "presentation/screens/dashboard/transactions/date_range_picker.h"
 
+#include "core/constants/my_colors.h"
+
 #include <QLocale>
 
 DateRangePicker::DateRangePicker(QObject *parent) : QObject(parent)
@@ -82,6 +84,17 @@ void DateRangePicker::pick(const QDate &day)
     ++m_revision;
     emit selectionChanged();
     emit rangePicked(m_start, m_end);
+}
+
+QColor DateRangePicker::dayTextColor(int state)
+{
+    switch (state) {
+    case Disabled: return Colors::neutralGrey400;
+    case RangeStart:
+    case RangeEnd:
+    case Single: return Colors::white;
+    default: return Colors::neutralGrey900;
+    }
 }
 
 QString DateRangePicker::dayName(const QDate &day) const

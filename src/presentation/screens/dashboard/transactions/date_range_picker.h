@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -58,6 +59,10 @@ public:
     }
     Q_INVOKABLE int stateOfDay(int year, int month, int day) const { return dayState(QDate(year, month, day)); }
     Q_INVOKABLE QString nameOfDay(int year, int month, int day) const { return dayName(QDate(year, month, day)); }
+    // The colour of a day's number in its state: pale grey for a day that cannot be
+    // picked (after today, before the first day), white on the violet disc of the
+    // range's ends, the body colour otherwise.
+    Q_INVOKABLE static QColor dayTextColor(int state);
     // The day's accessible name: "5 March 2025".
     Q_INVOKABLE QString dayName(const QDate &day) const;
 

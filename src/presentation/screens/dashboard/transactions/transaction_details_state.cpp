@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/transactions/transaction_details_state.h"
 
+#include "core/constants/my_colors.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "presentation/screens/general/front_door.h"
@@ -81,4 +82,9 @@ bool TransactionDetailsState::openExplorer()
         return false;
     }
     return Utils::launchURL(m_explorer);
+}
+
+QColor TransactionDetailsState::statusColor() const
+{
+    return m_pending ? Colors::warningYellow500 : Colors::successGreen500;
 }

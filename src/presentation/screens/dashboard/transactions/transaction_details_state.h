@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,6 +23,8 @@ class TransactionDetailsState : public QObject {
     Q_PROPERTY(bool pending READ pending CONSTANT)
     Q_PROPERTY(QString statusText READ statusText CONSTANT)
     Q_PROPERTY(QString statusIcon READ statusIcon CONSTANT)
+    // "Pending" in the warning yellow, "Successful" in the success green.
+    Q_PROPERTY(QColor statusColor READ statusColor CONSTANT)
     Q_PROPERTY(QString counterpartLabel READ counterpartLabel CONSTANT)
     Q_PROPERTY(QString counterpartValue READ counterpartValue CONSTANT)
     // An internal transfer's counterpart stands at the end of the line.
@@ -48,6 +51,7 @@ public:
     bool pending() const { return m_pending; }
     QString statusText() const { return m_statusText; }
     QString statusIcon() const { return m_statusIcon; }
+    QColor statusColor() const;
     QString counterpartLabel() const { return m_counterpartLabel; }
     QString counterpartValue() const { return m_counterpartValue; }
     bool counterpartAtEnd() const { return m_counterpartAtEnd; }

@@ -516,28 +516,25 @@ private slots:
         h().setLocale(QStringLiteral("en_US"));
     }
 
+    // Every screen and dialog at every size of the screenshot runs, one start per
+    // language, each picture checked.
     void screenshots_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<QSize>("size");
-        for (const char *locale : {"en_US", "ar_AE"}) {
-            for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)})
-                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
-        }
+        for (const char *locale : {"en_US", "ar_AE", "ru_RU"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
     }
 
     void screenshots()
     {
         QFETCH(QString, locale);
-        QFETCH(QSize, size);
         openContacts();
         h().setLocale(locale);
-        h().resize(size.width(), size.height());
+        h().resize(1280, 800);
         QVERIFY(h().waitFor(QStringLiteral("contactsPage")));
-        const QString suffix = QStringLiteral("_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
         auto shoot = [&](const QString &name) {
             QTest::qWait(400);
-            h().screenshot(name + suffix);
+            h().screenshotAtEverySize(name);
         };
         QTRY_COMPARE(viewModel()->korContacts()->count(), 1);
         shoot(QStringLiteral("contacts_page"));
@@ -588,6 +585,7 @@ private slots:
         QCOMPARE(stored(), std::optional<QString>(QStringLiteral("[]")));
         shoot(QStringLiteral("contacts_empty"));
         h().setLocale(QStringLiteral("en_US"));
+        QVERIFY2(h().layoutClean(), h().layoutReport().constData());
     }
 };
 

@@ -44,6 +44,25 @@ bool columnsInReadingOrder(const Harness &h)
     return true;
 }
 
+// The overview's total and its buttons start at the reading side of their card:
+// the left in English, the right in Arabic.
+bool overviewAtReadingSide(const Harness &h)
+{
+    QQuickItem *total = h.find(QStringLiteral("homeTotal"));
+    QQuickItem *send = h.find(QStringLiteral("homeSendButton"));
+    if (!total || !send)
+        return false;
+    QQuickItem *card = total->parentItem();
+    const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    const QRectF button = send->mapRectToScene(QRectF(0, 0, send->width(), send->height()));
+    const qreal textWidth = total->property("contentWidth").toReal();
+    const QRectF number = total->mapRectToScene(QRectF(0, 0, total->width(), total->height()));
+    const bool rightToLeft = Localization::isRightToLeft();
+    if (rightToLeft)
+        return button.right() > box.center().x() && number.right() - textWidth > box.center().x() - 1;
+    return button.left() < box.center().x() && number.left() + textWidth < box.center().x() + 1;
+}
+
 } // namespace
 
 // The wallet screens left as pictures in the build folder, in three languages and two sizes.
@@ -65,13 +84,14 @@ private slots:
         QVERIFY(h.signInToDashboard());
         h.setLocale(locale);
         QVERIFY(h.waitFor(QStringLiteral("assetRow:5")));
-        for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)}) {
+        for (const QSize size : Harness::screenshotSizes()) {
             const QString suffix = QStringLiteral("_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
             h.resize(size.width(), size.height());
             QTRY_VERIFY(h.find(QStringLiteral("homePage")));
             QTRY_COMPARE(h.window()->width(), size.width());
             QVERIFY(!h.screenshot(QStringLiteral("wallet_home") + suffix).isEmpty());
             QVERIFY2(columnsInReadingOrder(h), qPrintable(suffix));
+            QVERIFY2(overviewAtReadingSide(h), qPrintable(suffix));
 
             if (size.width() < 1366) {
                 QVERIFY(h.click(QStringLiteral("headerMenuButton")));
@@ -116,6 +136,7 @@ private slots:
             QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
         }
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+        QVERIFY2(h.layoutClean(), h.layoutReport().constData());
     }
 };
 

@@ -202,6 +202,30 @@ private slots:
         QVERIFY(m_h->toasts.isEmpty());
     }
 
+    // The figure titles are read whole at the minimum window in the longer
+    // languages: a second line, never an ellipsis.
+    void figureTitlesAreNotCut()
+    {
+        QVERIFY(openMarket(800, 700));
+        m_h->setLocale(QStringLiteral("ru_RU"));
+        QVERIFY(openCoin(QStringLiteral("bitcoin")));
+        int titles = 0;
+        QList<QQuickItem *> pending{m_h->window()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (item->objectName() == QLatin1String("coinFigureTitle")) {
+                ++titles;
+                QVERIFY2(!item->property("truncated").toBool(), qPrintable(item->property("text").toString()));
+                QQuickItem *card = item->parentItem()->parentItem();
+                QVERIFY(item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height())).bottom()
+                        <= card->height());
+            }
+            pending << item->childItems();
+        }
+        QCOMPARE(titles, 3);
+        m_h->setLocale(QStringLiteral("en_US"));
+    }
+
     void rowOpensTheDetailsAndEachShowingStartsAt1D()
     {
         QVERIFY(openMarket());
@@ -409,6 +433,20 @@ private slots:
             QVERIFY(!m_h->screenshot(tag + QLatin1String(name)).isEmpty());
         };
         shot("list");
+        // The coin icons stand in one column, whatever the widths of the names beside them.
+        QList<qreal> iconEdges;
+        QList<QQuickItem *> pending{m_h->window()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->objectName() == QLatin1String("marketRowIcon"))
+                iconEdges << item->mapToScene(QPointF(0, 0)).x();
+            pending << item->childItems();
+        }
+        QVERIFY(iconEdges.size() > 3);
+        for (const qreal x : std::as_const(iconEdges))
+            QCOMPARE(x, iconEdges.first());
         QVERIFY(m_h->click(QStringLiteral("marketFilterChip2")));
         shot("sorted");
         QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("co")));

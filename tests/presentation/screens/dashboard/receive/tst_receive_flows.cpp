@@ -8,6 +8,7 @@
 #include "utilities/toasts.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -49,15 +50,17 @@ QStringList decodeQr(const QImage &picture)
 // A share sheet that only records what it was handed.
 class RecordingShareSheet : public ShareSheet {
 public:
-    explicit RecordingShareSheet(QStringList *texts) : m_texts(texts) {}
+    explicit RecordingShareSheet(QStringList *texts, bool sheet = true) : m_texts(texts), m_sheet(sheet) {}
     bool share(const QString &, const QString &text) override
     {
         *m_texts << text;
         return true;
     }
+    bool showsSheet() const override { return m_sheet; }
 
 private:
     QStringList *m_texts;
+    bool m_sheet;
 };
 
 const CurrencyModel *currency(const QString &coin, const QString &network)
@@ -144,8 +147,64 @@ private slots:
         QCOMPARE(qRound(png.width() / h.window()->effectiveDevicePixelRatio()), 300);
         QCOMPARE(decodeQr(png), QStringList{c->address});
         QCOMPARE(shared, QStringList{QStringLiteral("My korvalent address to receive USDT:\n ") + c->address});
+        QVERIFY(!h.toasts.join(QLatin1Char('\n')).contains(file));
+
+        // Where the platform only shows the folder, the toast says where the picture is.
+        Utils::setShareSheet(std::make_unique<RecordingShareSheet>(&shared, false));
+        QVERIFY(h.click(QStringLiteral("receiveShare")));
+        QTRY_COMPARE(done.count(), 2);
+        QTRY_VERIFY(h.toasts.contains(QStringLiteral("Address picture saved to ") + QDir::toNativeSeparators(file)));
+        QCOMPARE(h.toastKinds.at(h.toasts.indexOf(QStringLiteral("Address picture saved to ")
+                                                  + QDir::toNativeSeparators(file))),
+                 1);
         Utils::setShareSheet(nullptr);
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+
+    // Resized while it stays open, the dialog follows the window; at the opening
+    // size and at the minimum its page scrolls inside it, "Cancel" stays in the
+    // window and "Share" is reached by scrolling.
+    void theDialogFitsEverySize()
+    {
+        Harness h;
+        QVERIFY(h.signInToDashboard());
+        QStringList shared;
+        Utils::setShareSheet(std::make_unique<RecordingShareSheet>(&shared));
+        const CurrencyModel *c = currency(QStringLiteral("usdt"), QStringLiteral("Tron"));
+        QVERIFY(c);
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            h.setLocale(QString::fromLatin1(locale));
+            const int handle = openReceive(*c);
+            QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")));
+            QTest::qWait(100); // the icons from the double
+            h.screenshotAtEverySize(QStringLiteral("receive_resized"));
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+                h.resize(size.width(), size.height());
+                QTRY_COMPARE(h.window()->size(), size);
+                const QRectF window(QPointF(0, 0), QSizeF(size));
+                QQuickItem *cancel = h.find(QStringLiteral("receiveCancel"));
+                QVERIFY(cancel);
+                QVERIFY2(window.contains(cancel->mapRectToScene(QRectF(0, 0, cancel->width(), cancel->height()))),
+                         locale);
+                QVERIFY(h.ensureVisible(QStringLiteral("receiveShare")));
+                QTest::qWait(50);
+                QQuickItem *share = h.find(QStringLiteral("receiveShare"));
+                QVERIFY2(window.contains(share->mapRectToScene(QRectF(0, 0, share->width(), share->height()))),
+                         locale);
+            }
+            ReceiveViewModel *vm = getItInstance().get<ReceiveViewModel>();
+            QSignalSpy done(vm, &ReceiveViewModel::shared);
+            QVERIFY(h.click(QStringLiteral("receiveShare")));
+            QTRY_COMPARE(done.count(), 1);
+            QVERIFY(h.click(QStringLiteral("receiveCancel")));
+            QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
+            Q_UNUSED(handle);
+            h.resize(1920, 1080);
+        }
+        QCOMPARE(shared.size(), 3);
+        Utils::setShareSheet(nullptr);
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+        QVERIFY2(h.layoutClean(), h.layoutReport().constData());
     }
 
     void tabsOnlyForACentralizedWallet()

@@ -50,10 +50,12 @@ class TestSecurityFlows : public QObject {
                                  20000);
     }
 
+    // The step as it is, then at every size of the screenshot runs, each checked.
     void screenshot(const QString &name)
     {
         QTRY_VERIFY(faded(window()->contentItem()));
         m_h->screenshot(name);
+        m_h->screenshotAtEverySize(name);
     }
 
     bool click(const QString &name)
@@ -472,6 +474,7 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::newRow("en") << "en_US";
         QTest::newRow("ar") << "ar_AE";
+        QTest::newRow("ru") << "ru_RU";
     }
     void screenshots()
     {
@@ -549,6 +552,7 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("personalInformationDialog")));
         screenshot(QStringLiteral("security-personal-information-%1").arg(tag));
         closeEveryDialog();
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 };
 

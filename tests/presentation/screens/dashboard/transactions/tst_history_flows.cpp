@@ -318,58 +318,87 @@ private slots:
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 
+    // Every screen and dialog of the history at every size of the screenshot
+    // runs, in one start per account and language, each picture checked.
     void screenshots_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<QSize>("size");
-        for (const char *locale : {"en_US", "ar_AE"}) {
-            for (const QSize size : {QSize(1920, 1080), QSize(1280, 800)})
-                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
-        }
-        // The minimum window, where the details in Arabic are taller than the window.
-        QTest::addRow("ar_AE 800x700") << QStringLiteral("ar_AE") << QSize(800, 700);
+        for (const char *locale : {"en_US", "ar_AE", "ru_RU"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
     }
 
     void screenshots()
     {
         QFETCH(QString, locale);
-        QFETCH(QSize, size);
-        const QString suffix = QStringLiteral("_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
         QVERIFY(m_h->backend().createAccount(QStringLiteral("fresh@example.com"), QStringLiteral("Passw0rd!"),
                                              QStringLiteral("246810"), QStringLiteral("fresh")));
-        QVERIFY(m_h->signInToDashboard(QStringLiteral("fresh@example.com"), QStringLiteral("246810"), size.width(),
-                                       size.height()));
+        QVERIFY(m_h->signInToDashboard(QStringLiteral("fresh@example.com"), QStringLiteral("246810"), 1280, 800));
         m_h->setLocale(locale);
         QVERIFY(openHistory());
         QVERIFY(m_h->waitFor(QStringLiteral("transactionsEmpty")));
-        m_h->screenshot(QStringLiteral("history-empty") + suffix);
+        m_h->screenshotAtEverySize(QStringLiteral("history-empty"));
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
         m_h.reset();
 
         m_h = std::make_unique<Harness>();
-        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), size.width(), size.height()));
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 800));
         m_h->setLocale(locale);
         QVERIFY(openHistory());
         QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0")));
-        m_h->screenshot(QStringLiteral("history-loaded") + suffix);
+        m_h->screenshotAtEverySize(QStringLiteral("history-loaded"));
+        // The chips read in the language's direction on one line and on two (below the desktop size).
+        for (const QSize size : {QSize(1920, 1080), QSize(800, 700)}) {
+            m_h->resize(size.width(), size.height());
+            QTRY_COMPARE(m_h->window()->size(), size);
+            QQuickItem *date = m_h->waitFor(QStringLiteral("dateChip"));
+            QQuickItem *currency = m_h->waitFor(QStringLiteral("currencyChip"));
+            QVERIFY(date && currency);
+            const qreal dateX = date->mapToScene(QPointF(0, 0)).x();
+            const qreal currencyX = currency->mapToScene(QPointF(0, 0)).x();
+            QVERIFY2(locale == QLatin1String("ar_AE") ? dateX > currencyX : dateX < currencyX, qPrintable(locale));
+        }
+        m_h->resize(1280, 800);
 
         for (const auto &[chip, dialog, file] : {std::tuple{"typeChip", "TransactionTypeDialog", "history-type-dialog"},
                                                 std::tuple{"dateChip", "DateRangeDialog", "history-date-dialog"},
                                                 std::tuple{"currencyChip", "CurrencyFilterDialog", "history-currency-dialog"}}) {
             QVERIFY(inDialog(chip, dialog, [&, file = file] {
-                if (QString::fromLatin1(file) == QLatin1String("history-type-dialog"))
+                if (QString::fromLatin1(file) == QLatin1String("history-type-dialog")) {
                     m_h->click(QStringLiteral("typeOption1"));
+                    QQuickItem *sent = m_h->find(QStringLiteral("typeOption0"));
+                    QQuickItem *received = m_h->find(QStringLiteral("typeOption1"));
+                    if (!sent || !received || !qFuzzyCompare(sent->width(), received->width())) {
+                        qWarning() << "the type boxes differ in width";
+                        return false;
+                    }
+                }
                 if (QString::fromLatin1(file) == QLatin1String("history-currency-dialog"))
                     m_h->click(QStringLiteral("currencyOption0"));
                 if (QString::fromLatin1(file) == QLatin1String("history-date-dialog")) {
                     m_h->click(QStringLiteral("day-1"));
                     m_h->click(QStringLiteral("day-3"));
+                    // The ends white on their discs, the days between dark, days after today pale.
+                    auto colourOf = [this](int day) {
+                        QQuickItem *number = m_h->find(QStringLiteral("dayNumber-%1").arg(day));
+                        return number ? number->property("color").value<QColor>() : QColor();
+                    };
+                    if (!QTest::qWaitFor([&] { return colourOf(1) == QColor(Qt::white); }, 2000)
+                        || colourOf(2) != QColor(0x27, 0x27, 0x27)) {
+                        qWarning() << "day colours" << colourOf(1) << colourOf(2);
+                        return false;
+                    }
+                    const QDate today = QDate::currentDate();
+                    if (today.day() < today.daysInMonth() && colourOf(today.day() + 1) != QColor(0xC0, 0xC0, 0xC9)) {
+                        qWarning() << "a day after today" << colourOf(today.day() + 1);
+                        return false;
+                    }
                 }
                 QTest::qWait(300);
-                m_h->screenshot(QString::fromLatin1(file) + suffix);
+                m_h->screenshotAtEverySize(QString::fromLatin1(file));
                 return true;
             }));
         }
-        m_h->screenshot(QStringLiteral("history-filtered") + suffix);
+        m_h->screenshotAtEverySize(QStringLiteral("history-filtered"));
         QVERIFY(clickChipCancel("dateChip"));
         QVERIFY(clickChipCancel("currencyChip"));
         QVERIFY(clickChipCancel("typeChip"));
@@ -377,23 +406,26 @@ private slots:
 
         QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("usdt")));
         QTRY_VERIFY(m_h->find(QStringLiteral("transactionRow0")));
-        m_h->screenshot(QStringLiteral("history-searching") + suffix);
+        m_h->screenshotAtEverySize(QStringLiteral("history-searching"));
         for (int i = 0; i < 4; ++i)
             m_h->key(Qt::Key_Backspace);
 
         QVERIFY(m_h->click(QStringLiteral("transactionRow1")));
         QVERIFY(m_h->waitFor(QStringLiteral("transactionDetailsDialog")));
         QTest::qWait(300);
-        m_h->screenshot(QStringLiteral("history-details") + suffix);
-        // Its last row can be scrolled to, whatever the window's height.
+        m_h->screenshotAtEverySize(QStringLiteral("history-details"));
+        // Its last row can be scrolled to at the minimum window, in every language.
+        m_h->resize(800, 700);
+        QTRY_COMPARE(m_h->window()->size(), QSize(800, 700));
         QQuickItem *last = m_h->find(QStringLiteral("detailDate"));
         QVERIFY(last && m_h->ensureVisible(QStringLiteral("detailDate")));
-        QTRY_VERIFY(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())).bottom() <= size.height());
-        m_h->screenshot(QStringLiteral("history-details-end") + suffix);
+        QTRY_VERIFY(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())).bottom() <= 700);
+        m_h->screenshot(QStringLiteral("history-details-end_%1_800x700").arg(locale));
         QVERIFY(m_h->ensureVisible(QStringLiteral("transactionDetailsClose")));
         QVERIFY(m_h->click(QStringLiteral("transactionDetailsClose")));
         m_h->setLocale(QStringLiteral("en_US"));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 };
 

@@ -88,6 +88,7 @@ Column {
                         text: entry.addressLine
                         style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
                         capitalizeFirst: false
+                        verbatim: true
                         wrapMode: Text.NoWrap
                         elide: Text.ElideRight
                     }

@@ -48,7 +48,7 @@ Column {
                     required property var modelData
                     objectName: "coinFigure" + modelData.value
                     width: Math.max(220, (root.width - 28) / 3)
-                    height: 90
+                    height: Math.max(90, figure.implicitHeight + 24)
                     radius: 12
                     color: "white"
                     border.width: 1
@@ -57,17 +57,22 @@ Column {
                     Accessible.name: modelData.title + " " + modelData.value
 
                     Column {
+                        id: figure
                         anchors.verticalCenter: parent.verticalCenter
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.leftMargin: 20
                         anchors.rightMargin: 20
                         spacing: 6
+                        // A long title (Russian at the narrow sizes) takes a second
+                        // line rather than losing its end; the card grows with it.
                         DefaultText {
+                            objectName: "coinFigureTitle"
                             width: parent.width
                             text: modelData.title
                             style: AppStyles.paragraph01
-                            wrapMode: Text.NoWrap
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                         }
                         DefaultText {

@@ -49,8 +49,12 @@ T.ItemDelegate {
             Item {
                 width: parent.width * root.columnWidths[0]
                 height: parent.height
+                // Each column's content at the start of its cell, as the headings
+                // are: a positioned item without an anchor stays at the left in
+                // Arabic and Urdu, and the icons would follow the names' widths.
                 DefaultText {
                     objectName: "marketRowPosition"
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.position
                     style: AppStyles.paragraph02.copyWith(MyColors.neutralGrey700)
@@ -62,6 +66,7 @@ T.ItemDelegate {
                 width: parent.width * root.columnWidths[1]
                 height: parent.height
                 Row {
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
                     CoinIcon {
@@ -94,6 +99,7 @@ T.ItemDelegate {
                 height: parent.height
                 DefaultText {
                     objectName: "marketRowPrice"
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.priceText
                     style: AppStyles.paragraph02SemiBold

@@ -75,7 +75,8 @@ T.AbstractButton {
             height: 24
             sourceSize.width: 48
             sourceSize.height: 48
-            source: "qrc:/assets/images/check_icon.svg"
+            // The violet of the current row's names, on its pale violet or on white.
+            source: "qrc:/assets/images/check_violet.svg"
         }
     }
 }

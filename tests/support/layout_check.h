@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QStringList>
+
+class QQuickItem;
+class QQuickWindow;
+
+// What a user sees wrong on a still screen, found on the item tree and on a grab
+// of the window:
+// - a dialog's content drawn past the dialog's box where nothing scrolls or clips it
+//   (a page's content past the window);
+// - two controls or texts drawn over one another (a text inside a button is the
+//   button's own and does not count);
+// - a text whose drawn pixels can hardly be told from the colour behind it.
+// Each fault is one line naming the items, so that a failing run says where to look.
+namespace LayoutCheck {
+
+// The top entry of the route stack: the top dialog within its box, or the top
+// page within the window.
+QStringList faults(QQuickWindow *window, const QImage &grab);
+
+// The same checks below `root`, its content kept within `frame` (scene coordinates).
+QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab);
+
+// The contrast ratio of two colours as the web's accessibility guidelines define
+// it: 1 for equal colours, 21 for black on white.
+double contrastRatio(QRgb a, QRgb b);
+
+// The largest contrast between any pixel of the box and the box's commonest colour
+// (the background, for a box around a line of text).
+double drawnContrast(const QImage &grab, const QRect &box);
+
+// Below this a text is not read: faint enough that it only shows by looking for it.
+// The palest texts the screens are drawn with (hints, grey addresses) stay well above it.
+inline constexpr double kUnreadableContrast = 1.6;
+
+} // namespace LayoutCheck
