@@ -4,7 +4,7 @@
 # memory, beside a bare Qt Quick window measured the same way in the same run;
 # medians of RUNS runs each (default 7). Headless. The backend double runs once,
 # in a process of its own, so that neither its data nor its start is counted.
-# The home page is measured twice: as the Part has it, with the splash animation
+# The home page is measured twice: as a user starts it, with the splash animation
 # played whole, and with the animation skipped (SPLASH_SPEED, default "skip"; a
 # number plays it that many times as fast), the start that the bare window's is
 # compared with. A breakdown gives when the splash's first frame, the lock screen
