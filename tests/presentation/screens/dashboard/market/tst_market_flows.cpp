@@ -243,8 +243,8 @@ private slots:
         QVERIFY(m_h->find(QStringLiteral("coinFigures")));
         QCOMPARE(m_h->find(QStringLiteral("coinAboutTitle"))->property("text").toString(),
                  QStringLiteral("About Bitcoin"));
-        QVERIFY(m_h->click(QStringLiteral("coinReadMore")));
-        QVERIFY(vm()->isDescriptionExpanded());
+        // As in readMoreShowsALongDescriptionWhole: the page may still be settling.
+        QTRY_VERIFY((m_h->click(QStringLiteral("coinReadMore")), vm()->isDescriptionExpanded()));
         QVERIFY(!m_h->find(QStringLiteral("coinReadMore")));
 
         GraphShape *graph = chart();
