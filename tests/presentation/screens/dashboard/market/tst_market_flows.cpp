@@ -244,6 +244,7 @@ private slots:
         QCOMPARE(m_h->find(QStringLiteral("coinAboutTitle"))->property("text").toString(),
                  QStringLiteral("About Bitcoin"));
         // As in readMoreShowsALongDescriptionWhole: the page may still be settling.
+        QVERIFY(m_h->ensureVisible(QStringLiteral("coinReadMore")));
         QTRY_VERIFY((m_h->click(QStringLiteral("coinReadMore")), vm()->isDescriptionExpanded()));
         QVERIFY(!m_h->find(QStringLiteral("coinReadMore")));
 
