@@ -235,7 +235,9 @@ private slots:
         QTRY_VERIFY2(focusOnTop(), qPrintable(focusName()));
         escapeKeepsTheDialog();
 
-        // "External" on show: its Copy is a stop, the user-name page's is not.
+        // "External" on show: its Copy is a stop, the user-name page's is not. The
+        // card stands once the address has come.
+        QTRY_VERIFY(ModalFocus::reachable(m_h->find(QStringLiteral("receiveCopy")), topEntry()));
         QStringList stops = tabRound();
         QVERIFY2(stops.contains(QStringLiteral("receiveCopy")), qPrintable(stops.join(' ')));
         QVERIFY2(!stops.contains(QStringLiteral("receiveCopyUsername")), qPrintable(stops.join(' ')));
