@@ -124,16 +124,21 @@ bool ModalFocus::reachable(QQuickItem *item, QQuickItem *scope)
     if (!within(item, scope) || !item->isVisible() || !item->isEnabled() || !item->activeFocusOnTab()
         || item->opacity() <= 0)
         return false;
-    const QRectF own(0, 0, item->width(), item->height());
+    // What outer clips are judged on: the item, or the nearest column that scrolls
+    // it, since that column brings it into its own view when it takes the focus
+    // (a scrolling page inside a pager that clips it again, say).
+    QQuickItem *subject = item;
     for (QQuickItem *p = item->parentItem(); p && p != scope; p = p->parentItem()) {
         if (!p->clip())
             continue;
-        const QRectF r = item->mapRectToItem(p, own);
+        const QRectF r = subject->mapRectToItem(p, QRectF(0, 0, subject->width(), subject->height()));
         const bool acrossShown = r.right() > 0 && r.left() < p->width();
         const bool upDownShown = r.bottom() > 0 && r.top() < p->height();
         if (!acrossShown)
             return false;
-        if (!upDownShown && !scrollsVertically(p))
+        if (scrollsVertically(p))
+            subject = p;
+        else if (!upDownShown)
             return false;
     }
     return true;

@@ -48,7 +48,17 @@ FocusScope {
             width: 200
             height: 50
             clip: true
-            Item { Button { objectName: "firstPageButton"; text: "First" } }
+            Item {
+                Button { objectName: "firstPageButton"; text: "First" }
+                Flickable {
+                    x: 100
+                    width: 100
+                    height: 50
+                    clip: true
+                    contentHeight: 200
+                    Button { objectName: "belowTheFold"; y: 150; text: "Below" }
+                }
+            }
             Item { Button { objectName: "secondPageButton"; text: "Second" } }
         }
         ListView {
@@ -141,7 +151,8 @@ private slots:
                 break;
             forward << focusName();
         }
-        QCOMPARE(forward.mid(0, 5), (QStringList{"plainButton", "ownEnterButton", "field", "firstPageButton", "row0"}));
+        QCOMPARE(forward.mid(0, 6),
+                 (QStringList{"plainButton", "ownEnterButton", "field", "firstPageButton", "belowTheFold", "row0"}));
         QVERIFY2(!forward.contains(QStringLiteral("secondPageButton")), qPrintable(forward.join(' ')));
         QVERIFY2(forward.size() < 60, "Tab never came back to the first stop");
 
@@ -172,9 +183,13 @@ private slots:
         // The other page of the swiping view lies beside it, cut away.
         QVERIFY(names().contains(QStringLiteral("firstPageButton")));
         QVERIFY(!names().contains(QStringLiteral("secondPageButton")));
+        // Below the fold of a column that scrolls inside the page, though the page's
+        // holder clips it too: the column brings it into view.
+        QVERIFY(names().contains(QStringLiteral("belowTheFold")));
         m_h->find(QStringLiteral("keysDialog"))->setProperty("pageIndex", 1);
         QTRY_VERIFY(names().contains(QStringLiteral("secondPageButton")));
         QTRY_VERIFY(!names().contains(QStringLiteral("firstPageButton")));
+        QTRY_VERIFY(!names().contains(QStringLiteral("belowTheFold")));
 
         // A row below the list's fold is a stop, and taking the focus brings it into the list's box.
         QQuickItem *list = m_h->find(QStringLiteral("list"));
