@@ -232,7 +232,8 @@ Rectangle {
     }
 
     PullIndicator {
-        anchors.horizontalCenter: parent.horizontalCenter
-        progress: pull.progress
+        objectName: "currencyDetailsRefreshIndicator"
+        anchors.fill: scroll
+        pull: pull
     }
 }
