@@ -46,6 +46,7 @@ Rectangle {
 
     Flickable {
         id: scroll
+        objectName: "currencyDetailsScroll"
         anchors.top: closeButton.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -256,6 +256,19 @@ private slots:
         }
         for (const QString &day : days)
             QVERIFY2(h.waitFor(QStringLiteral("historyDay:") + day), qPrintable(day));
+
+        // Pulling the card down shows the indicator until the history is asked for again.
+        QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
+        const int loads = h.backend().requestCount(QStringLiteral("listTransactions"));
+        QVERIFY(!h.find(QStringLiteral("currencyDetailsRefreshIndicator")));
+        h.pullDown(h.waitFor(QStringLiteral("currencyDetailsScroll")), 200);
+        QVERIFY(h.pullIndicatorShown(QStringLiteral("currencyDetailsRefreshIndicator")));
+        QCOMPARE(h.backend().requestCount(QStringLiteral("listTransactions")), loads);
+        h.letGo();
+        QTRY_COMPARE(h.backend().requestCount(QStringLiteral("listTransactions")), loads + 1);
+        QVERIFY(!h.find(QStringLiteral("currencyDetailsRefreshIndicator")));
+        QTRY_COMPARE(vm->historyState(), int(CurrencyDetailsViewModel::Loaded));
+        QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
 
