@@ -195,6 +195,8 @@ private slots:
         QVERIFY(loaded.wait(10000));
         QCOMPARE(vm()->allTransactionList().size(), 1);
         QCOMPARE(rows(), int(found.size()));
+        // The column springs back to its top after the pull: a scroll made meanwhile would be undone.
+        QTRY_VERIFY(!m_h->find(QStringLiteral("transactionsColumn"))->property("moving").toBool());
         QVERIFY(m_h->ensureVisible(QStringLiteral("transactionRow%1").arg(found.size() - 1)));
         QCOMPARE(trIdOfRow(int(found.size()) - 1), lastId);
 
