@@ -10,15 +10,17 @@ class UiClock;
 
 // Pull to refresh on a desktop: a mouse drag down past the top of a list, or a
 // touchpad's (or wheel's) scroll up past the top, starts a refresh once it has
-// gone `threshold` pixels. The indicator follows the pull and ends at once when
-// the refresh starts: nothing waits for the answer. A scroll that stops short
-// fades out after a pause, so the indicator never stays up while idle.
+// gone `threshold` pixels. The indicator shows while a pull is under way and ends
+// at once when the refresh starts: nothing waits for the answer. A scroll that
+// stops short fades out after a pause, so the indicator never stays up while idle.
 class PullRefresh : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal threshold READ threshold WRITE setThreshold NOTIFY thresholdChanged)
     // How far the current pull has gone, 0 to 1; 0 when no pull is under way.
     Q_PROPERTY(qreal progress READ progress NOTIFY progressChanged)
+    // A pull is under way: the indicator shows.
+    Q_PROPERTY(bool pulling READ pulling NOTIFY progressChanged)
 public:
     // A scroll past the top that pauses this long starts over.
     static constexpr int scrollPauseMs = 400;
@@ -29,6 +31,7 @@ public:
     qreal threshold() const { return m_threshold; }
     void setThreshold(qreal threshold);
     qreal progress() const;
+    bool pulling() const { return m_distance > 0; }
 
     // A drag: how far the list is pulled past its top (0 when it is not).
     Q_INVOKABLE void dragged(qreal overshoot);

@@ -144,6 +144,29 @@ public:
         return true;
     }
 
+    // A mouse drag down from near the item's top by `distance` pixels, in steps, held
+    // there: what a list shows while it is pulled. letGo() ends the pull.
+    void pullDown(QQuickItem *over, int distance, qreal fromTop = 30)
+    {
+        const QPoint start = over->mapToScene(QPointF(over->width() / 2, fromTop)).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, start);
+        for (int y = 10; y <= distance; y += 10)
+            QTest::mouseMove(m_window, start + QPoint(0, y), 16);
+        m_pulledTo = start + QPoint(0, distance);
+    }
+
+    void letGo() { QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, m_pulledTo, 16); }
+
+    // The named pull indicator shows in full inside its list's top, its animation playing.
+    bool pullIndicatorShown(const QString &objectName) const
+    {
+        QQuickItem *indicator = find(objectName);
+        QQuickItem *box = indicator ? QuickTestUtils::findItem(indicator, QStringLiteral("pullIndicatorBox")) : nullptr;
+        QQuickItem *animation = box ? QuickTestUtils::findItem(box, QStringLiteral("pullIndicatorAnimation")) : nullptr;
+        return animation && indicator->clip() && box->y() >= 0 && box->y() + box->height() <= indicator->height()
+            && box->opacity() > 0.99;
+    }
+
     // Scrolls every Flickable around the item until the item lies inside it, as a
     // user would before clicking something below the fold. False when the item is
     // not shown.
@@ -257,6 +280,7 @@ public:
 private:
     QmlWarningGuard m_guard;
     mutable QStringList m_layoutFaults;
+    QPoint m_pulledTo;
     std::unique_ptr<BackendDouble> m_backend;
     std::unique_ptr<FakeConnectivity> m_connectivity;
     std::unique_ptr<MyApp> m_app;

@@ -213,12 +213,14 @@ private slots:
         openNews();
         const int before = backend().requestCount(QStringLiteral("news"));
         QQuickItem *g = grid();
-        const QPoint start = QuickTestUtils::centreOf(g) - QPoint(0, int(g->height() / 3));
-        QTest::mousePress(m_h->window(), Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 12; ++step)
-            QTest::mouseMove(m_h->window(), start + QPoint(0, step * 20), 10);
-        QTest::mouseRelease(m_h->window(), Qt::LeftButton, {}, start + QPoint(0, 240), 10);
+        // The indicator shows while the grid is pulled and ends when the refresh starts.
+        QVERIFY(!m_h->find(QStringLiteral("newsRefreshIndicator")));
+        m_h->pullDown(g, 240, g->height() / 6);
+        QVERIFY(m_h->pullIndicatorShown(QStringLiteral("newsRefreshIndicator")));
+        QCOMPARE(backend().requestCount(QStringLiteral("news")), before);
+        m_h->letGo();
         QTRY_COMPARE_WITH_TIMEOUT(backend().requestCount(QStringLiteral("news")), before + 1, 5000);
+        QVERIFY(!m_h->find(QStringLiteral("newsRefreshIndicator")));
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
 
         backend().setFault(QStringLiteral("news"), BackendDouble::Fault::noAnswer);

@@ -46,6 +46,7 @@ Rectangle {
 
     Flickable {
         id: scroll
+        objectName: "currencyDetailsScroll"
         anchors.top: closeButton.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -232,7 +233,8 @@ Rectangle {
     }
 
     PullIndicator {
-        anchors.horizontalCenter: parent.horizontalCenter
-        progress: pull.progress
+        objectName: "currencyDetailsRefreshIndicator"
+        anchors.fill: scroll
+        pull: pull
     }
 }

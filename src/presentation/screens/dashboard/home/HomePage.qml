@@ -80,8 +80,8 @@ Rectangle {
 
         PullIndicator {
             objectName: "homeRefreshIndicator"
-            anchors.horizontalCenter: parent.horizontalCenter
-            progress: pull.progress
+            anchors.fill: parent
+            pull: pull
         }
     }
 }

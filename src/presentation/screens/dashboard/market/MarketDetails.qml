@@ -16,6 +16,11 @@ Rectangle {
 
     Component.onCompleted: root.viewModel.detailsShown()
 
+    PullRefresh {
+        id: pull
+        onRefreshRequested: root.viewModel.getCoinDetails()
+    }
+
     Row {
         id: headerRow
         objectName: "marketDetailsHeader"
@@ -74,7 +79,9 @@ Rectangle {
             contentHeight: content.height + 48
             boundsBehavior: Flickable.DragOverBounds
             ScrollBar.vertical: ScrollBar {}
-            onDragEnded: root.viewModel.detailsPulled(scroll.verticalOvershoot)
+            onVerticalOvershootChanged: if (dragging) pull.dragged(-verticalOvershoot)
+            onDraggingChanged: if (!dragging) pull.released()
+            Component.onCompleted: pull.watch(scroll)
 
             Column {
                 id: content
@@ -208,6 +215,12 @@ Rectangle {
                     }
                 }
             }
+        }
+
+        PullIndicator {
+            objectName: "coinDetailsRefreshIndicator"
+            anchors.fill: scroll
+            pull: pull
         }
     }
 }

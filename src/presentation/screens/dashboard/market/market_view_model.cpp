@@ -154,18 +154,6 @@ bool MarketViewModel::applyMarketList(MarketResponse answer)
     return true;
 }
 
-void MarketViewModel::pulled(qreal verticalOvershoot)
-{
-    if (verticalOvershoot < -pullDistance)
-        getMarketList();
-}
-
-void MarketViewModel::detailsPulled(qreal verticalOvershoot)
-{
-    if (verticalOvershoot < -pullDistance)
-        getCoinDetails();
-}
-
 std::optional<int> MarketViewModel::columnOf(const QString &filterName)
 {
     if (filterName == QLatin1String("#"))

@@ -101,7 +101,6 @@ class MarketViewModel : public QObject {
     Q_PROPERTY(QString graphType READ graphType NOTIFY graphTypeChanged)
 public:
     enum SortColumn { rankColumn = 0, marketCapColumn = 1, priceColumn = 2, changeColumn = 3 };
-    static constexpr qreal pullDistance = 60;
 
     explicit MarketViewModel(Repository *repository, QObject *parent = nullptr);
 
@@ -147,8 +146,6 @@ public:
     // the search base and the rows shown (sorted by the active column); any other
     // status changes nothing. Returns whether it was applied.
     bool applyMarketList(MarketResponse answer);
-    // A pull past the list's top by more than pullDistance (the overshoot is negative there) loads again.
-    Q_INVOKABLE void pulled(qreal verticalOvershoot);
     Q_INVOKABLE void onFilterClicked(int index);
     void filterData();
     Q_INVOKABLE void searchCurrency(const QString &text);
@@ -161,7 +158,6 @@ public:
     // view has been built.
     Q_INVOKABLE void detailsShown();
     Q_INVOKABLE void getCoinDetails();
-    Q_INVOKABLE void detailsPulled(qreal verticalOvershoot);
     Q_INVOKABLE void expandDescription();
     // A tap on range pill index.
     Q_INVOKABLE void onGraphFilterClicked(int index);

@@ -9,7 +9,6 @@ GridView {
     id: grid
 
     property NewsViewModel viewModel
-    readonly property real pullThreshold: 80
     readonly property real innerWidth: Math.max(0, width - 2 * (viewModel ? viewModel.horizontalInset : 16))
     readonly property real cardHeight: viewModel ? cellWidth / viewModel.cellAspect : 0
 
@@ -29,22 +28,21 @@ GridView {
     Accessible.name: qsTr("News")
     ScrollBar.vertical: ScrollBar {}
 
-    onDragEnded: {
-        if (grid.contentY < grid.originY - grid.topMargin - grid.pullThreshold && grid.viewModel)
-            grid.viewModel.getNewsList()
+    onVerticalOvershootChanged: if (dragging) pull.dragged(-verticalOvershoot)
+    onDraggingChanged: if (!dragging) pull.released()
+    Component.onCompleted: pull.watch(grid)
+
+    PullRefresh {
+        id: pull
+        onRefreshRequested: if (grid.viewModel) grid.viewModel.getNewsList()
     }
 
-    Text {
-        objectName: "newsPullHint"
-        visible: grid.dragging && grid.contentY < grid.originY - grid.topMargin - 8
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 4
-        text: "\u21bb"
-        textFormat: Text.PlainText
-        font.pixelSize: 24
-        color: grid.contentY < grid.originY - grid.topMargin - grid.pullThreshold ? MyColors.alternativeViolet600
-                                                                                 : MyColors.neutralGrey400
-        Accessible.ignored: true
+    PullIndicator {
+        objectName: "newsRefreshIndicator"
+        // Over the grid's frame, not in its content: the indicator stays at the top while the cells move.
+        parent: grid
+        anchors.fill: parent
+        pull: pull
     }
 
     delegate: T.AbstractButton {

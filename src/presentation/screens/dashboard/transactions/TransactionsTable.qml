@@ -8,6 +8,8 @@ Rectangle {
     id: root
 
     property TransactionViewModel viewModel
+    // The page's pull to refresh: a wheel step up over the rows at their top is a pull as well.
+    property PullRefresh pull
     // The flexible gaps between the four columns, in the ratio 2 : 3 : 2.
     readonly property real gapUnit: Math.max(0, width - 48 - 600 - 45) / 7
 
@@ -79,6 +81,7 @@ Rectangle {
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.viewModel ? root.viewModel.rows : null
+        Component.onCompleted: if (root.pull) root.pull.watch(list)
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Transactions")
         // One Tab stop with a current row (KeyboardRules): rows are reused as the list scrolls.

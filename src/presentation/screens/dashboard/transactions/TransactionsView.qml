@@ -12,6 +12,12 @@ Item {
 
     objectName: "transactionsView"
 
+    PullRefresh {
+        id: pull
+        // The indicator ends at once; the list changes when the answer arrives.
+        onRefreshRequested: if (root.viewModel) root.viewModel.getTransactions(true)
+    }
+
     Column {
         objectName: "transactionsEmpty"
         anchors.centerIn: parent
@@ -43,7 +49,9 @@ Item {
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragOverBounds
         clip: true
-        onDragEnded: if (root.viewModel) root.viewModel.pullReleased(-contentY)
+        onVerticalOvershootChanged: if (dragging) pull.dragged(-verticalOvershoot)
+        onDraggingChanged: if (!dragging) pull.released()
+        Component.onCompleted: pull.watch(column)
 
         ColumnLayout {
             id: content
@@ -65,7 +73,14 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 viewModel: root.viewModel
+                pull: pull
             }
         }
+    }
+
+    PullIndicator {
+        objectName: "transactionsRefreshIndicator"
+        anchors.fill: column
+        pull: pull
     }
 }

@@ -537,15 +537,6 @@ qreal TransactionViewModel::tableHeight(qreal windowHeight, bool desktop)
     return windowHeight * share;
 }
 
-bool TransactionViewModel::pullReleased(qreal overshoot)
-{
-    if (overshoot < kPullToRefresh)
-        return false;
-    // The indicator ends at once; the list changes when the answer arrives.
-    getTransactions(true);
-    return true;
-}
-
 bool TransactionViewModel::closeDialog(int handle)
 {
     return DashboardDialogs::closeDialog(handle);

@@ -184,9 +184,6 @@ public:
     // The table's height: a share of the window's (70 % from 1260 high, else 65 %
     // on a desktop-sized window and 53 % below it).
     Q_INVOKABLE static qreal tableHeight(qreal windowHeight, bool desktop);
-    // The list was pulled down by this much and let go: far enough reloads.
-    Q_INVOKABLE bool pullReleased(qreal overshoot);
-    static constexpr qreal kPullToRefresh = 60;
     // A dialog closing itself by its handle.
     Q_INVOKABLE bool closeDialog(int handle);
 

@@ -157,15 +157,24 @@ private slots:
         QCOMPARE(textOf(h.find(QStringLiteral("assetRow:0")), QStringLiteral("assetBalance")),
                  QStringLiteral("0.5234 BTC"));
 
-        // A mouse drag past the top.
+        // A mouse drag past the top: the indicator shows while the page is pulled.
         QVERIFY(h.backend().setBalance(kAlice, QStringLiteral("btc"), QString(), 2.25));
         const int before = h.backend().requestCount(QStringLiteral("status"));
-        dragDown(h.window(), scroll, 200);
+        QVERIFY(!h.find(QStringLiteral("homeRefreshIndicator")));
+        h.backend().setSlowDelay(1500);
+        h.backend().setFault(QStringLiteral("status"), BackendDouble::Fault::slow, 1);
+        h.pullDown(scroll, 200);
+        QVERIFY(h.pullIndicatorShown(QStringLiteral("homeRefreshIndicator")));
+        QCOMPARE(h.backend().requestCount(QStringLiteral("status")), before);
+        h.letGo();
         QTRY_COMPARE(h.backend().requestCount(QStringLiteral("status")), before + 1);
         // The indicator does not wait for the answer.
         QVERIFY(!h.find(QStringLiteral("homeRefreshIndicator")));
-        QTRY_COMPARE(textOf(h.find(QStringLiteral("assetRow:0")), QStringLiteral("assetBalance")),
-                     QStringLiteral("2.25 BTC"));
+        QCOMPARE(textOf(h.find(QStringLiteral("assetRow:0")), QStringLiteral("assetBalance")),
+                 QStringLiteral("0.5234 BTC"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(h.find(QStringLiteral("assetRow:0")), QStringLiteral("assetBalance")),
+                                  QStringLiteral("2.25 BTC"), 8000);
+        QVERIFY(!h.find(QStringLiteral("homeRefreshIndicator")));
         QCOMPARE(textOf(h.find(QStringLiteral("homePage")), QStringLiteral("homeTotal")),
                  QStringLiteral("$") + Utils::formatNumber(session().accountValueInDollar));
 
@@ -247,6 +256,19 @@ private slots:
         }
         for (const QString &day : days)
             QVERIFY2(h.waitFor(QStringLiteral("historyDay:") + day), qPrintable(day));
+
+        // Pulling the card down shows the indicator until the history is asked for again.
+        QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
+        const int loads = h.backend().requestCount(QStringLiteral("listTransactions"));
+        QVERIFY(!h.find(QStringLiteral("currencyDetailsRefreshIndicator")));
+        h.pullDown(h.waitFor(QStringLiteral("currencyDetailsScroll")), 200);
+        QVERIFY(h.pullIndicatorShown(QStringLiteral("currencyDetailsRefreshIndicator")));
+        QCOMPARE(h.backend().requestCount(QStringLiteral("listTransactions")), loads);
+        h.letGo();
+        QTRY_COMPARE(h.backend().requestCount(QStringLiteral("listTransactions")), loads + 1);
+        QVERIFY(!h.find(QStringLiteral("currencyDetailsRefreshIndicator")));
+        QTRY_COMPARE(vm->historyState(), int(CurrencyDetailsViewModel::Loaded));
+        QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
 

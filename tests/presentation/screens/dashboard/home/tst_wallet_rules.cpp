@@ -253,24 +253,31 @@ private slots:
         {
             PullRefresh pull;
             QSignalSpy refresh(&pull, &PullRefresh::refreshRequested);
+            QVERIFY(!pull.pulling());
             pull.dragged(40);
             QCOMPARE(pull.progress(), 0.5);
+            QVERIFY(pull.pulling());
             pull.released();
             QCOMPARE(refresh.count(), 0);
             QCOMPARE(pull.progress(), 0.0);
+            QVERIFY(!pull.pulling());
             // Past the threshold and back a little still counts; the indicator ends at once.
             pull.dragged(100);
             pull.dragged(70);
+            QVERIFY(pull.pulling());
             pull.released();
             QCOMPARE(refresh.count(), 1);
             QCOMPARE(pull.progress(), 0.0);
+            QVERIFY(!pull.pulling());
 
             // Scrolling: only at the top, and one refresh per scroll until it pauses.
             QVERIFY(!pull.scrolled(200, false));
             QVERIFY(pull.scrolled(40, true));
             QCOMPARE(pull.progress(), 0.5);
+            QVERIFY(pull.pulling());
             clock.advance(PullRefresh::scrollPauseMs);
             QCOMPARE(pull.progress(), 0.0);
+            QVERIFY(!pull.pulling());
             QVERIFY(pull.scrolled(40, true));
             QVERIFY(pull.scrolled(40, true));
             QCOMPARE(refresh.count(), 2);

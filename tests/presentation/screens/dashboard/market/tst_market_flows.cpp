@@ -202,6 +202,66 @@ private slots:
         QVERIFY(m_h->toasts.isEmpty());
     }
 
+    // A pull of the list or of a coin's details shows the indicator over its top and
+    // draws no row over the card's border; letting go loads once, and the indicator
+    // is gone at once, not when the answer comes.
+    void aPullShowsTheIndicatorUntilTheLoadStarts()
+    {
+        QVERIFY(openMarket(1280, 720));
+        QQuickItem *card = m_h->waitFor(QStringLiteral("marketWidget"));
+        QQuickItem *list = m_h->waitFor(QStringLiteral("marketList"));
+        QVERIFY(card && list);
+        QVERIFY(!m_h->find(QStringLiteral("marketRefreshIndicator")));
+        const int before = m_h->backend().requestCount(QStringLiteral("listCoins"));
+        m_h->backend().setSlowDelay(1500);
+        m_h->backend().setFault(QStringLiteral("listCoins"), BackendDouble::Fault::slow, 1);
+        QSignalSpy loaded(vm(), &MarketViewModel::marketListLoaded);
+        m_h->pullDown(list, 200);
+        QVERIFY(m_h->pullIndicatorShown(QStringLiteral("marketRefreshIndicator")));
+        QCOMPARE(m_h->backend().requestCount(QStringLiteral("listCoins")), before);
+
+        // The card's side borders beside the pulled rows, and its bottom edge, keep their
+        // colour (within a pixel: the card may stand at a fraction of one).
+        const QImage grab = m_h->window()->grabWindow();
+        const QPointF listMiddle = list->mapToScene(QPointF(0, list->height() / 2));
+        const QPointF topLeft = card->mapToScene(QPointF(0, 0));
+        const auto isBorder = [](QColor c) {
+            return qAbs(c.red() - 0xE4) <= 8 && qAbs(c.green() - 0xE4) <= 8 && qAbs(c.blue() - 0xE8) <= 8;
+        };
+        const QList<std::pair<QPointF, QPoint>> edges{
+            {{topLeft.x(), listMiddle.y()}, {1, 0}},
+            {{topLeft.x() + card->width() - 1, listMiddle.y()}, {1, 0}},
+            {{topLeft.x() + card->width() / 2, topLeft.y() + card->height() - 1}, {0, 1}},
+        };
+        for (const auto &[edge, across] : edges) {
+            const QPoint at = edge.toPoint();
+            QVERIFY2(isBorder(grab.pixelColor(at - across)) || isBorder(grab.pixelColor(at))
+                         || isBorder(grab.pixelColor(at + across)),
+                     qPrintable(QStringLiteral("%1,%2 is %3").arg(at.x()).arg(at.y()).arg(grab.pixelColor(at).name())));
+        }
+
+        m_h->letGo();
+        QTRY_COMPARE(m_h->backend().requestCount(QStringLiteral("listCoins")), before + 1);
+        QVERIFY(!m_h->find(QStringLiteral("marketRefreshIndicator")));
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(loaded.wait(8000));
+        QVERIFY(!m_h->find(QStringLiteral("marketRefreshIndicator")));
+        QTRY_VERIFY(!loading());
+
+        // A coin's details: the same indicator over the card's content.
+        QVERIFY(openCoin(QStringLiteral("bitcoin")));
+        QQuickItem *scroll = m_h->waitFor(QStringLiteral("coinDetailsScroll"));
+        QVERIFY(scroll);
+        const int coinBefore = m_h->backend().requestCount(QStringLiteral("getCoin"));
+        m_h->pullDown(scroll, 200);
+        QVERIFY(m_h->pullIndicatorShown(QStringLiteral("coinDetailsRefreshIndicator")));
+        QCOMPARE(m_h->backend().requestCount(QStringLiteral("getCoin")), coinBefore);
+        m_h->letGo();
+        QTRY_COMPARE(m_h->backend().requestCount(QStringLiteral("getCoin")), coinBefore + 1);
+        QVERIFY(!m_h->find(QStringLiteral("coinDetailsRefreshIndicator")));
+        QTRY_VERIFY(!loading());
+    }
+
     // The figure titles are read whole at the minimum window in the longer
     // languages: a second line, never an ellipsis.
     void figureTitlesAreNotCut()

@@ -68,18 +68,21 @@ class TestHistoryFlows : public QObject {
         return true;
     }
 
-    // Pulls the page's column down by a finger's drag and lets go, as a refresh.
+    // Pulls the page's column down by a finger's drag and lets go, as a refresh: the
+    // indicator shows while pulled and is gone when the drag ends, before any answer.
     bool pullToRefresh()
     {
         QQuickItem *column = m_h->waitFor(QStringLiteral("transactionsColumn"));
         if (!column)
             return false;
-        const QPoint start = column->mapToScene(QPointF(column->width() / 2, 20)).toPoint();
-        QTest::mousePress(m_h->window(), Qt::LeftButton, {}, start);
-        for (int dy = 10; dy <= 240; dy += 10)
-            QTest::mouseMove(m_h->window(), start + QPoint(0, dy), 16);
-        QTest::mouseRelease(m_h->window(), Qt::LeftButton, {}, start + QPoint(0, 240), 16);
-        return true;
+        const int before = m_h->backend().requestCount(QStringLiteral("listRawTransactions"));
+        m_h->pullDown(column, 240, 20);
+        const bool shown = m_h->pullIndicatorShown(QStringLiteral("transactionsRefreshIndicator"));
+        m_h->letGo();
+        if (!shown || m_h->find(QStringLiteral("transactionsRefreshIndicator")))
+            return false;
+        return QTest::qWaitFor(
+            [&] { return m_h->backend().requestCount(QStringLiteral("listRawTransactions")) == before + 1; }, 3000);
     }
 
     QString trIdOfRow(int row)
@@ -192,6 +195,8 @@ private slots:
         QVERIFY(loaded.wait(10000));
         QCOMPARE(vm()->allTransactionList().size(), 1);
         QCOMPARE(rows(), int(found.size()));
+        // The column springs back to its top after the pull: a scroll made meanwhile would be undone.
+        QTRY_VERIFY(!m_h->find(QStringLiteral("transactionsColumn"))->property("moving").toBool());
         QVERIFY(m_h->ensureVisible(QStringLiteral("transactionRow%1").arg(found.size() - 1)));
         QCOMPARE(trIdOfRow(int(found.size()) - 1), lastId);
 

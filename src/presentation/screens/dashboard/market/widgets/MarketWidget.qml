@@ -17,6 +17,11 @@ Rectangle {
     border.width: 1
     border.color: MyColors.neutralGrey300
 
+    PullRefresh {
+        id: pull
+        onRefreshRequested: root.viewModel.getMarketList()
+    }
+
     MarketFilter {
         id: filter
         anchors.left: parent.left
@@ -47,7 +52,11 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: divider.bottom
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: root.radius / 2
+        // Inside the border and above the rounded corners: the clip is a plain
+        // rectangle, and a row pulled or scrolled there would cover them.
+        anchors.leftMargin: root.border.width
+        anchors.rightMargin: root.border.width
+        anchors.bottomMargin: root.radius
         clip: true
         model: root.viewModel.marketList
         activeFocusOnTab: true
@@ -57,7 +66,9 @@ Rectangle {
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Market")
         ScrollBar.vertical: ScrollBar {}
-        onDragEnded: root.viewModel.pulled(list.verticalOvershoot)
+        onVerticalOvershootChanged: if (dragging) pull.dragged(-verticalOvershoot)
+        onDraggingChanged: if (!dragging) pull.released()
+        Component.onCompleted: pull.watch(list)
         Keys.onReturnPressed: root.viewModel.selectCoin(list.currentIndex)
         Keys.onEnterPressed: root.viewModel.selectCoin(list.currentIndex)
         Keys.onSpacePressed: root.viewModel.selectCoin(list.currentIndex)
@@ -68,5 +79,11 @@ Rectangle {
             highlighted: list.activeFocus && ListView.isCurrentItem
             onClicked: root.viewModel.selectCoin(index)
         }
+    }
+
+    PullIndicator {
+        objectName: "marketRefreshIndicator"
+        anchors.fill: list
+        pull: pull
     }
 }
