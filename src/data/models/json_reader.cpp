@@ -260,40 +260,6 @@ qsizetype valueBound(const char *p, qsizetype n)
     return count;
 }
 
-// The old reader's nesting and NUL checks, for the text that goes to nlohmann when
-// simdjson refuses a number (below).
-bool withinDepth(const QByteArray &bytes, int maxDepth)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : bytes) {
-        if (c == '\0')
-            return false;
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
-        case '"': inString = true; break;
-        case '{':
-        case '[':
-            if (++depth > maxDepth)
-                return false;
-            break;
-        case '}':
-        case ']': --depth; break;
-        default: break;
-        }
-    }
-    return true;
-}
-
 // Whether a real out of the double's range lies below it (read as zero, as simdjson
 // does) rather than above it: from the place of its first significant digit and its
 // exponent.
@@ -353,8 +319,7 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes,
         // take any number accept it); simdjson refuses the whole text. Just those
         // integers are written as reals and the text parsed again, so that one such
         // figure costs a copy of the text rather than a tree of the whole answer.
-        if (!withinDepth(bytes, maxDepth))
-            return nullptr;
+        // The parse again keeps the nesting bound and refuses a NUL as the first one does.
         const std::optional<std::string> text = JsonText::withWideNumbersRewritten(bytes);
         if (!text || !fit(*doc->m_impl->parser, text->size(), maxDepth))
             return nullptr;

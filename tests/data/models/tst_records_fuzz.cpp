@@ -355,6 +355,8 @@ private slots:
             << QByteArray(JsonText::kMaxDepth + 1, '[') + "123456789012345678901234567890"
                    + QByteArray(JsonText::kMaxDepth + 1, ']')
             << QByteArray();
+        QTest::newRow("a NUL in a text beside it is refused")
+            << QByteArray("{\"n\":123456789012345678901234567890,\"m\":\"a\0b\"}", 46) << QByteArray();
     }
 
     void longIntegersAmongOtherValues()
