@@ -96,22 +96,9 @@ class TestModalFocus : public QObject {
 
     QQuickItem *focused() const { return m_h->window()->activeFocusItem(); }
 
-    // The nearest name around the focus, for comparisons and messages.
-    QString focusName() const
-    {
-        for (QQuickItem *p = focused(); p; p = p->parentItem()) {
-            if (!p->objectName().isEmpty())
-                return p->objectName();
-        }
-        return QStringLiteral("<none>");
-    }
+    QString focusName() const { return m_h->focusName(); }
 
-    bool focusWithin(const QString &name) const
-    {
-        QQuickItem *item = m_h->find(name);
-        QQuickItem *focus = focused();
-        return item && focus && (item == focus || item->isAncestorOf(focus));
-    }
+    bool focusWithin(const QString &name) const { return m_h->focusWithin(name); }
 
     int openKeysDialog()
     {

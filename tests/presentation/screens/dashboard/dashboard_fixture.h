@@ -56,6 +56,24 @@ public:
 
     BackendDouble &backend() { return *m_backend; }
     QQuickWindow *window() const { return m_window; }
+
+    // The nearest name around the keyboard focus, for comparisons and messages.
+    QString focusName() const
+    {
+        for (QQuickItem *p = m_window->activeFocusItem(); p; p = p->parentItem()) {
+            if (!p->objectName().isEmpty())
+                return p->objectName();
+        }
+        return QStringLiteral("<none>");
+    }
+
+    // Whether the keyboard focus is on the named item or inside it.
+    bool focusWithin(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        QQuickItem *focus = m_window->activeFocusItem();
+        return item && focus && (item == focus || item->isAncestorOf(focus));
+    }
     MyApp *app() const { return m_app.get(); }
 
     // Starts the shell with nothing more than what is stored (a test may store first).

@@ -33,21 +33,9 @@ class TestKeyboardFlows : public QObject {
     QQuickWindow *window() const { return m_h->window(); }
     QQuickItem *focused() const { return window()->activeFocusItem(); }
 
-    QString focusName() const
-    {
-        for (QQuickItem *p = focused(); p; p = p->parentItem()) {
-            if (!p->objectName().isEmpty())
-                return p->objectName();
-        }
-        return QStringLiteral("<none>");
-    }
+    QString focusName() const { return m_h->focusName(); }
 
-    bool focusWithin(const QString &name) const
-    {
-        QQuickItem *item = m_h->find(name);
-        QQuickItem *focus = focused();
-        return item && focus && (item == focus || item->isAncestorOf(focus));
-    }
+    bool focusWithin(const QString &name) const { return m_h->focusWithin(name); }
 
     // The route entry drawn on top: the one the keyboard belongs to.
     QQuickItem *topEntry() const
