@@ -3,6 +3,7 @@
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
 #include "fake_connectivity.h"
+#include "layout_check.h"
 #include "presentation/screens/auth/auth_view_model.h"
 #include "presentation/screens/general/splash_view_model.h"
 #include "quick_test_utils.h"
@@ -27,7 +28,8 @@ using namespace FrontDoorTest;
 class TestFrontDoorScreenshots : public QObject {
     Q_OBJECT
 
-    // Waits for the page's fade-in, then writes the picture.
+    // Waits for the page's fade-in, then writes the picture and checks the page on it
+    // (content past the window, controls over one another, unreadable text).
     void shoot(const QString &page, const QString &name)
     {
         QVERIFY2(QuickTestUtils::waitForItem(m_window, page, 8000), qPrintable(page));
@@ -35,6 +37,8 @@ class TestFrontDoorScreenshots : public QObject {
         const QString path = QuickTestUtils::saveScreenshot(m_window, name);
         const QImage picture(path);
         QCOMPARE(picture.size(), m_window->size() * m_window->devicePixelRatio());
+        for (const QString &fault : LayoutCheck::faults(m_window, picture))
+            m_layoutFaults << name + QStringLiteral(": ") + fault;
     }
 
 private slots:
@@ -73,6 +77,7 @@ private slots:
     }
     void screens()
     {
+        m_layoutFaults.clear();
         QFETCH(QString, locale);
         QFETCH(QSize, size);
         m_app->langCubit()->onUpdateLanguage(locale);
@@ -117,6 +122,7 @@ private slots:
         shoot(QStringLiteral("internetConnectionPage"), QStringLiteral("offline") + suffix);
         appRouter()->pop();
         QCOMPARE(m_app->langCubit()->locale(), locale);
+        QVERIFY2(m_layoutFaults.isEmpty(), m_layoutFaults.join(QLatin1Char('\n')).toUtf8().constData());
     }
 
 private:
@@ -125,6 +131,7 @@ private:
     std::unique_ptr<MyApp> m_app;
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_window = nullptr;
+    QStringList m_layoutFaults;
 };
 
 int main(int argc, char **argv)

@@ -204,8 +204,11 @@ private slots:
 
         // The passcode creation of a profile without one.
         QVERIFY(click(QStringLiteral("signInTab")));
+        // Typed once the sign-in pages have slid in, so that the clicks land on the fields.
+        QTRY_COMPARE(m_h->find(QStringLiteral("signInPager"))->x(), 0.0);
         QVERIFY(m_h->typeInto(QStringLiteral("emailFieldInput"), kNoPass));
         QVERIFY(m_h->typeInto(QStringLiteral("passwordFieldInput"), kPassword));
+        QCOMPARE(m_h->find(QStringLiteral("emailFieldInput"))->property("text").toString(), kNoPass);
         QVERIFY(click(QStringLiteral("signInButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("createPasscodeField")));
         type(QStringLiteral("2468"));

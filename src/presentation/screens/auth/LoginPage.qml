@@ -31,110 +31,130 @@ Item {
         function onPasswordCleared() { passwordField.text = "" }
     }
 
-    Column {
-        id: form
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 16
-        spacing: 0
+    // Where a script's taller lines leave the card short (Arabic at the window's
+    // opening height), the two gaps of the form give up their room first; past that,
+    // "Sign in" goes below the form and the page scrolls in the card.
+    readonly property real fixedHeight: heading.height + emailField.height + passwordField.height + 8
+                                        + forgotButton.height + 8 + signInButton.height + 2 * 16
+    readonly property real gap: Math.max(4, Math.min(24 * Design.sy, (scroller.height - fixedHeight) / 2))
 
-        DefaultText {
-            width: parent.width
-            text: qsTr("Welcome back")
-            style: AppStyles.heading05Bold
-        }
+    Flickable {
+        id: scroller
+        objectName: "loginScroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, signInButton.y + signInButton.height + 16)
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: interactive
 
-        Item {
-            width: 1
-            height: 24 * Design.sy
-        }
+        Column {
+            id: form
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 16
+            spacing: 0
 
-        LabeledInputField {
-            id: emailField
-            objectName: "emailField"
-            width: parent.width
-            label: qsTr("Email Address")
-            hintText: root.viewModel.emailHint
-            text: root.viewModel.email
-            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-            onEdited: typed => root.viewModel.email = typed
-        }
+            DefaultText {
+                id: heading
+                width: parent.width
+                text: qsTr("Welcome back")
+                style: AppStyles.heading05Bold
+            }
 
-        Item {
-            width: 1
-            height: 24 * Design.sy
-        }
+            Item {
+                width: 1
+                height: root.gap
+            }
 
-        LabeledInputField {
-            id: passwordField
-            objectName: "passwordField"
-            width: parent.width
-            label: qsTr("Password")
-            hintText: qsTr("Password")
-            filled: true
-            hidden: !root.viewModel.passwordVisible
-            inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-            onEdited: typed => root.viewModel.setPassword(typed)
-            suffixIcon: Component {
-                IconButton {
-                    objectName: "passwordVisibilityButton"
-                    iconSource: root.viewModel.passwordIcon
-                    iconSize: 24
-                    Accessible.name: root.viewModel.passwordVisible ? qsTr("Hide password") : qsTr("Show password")
-                    onClicked: root.viewModel.togglePasswordVisible()
+            LabeledInputField {
+                id: emailField
+                objectName: "emailField"
+                width: parent.width
+                label: qsTr("Email Address")
+                hintText: root.viewModel.emailHint
+                text: root.viewModel.email
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                onEdited: typed => root.viewModel.email = typed
+            }
+
+            Item {
+                width: 1
+                height: root.gap
+            }
+
+            LabeledInputField {
+                id: passwordField
+                objectName: "passwordField"
+                width: parent.width
+                label: qsTr("Password")
+                hintText: qsTr("Password")
+                filled: true
+                hidden: !root.viewModel.passwordVisible
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                onEdited: typed => root.viewModel.setPassword(typed)
+                suffixIcon: Component {
+                    IconButton {
+                        objectName: "passwordVisibilityButton"
+                        iconSource: root.viewModel.passwordIcon
+                        iconSize: 24
+                        Accessible.name: root.viewModel.passwordVisible ? qsTr("Hide password") : qsTr("Show password")
+                        onClicked: root.viewModel.togglePasswordVisible()
+                    }
+                }
+            }
+
+            Item {
+                width: 1
+                height: 8
+            }
+
+            T.AbstractButton {
+                id: forgotButton
+                objectName: "forgotPasswordButton"
+                anchors.right: parent.right
+                implicitWidth: forgotLabel.implicitWidth + 8
+                implicitHeight: forgotLabel.implicitHeight + 8
+                focusPolicy: Qt.StrongFocus
+                hoverEnabled: true
+                Accessible.name: forgotLabel.shownText
+                onClicked: root.authViewModel.moveSignIn(1)
+                // A focused link follows itself on Enter rather than signing in.
+                Keys.onReturnPressed: forgotButton.clicked()
+                Keys.onEnterPressed: forgotButton.clicked()
+
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+
+                contentItem: DefaultText {
+                    id: forgotLabel
+                    text: qsTr("Forgot password?")
+                    style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+                    horizontalAlignment: Text.AlignRight
+                    wrapMode: Text.NoWrap
+                    opacity: forgotButton.hovered ? 0.8 : 1
+                }
+
+                background: FocusRing {
+                    target: forgotButton
+                    shown: forgotButton.visualFocus
                 }
             }
         }
 
-        Item {
-            width: 1
-            height: 8
-        }
-
-        T.AbstractButton {
-            id: forgotButton
-            objectName: "forgotPasswordButton"
+        PrimaryButton {
+            id: signInButton
+            objectName: "signInButton"
+            anchors.left: parent.left
             anchors.right: parent.right
-            implicitWidth: forgotLabel.implicitWidth + 8
-            implicitHeight: forgotLabel.implicitHeight + 8
-            focusPolicy: Qt.StrongFocus
-            hoverEnabled: true
-            Accessible.name: forgotLabel.shownText
-            onClicked: root.authViewModel.moveSignIn(1)
-            // A focused link follows itself on Enter rather than signing in.
-            Keys.onReturnPressed: forgotButton.clicked()
-            Keys.onEnterPressed: forgotButton.clicked()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
-
-            contentItem: DefaultText {
-                id: forgotLabel
-                text: qsTr("Forgot password?")
-                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
-                horizontalAlignment: Text.AlignRight
-                wrapMode: Text.NoWrap
-                opacity: forgotButton.hovered ? 0.8 : 1
-            }
-
-            background: FocusRing {
-                target: forgotButton
-                shown: forgotButton.visualFocus
-            }
+            anchors.margins: 16
+            y: Math.max(scroller.height - height - 16, form.y + form.height + 8)
+            buttonWidth: width
+            size: ButtonSize.Large
+            text: qsTr("Sign in")
+            onClicked: root.viewModel.login()
         }
-    }
-
-    PrimaryButton {
-        objectName: "signInButton"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        buttonWidth: width
-        size: ButtonSize.Large
-        text: qsTr("Sign in")
-        onClicked: root.viewModel.login()
     }
 }

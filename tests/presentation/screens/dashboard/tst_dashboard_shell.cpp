@@ -181,6 +181,38 @@ private slots:
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
 
+    // The shell with its menu column, and its drawer below desktop width, at every
+    // screenshot size, in English, Russian and Arabic.
+    void shellAtEverySize_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en_US";
+        QTest::newRow("ru") << "ru_RU";
+        QTest::newRow("ar") << "ar_AE";
+    }
+    void shellAtEverySize()
+    {
+        QFETCH(QString, locale);
+        Harness h;
+        QVERIFY(h.signInToDashboard(kAlice, QStringLiteral("123456"), 1920, 1080));
+        QVERIFY(h.waitFor(QStringLiteral("homePage")));
+        h.setLocale(locale);
+        h.screenshotAtEverySize(QStringLiteral("dashboard-shell"));
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            h.resize(size.width(), size.height());
+            QTRY_VERIFY(h.find(QStringLiteral("headerMenuButton")));
+            QVERIFY(h.click(QStringLiteral("headerMenuButton")));
+            QVERIFY(h.waitFor(QStringLiteral("sideMenuEntry:Market")));
+            QTest::qWait(400); // the drawer's slide
+            h.screenshot(QStringLiteral("dashboard-drawer_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
+            QVERIFY(h.click(QStringLiteral("sideMenuEntry:Dashboard")));
+            QTRY_VERIFY(!h.find(QStringLiteral("sideMenuInDrawer")));
+        }
+        h.setLocale(QStringLiteral("en_US"));
+        QVERIFY2(h.layoutClean(), h.layoutReport().constData());
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+
     void theAvatarOpensPersonalInformation()
     {
         Harness h;

@@ -108,6 +108,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(findItem(first, QStringLiteral("newsPicture"), false)->width() > 0, 5000);
             screenshot(QStringLiteral("news-grid-%1-%2").arg(width).arg(tag));
         }
+        m_h->screenshotAtEverySize(QStringLiteral("news-grid"));
         m_h->resize(1440, 900);
         // Backend operations only: pictures may still be on their way.
         const auto posts = [this] {
@@ -123,6 +124,8 @@ private slots:
         QCOMPARE(heading->property("shownText").toString(), Localization::i18n(QStringLiteral("Coming Soon")));
         QCOMPARE(posts(), requests);
         screenshot(QStringLiteral("community-page-%1").arg(tag));
+        m_h->screenshotAtEverySize(QStringLiteral("community-page"));
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 
     void theFirstLoadWaitsUnderTheLoadingDialog()

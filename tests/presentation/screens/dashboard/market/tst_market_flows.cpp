@@ -473,25 +473,21 @@ private slots:
     void screenshots_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::newRow("en 1920") << "en_US" << 1920 << 1080;
-        QTest::newRow("en 1280") << "en_US" << 1280 << 800;
-        QTest::newRow("ar 1920") << "ar_AE" << 1920 << 1080;
-        QTest::newRow("ar 1280") << "ar_AE" << 1280 << 800;
+        QTest::newRow("en") << "en_US";
+        QTest::newRow("ru") << "ru_RU";
+        QTest::newRow("ar") << "ar_AE";
     }
 
+    // Each screen at every size of the screenshot runs, one window start per language.
     void screenshots()
     {
         QFETCH(QString, locale);
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QVERIFY(openMarket(width, height));
+        QVERIFY(openMarket(1920, 1080));
         m_h->setLocale(locale);
-        const QString tag = QStringLiteral("market_%1_%2x%3_").arg(locale.left(2)).arg(width).arg(height);
+        const QString tag = QStringLiteral("market_");
         auto shot = [&](const char *name) {
             QTest::qWait(50);
-            QVERIFY(!m_h->screenshot(tag + QLatin1String(name)).isEmpty());
+            m_h->screenshotAtEverySize(tag + QLatin1String(name));
         };
         shot("list");
         // The coin icons stand in one column, whatever the widths of the names beside them.
@@ -526,6 +522,7 @@ private slots:
         QTRY_COMPARE(graph->touchedIndex(), 4);
         shot("details_1w_tooltip");
         m_h->setLocale(QStringLiteral("en_US"));
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 };
 
