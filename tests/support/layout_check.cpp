@@ -180,6 +180,18 @@ bool isAncestor(const QQuickItem *ancestor, const QQuickItem *item)
     return false;
 }
 
+// A box raised over its siblings and filled opaque (a drop-down lying over the page
+// below its field) hides what it covers: that is the point of it, not a fault, and
+// what lies beneath it is not judged.
+const QQuickItem *raisedCover(const QQuickItem *item)
+{
+    for (const QQuickItem *p = item; p; p = p->parentItem()) {
+        if (p->z() > 0 && p->inherits("QQuickRectangle") && p->property("color").value<QColor>().alpha() == 255)
+            return p;
+    }
+    return nullptr;
+}
+
 bool overlaps(const QRectF &a, const QRectF &b)
 {
     const QRectF both = a.intersected(b);
@@ -297,9 +309,22 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
                          .arg(rectText(frame), describe(d.item), rectText(d.visible));
     }
 
+    QList<const Drawn *> covers;
+    for (const Drawn &d : std::as_const(drawn)) {
+        if (raisedCover(d.item) == d.item)
+            covers << &d;
+    }
+    const auto covered = [&covers](const Drawn &d) {
+        const QQuickItem *own = raisedCover(d.item);
+        for (const Drawn *c : std::as_const(covers)) {
+            if (c->item != own && overlaps(c->visible, d.visible))
+                return true;
+        }
+        return false;
+    };
     QList<const Drawn *> shown;
     for (const Drawn &d : std::as_const(drawn)) {
-        if ((d.isText || d.isControl) && !d.visible.intersected(scene).isEmpty())
+        if ((d.isText || d.isControl) && !d.visible.intersected(scene).isEmpty() && !covered(d))
             shown << &d;
     }
     for (int i = 0; i < shown.size(); ++i) {

@@ -33,6 +33,9 @@ FocusScope {
     property var textAlignment
     property int fieldSize: InputFieldSize.Large
     readonly property alias inputItem: field
+    // Where the field's box ends, below its label: what lies over the page under the
+    // field (a drop-down of suggestions) starts there.
+    readonly property real boxBottom: fieldBox.y + fieldBox.height
     readonly property bool errorShown: root.errorText.length > 0
 
     signal edited(string text)

@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QQmlEngine>
+#include <algorithm>
 #include <cmath>
 
 ControlRules::ControlRules(QObject *parent) : QObject(parent)
@@ -105,4 +106,12 @@ QString ControlRules::sessionUserName() const
 qreal ControlRules::fieldHeight(const QFont &font, qreal verticalPadding)
 {
     return std::ceil(QFontMetricsF(font).height()) + 2 * verticalPadding;
+}
+
+qreal ControlRules::formGap(qreal natural, qreal room, qreal fixedHeight, int gaps, qreal least)
+{
+    if (gaps <= 0)
+        return natural;
+    const qreal shared = (room - fixedHeight) / gaps;
+    return std::max(std::min(least, natural), std::min(natural, shared));
 }

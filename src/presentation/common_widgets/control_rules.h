@@ -51,6 +51,11 @@ public:
     // than its neighbours.
     Q_INVOKABLE static qreal fieldHeight(const QFont &font, qreal verticalPadding);
 
+    // The height of each of a card form's `gaps` gaps: `natural` where the form fits
+    // its `room` with them, less where it would not (a script's taller lines), down
+    // to `least`. `fixedHeight` is what the form needs besides its gaps.
+    Q_INVOKABLE static qreal formGap(qreal natural, qreal room, qreal fixedHeight, int gaps, qreal least = 4);
+
     // Picks up a locale set without LangCubit (tests, start-up).
     Q_INVOKABLE void refreshLocale();
 

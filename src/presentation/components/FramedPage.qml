@@ -12,6 +12,10 @@ Item {
     default property alias cardContent: cardBody.data
     readonly property real freeHeight: Math.max(0, root.height - 2 * FramedPageLayout.edgeGap - logo.height
                                                    - card.height - backButton.height)
+    // The tallest the card may grow, where its content asks for more than its
+    // height (a script's taller lines), keeping a little free height around it.
+    readonly property real cardRoom: Math.max(0, root.height - 2 * FramedPageLayout.edgeGap - logo.height
+                                                 - backButton.height - 24)
 
     AppBackground {
         anchors.fill: parent

@@ -147,6 +147,33 @@ class TestControls : public QObject {
     }
 
 private slots:
+    // A card form's gaps keep their size where the form fits, share the shortfall
+    // where it does not, and never go below the least.
+    void formGapsGiveUpTheirRoomFirst_data()
+    {
+        QTest::addColumn<qreal>("natural");
+        QTest::addColumn<qreal>("room");
+        QTest::addColumn<qreal>("fixedHeight");
+        QTest::addColumn<int>("gaps");
+        QTest::addColumn<qreal>("gap");
+        QTest::newRow("fits with room to spare") << 13.0 << 400.0 << 300.0 << 2 << 13.0;
+        QTest::newRow("fits exactly") << 13.0 << 326.0 << 300.0 << 2 << 13.0;
+        QTest::newRow("short: the gaps share what is left") << 13.0 << 316.0 << 300.0 << 2 << 8.0;
+        QTest::newRow("shorter than the least") << 13.0 << 302.0 << 300.0 << 2 << 4.0;
+        QTest::newRow("no room at all") << 13.0 << 200.0 << 300.0 << 2 << 4.0;
+        QTest::newRow("a natural gap below the least stays") << 2.0 << 200.0 << 300.0 << 2 << 2.0;
+        QTest::newRow("no gaps") << 13.0 << 200.0 << 300.0 << 0 << 13.0;
+    }
+    void formGapsGiveUpTheirRoomFirst()
+    {
+        QFETCH(qreal, natural);
+        QFETCH(qreal, room);
+        QFETCH(qreal, fixedHeight);
+        QFETCH(int, gaps);
+        QFETCH(qreal, gap);
+        QCOMPARE(ControlRules::formGap(natural, room, fixedHeight, gaps), gap);
+    }
+
     void cleanup()
     {
         m_view.reset();

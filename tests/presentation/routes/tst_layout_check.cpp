@@ -78,6 +78,16 @@ private slots:
             << QByteArray("TextField { x: 10; y: 10; width: 250; height: 50; text: '0x8b14' }\n"
                           "Button { x: 175; y: 15; width: 80; height: 40; text: 'Paste' }\n")
             << QStringLiteral("overlap");
+        QTest::newRow("a drop-down lying over the button below its field")
+            << QByteArray("Button { x: 20; y: 120; width: 200; height: 50; text: 'Continue' }\n"
+                          "Rectangle { x: 20; y: 60; z: 2; width: 200; height: 100; color: 'white'; border.width: 1\n"
+                          "Button { width: 200; height: 44; text: '@example.com' } }\n")
+            << QString();
+        QTest::newRow("a raised box that lets the page show through")
+            << QByteArray("Button { x: 20; y: 120; width: 200; height: 50; text: 'Continue' }\n"
+                          "Rectangle { x: 20; y: 60; z: 2; width: 200; height: 100; color: '#80FFFFFF'\n"
+                          "Button { y: 56; width: 200; height: 44; text: '@example.com' } }\n")
+            << QStringLiteral("overlap");
         QTest::newRow("near white on white")
             << QByteArray("Text { x: 20; y: 20; text: 'Bitcoin'; font.pixelSize: 18; color: '#FBFBFB' }\n")
             << QStringLiteral("unreadable");

@@ -86,7 +86,9 @@ FramedPage {
         objectName: "authTabViews"
         anchors.top: divider.bottom
         width: parent.width
-        height: FramedPageLayout.cardHeight
+        height: Math.max(FramedPageLayout.cardHeight,
+                         Math.min(tabs.currentIndex === 0 ? signInPager.preferredHeight : signUpPager.preferredHeight,
+                                  root.cardRoom - tabs.height - divider.height))
         clip: true
 
         AuthPager {

@@ -12,6 +12,9 @@ Item {
     // The other tab's pager builds nothing.
     property bool shown: true
     readonly property real direction: LayoutMirroring.enabled ? -1 : 1
+    // The height the page in view would like (its `preferredHeight`), 0 where it
+    // says none: the card grows towards it where the window has room.
+    property real preferredHeight: 0
 
     clip: true
 
@@ -30,6 +33,13 @@ Item {
             active: root.shown && Math.abs(page.offset) < 1
             visible: active
             sourceComponent: root.pages[page.index]
+
+            Binding {
+                target: root
+                property: "preferredHeight"
+                value: page.item && page.item.preferredHeight !== undefined ? page.item.preferredHeight : 0
+                when: page.active && Math.round(page.offset) === 0
+            }
         }
     }
 }

@@ -36,7 +36,8 @@ Item {
     // "Sign in" goes below the form and the page scrolls in the card.
     readonly property real fixedHeight: heading.height + emailField.height + passwordField.height + 8
                                         + forgotButton.height + 8 + signInButton.height + 2 * 16
-    readonly property real gap: Math.max(4, Math.min(24 * Design.sy, (scroller.height - fixedHeight) / 2))
+    readonly property real gap: ControlRules.formGap(24 * Design.sy, scroller.height, fixedHeight, 2)
+    readonly property real preferredHeight: fixedHeight + 2 * 24 * Design.sy
 
     Flickable {
         id: scroller
@@ -47,6 +48,8 @@ Item {
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
         clip: interactive
+        // Scrolled while the card was shorter: back within bounds once it has grown.
+        onHeightChanged: contentY = Math.min(contentY, Math.max(0, contentHeight - height))
 
         Column {
             id: form

@@ -24,107 +24,135 @@ Item {
     Keys.onReturnPressed: root.continueClicked()
     Keys.onEnterPressed: root.continueClicked()
 
-    Column {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 16
-        spacing: 0
-
-        DefaultText {
-            objectName: root.namePrefix + "Heading"
-            width: parent.width
-            text: root.heading
-            style: AppStyles.heading05Bold
-        }
-
-        Item {
-            width: 1
-            height: 8
-        }
-
-        DefaultText {
-            width: parent.width
-            text: qsTr("Create a strong password to keep your account secure.")
-            style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
-        }
-
-        Item {
-            width: 1
-            height: 16 * Design.sy
-        }
-
-        LabeledInputField {
-            id: passwordField
-            objectName: root.namePrefix + "NewField"
-            width: parent.width
-            label: qsTr("Password")
-            hidden: root.form.passwordObscure
-            borderColor: root.form.confirmPasswordError ? MyColors.errorRed500 : MyColors.neutralGrey500
-            errorBorderColor: passwordField.borderColor
-            inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-            onEdited: typed => root.form.passwordEdited(typed)
-            suffixIcon: Component {
-                EyeButton {
-                    objectName: root.namePrefix + "NewEye"
-                    source: root.form.passwordIcon
-                    textShown: !root.form.passwordObscure
-                    onClicked: root.form.togglePasswordObscure()
-                }
-            }
-        }
-
-        Item {
-            width: 1
-            height: 12 * Design.sy
-        }
-
-        LabeledInputField {
-            id: confirmField
-            objectName: root.namePrefix + "ConfirmField"
-            width: parent.width
-            label: qsTr("Confirm Password")
-            hidden: root.form.confirmPasswordObscure
-            borderColor: passwordField.borderColor
-            errorBorderColor: passwordField.borderColor
-            inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-            onEdited: typed => root.form.confirmPasswordEdited(typed)
-            suffixIcon: Component {
-                EyeButton {
-                    objectName: root.namePrefix + "ConfirmEye"
-                    source: root.form.confirmPasswordIcon
-                    textShown: !root.form.confirmPasswordObscure
-                    onClicked: root.form.toggleConfirmPasswordObscure()
-                }
-            }
-        }
-
-        Item {
-            width: 1
-            height: 12 * Design.sy
-        }
-
-        Text {
-            objectName: root.namePrefix + "Rules"
-            width: parent.width
-            // Built in C++ from catalogue texts, each escaped.
-            textFormat: Text.RichText
-            wrapMode: Text.WordWrap
-            text: root.form.rulesSentence
-            Accessible.role: Accessible.StaticText
-            Accessible.name: root.form.rulesText
-        }
+    // Where a script's taller lines leave the card short (Arabic at the window's
+    // opening height), the form's gaps give up their room first; past that,
+    // "Continue" goes below the form and the page scrolls in the card.
+    readonly property real fixedHeight: heading.height + 8 + subheading.height + passwordField.height
+                                        + confirmField.height + rules.height + 8 + continueButton.height + 2 * 16
+    readonly property real preferredHeight: fixedHeight + (16 + 2 * 12) * Design.sy
+    function gap(natural) {
+        return ControlRules.formGap(natural, scroller.height, root.fixedHeight, 3)
     }
 
-    PrimaryButton {
-        objectName: root.namePrefix + "ContinueButton"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        buttonWidth: width
-        size: ButtonSize.Large
-        text: qsTr("Continue")
-        onClicked: root.continueClicked()
+    Flickable {
+        id: scroller
+        objectName: root.namePrefix + "Scroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, continueButton.y + continueButton.height + 16)
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: interactive
+        // Scrolled while the card was shorter: back within bounds once it has grown.
+        onHeightChanged: contentY = Math.min(contentY, Math.max(0, contentHeight - height))
+
+        Column {
+            id: column
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 16
+            spacing: 0
+
+            DefaultText {
+                id: heading
+                objectName: root.namePrefix + "Heading"
+                width: parent.width
+                text: root.heading
+                style: AppStyles.heading05Bold
+            }
+
+            Item {
+                width: 1
+                height: 8
+            }
+
+            DefaultText {
+                id: subheading
+                width: parent.width
+                text: qsTr("Create a strong password to keep your account secure.")
+                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+            }
+
+            Item {
+                width: 1
+                height: root.gap(16 * Design.sy)
+            }
+
+            LabeledInputField {
+                id: passwordField
+                objectName: root.namePrefix + "NewField"
+                width: parent.width
+                label: qsTr("Password")
+                hidden: root.form.passwordObscure
+                borderColor: root.form.confirmPasswordError ? MyColors.errorRed500 : MyColors.neutralGrey500
+                errorBorderColor: passwordField.borderColor
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                onEdited: typed => root.form.passwordEdited(typed)
+                suffixIcon: Component {
+                    EyeButton {
+                        objectName: root.namePrefix + "NewEye"
+                        source: root.form.passwordIcon
+                        textShown: !root.form.passwordObscure
+                        onClicked: root.form.togglePasswordObscure()
+                    }
+                }
+            }
+
+            Item {
+                width: 1
+                height: root.gap(12 * Design.sy)
+            }
+
+            LabeledInputField {
+                id: confirmField
+                objectName: root.namePrefix + "ConfirmField"
+                width: parent.width
+                label: qsTr("Confirm Password")
+                hidden: root.form.confirmPasswordObscure
+                borderColor: passwordField.borderColor
+                errorBorderColor: passwordField.borderColor
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                onEdited: typed => root.form.confirmPasswordEdited(typed)
+                suffixIcon: Component {
+                    EyeButton {
+                        objectName: root.namePrefix + "ConfirmEye"
+                        source: root.form.confirmPasswordIcon
+                        textShown: !root.form.confirmPasswordObscure
+                        onClicked: root.form.toggleConfirmPasswordObscure()
+                    }
+                }
+            }
+
+            Item {
+                width: 1
+                height: root.gap(12 * Design.sy)
+            }
+
+            Text {
+                id: rules
+                objectName: root.namePrefix + "Rules"
+                width: parent.width
+                // Built in C++ from catalogue texts, each escaped.
+                textFormat: Text.RichText
+                wrapMode: Text.WordWrap
+                text: root.form.rulesSentence
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.form.rulesText
+            }
+        }
+
+        PrimaryButton {
+            id: continueButton
+            objectName: root.namePrefix + "ContinueButton"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: 16
+            y: Math.max(scroller.height - height - 16, column.y + column.height + 8)
+            buttonWidth: width
+            size: ButtonSize.Large
+            text: qsTr("Continue")
+            onClicked: root.continueClicked()
+        }
     }
 }

@@ -134,7 +134,7 @@ Item {
         id: suggestions
         objectName: "emailSuggestions"
         x: form.x
-        y: form.y + emailField.y + emailField.inputItem.y + emailField.inputItem.height + 4
+        y: form.y + emailField.y + emailField.boxBottom + 4
         z: 2
         width: form.width
         height: suggestionColumn.height

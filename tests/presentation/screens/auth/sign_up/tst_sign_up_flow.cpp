@@ -4,6 +4,7 @@
 #include "core/service_locator.h"
 #include "data/repositories/repository.h"
 #include "fake_connectivity.h"
+#include "layout_check.h"
 #include "lang/localization.h"
 #include "my_app.h"
 #include "presentation/routes/app_router.h"
@@ -44,6 +45,7 @@ class TestSignUpFlow : public QObject {
     MyApp *m_app = nullptr;
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
+    QStringList m_layoutFaults;
     std::unique_ptr<QmlWarningGuard> m_qmlWarnings;
 
     bool idle()
@@ -89,10 +91,14 @@ class TestSignUpFlow : public QObject {
     {
         QVERIFY(idle());
         QTest::qWait(50);
-        QuickTestUtils::saveScreenshot(m_window, QStringLiteral("%1_%2_%3x%4")
-                                                     .arg(name, Localization::currentLocale())
-                                                     .arg(m_window->width())
-                                                     .arg(m_window->height()));
+        const QString shot = QStringLiteral("%1_%2_%3x%4")
+                                 .arg(name, Localization::currentLocale())
+                                 .arg(m_window->width())
+                                 .arg(m_window->height());
+        const QImage picture(QuickTestUtils::saveScreenshot(m_window, shot));
+        // Content past its frame, controls over one another, unreadable text: judged in cleanup().
+        for (const QString &fault : LayoutCheck::faults(m_window, picture))
+            m_layoutFaults << shot + QStringLiteral(": ") + fault;
     }
 
     // Presses the key (Tab or Shift+Tab) until the named control has the keyboard
@@ -191,6 +197,7 @@ private slots:
 
     void cleanup()
     {
+        const QStringList layoutFaults = std::exchange(m_layoutFaults, {});
         appRouter()->resetToInitial();
         getItInstance().reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -204,6 +211,7 @@ private slots:
         const QByteArray report = m_qmlWarnings->report();
         m_qmlWarnings.reset();
         QVERIFY2(clean, report.constData());
+        QVERIFY2(layoutFaults.isEmpty(), layoutFaults.join(QLatin1Char('\n')).toUtf8().constData());
     }
 
     // At the window's opening size and at its smallest; Arabic reads right to left.
@@ -232,7 +240,11 @@ private slots:
         QVERIFY(page(QStringLiteral("registerPage")));
         shoot(QStringLiteral("signup_0_email"));
         typeInto(QStringLiteral("registerEmailFieldInput"), QStringLiteral("newcomer.") + tag + QLatin1Char('@'));
-        QVERIFY(waitForItem(m_window, QStringLiteral("emailSuggestions")));
+        QQuickItem *suggestions = waitForItem(m_window, QStringLiteral("emailSuggestions"));
+        QVERIFY(suggestions);
+        // The list lies over the page below the field's box, never over what is typed.
+        QQuickItem *input = waitForItem(m_window, QStringLiteral("registerEmailFieldInput"));
+        QVERIFY(suggestions->mapToScene(QPointF(0, 0)).y() >= input->mapToScene(QPointF(0, input->height())).y());
         shoot(QStringLiteral("signup_0_email_suggestions"));
         QuickTestUtils::typeText(m_window, QStringLiteral("example.com"));
         QTRY_VERIFY(!findItem(m_window, QStringLiteral("emailSuggestions")));
