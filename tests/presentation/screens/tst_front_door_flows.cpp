@@ -3,6 +3,7 @@
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
 #include "fake_connectivity.h"
+#include "layout_check.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/components/framed_page_layout.h"
 #include "presentation/screens/auth/page_controller.h"
@@ -192,6 +193,25 @@ private slots:
         startAtSignIn();
         signIn(kClosed);
         QVERIFY(waitFor(QStringLiteral("recoverAccountPopup")));
+        // The offer at the window's opening size and its smallest, in three languages,
+        // each picture checked for layout faults.
+        QStringList faults;
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            m_app->langCubit()->onUpdateLanguage(QString::fromLatin1(locale));
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+                m_window->resize(size);
+                QTRY_COMPARE(m_window->size(), size);
+                QTest::qWait(400);
+                const QString name = QStringLiteral("recover_account_%1_%2x%3")
+                                         .arg(QLatin1String(locale)).arg(size.width()).arg(size.height());
+                const QImage picture(QuickTestUtils::saveScreenshot(m_window, name));
+                for (const QString &fault : LayoutCheck::faults(m_window, picture))
+                    faults << name + QStringLiteral(": ") + fault;
+            }
+        }
+        m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
+        m_window->resize(1280, 800);
+        QVERIFY2(faults.isEmpty(), faults.join(QLatin1Char('\n')).toUtf8().constData());
         click(QStringLiteral("stayLoggedOutButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!findItem(m_window, QStringLiteral("recoverAccountPopup")), 5000);
         QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});

@@ -39,6 +39,9 @@ Item {
 
         DefaultText {
             id: title
+            anchors.left: parent.left
+            anchors.right: closeButton.left
+            anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Contacts")
             style: AppStyles.heading05Bold

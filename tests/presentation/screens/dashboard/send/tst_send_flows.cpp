@@ -580,6 +580,13 @@ private slots:
         shoot(QStringLiteral("success"));
         click(QStringLiteral("summaryDoneButton"));
         QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 3000);
+        // The contact picker takes the Send dialog's place.
+        openSend();
+        click(QStringLiteral("sendContactsLink"));
+        QVERIFY(waitFor(QStringLiteral("sendContactsDialog")));
+        shoot(QStringLiteral("contact_picker"));
+        click(QStringLiteral("pickerCloseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 3000);
         QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 
