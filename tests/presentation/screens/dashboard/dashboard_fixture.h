@@ -263,6 +263,14 @@ public:
     // size and its minimum.
     static QList<QSize> screenshotSizes() { return {{1920, 1080}, {1280, 800}, {1280, 720}, {800, 700}}; }
 
+    // The rows of a screenshot run: English, Russian and Arabic, in a "locale" column.
+    static void addScreenshotLocales()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+
     // One screenshot (and check) at every size of screenshotSizes(), resizing the
     // open window between them as a user would, then back to the size it had.
     // Named <name>_<locale>_<width>x<height>.

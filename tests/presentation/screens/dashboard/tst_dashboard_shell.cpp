@@ -183,13 +183,7 @@ private slots:
 
     // The shell with its menu column, and its drawer below desktop width, at every
     // screenshot size, in English, Russian and Arabic.
-    void shellAtEverySize_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::newRow("en") << "en_US";
-        QTest::newRow("ru") << "ru_RU";
-        QTest::newRow("ar") << "ar_AE";
-    }
+    void shellAtEverySize_data() { DashboardTest::Harness::addScreenshotLocales(); }
     void shellAtEverySize()
     {
         QFETCH(QString, locale);

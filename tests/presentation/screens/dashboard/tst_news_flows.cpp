@@ -88,13 +88,7 @@ private slots:
         Localization::setCurrentLocale(QStringLiteral("en_US"));
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::newRow("en") << "en_US";
-        QTest::newRow("ar") << "ar_AE";
-        QTest::newRow("ru") << "ru_RU";
-    }
+    void screenshots_data() { DashboardTest::Harness::addScreenshotLocales(); }
     void screenshots()
     {
         QFETCH(QString, locale);

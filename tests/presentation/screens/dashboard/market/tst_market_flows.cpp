@@ -304,8 +304,8 @@ private slots:
         QCOMPARE(m_h->find(QStringLiteral("coinAboutTitle"))->property("text").toString(),
                  QStringLiteral("About Bitcoin"));
         // As in readMoreShowsALongDescriptionWhole: the page may still be settling.
-        QVERIFY(m_h->ensureVisible(QStringLiteral("coinReadMore")));
-        QTRY_VERIFY((m_h->click(QStringLiteral("coinReadMore")), vm()->isDescriptionExpanded()));
+        QTRY_VERIFY((m_h->ensureVisible(QStringLiteral("coinReadMore")), m_h->click(QStringLiteral("coinReadMore")),
+                     vm()->isDescriptionExpanded()));
         QVERIFY(!m_h->find(QStringLiteral("coinReadMore")));
 
         GraphShape *graph = chart();
@@ -346,10 +346,11 @@ private slots:
         QQuickItem *shown = m_h->waitFor(QStringLiteral("coinDescription"));
         QVERIFY(shown);
         QTRY_VERIFY(shown->property("truncated").toBool());
-        QVERIFY(m_h->ensureVisible(QStringLiteral("coinReadMore")));
-        // On a loaded machine the page may still be settling under the first click;
-        // once expanded, "Read more" is gone, so a second click never folds it again.
-        QTRY_VERIFY((m_h->click(QStringLiteral("coinReadMore")), vm()->isDescriptionExpanded()));
+        // On a loaded machine the page may still be settling (and moving "Read more")
+        // under the first click: each try scrolls it into view again. Once expanded,
+        // "Read more" is gone, so a second click never folds it again.
+        QTRY_VERIFY((m_h->ensureVisible(QStringLiteral("coinReadMore")), m_h->click(QStringLiteral("coinReadMore")),
+                     vm()->isDescriptionExpanded()));
         QTRY_VERIFY(!shown->property("truncated").toBool());
         QCOMPARE(shown->property("shownText").toString(), description);
     }
@@ -470,13 +471,7 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("marketWidget")));
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::newRow("en") << "en_US";
-        QTest::newRow("ru") << "ru_RU";
-        QTest::newRow("ar") << "ar_AE";
-    }
+    void screenshots_data() { DashboardTest::Harness::addScreenshotLocales(); }
 
     // Each screen at every size of the screenshot runs, one window start per language.
     void screenshots()
