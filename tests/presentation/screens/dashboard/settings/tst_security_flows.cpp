@@ -382,6 +382,34 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("dashboardPage"), 10000));
     }
 
+    // The toast of two passwords that differ speaks the user's language.
+    void theUnmatchedPasswordsToastIsTranslated_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("en") << "en_US" << "password and confirm password are not matched.";
+        QTest::newRow("ar") << "ar_AE" << "كلمة المرور وتأكيدها غير متطابقين.";
+        QTest::newRow("ru") << "ru_RU" << "Пароли не совпадают.";
+    }
+    void theUnmatchedPasswordsToastIsTranslated()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, toast);
+        QVERIFY(m_h->signInToDashboard());
+        m_h->setLocale(locale);
+        appRouter()->showDialog(SettingsViewModel::changePasswordDialogSource(), {},
+                                AppRouter::DialogOptions{QStringLiteral("ChangePassword"), 0.2});
+        QVERIFY(m_h->waitFor(QStringLiteral("changePasswordDialog")));
+        QTRY_VERIFY(hasFocus(QStringLiteral("changePasswordNewFieldInput")));
+        type(QStringLiteral("N3w&Better"));
+        QVERIFY(typeInto(QStringLiteral("changePasswordConfirmFieldInput"), QStringLiteral("N3w&Bettex")));
+        QVERIFY(click(QStringLiteral("changePasswordContinueButton")));
+        QTRY_COMPARE(m_h->toasts, QStringList{toast});
+        QCOMPARE(backend().requestCount(QStringLiteral("staticResetPassword")), 0);
+        closeEveryDialog();
+        m_h->setLocale(QStringLiteral("en_US"));
+    }
+
     void closingTheAccountRefusedThenAcceptedThenRecoverable()
     {
         QVERIFY(m_h->signInToDashboard());
@@ -532,6 +560,7 @@ private slots:
         appRouter()->showDialog(SettingsViewModel::changePasswordDialogSource(), {},
                                 AppRouter::DialogOptions{QStringLiteral("ChangePassword"), 0.2});
         QVERIFY(m_h->waitFor(QStringLiteral("changePasswordDialog")));
+        screenshot(QStringLiteral("security-change-password-empty-%1").arg(tag));
         type(QStringLiteral("abc1"));
         QVERIFY(click(QStringLiteral("changePasswordContinueButton")));
         screenshot(QStringLiteral("security-change-password-%1").arg(tag));
