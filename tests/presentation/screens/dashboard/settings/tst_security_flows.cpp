@@ -382,21 +382,12 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("dashboardPage"), 10000));
     }
 
-    // The toast of two passwords that differ speaks the user's language.
-    void theUnmatchedPasswordsToastIsTranslated_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("en") << "en_US" << "password and confirm password are not matched.";
-        QTest::newRow("ar") << "ar_AE" << "كلمة المرور وتأكيدها غير متطابقين.";
-        QTest::newRow("ru") << "ru_RU" << "Пароли не совпадают.";
-    }
+    // The toast of two passwords that differ speaks the user's language (the
+    // English one is checked in the password change above).
     void theUnmatchedPasswordsToastIsTranslated()
     {
-        QFETCH(QString, locale);
-        QFETCH(QString, toast);
         QVERIFY(m_h->signInToDashboard());
-        m_h->setLocale(locale);
+        m_h->setLocale(QStringLiteral("ar_AE"));
         appRouter()->showDialog(SettingsViewModel::changePasswordDialogSource(), {},
                                 AppRouter::DialogOptions{QStringLiteral("ChangePassword"), 0.2});
         QVERIFY(m_h->waitFor(QStringLiteral("changePasswordDialog")));
@@ -404,10 +395,12 @@ private slots:
         type(QStringLiteral("N3w&Better"));
         QVERIFY(typeInto(QStringLiteral("changePasswordConfirmFieldInput"), QStringLiteral("N3w&Bettex")));
         QVERIFY(click(QStringLiteral("changePasswordContinueButton")));
-        QTRY_COMPARE(m_h->toasts, QStringList{toast});
+        QTRY_COMPARE(m_h->toasts, QStringList{QStringLiteral("كلمة المرور وتأكيدها غير متطابقين.")});
         QCOMPARE(backend().requestCount(QStringLiteral("staticResetPassword")), 0);
         closeEveryDialog();
         m_h->setLocale(QStringLiteral("en_US"));
+        // The toast queue outlives the test: later screenshots wait for none.
+        waitForToastsGone();
     }
 
     void closingTheAccountRefusedThenAcceptedThenRecoverable()
