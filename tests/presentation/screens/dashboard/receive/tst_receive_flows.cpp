@@ -185,8 +185,9 @@ private slots:
                 const QRectF window(QPointF(0, 0), QSizeF(size));
                 QQuickItem *cancel = h.find(QStringLiteral("receiveCancel"));
                 QVERIFY(cancel);
-                QVERIFY2(window.contains(cancel->mapRectToScene(QRectF(0, 0, cancel->width(), cancel->height()))),
-                         locale);
+                // The dialog lays itself out again once the window's new size has reached the layout.
+                QTRY_VERIFY2(window.contains(cancel->mapRectToScene(QRectF(0, 0, cancel->width(), cancel->height()))),
+                             locale);
                 QVERIFY(h.ensureVisible(QStringLiteral("receiveShare")));
                 QTest::qWait(50);
                 QQuickItem *share = h.find(QStringLiteral("receiveShare"));
