@@ -287,6 +287,12 @@ private slots:
         internal->forceActiveFocus(Qt::TabFocusReason);
         h.key(Qt::Key_Space);
         QVERIFY2(QTest::qWaitFor([&] { return settledOn(1); }, 3000), where(1).constData());
+        // Tab through the dialog's stops (the shown page's Copy among them) and round again.
+        for (int i = 0; i < 6; ++i) {
+            h.key(Qt::Key_Tab);
+            QVERIFY2(QTest::qWaitFor([&] { return settledOn(1); }, 3000),
+                     (where(1) + " with the focus on " + h.focusName().toUtf8()).constData());
+        }
         h.find(QStringLiteral("receiveTabExternal"))->forceActiveFocus(Qt::TabFocusReason);
         h.key(Qt::Key_Return);
         QVERIFY2(QTest::qWaitFor([&] { return settledOn(0); }, 3000), where(0).constData());
