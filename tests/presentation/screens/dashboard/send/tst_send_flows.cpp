@@ -5,6 +5,7 @@
 #include "presentation/common_widgets/caret_blink.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
 
 #include <QElapsedTimer>
@@ -282,6 +283,9 @@ private slots:
         m_caretClock->advance(CaretBlink::blinkLimitMs);
         QVERIFY(caret->isVisible());
         QCOMPARE(caret->x(), field->property("cursorRectangle").toRectF().x());
+        // Toasts of earlier tests outlive them and draw while they fade.
+        QTRY_VERIFY_WITH_TIMEOUT(!ToastQueue::instance()->isShowing() && ToastQueue::instance()->pendingCount() == 0,
+                                 20000);
         QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
         // Whatever the typing still had to draw is drawn first.
         QTRY_VERIFY_WITH_TIMEOUT(!frames.wait(300), 5000);
