@@ -296,7 +296,8 @@ private slots:
     }
 
     // The figure and its code as the eye reads them, left to right across the
-    // box: the same in Arabic as in English, as every other amount of the client.
+    // box: the same in Arabic as in English, as every other amount of the client;
+    // and the recipient's user name before its suffix.
     void theAmountReadsFigureThenCode_data()
     {
         QTest::addColumn<QString>("locale");
@@ -332,6 +333,20 @@ private slots:
         const qreal left = figureAt.left() - boxAt.left();
         const qreal right = boxAt.right() - codeAt.right();
         QVERIFY2(atRight ? right < left : left < right, qPrintable(seen));
+
+        // The recipient's user name and its suffix read the same way.
+        click(QStringLiteral("internalTab"));
+        typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("bob"));
+        QQuickItem *name = waitFor(QStringLiteral("sendUsernameField"));
+        QQuickItem *suffix = waitFor(QStringLiteral("sendUsernameSuffix"));
+        QVERIFY(name && suffix);
+        QTest::qWaitFor([&] { return sceneRect(name).right() <= sceneRect(suffix).left(); }, 2000);
+        const QString read = QStringLiteral("%1 at %2, %3 at %4")
+                                 .arg(name->property("text").toString()).arg(sceneRect(name).left())
+                                 .arg(suffix->property("shownText").toString()).arg(sceneRect(suffix).left());
+        QVERIFY2(sceneRect(name).right() <= sceneRect(suffix).left(), qPrintable(read));
+        QCOMPARE(name->property("text").toString() + suffix->property("shownText").toString(),
+                 QStringLiteral("bob.korvalent"));
     }
 
     void inputFilter_data()
