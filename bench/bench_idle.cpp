@@ -4,7 +4,7 @@
 // the e-mail code page's countdown may draw once a second. Then it signs in as
 // the user with 50,000 transactions, through the lock screen, and does the same
 // for the dashboard's pages; "_search" rows idle with the page header's search
-// field focused. A signed-in page counts from 2 s after it showed: it must be at
+// field focused, "send_amount" with the Send dialog's amount field focused. A signed-in page counts from 2 s after it showed: it must be at
 // rest by then.
 // bench/idle.sh runs it several times and prints medians.
 //
@@ -18,6 +18,7 @@
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/auth/auth_view_model.h"
 #include "presentation/screens/dashboard/dashboard_view_model.h"
+#include "presentation/screens/dashboard/send/send_view_model.h"
 #include "presentation/screens/general/splash_view_model.h"
 #include "quick_test_utils.h"
 #include "utilities/credentials.h"
@@ -228,6 +229,15 @@ int main(int argc, char *argv[])
          true},
         {"news", "newsCard", [](QQuickWindow *w, MyApp *) { choosePage(w, "News"); }, true},
         {"settings", "settingsPage", [](QQuickWindow *w, MyApp *) { choosePage(w, "Settings"); }, true},
+        // Last: the dialog stays open.
+        {"send_amount", "sendAmountField",
+         [](QQuickWindow *w, MyApp *) {
+             SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                           TransactionType::send);
+             waitFor(w, QStringLiteral("sendAmountField"));
+             clickItem(w, "sendAmountField");
+         },
+         true},
     };
 
     if (!waitFor(window, QStringLiteral("splashPage")))

@@ -98,7 +98,7 @@ private slots:
         const QByteArray keys = readFile(QuickTestUtils::dataDir() + QStringLiteral("/catalogue_keys.json"));
         QVERIFY2(!keys.isEmpty(), "tests/data/catalogue_keys.json is missing");
         m_keys = ordered_json::parse(keys.constData(), keys.constData() + keys.size());
-        QCOMPARE(m_keys.size(), size_t(1121));
+        QCOMPARE(m_keys.size(), size_t(1122));
         const QByteArray glossary =
             readFile(QuickTestUtils::dataDir() + QStringLiteral("/../../tools/catalogue_glossary.json"));
         QVERIFY2(!glossary.isEmpty(), "tools/catalogue_glossary.json is missing");
@@ -123,8 +123,8 @@ private slots:
 
     void countsOfKeysAndLocales()
     {
-        QCOMPARE(m_entries.size(), size_t(1207));
-        QCOMPARE(m_byKey.size(), size_t(1207));
+        QCOMPARE(m_entries.size(), size_t(1208));
+        QCOMPARE(m_byKey.size(), size_t(1208));
         size_t seven = 0;
         size_t englishOnly = 0;
         for (const auto &entry : m_entries) {
@@ -140,7 +140,7 @@ private slots:
                 ++englishOnly;
             }
         }
-        QCOMPARE(seven, size_t(1117));
+        QCOMPARE(seven, size_t(1118));
         QCOMPARE(englishOnly, size_t(90));
         // The English-only keys of their own follow the key list.
         for (size_t i = m_keys.size(); i < m_entries.size(); ++i)
@@ -167,11 +167,13 @@ private slots:
     void textsShownWithoutAnEntryHaveNone()
     {
         for (const char *text : {"x Invalid wallet address", "Invalid Referral ID", "Passcode added successfully",
-                                 "Error updating notification settings", "Wallet address",
-                                 "password and confirm password are not matched."})
+                                 "Error updating notification settings", "Wallet address"})
             QVERIFY2(!m_byKey.count(text), text);
         // The news age of the last minute reads in the user's language as the older ages do.
         QVERIFY(m_byKey.count("Just now") && m_byKey.at("Just now")->size() == 7);
+        // So does the change-password dialog's toast, full stop and all.
+        QVERIFY(m_byKey.count("password and confirm password are not matched.")
+                && m_byKey.at("password and confirm password are not matched.")->size() == 7);
     }
 
     void sampleEntries_data()
@@ -373,7 +375,7 @@ private slots:
         QString error;
         std::optional<Catalogue> catalogue = Catalogue::fromJson(data, &error);
         QVERIFY2(catalogue, qPrintable(error));
-        QCOMPARE(catalogue->size(), qsizetype(1207));
+        QCOMPARE(catalogue->size(), qsizetype(1208));
         for (const auto &entry : m_entries) {
             const QString key = q(entry["en_us"]);
             QStringList stored;

@@ -65,7 +65,6 @@ const QStringList shownWithoutAnEntry = {
     QStringLiteral("Passcode added successfully"),
     QStringLiteral("Error updating notification settings"),
     QStringLiteral("Wallet address"),
-    QStringLiteral("password and confirm password are not matched."),
 };
 } // namespace
 

@@ -76,6 +76,9 @@ private slots:
             << "en_US" << "Invalid Referral ID" << "Invalid Referral ID" << PairList{{"en_us", "Invalid Referral ID"}}
             << none;
         QTest::newRow("Just now has its entry") << "ru_RU" << "Just now" << "Только что" << none << none;
+        QTest::newRow("the unmatched passwords' toast, with its full stop")
+            << "ar_AE" << "password and confirm password are not matched." << "كلمة المرور وتأكيدها غير متطابقين."
+            << none << none;
         QTest::newRow("French of France gets English")
             << "fr_FR" << "Dashboard" << "Dashboard" << none << PairList{{"fr_fr", "Dashboard"}};
         QTest::newRow("Spanish of Mexico gets Argentine Spanish")
@@ -112,7 +115,7 @@ private slots:
     void englishAndOtherLanguagesGiveEveryKeyItself()
     {
         const QStringList keys = Localization::catalogue().keys();
-        QCOMPARE(keys.size(), 1207);
+        QCOMPARE(keys.size(), 1208);
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
         QVERIFY(Localization::missingKeys().isEmpty());
@@ -122,7 +125,7 @@ private slots:
         Localization::setCurrentLocale(QStringLiteral("fr_FR"));
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
-        QCOMPARE(Localization::missingTranslations().size(), 1207);
+        QCOMPARE(Localization::missingTranslations().size(), 1208);
         QVERIFY(Localization::missingKeys().isEmpty());
     }
 

@@ -49,6 +49,12 @@ void ControlRules::refreshLocale()
     emit layoutChanged();
 }
 
+QString ControlRules::eyeButtonName(bool textShown, const QString &)
+{
+    return textShown ? Localization::i18n(QStringLiteral("Hide password"))
+                     : Localization::i18n(QStringLiteral("Show password"));
+}
+
 QString ControlRules::locale() const
 {
     return Localization::currentLocale();

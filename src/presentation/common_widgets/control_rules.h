@@ -56,6 +56,12 @@ public:
     // to `least`. `fixedHeight` is what the form needs besides its gaps.
     Q_INVOKABLE static qreal formGap(qreal natural, qreal room, qreal fixedHeight, int gaps, qreal least = 4);
 
+    // The name an eye button beside a password field gives screen readers: what
+    // a press does ("Show password" while the text is hidden). Views pass
+    // ControlRules.locale so that the name follows a language change; it is
+    // looked up in the current locale.
+    Q_INVOKABLE static QString eyeButtonName(bool textShown, const QString &locale);
+
     // Picks up a locale set without LangCubit (tests, start-up).
     Q_INVOKABLE void refreshLocale();
 

@@ -404,12 +404,16 @@ private slots:
     void theKeyboardAloneSignsIn_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::newRow("english") << "en_US";
-        QTest::newRow("arabic") << "ar_AE";
+        QTest::addColumn<QString>("showName");
+        QTest::addColumn<QString>("hideName");
+        QTest::newRow("english") << "en_US" << "Show password" << "Hide password";
+        QTest::newRow("arabic") << "ar_AE" << "إظهار كلمة المرور" << "إخفاء كلمة المرور";
     }
     void theKeyboardAloneSignsIn()
     {
         QFETCH(QString, locale);
+        QFETCH(QString, showName);
+        QFETCH(QString, hideName);
         startAtSignIn();
         m_app->langCubit()->onUpdateLanguage(locale);
         QQuickItem *email = waitFor(QStringLiteral("emailFieldInput"));
@@ -426,10 +430,15 @@ private slots:
         QuickTestUtils::typeText(m_window, QStringLiteral("zz"));
         QCOMPARE(password->property("text").toString(), kPassword);
         const int hidden = password->property("echoMode").toInt();
+        // The eye says what a press does, in the user's language, as every eye button does.
+        const auto eyeName = [eye] { return QAccessible::queryAccessibleInterface(eye)->text(QAccessible::Name); };
+        QCOMPARE(eyeName(), showName);
         QTest::keyClick(m_window, Qt::Key_Space);
         QTRY_VERIFY(password->property("echoMode").toInt() != hidden);
+        QTRY_COMPARE(eyeName(), hideName);
         QTest::keyClick(m_window, Qt::Key_Space);
         QTRY_COMPARE(password->property("echoMode").toInt(), hidden);
+        QCOMPARE(eyeName(), showName);
         QTest::keyClick(m_window, Qt::Key_Backtab);
         QTRY_VERIFY(password->hasActiveFocus());
         QTest::keyClick(m_window, Qt::Key_Backtab);

@@ -102,7 +102,8 @@ Item {
                         objectName: "passwordVisibilityButton"
                         iconSource: root.viewModel.passwordIcon
                         iconSize: 24
-                        Accessible.name: root.viewModel.passwordVisible ? qsTr("Hide password") : qsTr("Show password")
+                        // Named as every eye button is; its own look and size stay.
+                        Accessible.name: ControlRules.eyeButtonName(root.viewModel.passwordVisible, ControlRules.locale)
                         onClicked: root.viewModel.togglePasswordVisible()
                     }
                 }

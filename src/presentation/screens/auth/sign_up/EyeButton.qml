@@ -15,7 +15,7 @@ T.AbstractButton {
     padding: 0
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
-    Accessible.name: root.textShown ? qsTr("Hide password") : qsTr("Show password")
+    Accessible.name: ControlRules.eyeButtonName(root.textShown, ControlRules.locale)
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

@@ -150,28 +150,38 @@ QString PasswordForm::rulesSentence() const
     using PasswordRules::Look;
     const PasswordRules::Slots &states = m_passwordRulesBloc.data();
     const TextStyle semiBold = AppStyles::paragraph03SemiBold();
+    const TextStyle plain = AppStyles::paragraph03().copyWith(Colors::neutralGrey700);
     const QColor fallback = Colors::neutralGrey900;
+    // Every character, blanks included, is in a span of the line's font: a blank
+    // left outside takes the text item's default font, another family and size
+    // than the words on either side of it.
+    auto blanks = [&](const QString &text) {
+        return text.isEmpty() ? QString() : TextHelper::spanFor(text, plain, fallback);
+    };
     QString html = QStringLiteral("<span style=\"white-space:pre-wrap;\">")
-        + TextHelper::spanFor(sentenceLead(), AppStyles::paragraph03().copyWith(Colors::neutralGrey700), fallback)
-        + QLatin1Char(' ');
+        + TextHelper::spanFor(sentenceLead(), plain, fallback) + blanks(QStringLiteral(" "));
     for (const SentencePart &part : sentenceParts()) {
         if (part.slot < 0) {
-            // The blanks around a joining word stay outside its span, as the
-            // blanks between the rules do.
+            // The blanks around a joining word stay outside its own span (and
+            // outside a strike), as the blanks between the rules do.
             const QString word = part.text.trimmed();
             if (word.isEmpty()) {
-                html += part.text;
+                html += blanks(part.text);
                 continue;
             }
             const qsizetype lead = part.text.indexOf(word);
-            html += part.text.left(lead) + TextHelper::spanFor(word, semiBold, fallback)
-                + part.text.mid(lead + word.size());
+            html += blanks(part.text.left(lead)) + TextHelper::spanFor(word, semiBold, fallback)
+                + blanks(part.text.mid(lead + word.size()));
             continue;
         }
         const Look look =
             PasswordRules::lookOf(part.slot, part.slot < states.size() ? states.at(part.slot) : std::nullopt);
         const QColor colour = look == Look::Error ? Colors::errorRed500 : Colors::alternativeViolet900;
-        const QString span = TextHelper::spanFor(part.text, semiBold.copyWith(colour), fallback);
+        // A rule never breaks across lines: its numeral stays with its word ("1"
+        // left alone at a line's end read as part of the joining word in Arabic).
+        QString rule = part.text;
+        rule.replace(QLatin1Char(' '), QChar(0x00A0));
+        const QString span = TextHelper::spanFor(rule, semiBold.copyWith(colour), fallback);
         html += look == Look::Struck ? QStringLiteral("<s>") + span + QStringLiteral("</s>") : span;
     }
     return html + QStringLiteral("</span>");

@@ -49,11 +49,16 @@ Column {
             }
         }
 
+        // The figure and its code read left to right in every language, as the
+        // amounts of home and the history do ("0.1 ETH", never "ETH 0.1"); the
+        // pair still stands at the box's start.
         Row {
-            anchors.left: parent.left
-            anchors.leftMargin: 12
+            objectName: "sendAmountLine"
+            x: ControlRules.rightToLeft ? parent.width - 12 - width : 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
 
             TextInput {
                 id: amountInput
@@ -62,6 +67,7 @@ Column {
                 text: root.viewModel.amount
                 font: AppStyles.paragraph03.font
                 color: AppTheme.textColor
+                cursorDelegate: Caret {}
                 clip: true
                 activeFocusOnTab: true
                 selectByMouse: true

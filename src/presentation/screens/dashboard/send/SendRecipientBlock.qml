@@ -74,10 +74,15 @@ Column {
             }
         }
 
+        // The user name and its ".korvalent" read left to right in every
+        // language ("alice.korvalent", never ".korvalentalice"); the pair still
+        // stands at the box's start.
         Row {
-            anchors.left: parent.left
-            anchors.leftMargin: 12
+            objectName: "sendUsernameLine"
+            x: ControlRules.rightToLeft ? parent.width - 12 - width : 12
             anchors.verticalCenter: parent.verticalCenter
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
 
             TextInput {
                 id: usernameInput

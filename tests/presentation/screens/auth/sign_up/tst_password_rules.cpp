@@ -1,13 +1,80 @@
 #include "presentation/screens/auth/sign_up/password_rules.h"
 
+#include "core/constants/app_styles.h"
+#include "lang/localization.h"
+#include "lang/script_fonts.h"
+
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 // The four password rules, how they show while typing and how a submit judges them.
 class TestPasswordRules : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { Localization::setCurrentLocale(QStringLiteral("en_US")); }
+
+    // The sentence as rich text lays out as one line of one font: every
+    // character, the blanks between the rules too, in the line's family and
+    // size, and no rule cut by a line break, whatever the width it wraps at.
+    void theSentenceWrapsBetweenRulesInOneFont_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("password");
+        for (const char *locale : {"en_US", "ar_AE", "ur_PK", "ru_RU"}) {
+            QTest::addRow("%s, nothing typed", locale) << QString::fromLatin1(locale) << QString();
+            QTest::addRow("%s, some rules met", locale) << QString::fromLatin1(locale) << QStringLiteral("abc1");
+        }
+    }
+    void theSentenceWrapsBetweenRulesInOneFont()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, password);
+        ScriptFonts::apply(locale);
+        Localization::setCurrentLocale(locale);
+        PasswordForm form;
+        form.open();
+        form.passwordEdited(password);
+        const QStringList rules = {QStringLiteral("8 ") + Localization::i18n(QStringLiteral("characters")),
+                                   QStringLiteral("1 ") + Localization::i18n(QStringLiteral("special character")),
+                                   QStringLiteral("1 ") + Localization::i18n(QStringLiteral("number")),
+                                   QStringLiteral("1 ") + Localization::i18n(QStringLiteral("capital letter"))};
+        const QFont font = AppStyles::paragraph03().font;
+        QTextDocument doc;
+        doc.setHtml(form.rulesSentence());
+        QCOMPARE(doc.blockCount(), 1);
+        const QTextBlock block = doc.begin();
+        QString shown = block.text();
+        shown.replace(QChar(0x00A0), QLatin1Char(' '));
+        QCOMPARE(shown, form.rulesText());
+        for (const QTextLayout::FormatRange &range : block.textFormats()) {
+            const QString piece = shown.mid(range.start, range.length);
+            QVERIFY2(range.format.font().family() == font.family(),
+                     qPrintable(QStringLiteral("\"%1\" in %2").arg(piece, range.format.font().family())));
+            QVERIFY2(range.format.font().pixelSize() == font.pixelSize(),
+                     qPrintable(QStringLiteral("\"%1\" at %2 px").arg(piece).arg(range.format.font().pixelSize())));
+        }
+        // From a little more than the longest rule to a wide dialog.
+        for (int width = 200; width <= 600; width += 6) {
+            doc.setTextWidth(width);
+            doc.size(); // lays the lines out
+            QTextLayout *layout = block.layout();
+            for (int i = 1; i < layout->lineCount(); ++i) {
+                const int start = layout->lineAt(i).textStart();
+                for (const QString &rule : rules) {
+                    const qsizetype at = shown.indexOf(rule);
+                    QVERIFY2(at >= 0, qPrintable(rule));
+                    QVERIFY2(start <= at || start >= at + rule.size(),
+                             qPrintable(QStringLiteral("\"%1\" broken at %2 px: \"%3\" | \"%4\"")
+                                            .arg(rule).arg(width).arg(shown.left(start), shown.mid(start))));
+                }
+            }
+        }
+    }
+
     void theSymbolSetHoldsExactlyTheFiftyThree()
     {
         const QString &set = PasswordRules::symbolSet();
@@ -195,18 +262,19 @@ private slots:
             return html.mid(open + 6, 7);
         };
         QVERIFY(html.contains(QStringLiteral("Password should have at least")));
-        QCOMPARE(styleOf(QStringLiteral("8 characters,")), red);
-        QCOMPARE(styleOf(QStringLiteral("1 special character,")), red);
-        QCOMPARE(styleOf(QStringLiteral("1 capital letter")), red);
-        QCOMPARE(styleOf(QStringLiteral("1 number")), violet);
+        // Each rule is one unbreakable run: its blanks do not break.
+        QCOMPARE(styleOf(QStringLiteral(u"8\u00A0characters,")), red);
+        QCOMPARE(styleOf(QStringLiteral(u"1\u00A0special\u00A0character,")), red);
+        QCOMPARE(styleOf(QStringLiteral(u"1\u00A0capital\u00A0letter")), red);
+        QCOMPARE(styleOf(QStringLiteral(u"1\u00A0number")), violet);
         // Only the number part is struck through.
         QCOMPARE(html.count(QStringLiteral("<s>")), 1);
-        QVERIFY(html.indexOf(QStringLiteral("<s>")) < html.indexOf(QStringLiteral("1 number")));
-        QVERIFY(html.indexOf(QStringLiteral("</s>")) > html.indexOf(QStringLiteral("1 number")));
+        QVERIFY(html.indexOf(QStringLiteral("<s>")) < html.indexOf(QStringLiteral(u"1\u00A0number")));
+        QVERIFY(html.indexOf(QStringLiteral("</s>")) > html.indexOf(QStringLiteral(u"1\u00A0number")));
         // Reading order: characters, special character, number, &, capital letter.
-        QVERIFY(html.indexOf(QStringLiteral("special character")) < html.indexOf(QStringLiteral("1 number")));
-        QVERIFY(html.indexOf(QStringLiteral("1 number")) < html.indexOf(QStringLiteral("&amp;")));
-        QVERIFY(html.indexOf(QStringLiteral("&amp;")) < html.indexOf(QStringLiteral("capital letter")));
+        QVERIFY(html.indexOf(QStringLiteral(u"special\u00A0character")) < html.indexOf(QStringLiteral(u"1\u00A0number")));
+        QVERIFY(html.indexOf(QStringLiteral(u"1\u00A0number")) < html.indexOf(QStringLiteral("&amp;")));
+        QVERIFY(html.indexOf(QStringLiteral("&amp;")) < html.indexOf(QStringLiteral(u"capital\u00A0letter")));
     }
 
     // Screen readers get the words, without markup or entities.

@@ -3,6 +3,7 @@
 #include "bloc/session_cubit.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/receive/receive_view_model.h"
+#include "presentation/screens/dashboard/send/send_view_model.h"
 #include "presentation/screens/general/front_door.h"
 #include "utilities/system_actions.h"
 #include "utilities/toasts.h"
@@ -184,8 +185,9 @@ private slots:
                 const QRectF window(QPointF(0, 0), QSizeF(size));
                 QQuickItem *cancel = h.find(QStringLiteral("receiveCancel"));
                 QVERIFY(cancel);
-                QVERIFY2(window.contains(cancel->mapRectToScene(QRectF(0, 0, cancel->width(), cancel->height()))),
-                         locale);
+                // The dialog lays itself out again once the window's new size has reached the layout.
+                QTRY_VERIFY2(window.contains(cancel->mapRectToScene(QRectF(0, 0, cancel->width(), cancel->height()))),
+                             locale);
                 QVERIFY(h.ensureVisible(QStringLiteral("receiveShare")));
                 QTest::qWait(50);
                 QQuickItem *share = h.find(QStringLiteral("receiveShare"));
@@ -205,6 +207,110 @@ private slots:
         Utils::setShareSheet(nullptr);
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
         QVERIFY2(h.layoutClean(), h.layoutReport().constData());
+    }
+
+    // Each tab's page comes to rest exactly where the pager's view stands,
+    // whether the tab was clicked, chosen from the keyboard or swiped to, after
+    // the window was resized under it, and in the Send dialog's Receive tab,
+    // whose view is narrower than the dialog's own.
+    void theChosenPageSettlesInPlace_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("inSendDialog");
+        QTest::newRow("en 1280x720") << "en_US" << QSize(1280, 720) << false;
+        QTest::newRow("ar 1280x720") << "ar_AE" << QSize(1280, 720) << false;
+        QTest::newRow("Send dialog's Receive tab, ar 1280x720") << "ar_AE" << QSize(1280, 720) << true;
+    }
+    void theChosenPageSettlesInPlace()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        QFETCH(bool, inSendDialog);
+        Harness h;
+        QVERIFY(h.signInToDashboard(kAlice, QStringLiteral("123456"), size.width(), size.height()));
+        h.setLocale(locale);
+        const CurrencyModel *c = currency(QStringLiteral("btc"), QStringLiteral("Bitcoin"));
+        QVERIFY(c);
+        if (inSendDialog) {
+            SendViewModel::openSendDialog(c->coin, c->type, c->network, TransactionType::send);
+            QVERIFY(h.waitFor(QStringLiteral("sendPage")));
+            QVERIFY(h.waitUntilFadedIn());
+            QTRY_VERIFY(h.click(QStringLiteral("receiveTab")) && h.find(QStringLiteral("receiveView")));
+        } else {
+            openReceive(*c);
+        }
+        QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")));
+        QQuickItem *pages = h.find(QStringLiteral("receivePages"));
+        QVERIFY(pages);
+        auto *strip = pages->property("contentItem").value<QQuickItem *>();
+        QVERIFY(strip);
+        auto pageAt = [pages](int index) {
+            QQuickItem *page = nullptr;
+            QMetaObject::invokeMethod(pages, "itemAt", Q_RETURN_ARG(QQuickItem *, page), Q_ARG(int, index));
+            return page;
+        };
+        // The strip has stopped and the chosen page stands in the view.
+        auto settledOn = [&](int index) {
+            auto *page = pageAt(index);
+            return page && !strip->property("moving").toBool() && !strip->property("flicking").toBool()
+                && pages->property("currentIndex").toInt() == index
+                && page->x() == strip->property("contentX").toReal() && page->width() == pages->width();
+        };
+        auto where = [&](int index) {
+            auto *page = pageAt(index);
+            return QStringLiteral("page %1 at x %2 (width %3), view at %4 (width %5)")
+                .arg(index).arg(page ? page->x() : -1).arg(page ? page->width() : -1)
+                .arg(strip->property("contentX").toReal()).arg(pages->width()).toUtf8();
+        };
+        QVERIFY2(settledOn(0), where(0).constData());
+
+        QVERIFY(h.click(QStringLiteral("receiveTabInternal")));
+        QVERIFY(h.waitFor(QStringLiteral("receiveUsername")));
+        QVERIFY2(QTest::qWaitFor([&] { return settledOn(1); }, 3000), where(1).constData());
+        QVERIFY(h.click(QStringLiteral("receiveTabExternal")));
+        QVERIFY2(QTest::qWaitFor([&] { return settledOn(0); }, 3000), where(0).constData());
+
+        // A swipe across the pages, as a finger or a dragged mouse makes it.
+        for (int index : {1, 0}) {
+            const QPointF middle = pages->mapToScene(QPointF(pages->width() / 2, 40));
+            const int step = (index == 1 ? -1 : 1) * int(pages->width() / 20);
+            QTest::mousePress(h.window(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+            for (int i = 1; i <= 8; ++i)
+                QTest::mouseMove(h.window(), middle.toPoint() + QPoint(i * step, 0), 16);
+            QTest::mouseRelease(h.window(), Qt::LeftButton, Qt::NoModifier, middle.toPoint() + QPoint(8 * step, 0), 16);
+            QVERIFY2(QTest::qWaitFor([&] { return settledOn(index); }, 3000), where(index).constData());
+        }
+
+        // From the keyboard: the focus on the "Internal" tab, then Space.
+        QQuickItem *internal = h.find(QStringLiteral("receiveTabInternal"));
+        internal->forceActiveFocus(Qt::TabFocusReason);
+        h.key(Qt::Key_Space);
+        QVERIFY2(QTest::qWaitFor([&] { return settledOn(1); }, 3000), where(1).constData());
+        // Tab through the dialog's stops (the shown page's Copy among them) and round again.
+        for (int i = 0; i < 6; ++i) {
+            h.key(Qt::Key_Tab);
+            QVERIFY2(QTest::qWaitFor([&] { return settledOn(1); }, 3000),
+                     (where(1) + " with the focus on " + h.focusName().toUtf8()).constData());
+        }
+        h.find(QStringLiteral("receiveTabExternal"))->forceActiveFocus(Qt::TabFocusReason);
+        h.key(Qt::Key_Return);
+        QVERIFY2(QTest::qWaitFor([&] { return settledOn(0); }, 3000), where(0).constData());
+
+        // The window resized while a page is shown: the dialog, its pager and its
+        // pages take the new width, and the page stays where the view stands.
+        for (int index : {1, 0}) {
+            h.find(index == 1 ? QStringLiteral("receiveTabInternal") : QStringLiteral("receiveTabExternal"))
+                ->forceActiveFocus(Qt::TabFocusReason);
+            h.key(Qt::Key_Space);
+            QVERIFY2(QTest::qWaitFor([&] { return settledOn(index); }, 3000), where(index).constData());
+            for (const QSize other : {QSize(800, 700), size}) {
+                h.resize(other.width(), other.height());
+                QTRY_COMPARE(h.window()->size(), other);
+                QVERIFY2(QTest::qWaitFor([&] { return settledOn(index); }, 3000), where(index).constData());
+            }
+        }
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
 
     void tabsOnlyForACentralizedWallet()

@@ -2,8 +2,10 @@
 
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
+#include "presentation/common_widgets/caret_blink.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
 
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <array>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
@@ -170,12 +173,17 @@ private slots:
         // The view model outlives the test's clock until the locator lets it go.
         if (SendViewModel *model = getItInstance().get<SendViewModel>())
             model->setClock(nullptr, {});
+
         const bool clean = m_h->qmlClean();
         const QByteArray report = m_h->qmlReport();
         if (m_h->app())
             m_h->setLocale(QStringLiteral("en_US"));
         m_h.reset();
         m_clock.reset();
+        // The shell's carets cancel their timers on the clock they were started on.
+        CaretBlink::setClock(nullptr);
+        CaretBlink::setFlashTime(-1);
+        m_caretClock.reset();
         m_app = nullptr;
         m_backend = nullptr;
         QVERIFY2(clean, report.constData());
@@ -254,6 +262,91 @@ private slots:
         QCOMPARE(textOf(QStringLiteral("sendAmountError")), QStringLiteral("Minimum withdrawal: 0.005 eth"));
         click(QStringLiteral("sendContinueButton"));
         QCOMPARE(m_h->toasts, QStringList{"Please enter recipient address before proceeding"});
+    }
+
+    // The amount field's caret is the shared fields' one: once the field has
+    // been left alone it stays still, and the dialog with the focus in the field
+    // draws no frame.
+    void aFocusedAmountFieldAtRestDrawsNothing()
+    {
+        m_caretClock = std::make_unique<ManualUiClock>();
+        CaretBlink::setClock(m_caretClock.get());
+        CaretBlink::setFlashTime(1000);
+        startAtDashboard(kAlice);
+        openSend();
+        useManualClock();
+        typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1"));
+        QQuickItem *field = waitFor(QStringLiteral("sendAmountField"));
+        QVERIFY(field->hasActiveFocus());
+        QQuickItem *caret = findItem(field, QStringLiteral("caret"), false);
+        QVERIFY2(caret, "the amount field draws the platform's own caret");
+        m_caretClock->advance(CaretBlink::blinkLimitMs);
+        QVERIFY(caret->isVisible());
+        QCOMPARE(caret->x(), field->property("cursorRectangle").toRectF().x());
+        // Toasts of earlier tests outlive them and draw while they fade.
+        QTRY_VERIFY_WITH_TIMEOUT(!ToastQueue::instance()->isShowing() && ToastQueue::instance()->pendingCount() == 0,
+                                 20000);
+        QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+        // Whatever the typing still had to draw is drawn first.
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.wait(300), 5000);
+        frames.clear();
+        // Longer than a whole blink of the platform's caret.
+        QVERIFY2(!frames.wait(1300), "a frame was drawn while the focused amount field was at rest");
+        QVERIFY(field->hasActiveFocus());
+    }
+
+    // The figure and its code as the eye reads them, left to right across the
+    // box: the same in Arabic as in English, as every other amount of the client;
+    // and the recipient's user name before its suffix.
+    void theAmountReadsFigureThenCode_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("atRight");
+        QTest::newRow("en_US") << "en_US" << false;
+        QTest::newRow("ar_AE") << "ar_AE" << true;
+    }
+    void theAmountReadsFigureThenCode()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, atRight);
+        startAtDashboard(kAlice);
+        m_h->setLocale(locale);
+        openSend();
+        typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1"));
+        QQuickItem *field = waitFor(QStringLiteral("sendAmountField"));
+        QQuickItem *unit = waitFor(QStringLiteral("sendAmountUnit"));
+        QQuickItem *box = waitFor(QStringLiteral("sendAmountBox"));
+        QTRY_COMPARE(field->property("text").toString(), QStringLiteral("0.1"));
+        auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        // The row lays its items out again at the next frame after an edit.
+        QTest::qWaitFor([&] { return sceneRect(field).right() <= sceneRect(unit).left(); }, 2000);
+        const QRectF figureAt = sceneRect(field);
+        const QRectF codeAt = sceneRect(unit);
+        const QRectF boxAt = sceneRect(box);
+        const QString seen = QStringLiteral("%1 at %2..%3, %4 at %5..%6")
+                                 .arg(field->property("text").toString()).arg(figureAt.left()).arg(figureAt.right())
+                                 .arg(unit->property("shownText").toString()).arg(codeAt.left()).arg(codeAt.right());
+        QVERIFY2(figureAt.right() <= codeAt.left(), qPrintable(seen));
+        QCOMPARE(unit->property("shownText").toString(), QStringLiteral("ETH"));
+        // The pair stands at the box's start: the left in English, the right in Arabic.
+        QVERIFY2(boxAt.contains(figureAt.united(codeAt)), qPrintable(seen));
+        const qreal left = figureAt.left() - boxAt.left();
+        const qreal right = boxAt.right() - codeAt.right();
+        QVERIFY2(atRight ? right < left : left < right, qPrintable(seen));
+
+        // The recipient's user name and its suffix read the same way.
+        click(QStringLiteral("internalTab"));
+        typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("bob"));
+        QQuickItem *name = waitFor(QStringLiteral("sendUsernameField"));
+        QQuickItem *suffix = waitFor(QStringLiteral("sendUsernameSuffix"));
+        QVERIFY(name && suffix);
+        QTest::qWaitFor([&] { return sceneRect(name).right() <= sceneRect(suffix).left(); }, 2000);
+        const QString read = QStringLiteral("%1 at %2, %3 at %4")
+                                 .arg(name->property("text").toString()).arg(sceneRect(name).left())
+                                 .arg(suffix->property("shownText").toString()).arg(sceneRect(suffix).left());
+        QVERIFY2(sceneRect(name).right() <= sceneRect(suffix).left(), qPrintable(read));
+        QCOMPARE(name->property("text").toString() + suffix->property("shownText").toString(),
+                 QStringLiteral("bob.korvalent"));
     }
 
     void inputFilter_data()
@@ -593,6 +686,7 @@ private slots:
 private:
     std::unique_ptr<Harness> m_h;
     std::unique_ptr<ManualUiClock> m_clock;
+    std::unique_ptr<ManualUiClock> m_caretClock;
     BackendDouble *m_backend = nullptr;
     MyApp *m_app = nullptr;
     QQuickWindow *m_window = nullptr;

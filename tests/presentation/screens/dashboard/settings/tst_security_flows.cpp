@@ -382,6 +382,27 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("dashboardPage"), 10000));
     }
 
+    // The toast of two passwords that differ speaks the user's language (the
+    // English one is checked in the password change above).
+    void theUnmatchedPasswordsToastIsTranslated()
+    {
+        QVERIFY(m_h->signInToDashboard());
+        m_h->setLocale(QStringLiteral("ar_AE"));
+        appRouter()->showDialog(SettingsViewModel::changePasswordDialogSource(), {},
+                                AppRouter::DialogOptions{QStringLiteral("ChangePassword"), 0.2});
+        QVERIFY(m_h->waitFor(QStringLiteral("changePasswordDialog")));
+        QTRY_VERIFY(hasFocus(QStringLiteral("changePasswordNewFieldInput")));
+        type(QStringLiteral("N3w&Better"));
+        QVERIFY(typeInto(QStringLiteral("changePasswordConfirmFieldInput"), QStringLiteral("N3w&Bettex")));
+        QVERIFY(click(QStringLiteral("changePasswordContinueButton")));
+        QTRY_COMPARE(m_h->toasts, QStringList{QStringLiteral("كلمة المرور وتأكيدها غير متطابقين.")});
+        QCOMPARE(backend().requestCount(QStringLiteral("staticResetPassword")), 0);
+        closeEveryDialog();
+        m_h->setLocale(QStringLiteral("en_US"));
+        // The toast queue outlives the test: later screenshots wait for none.
+        waitForToastsGone();
+    }
+
     void closingTheAccountRefusedThenAcceptedThenRecoverable()
     {
         QVERIFY(m_h->signInToDashboard());
@@ -532,6 +553,7 @@ private slots:
         appRouter()->showDialog(SettingsViewModel::changePasswordDialogSource(), {},
                                 AppRouter::DialogOptions{QStringLiteral("ChangePassword"), 0.2});
         QVERIFY(m_h->waitFor(QStringLiteral("changePasswordDialog")));
+        screenshot(QStringLiteral("security-change-password-empty-%1").arg(tag));
         type(QStringLiteral("abc1"));
         QVERIFY(click(QStringLiteral("changePasswordContinueButton")));
         screenshot(QStringLiteral("security-change-password-%1").arg(tag));
