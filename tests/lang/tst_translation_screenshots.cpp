@@ -68,7 +68,7 @@ class TestTranslationScreenshots : public QObject {
         QQuickItem *box = m_h->waitFor(dialog);
         QQuickItem *item = nullptr;
         if (box)
-            QTest::qWaitFor([&] { return (item = QuickTestUtils::findItem(box, name)) != nullptr; }, 5000);
+            (void)QTest::qWaitFor([&] { return (item = QuickTestUtils::findItem(box, name)) != nullptr; }, 5000);
         return item;
     }
 

@@ -319,7 +319,7 @@ private slots:
         QTRY_COMPARE(field->property("text").toString(), QStringLiteral("0.1"));
         auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
         // The row lays its items out again at the next frame after an edit.
-        QTest::qWaitFor([&] { return sceneRect(field).right() <= sceneRect(unit).left(); }, 2000);
+        (void)QTest::qWaitFor([&] { return sceneRect(field).right() <= sceneRect(unit).left(); }, 2000);
         const QRectF figureAt = sceneRect(field);
         const QRectF codeAt = sceneRect(unit);
         const QRectF boxAt = sceneRect(box);
@@ -340,7 +340,7 @@ private slots:
         QQuickItem *name = waitFor(QStringLiteral("sendUsernameField"));
         QQuickItem *suffix = waitFor(QStringLiteral("sendUsernameSuffix"));
         QVERIFY(name && suffix);
-        QTest::qWaitFor([&] { return sceneRect(name).right() <= sceneRect(suffix).left(); }, 2000);
+        (void)QTest::qWaitFor([&] { return sceneRect(name).right() <= sceneRect(suffix).left(); }, 2000);
         const QString read = QStringLiteral("%1 at %2, %3 at %4")
                                  .arg(name->property("text").toString()).arg(sceneRect(name).left())
                                  .arg(suffix->property("shownText").toString()).arg(sceneRect(suffix).left());

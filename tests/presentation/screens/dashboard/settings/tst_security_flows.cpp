@@ -523,7 +523,7 @@ private slots:
         // red; the picture waits for it without failing on a slow machine.
         QQuickItem *dot = m_h->waitFor(QStringLiteral("pinCellBox"));
         QVERIFY(dot);
-        QTest::qWaitFor([dot] { return dot->property("color").value<QColor>() == QColor(QStringLiteral("#EF4444")); }, 900);
+        (void)QTest::qWaitFor([dot] { return dot->property("color").value<QColor>() == QColor(QStringLiteral("#EF4444")); }, 900);
         m_h->screenshot(QStringLiteral("security-current-passcode-wrong-%1").arg(tag));
         QTRY_VERIFY_WITH_TIMEOUT(!current->wrong(), 3000);
         type(QStringLiteral("123456"));
