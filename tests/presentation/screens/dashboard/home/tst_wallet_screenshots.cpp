@@ -138,6 +138,42 @@ private slots:
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
         QVERIFY2(h.layoutClean(), h.layoutReport().constData());
     }
+
+    // A 4K screen: the pages and dialogs keep their sizes, centred, and nothing of them
+    // runs apart or over itself (one language of each direction).
+    void atFourK_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en_US") << QStringLiteral("en_US");
+        QTest::newRow("ar_AE") << QStringLiteral("ar_AE");
+    }
+    void atFourK()
+    {
+        QFETCH(QString, locale);
+        Harness h;
+        QVERIFY(h.signInToDashboard(DashboardTest::kAlice, QStringLiteral("123456"), 3840, 2160));
+        h.setLocale(locale);
+        QVERIFY(h.waitFor(QStringLiteral("assetRow:5")));
+        const QString suffix = QStringLiteral("_%1_3840x2160").arg(locale);
+        h.screenshot(QStringLiteral("wallet_home") + suffix);
+        QVERIFY2(columnsInReadingOrder(h), qPrintable(suffix));
+        QVERIFY2(overviewAtReadingSide(h), qPrintable(suffix));
+        getItInstance().get<HomeViewModel>()->openRow(1);
+        QVERIFY(h.waitFor(QStringLiteral("currencyDetailsDialog")));
+        QTRY_COMPARE(getItInstance().get<CurrencyDetailsViewModel>()->historyState(),
+                     int(CurrencyDetailsViewModel::Loaded));
+        QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
+        h.screenshot(QStringLiteral("wallet_details") + suffix);
+        QVERIFY(h.click(QStringLiteral("currencyDetailsClose")));
+        QTRY_VERIFY(!h.find(QStringLiteral("currencyDetailsDialog")));
+        QVERIFY(h.click(QStringLiteral("homeSendButton")));
+        QVERIFY(h.waitFor(QStringLiteral("currencyChoiceRow:USDT:Tron")));
+        h.screenshot(QStringLiteral("wallet_currency_choice") + suffix);
+        QVERIFY(h.click(QStringLiteral("currencyChoiceCancel")));
+        QTRY_VERIFY(!h.find(QStringLiteral("currencyChoiceDialog")));
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+        QVERIFY2(h.layoutClean(), h.layoutReport().constData());
+    }
 };
 
 int main(int argc, char **argv)
