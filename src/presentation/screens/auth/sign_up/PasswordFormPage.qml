@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Korvalent
 
 // The layout both new-password pages share: heading, two hidden fields with
@@ -45,6 +46,11 @@ Item {
         clip: interactive
         // Scrolled while the card was shorter: back within bounds once it has grown.
         onHeightChanged: contentY = Math.min(contentY, Math.max(0, contentHeight - height))
+        // Says there is more below while the page scrolls.
+        ScrollBar.vertical: ScrollBar {
+            visible: scroller.interactive
+            policy: ScrollBar.AlwaysOn
+        }
 
         Column {
             id: column
