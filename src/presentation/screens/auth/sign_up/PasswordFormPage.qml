@@ -31,9 +31,8 @@ Item {
     readonly property real fixedHeight: heading.height + 8 + subheading.height + passwordField.height
                                         + confirmField.height + rules.height + 8 + continueButton.height + 2 * 16
     readonly property real preferredHeight: fixedHeight + (16 + 2 * 12) * Design.sy
-    function gap(natural) {
-        return ControlRules.formGap(natural, scroller.height, root.fixedHeight, 3)
-    }
+    readonly property real wideGap: ControlRules.formGap(16 * Design.sy, scroller.height, root.fixedHeight, 3)
+    readonly property real narrowGap: ControlRules.formGap(12 * Design.sy, scroller.height, root.fixedHeight, 3)
 
     Flickable {
         id: scroller
@@ -82,7 +81,7 @@ Item {
 
             Item {
                 width: 1
-                height: root.gap(16 * Design.sy)
+                height: root.wideGap
             }
 
             LabeledInputField {
@@ -107,7 +106,7 @@ Item {
 
             Item {
                 width: 1
-                height: root.gap(12 * Design.sy)
+                height: root.narrowGap
             }
 
             LabeledInputField {
@@ -132,7 +131,7 @@ Item {
 
             Item {
                 width: 1
-                height: root.gap(12 * Design.sy)
+                height: root.narrowGap
             }
 
             Text {

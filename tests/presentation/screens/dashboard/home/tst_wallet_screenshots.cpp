@@ -69,6 +69,25 @@ bool overviewAtReadingSide(const Harness &h)
 class TestWalletScreenshots : public QObject {
     Q_OBJECT
 
+    // A currency's details, then the Send button's currency choice, each closed again.
+    static void shootDetailsAndChoice(Harness &h, const QString &suffix)
+    {
+        getItInstance().get<HomeViewModel>()->openRow(1);
+        QVERIFY(h.waitFor(QStringLiteral("currencyDetailsDialog")));
+        QTRY_COMPARE(getItInstance().get<CurrencyDetailsViewModel>()->historyState(),
+                     int(CurrencyDetailsViewModel::Loaded));
+        QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
+        h.screenshot(QStringLiteral("wallet_details") + suffix);
+        QVERIFY(h.click(QStringLiteral("currencyDetailsClose")));
+        QTRY_VERIFY(!h.find(QStringLiteral("currencyDetailsDialog")));
+
+        QVERIFY(h.click(QStringLiteral("homeSendButton")));
+        QVERIFY(h.waitFor(QStringLiteral("currencyChoiceRow:USDT:Tron")));
+        h.screenshot(QStringLiteral("wallet_currency_choice") + suffix);
+        QVERIFY(h.click(QStringLiteral("currencyChoiceCancel")));
+        QTRY_VERIFY(!h.find(QStringLiteral("currencyChoiceDialog")));
+    }
+
 private slots:
     void screens_data()
     {
@@ -102,20 +121,9 @@ private slots:
                 QTRY_VERIFY(!h.find(QStringLiteral("sideMenuInDrawer")));
             }
 
-            getItInstance().get<HomeViewModel>()->openRow(1);
-            QVERIFY(h.waitFor(QStringLiteral("currencyDetailsDialog")));
-            QTRY_COMPARE(getItInstance().get<CurrencyDetailsViewModel>()->historyState(),
-                         int(CurrencyDetailsViewModel::Loaded));
-            QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
-            h.screenshot(QStringLiteral("wallet_details") + suffix);
-            QVERIFY(h.click(QStringLiteral("currencyDetailsClose")));
-            QTRY_VERIFY(!h.find(QStringLiteral("currencyDetailsDialog")));
-
-            QVERIFY(h.click(QStringLiteral("homeSendButton")));
-            QVERIFY(h.waitFor(QStringLiteral("currencyChoiceRow:USDT:Tron")));
-            h.screenshot(QStringLiteral("wallet_currency_choice") + suffix);
-            QVERIFY(h.click(QStringLiteral("currencyChoiceCancel")));
-            QTRY_VERIFY(!h.find(QStringLiteral("currencyChoiceDialog")));
+            shootDetailsAndChoice(h, suffix);
+            if (QTest::currentTestFailed())
+                return;
 
             const CurrencyModel usdt = FrontDoor::sessionCubit()->session().currencyList.at(2);
             const int handle = DashboardDialogs::openDialog(
@@ -158,19 +166,9 @@ private slots:
         h.screenshot(QStringLiteral("wallet_home") + suffix);
         QVERIFY2(columnsInReadingOrder(h), qPrintable(suffix));
         QVERIFY2(overviewAtReadingSide(h), qPrintable(suffix));
-        getItInstance().get<HomeViewModel>()->openRow(1);
-        QVERIFY(h.waitFor(QStringLiteral("currencyDetailsDialog")));
-        QTRY_COMPARE(getItInstance().get<CurrencyDetailsViewModel>()->historyState(),
-                     int(CurrencyDetailsViewModel::Loaded));
-        QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
-        h.screenshot(QStringLiteral("wallet_details") + suffix);
-        QVERIFY(h.click(QStringLiteral("currencyDetailsClose")));
-        QTRY_VERIFY(!h.find(QStringLiteral("currencyDetailsDialog")));
-        QVERIFY(h.click(QStringLiteral("homeSendButton")));
-        QVERIFY(h.waitFor(QStringLiteral("currencyChoiceRow:USDT:Tron")));
-        h.screenshot(QStringLiteral("wallet_currency_choice") + suffix);
-        QVERIFY(h.click(QStringLiteral("currencyChoiceCancel")));
-        QTRY_VERIFY(!h.find(QStringLiteral("currencyChoiceDialog")));
+        shootDetailsAndChoice(h, suffix);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
         QVERIFY2(h.layoutClean(), h.layoutReport().constData());
     }
