@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Korvalent
 
@@ -40,22 +39,11 @@ Item {
     readonly property real gap: ControlRules.formGap(24 * Design.sy, scroller.height, fixedHeight, 2)
     readonly property real preferredHeight: fixedHeight + 2 * 24 * Design.sy
 
-    Flickable {
+    CardFormScroller {
         id: scroller
         objectName: "loginScroller"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(height, signInButton.y + signInButton.height + 16)
-        interactive: contentHeight > height
-        boundsBehavior: Flickable.StopAtBounds
-        clip: interactive
-        // Scrolled while the card was shorter: back within bounds once it has grown.
-        onHeightChanged: contentY = Math.min(contentY, Math.max(0, contentHeight - height))
-        // Says there is more below while the page scrolls.
-        ScrollBar.vertical: ScrollBar {
-            visible: scroller.interactive
-            policy: ScrollBar.AlwaysOn
-        }
+        contentNeeds: signInButton.y + signInButton.height + 16
 
         Column {
             id: form

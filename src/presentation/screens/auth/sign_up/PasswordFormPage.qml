@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Korvalent
 
 // The layout both new-password pages share: heading, two hidden fields with
@@ -34,22 +33,11 @@ Item {
     readonly property real wideGap: ControlRules.formGap(16 * Design.sy, scroller.height, root.fixedHeight, 3)
     readonly property real narrowGap: ControlRules.formGap(12 * Design.sy, scroller.height, root.fixedHeight, 3)
 
-    Flickable {
+    CardFormScroller {
         id: scroller
         objectName: root.namePrefix + "Scroller"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(height, continueButton.y + continueButton.height + 16)
-        interactive: contentHeight > height
-        boundsBehavior: Flickable.StopAtBounds
-        clip: interactive
-        // Scrolled while the card was shorter: back within bounds once it has grown.
-        onHeightChanged: contentY = Math.min(contentY, Math.max(0, contentHeight - height))
-        // Says there is more below while the page scrolls.
-        ScrollBar.vertical: ScrollBar {
-            visible: scroller.interactive
-            policy: ScrollBar.AlwaysOn
-        }
+        contentNeeds: continueButton.y + continueButton.height + 16
 
         Column {
             id: column
