@@ -5,6 +5,7 @@
 #include "data/repositories/repository.h"
 #include "lang/catalogue_translator.h"
 #include "lang/localization.h"
+#include "presentation/common_widgets/held_key_filter.h"
 #include "presentation/common_widgets/password_accessibility.h"
 #include "presentation/routes/app_router.h"
 #include "responsive.h"
@@ -130,6 +131,7 @@ QQuickWindow *MyApp::start(QQmlApplicationEngine &engine)
         return nullptr;
     }
     Design::instance()->attach(m_window);
+    new HeldKeyFilter(m_window);
     if (m_options.prepareWindow)
         prepareWindow(m_window);
     else

@@ -21,10 +21,6 @@ FocusScope {
 
     // Only keys pressed while this dialog shows act on it: never one held down since before
     // it opened (the Enter that opened it), nor its auto-repeats.
-    KeyGate {
-        item: root
-    }
-
     Component.onCompleted: {
         root.viewModel.passcodeDialogOpened(root.dialogHandle)
         pin.inputItem.forceActiveFocus()

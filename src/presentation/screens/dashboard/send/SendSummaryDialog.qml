@@ -21,12 +21,8 @@ FocusScope {
         id: state
     }
 
-    // Only keys pressed while this dialog shows act on it: never one held down since before
-    // it opened (the Enter that opened it), nor its auto-repeats.
-    KeyGate {
-        item: root
-    }
-
+    // The window's held-key filter lets only keys pressed while this dialog shows act on it:
+    // never one held down since before it opened (the Enter that opened it), nor its repeats.
     Keys.onReturnPressed: primary.clicked()
     Keys.onEnterPressed: primary.clicked()
 
@@ -220,6 +216,15 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width - 48
             spacing: 12
+
+            DefaultText {
+                objectName: "summaryError"
+                visible: !root.preview && root.viewModel.summaryError !== ""
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.viewModel.summaryError
+                style: AppStyles.paragraph03.copyWith(MyColors.errorRed500)
+            }
 
             Item {
                 objectName: "summaryCountdownRow"

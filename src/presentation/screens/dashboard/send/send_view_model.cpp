@@ -551,7 +551,7 @@ bool SendViewModel::getSendQuote()
         return true;
     }
     lookUpAddress(request.recipient, [this, request](const QString &address) mutable {
-        if (!requestIsCurrent(request))
+        if (!requestIsCurrent(request) || m_sending || m_passcodeHandle)
             return;
         // A user without an account, a failed look-up, or a user with no address
         // for this currency: nothing to price and nowhere to send.
@@ -623,8 +623,9 @@ bool SendViewModel::requestIsCurrent(const QuoteRequest &request) const
 void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel &answer)
 {
     // A quote for other fields than those shown, or one that lands while a send is
-    // under way, would put figures on show that are not what is (being) sent.
-    if (!requestIsCurrent(request) || m_sending)
+    // under way or while the passcode of a confirmed quote is asked, would put
+    // figures on show that are not what is (being) sent.
+    if (!requestIsCurrent(request) || m_sending || m_passcodeHandle)
         return;
     // "Continue" waited for this quote: it opens the summary if the quote is usable, and
     // otherwise the toast or error line below says why it did not.
@@ -632,7 +633,10 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
     if (summaryWaits)
         m_summaryOnQuote = 0;
     if (answer.status == 0) {
-        FrontDoor::errorToast(failureText(answer.msg, QStringLiteral("get quote error")));
+        const QString reason = failureText(answer.msg, QStringLiteral("get quote error"));
+        FrontDoor::errorToast(reason);
+        if (m_summaryHandle)
+            setSummaryError(reason);
         m_quoted.reset();
         setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
         setQuoteExpiry(std::nullopt);
@@ -650,6 +654,9 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
         setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
         setQuoteExpiry(std::nullopt);
         setErrorText(QStringLiteral("Failed to estimate cost for this transaction"));
+        // The Send dialog's error line lies under the summary: the summary says it itself.
+        if (m_summaryHandle)
+            summaryCannotConfirm(QString());
         return;
     }
     m_usdRate.onUpdateData(rate);
@@ -683,6 +690,8 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
         setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
         setQuoteExpiry(std::nullopt);
         setErrorText(QStringLiteral("Please enter valid amount"));
+        if (m_summaryHandle)
+            summaryCannotConfirm(QStringLiteral("Please enter valid amount"));
         return;
     }
     m_quoted = request;
@@ -690,8 +699,28 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
     m_outcomeUnknown = false;
     setRecord(record);
     setQuoteExpiry(now() + quoteValidityMs);
+    if (confirmableQuote())
+        setSummaryError(QString());
+    else if (m_summaryHandle)
+        summaryCannotConfirm(answer.msg);
     if (summaryWaits && confirmableQuote() && errorText().isEmpty())
         openSummary();
+}
+
+void SendViewModel::summaryCannotConfirm(const QString &message)
+{
+    const QString reason = Localization::i18n(
+        message.isEmpty() ? QStringLiteral("Failed to estimate cost for this transaction") : message);
+    FrontDoor::errorToast(reason);
+    setSummaryError(reason);
+}
+
+void SendViewModel::setSummaryError(const QString &text)
+{
+    if (text == m_summaryError)
+        return;
+    m_summaryError = text;
+    emit summaryErrorChanged();
 }
 
 bool SendViewModel::confirmableQuote() const
@@ -744,6 +773,7 @@ void SendViewModel::openSummary()
 {
     if (m_summaryHandle && appRouter()->isOpen(m_summaryHandle))
         return;
+    setSummaryError(QString());
     m_summaryHandle = appRouter()->showDialog(summarySource(), {{QStringLiteral("preview"), false}},
                                               AppRouter::DialogOptions{QStringLiteral("SendSummary"), 0.0});
     // A quote that ran out while only the Send dialog was open is asked again at once.
@@ -845,10 +875,14 @@ void SendViewModel::confirm()
     const Session *current = session();
     const std::optional<QString> twofa
         = current && current->details ? SessionDetails::valueOf(current->details->twofaAuth) : std::nullopt;
-    if (twofa && *twofa == QLatin1String("1"))
+    if (twofa && *twofa == QLatin1String("1")) {
+        // What is sent is what was confirmed: no re-quote may change it while the
+        // passcode is typed, however long that takes.
+        stopCountdown();
         verifyBiometrics();
-    else
+    } else {
         send();
+    }
 }
 
 void SendViewModel::verifyBiometrics()
@@ -878,6 +912,8 @@ void SendViewModel::passcodeDialogClosed(int handle)
     if (m_passcodeReset)
         m_clock->cancel(m_passcodeReset);
     m_passcodeReset = 0;
+    // Back on the summary without a send: its quote runs out (or has) as before.
+    startCountdown();
 }
 
 void SendViewModel::closePasscodeDialog()
@@ -919,15 +955,19 @@ void SendViewModel::passcodeTapped()
 void SendViewModel::cancelPasscode()
 {
     closePasscodeDialog();
+    startCountdown();
 }
 
 void SendViewModel::send()
 {
-    if (m_sending || !m_repository || !m_quoted)
+    if (m_sending || !m_repository)
         return;
+    if (!m_quoted || m_quoted->address.isEmpty() || m_quoted->amountText.isEmpty()) {
+        // Never a confirmation that does nothing and says nothing.
+        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+        return;
+    }
     const QuoteRequest request = *m_quoted;
-    if (request.address.isEmpty() || request.amountText.isEmpty())
-        return;
     m_sending = true;
     emit sendingChanged();
     stopCountdown();
@@ -1030,7 +1070,7 @@ void SendViewModel::stopCountdown()
 void SendViewModel::startCountdown()
 {
     stopCountdown();
-    if (!m_quoteExpiry.data() || !m_summaryHandle || m_sending)
+    if (!m_quoteExpiry.data() || !m_summaryHandle || m_sending || m_passcodeHandle)
         return;
     const qint64 left = *m_quoteExpiry.data() - now();
     emit countdownChanged();

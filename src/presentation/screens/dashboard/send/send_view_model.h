@@ -116,6 +116,8 @@ class SendViewModel : public QObject {
     Q_PROPERTY(QString summaryTransactionType READ summaryTransactionType NOTIFY quoteChanged)
     Q_PROPERTY(QString summaryReceiveAmount READ summaryReceiveAmount NOTIFY quoteChanged)
     Q_PROPERTY(QString summaryReceiveUsd READ summaryReceiveUsd NOTIFY quoteChanged)
+    // Why the summary's quote cannot be confirmed, translated; empty while it can.
+    Q_PROPERTY(QString summaryError READ summaryError NOTIFY summaryErrorChanged)
 
     // The summary's countdown: shown while a quote's end time is set.
     Q_PROPERTY(bool countdownShown READ countdownShown NOTIFY countdownChanged)
@@ -263,6 +265,7 @@ public:
     QString summaryTransactionType() const;
     QString summaryReceiveAmount() const;
     QString summaryReceiveUsd() const;
+    QString summaryError() const { return m_summaryError; }
 
     std::optional<qint64> quoteExpiry() const { return m_quoteExpiry.data(); }
     bool countdownShown() const { return m_quoteExpiry.data().has_value(); }
@@ -288,6 +291,7 @@ signals:
     void errorTextChanged();
     void usdRateChanged();
     void quoteChanged();
+    void summaryErrorChanged();
     void countdownChanged();
     void sendingChanged();
     void passcodeErrorChanged();
@@ -318,6 +322,10 @@ private:
     void setInternalAddress(const QString &address);
     void setErrorText(const QString &text);
     void setQuoteExpiry(std::optional<qint64> expiry);
+    void setSummaryError(const QString &text);
+    // An answer that came while the summary shows cannot be confirmed: the summary
+    // and a toast say why (the answer's message, or that no fee could be worked out).
+    void summaryCannotConfirm(const QString &message);
     void amountEdited();
     void scheduleQuoteCheck(double value, bool usdEntry);
     void scheduleQuote();
@@ -375,6 +383,7 @@ private:
     QString m_recipient;
     QString m_amount;
     QString m_internalAddress;
+    QString m_summaryError;
     // The user name internalAddress belongs to.
     QString m_internalAddressOwner;
     int m_quoteRefreshCount = 0;

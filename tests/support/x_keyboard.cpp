@@ -1,0 +1,151 @@
+#include "x_keyboard.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTest>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+// The XKB header names a member "explicit".
+#define explicit xkb_explicit
+#include <xcb/xkb.h>
+#undef explicit
+#include <cstdlib>
+
+namespace {
+
+// Watches the key events that reach any window for the release of Shift that
+// ends each step: the server delivers its events in order, so once that release
+// is in, every event of the keys before it has been delivered too.
+class SentinelWatch : public QObject {
+public:
+    SentinelWatch() { qApp->installEventFilter(this); }
+    ~SentinelWatch() override { qApp->removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched->isWindowType() && event->type() == QEvent::KeyRelease
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift)
+            seen = true;
+        return false;
+    }
+};
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        qWarning().noquote() << program << arguments.join(QLatin1Char(' ')) << "did not finish";
+        process.kill();
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning().noquote() << program << arguments.join(QLatin1Char(' ')) << "failed:"
+                             << process.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
+} // namespace
+
+namespace XKeyboard {
+
+bool available(QString *why)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        *why = QStringLiteral("the platform is %1, not xcb").arg(QGuiApplication::platformName());
+        return false;
+    }
+    if (!xdotool({QStringLiteral("version")})) {
+        *why = QStringLiteral("xdotool does not answer (scripts/install-deps.sh installs it)");
+        return false;
+    }
+    return true;
+}
+
+bool focus(QWindow *window)
+{
+    window->requestActivate();
+    if (!xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId())}))
+        return false;
+    return QTest::qWaitForWindowActive(window);
+}
+
+bool setAutoRepeat(int delayMs, int perSecond)
+{
+    return run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")})
+        && run(QStringLiteral("xset"),
+               {QStringLiteral("r"), QStringLiteral("rate"), QString::number(delayMs), QString::number(perSecond)});
+}
+
+bool setDetectableAutoRepeat(bool on)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    xcb_xkb_use_extension_reply_t *use
+        = xcb_xkb_use_extension_reply(connection, xcb_xkb_use_extension(connection, 1, 0), nullptr);
+    const bool supported = use && use->supported;
+    std::free(use);
+    if (!supported)
+        return false;
+    const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    xcb_xkb_per_client_flags_reply_t *reply = xcb_xkb_per_client_flags_reply(
+        connection,
+        xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, on ? flag : 0, 0, 0, 0), nullptr);
+    const bool done = reply && bool(reply->value & flag) == on;
+    std::free(reply);
+    return done;
+}
+
+bool keyDown(const QString &key)
+{
+    return xdotool({QStringLiteral("keydown"), key});
+}
+
+bool keyUp(const QString &key)
+{
+    return xdotool({QStringLiteral("keyup"), key});
+}
+
+// Presses and releases Shift (which acts on nothing by itself) and waits until its
+// release has been delivered.
+static bool settle()
+{
+    SentinelWatch watch;
+    return xdotool({QStringLiteral("key"), QStringLiteral("Shift_L")})
+        && QTest::qWaitFor([&] { return watch.seen; }, 5000);
+}
+
+bool hold(const QString &key, int ms)
+{
+    if (!keyDown(key))
+        return false;
+    QTest::qWait(ms);
+    return keyUp(key) && settle();
+}
+
+bool tap(const QStringList &keys)
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")};
+    arguments << keys;
+    return xdotool(arguments) && settle();
+}
+
+bool type(const QString &text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text}) && settle();
+}
+
+} // namespace XKeyboard
