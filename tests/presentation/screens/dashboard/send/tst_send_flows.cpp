@@ -395,6 +395,111 @@ private slots:
         QCOMPARE(m_backend->requestCount(QStringLiteral("sendCoins")), 1);
     }
 
+    // With two-step confirmation, the passcode sends the quote that was confirmed,
+    // even when re-quoting would have failed meanwhile: the countdown does not run
+    // under the passcode dialog, so nothing can clear that quote.
+    void aFailingRequoteCannotSilenceTheConfirmedSend()
+    {
+        startAtDashboard(kBob);
+        openSend();
+        useManualClock();
+        click(QStringLiteral("internalTab"));
+        typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice"));
+        typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1"));
+        m_clock->advance(SendViewModel::debounceMs);
+        waitForQuote();
+        click(QStringLiteral("sendContinueButton"));
+        click(QStringLiteral("summaryConfirmButton"));
+        QVERIFY(waitFor(QStringLiteral("sendPasscodeField")));
+        m_backend->setFault(QStringLiteral("estimateTransactionCost"), BackendDouble::Fault::refused);
+        const int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
+        m_clock->advance(SendViewModel::quoteValidityMs + 100);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("estimateTransactionCost")), quotes);
+        QuickTestUtils::typeText(m_window, QStringLiteral("654321"));
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QVERIFY(waitFor(QStringLiteral("summarySuccessful")));
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+        QCOMPARE(m_h->toasts, QStringList());
+    }
+
+    // "Cancel" on the passcode dialog puts the summary's countdown back: an expired
+    // quote is asked again at once, and the figures shown are the new ones.
+    void cancellingThePasscodeResumesTheCountdown()
+    {
+        startAtDashboard(kBob);
+        openSend();
+        useManualClock();
+        click(QStringLiteral("internalTab"));
+        typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice"));
+        typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1"));
+        m_clock->advance(SendViewModel::debounceMs);
+        waitForQuote();
+        click(QStringLiteral("sendContinueButton"));
+        click(QStringLiteral("summaryConfirmButton"));
+        QVERIFY(waitFor(QStringLiteral("sendPasscodeField")));
+        m_clock->advance(SendViewModel::quoteValidityMs + 100);
+        const int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
+        click(QStringLiteral("sendPasscodeCancel"));
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("CurrentPasscodeSend")), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm()->countdownText() != QLatin1String("0"), 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
+    }
+
+    // A re-quote the summary cannot confirm (no dollar fee in it, or a status other
+    // than 1) says why in the summary and in a toast, and so does every "Confirm"
+    // that asks again; once a good quote is back, "Confirm" sends.
+    void theSummaryNeverDeadEnds_data()
+    {
+        QTest::addColumn<QString>("patch");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no dollar fee") << R"({"costInDollar":null})"
+                                       << "Failed to estimate cost for this transaction";
+        QTest::newRow("status 2") << R"({"status":2,"msg":"Quote unavailable"})" << "Quote unavailable";
+    }
+    void theSummaryNeverDeadEnds()
+    {
+        QFETCH(QString, patch);
+        QFETCH(QString, reason);
+        startAtDashboard(kAlice);
+        openSend();
+        useManualClock();
+        quotedToBob();
+        click(QStringLiteral("sendContinueButton"));
+        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+        m_backend->setAnswerPatch(QStringLiteral("estimateTransactionCost"),
+                                  nlohmann::ordered_json::parse(patch.toStdString()));
+        int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
+        m_clock->advance(SendViewModel::quoteValidityMs + 100);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts, QStringList{reason}, 5000);
+        QQuickItem *line = waitFor(QStringLiteral("summaryError"));
+        QVERIFY(line);
+        QCOMPARE(line->property("text").toString(), reason);
+
+        for (int press = 2; press <= 3; ++press) {
+            quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
+            click(QStringLiteral("summaryConfirmButton"));
+            QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts.size(), press, 5000);
+            QCOMPARE(m_h->toasts.last(), reason);
+        }
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
+
+        m_backend->clearAnswerPatches();
+        quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
+        click(QStringLiteral("summaryConfirmButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        waitForQuote();
+        QTRY_VERIFY_WITH_TIMEOUT(!findItem(m_window, QStringLiteral("summaryError")), 3000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
+        click(QStringLiteral("summaryConfirmButton"));
+        QVERIFY(waitFor(QStringLiteral("summarySuccessful")));
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+    }
+
     // A refused send leaves the summary open; the refused quote is not offered again,
     // a fresh one is asked and shown, and only a new "Confirm" sends it.
     void refusedSendIsPricedAfreshInTheSummary()
