@@ -341,10 +341,21 @@ private slots:
         QString sent;
         for (const auto &[id, field] : body["staticUpdateUser"]["fields"].items())
             sent = QString::fromStdString(field["value"].get<std::string>());
-        const QStringList expected{sam, odd, ann, entryText(QStringLiteral("Bob Again"), QStringLiteral("bob"))};
+        QStringList expected{sam, odd, ann, entryText(QStringLiteral("Bob Again"), QStringLiteral("bob"))};
         QCOMPARE(ContactsList::elementTexts(sent).value_or(QStringList{}), expected);
         QCOMPARE(storedElements(), expected);
         QTRY_COMPARE(viewModel()->korContacts()->count(), 3);
+
+        // Deleting the beneficiary before it leaves it in place as well.
+        h().click(QStringLiteral("korContactRow0"));
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QVERIFY(historyLoaded());
+        h().click(QStringLiteral("deleteContactButton"));
+        QVERIFY(toasted(QStringLiteral("Contact deleted successfully")));
+        QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
+        expected.removeFirst();
+        QCOMPARE(storedElements(), expected);
+        QTRY_COMPARE(viewModel()->korContacts()->count(), 2);
         QCOMPARE(h().toastKinds.count(ToastKind::error), 0);
     }
 
