@@ -12,6 +12,37 @@ namespace {
 const QStringList kLanguages = {"en_US", "es_AR", "ar_AE", "ur_PK", "hi_IN", "pt_BR", "ru_RU"};
 const QStringList kReservedUserNames = {"admin", "support", "korvalent", "wallet", "system", "root"};
 
+// The text with every number written as 0, for a check of the list's shape alone.
+std::string numbersAsZero(const std::string &text)
+{
+    std::string out;
+    bool inString = false;
+    bool escaped = false;
+    const auto inNumber = [](char d) {
+        return d == '-' || d == '+' || d == '.' || d == 'e' || d == 'E' || (d >= '0' && d <= '9');
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            while (i + 1 < text.size() && inNumber(text[i + 1]))
+                ++i;
+            out += '0';
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 bool isEmail(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]{2,}$"));
@@ -615,7 +646,11 @@ Answer BackendState::updateUser(const Context &ctx)
         } else if (field.type == QLatin1String("contacts") && field.name == QLatin1String("contacts")) {
             if (!value || value->size() > 100000)
                 return message(0, QStringLiteral("Invalid contact list"));
-            const Json list = Json::parse(value->toStdString(), nullptr, false);
+            Json list = Json::parse(value->toStdString(), nullptr, false);
+            // The backend keeps the text and takes any number JSON allows, one
+            // beyond the double's range ("1e400") too; its reader here would not.
+            if (list.is_discarded())
+                list = Json::parse(numbersAsZero(value->toStdString()), nullptr, false);
             if (!list.is_array() || !std::all_of(list.begin(), list.end(), [](const Json &e) { return e.is_object(); }))
                 return message(0, QStringLiteral("Invalid contact list"));
             changes.emplace_back(&field, Json(value->toStdString()));

@@ -387,6 +387,19 @@ void BackendDouble::delayAnswers(const QString &operation, const QList<int> &mil
     m_answerDelays[operation] = milliseconds;
 }
 
+void BackendDouble::releaseAnswers(const QString &operation)
+{
+    const QList<std::function<void()>> held = std::exchange(m_heldAnswers[operation], {});
+    for (const std::function<void()> &send : held)
+        send();
+}
+
+int BackendDouble::heldAnswers(const QString &operation) const
+{
+    const auto it = m_heldAnswers.find(operation);
+    return it == m_heldAnswers.end() ? 0 : int(it->second.size());
+}
+
 BackendDouble::Fault BackendDouble::takeFault(const QString &operation)
 {
     for (const QString &key : {operation, anyOperation}) {
@@ -482,7 +495,7 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
     QPointer<QTcpSocket> guard(socket);
     int heldBack = 0;
     auto deliver = [this, responder, guard, &heldBack](const QString &operation, const Delivery &d, int delayMs) {
-        delayMs += heldBack;
+        delayMs += std::max(heldBack, 0);
         auto send = [this, responder, guard, operation, d] {
             if (!guard || guard->state() != QAbstractSocket::ConnectedState) {
                 Q_EMIT logLine(QStringLiteral("%1 -> client gone").arg(operation));
@@ -494,7 +507,9 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
                 QStringLiteral("%1 -> %2").arg(operation.isEmpty() ? QStringLiteral("-") : operation).arg(d.status));
             Q_EMIT answered(operation, d.status);
         };
-        if (delayMs > 0)
+        if (heldBack == untilReleased)
+            m_heldAnswers[operation].append(send);
+        else if (delayMs > 0)
             QTimer::singleShot(delayMs, this, send);
         else
             send();

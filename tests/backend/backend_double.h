@@ -137,6 +137,12 @@ public:
     // have their answer (whatever a fault makes of it) held back that long; the
     // backend acts on each request at once. Crosses the answers of requests in flight.
     void delayAnswers(const QString &operation, const QList<int> &milliseconds);
+    // As a delay of delayAnswers: the answer waits until releaseAnswers, so that a
+    // test decides the order of answers without racing a timer.
+    static constexpr int untilReleased = -1;
+    // Sends the held answers of the operation, in the order their requests came.
+    void releaseAnswers(const QString &operation);
+    int heldAnswers(const QString &operation) const;
     void setSlowDelay(int milliseconds) { m_slowDelayMs = milliseconds; }
     int slowDelay() const { return m_slowDelayMs; }
 
@@ -200,5 +206,6 @@ private:
     };
     std::map<QString, PatchEntry> m_patches;
     std::map<QString, QList<int>> m_answerDelays;
+    std::map<QString, QList<std::function<void()>>> m_heldAnswers;
     QList<Request> m_requests;
 };

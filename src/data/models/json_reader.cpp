@@ -405,6 +405,42 @@ std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &
     return out;
 }
 
+bool JsonText::isNumberBeyondDouble(std::string_view token)
+{
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t start = i;
+        while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    if (i < token.size() && token[i] == '-')
+        ++i;
+    if (i < token.size() && token[i] == '0')
+        ++i;
+    else if (digits() == 0)
+        return false;
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i != token.size())
+        return false;
+    double d = 0;
+    const auto read = std::from_chars(token.data(), token.data() + token.size(), d);
+    return read.ptr == token.data() + token.size() && read.ec == std::errc::result_out_of_range
+        && !tendsToZero(token);
+}
+
 JsonNode::JsonNode(const Json &value)
 {
     const std::shared_ptr<const JsonDocument> doc = JsonDocument::parse(QByteArray::fromStdString(JsonText::dump(value)));

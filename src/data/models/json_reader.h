@@ -149,6 +149,11 @@ std::string dump(const Json &value);
 // beyond the largest double, or is no number at all. The string has room behind it
 // for simdjson's padding.
 std::optional<std::string> withWideNumbersRewritten(const QByteArray &bytes);
+// Whether the token is one JSON number, written as the grammar allows, whose value
+// lies beyond the largest double ("1e400", "-2E+309", an integer of 400 digits):
+// valid JSON that parse() refuses. One below the smallest double reads as zero
+// and is not meant.
+bool isNumberBeyondDouble(std::string_view token);
 // Hands the pages of freed blocks back to the system, after a large answer's records
 // are let go (see the definition).
 void releaseFreedMemory();

@@ -417,6 +417,77 @@ private slots:
         backend().clearFaults();
     }
 
+    // News on is answered late; while it waits, Price Changes off is refused and
+    // Promotions off is accepted. The refused change travels in no request sent
+    // after its refusal, the waiting one does, and once every answer is in the
+    // switches show what the backend holds.
+    void aRefusedFlipIsNotSentAgainByTheNextOne()
+    {
+        openSettings();
+        const QString operation = QStringLiteral("staticUpdateUser");
+        int answers = 0;
+        QObject watching;
+        connect(&backend(), &BackendDouble::answered, &watching,
+                [&answers, operation](const QString &answeredOperation) { answers += answeredOperation == operation; });
+        const auto flipAndSettle = [&](int id, const QString &settled) {
+            const int sent = backend().requestCount(operation);
+            const int answered = answers;
+            QVERIFY(m_h->click(QStringLiteral("notificationSwitch%1").arg(id)));
+            QTRY_COMPARE_WITH_TIMEOUT(backend().requestCount(operation), sent + 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(answers, answered + 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(switches(), settled, 2000);
+        };
+        // Alice's "0101" becomes news off, promotions and price changes on.
+        flipAndSettle(1, QStringLiteral("0001"));
+        flipAndSettle(2, QStringLiteral("0011"));
+        const int before = backend().requestCount(operation);
+        const int answeredBefore = answers;
+
+        backend().delayAnswers(operation, {BackendDouble::untilReleased});
+        QVERIFY(m_h->click(QStringLiteral("notificationSwitch1")));
+        QTRY_COMPARE_WITH_TIMEOUT(backend().heldAnswers(operation), 1, 5000);
+        QCOMPARE(switches(), QStringLiteral("0011"));
+
+        backend().setFault(operation, BackendDouble::Fault::refused, 1);
+        QVERIFY(m_h->click(QStringLiteral("notificationSwitch3")));
+        QTRY_COMPARE_WITH_TIMEOUT(answers, answeredBefore + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts.count(QStringLiteral("Error updating notification settings")), 1, 5000);
+        QCOMPARE(switches(), QStringLiteral("0011"));
+
+        QVERIFY(m_h->click(QStringLiteral("notificationSwitch2")));
+        QTRY_COMPARE_WITH_TIMEOUT(answers, answeredBefore + 2, 5000);
+        QList<QStringList> bodies;
+        for (const BackendDouble::Request &request : backend().requests()) {
+            if (request.operation != operation)
+                continue;
+            QStringList sent;
+            const Json body = request.json();
+            for (const auto &[id, field] : body[operation.toStdString()]["fields"].items())
+                sent << QString::fromStdString(field["name"].get<std::string>()) + "="
+                        + QString::fromStdString(field["value"].dump());
+            bodies << sent;
+        }
+        QCOMPARE(bodies.mid(before), (QList<QStringList>{
+            {"price_changes_notifications=1", "news_notifications=1", "promotions_notifications=1"},
+            {"price_changes_notifications=0", "news_notifications=1", "promotions_notifications=1"},
+            {"price_changes_notifications=1", "news_notifications=1", "promotions_notifications=0"}}));
+        // The backend acted on the news request first and on this one last, which
+        // carried news on: that is what it holds now, before the late answer.
+        QTRY_COMPARE_WITH_TIMEOUT(switches(), QStringLiteral("0101"), 2000);
+
+        backend().releaseAnswers(operation);
+        QTRY_COMPARE_WITH_TIMEOUT(answers, answeredBefore + 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->app()->repository()->authenticationApi()->pendingRequests(), 0, 5000);
+        QCOMPARE(backend().profileValue(DashboardTest::kAlice, QStringLiteral("news_notifications")), QStringLiteral("1"));
+        QCOMPARE(backend().profileValue(DashboardTest::kAlice, QStringLiteral("promotions_notifications")),
+                 QStringLiteral("0"));
+        QCOMPARE(backend().profileValue(DashboardTest::kAlice, QStringLiteral("price_changes_notifications")),
+                 QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(switches(), QStringLiteral("0101"), 2000);
+        QCOMPARE(m_h->toasts.count(QStringLiteral("Error updating notification settings")), 1);
+        QCOMPARE(backend().requestCount(operation), before + 3);
+    }
+
     void logOut_data()
     {
         QTest::addColumn<BackendDouble::Fault>("fault");

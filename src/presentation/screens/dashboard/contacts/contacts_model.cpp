@@ -35,6 +35,53 @@ bool optionalText(const Json &object, const char *key, const QString &fallback, 
     return true;
 }
 
+// The text with each number beyond the double's range written as null; nothing
+// when it holds none. Outside texts, digits only ever stand in numbers.
+std::optional<QString> withNumbersBeyondDoubleAsNull(const QString &text)
+{
+    QString out;
+    qsizetype copied = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == QLatin1Char('\\'))
+                escaped = true;
+            else if (c == QLatin1Char('"'))
+                inString = false;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            inString = true;
+            continue;
+        }
+        if (c != QLatin1Char('-') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            continue;
+        qsizetype end = i + 1;
+        while (end < text.size()) {
+            const QChar d = text.at(end);
+            if (!(d >= QLatin1Char('0') && d <= QLatin1Char('9')) && d != QLatin1Char('.') && d != QLatin1Char('e')
+                && d != QLatin1Char('E') && d != QLatin1Char('+') && d != QLatin1Char('-'))
+                break;
+            ++end;
+        }
+        const QByteArray token = text.mid(i, end - i).toLatin1();
+        if (JsonText::isNumberBeyondDouble(std::string_view(token.constData(), size_t(token.size())))) {
+            out += QStringView(text).mid(copied, i - copied);
+            out += QLatin1String("null");
+            copied = end;
+        }
+        i = end - 1;
+    }
+    if (copied == 0)
+        return std::nullopt;
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
 } // namespace
 
 std::optional<ContactsModel> ContactsModel::fromJson(const Json &json)
@@ -160,19 +207,43 @@ StoredContacts StoredContacts::decode(const QString &text)
     StoredContacts stored;
     if (text.trimmed().isEmpty())
         return stored;
-    const std::optional<Json> value = JsonText::parse(text.toUtf8());
+    std::optional<Json> value = JsonText::parse(text.toUtf8());
+    // A number beyond the double's range ("1e400") is valid JSON that the reader
+    // refuses, and the whole text with it. Read with such numbers as null, the
+    // rest of the list is there; the elements that hold one cannot be written
+    // back from what was read, so they are kept as they were written.
+    std::optional<QStringList> readTexts;
+    if (!value) {
+        if (const std::optional<QString> nulled = withNumbersBeyondDoubleAsNull(text)) {
+            value = JsonText::parse(nulled->toUtf8());
+            readTexts = ContactsList::elementTexts(*nulled);
+        }
+    }
     if (!value || !value->is_array()) {
         stored.m_undecodable = true;
         return stored;
     }
     const std::optional<QStringList> texts = ContactsList::elementTexts(text);
+    const bool aligned = texts && texts->size() == qsizetype(value->size());
+    if (readTexts && (!aligned || readTexts->size() != texts->size())) {
+        // Without each element's own text those numbers would be lost in a save.
+        stored.m_undecodable = true;
+        return stored;
+    }
     qsizetype index = 0;
     for (const Json &item : *value) {
         Slot slot;
-        if (std::optional<ContactsModel> entry = ContactsModel::fromJson(item)) {
+        // Wherever the number stands, in a key the client reads or not, nested or
+        // not: the element is kept whole rather than shown and then written back
+        // without it.
+        const bool holdsNumberBeyondDouble = readTexts && readTexts->at(index) != texts->at(index);
+        std::optional<ContactsModel> entry;
+        if (!holdsNumberBeyondDouble)
+            entry = ContactsModel::fromJson(item);
+        if (entry) {
             slot.entry = stored.m_entries.size();
             stored.m_entries.append(std::move(*entry));
-        } else if (texts && texts->size() == qsizetype(value->size())) {
+        } else if (aligned) {
             slot.text = texts->at(index);
         } else {
             slot.text = QString::fromStdString(JsonText::dump(item));

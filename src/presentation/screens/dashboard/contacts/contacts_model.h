@@ -36,8 +36,9 @@ struct ContactsModel {
 // The whole list as the profile keeps it. Only the beneficiaries the client can
 // read are shown and changed; every other element stays at its place as its own
 // JSON text, so that a save never drops what another version of the client (or a
-// hand edit) stored. A value that is no JSON array at all cannot be placed
-// element by element, and nothing may be written over it.
+// hand edit) stored. An element holding a number beyond the double's range
+// anywhere in it is one of those. A value that is no JSON array at all cannot be
+// placed element by element, and nothing may be written over it.
 class StoredContacts {
 public:
     // Empty text is the empty list (nothing stored).

@@ -316,6 +316,49 @@ private slots:
         QVERIFY(h().toastKinds.count(ToastKind::error) == 0);
     }
 
+    // Another client stored a beneficiary with a number beyond the double's range
+    // in it (valid JSON). The beneficiaries around it show, an addition goes
+    // through, and the odd entry travels in the saved list as it was written.
+    void anEntryWithANumberBeyondTheDoublesRangeIsKeptWhole()
+    {
+        const QString odd = text(
+            R"({"name":"Far","image":"","username":"carol","address":"","isInternal":true,"addressCurrencyImage":"","coin":"","currency":"","status":"","rank":1e400})");
+        const QString sam = entryText(QStringLiteral("Sam"), QStringLiteral("bob"));
+        const QString ann = entryText(QStringLiteral("Ann"), QStringLiteral("alice"));
+        h().backend().setProfileValue(kAlice, QStringLiteral("contacts"), QStringLiteral("contacts"),
+                                      QStringLiteral("[%1, %2, %3]").arg(sam, odd, ann));
+        openContacts();
+        QVERIFY(h().waitFor(QStringLiteral("korContactRow1")));
+        QCOMPARE(viewModel()->korContacts()->count(), 2);
+        QVERIFY(!QuickTestUtils::findItem(h().window(), QStringLiteral("contactsEmptyState")));
+
+        const int saves = h().backend().requestCount(QStringLiteral("staticUpdateUser"));
+        QVERIFY(addByUserName(QStringLiteral("Bob Again"), QStringLiteral("bob")));
+        QVERIFY(toasted(QStringLiteral("Contact added successfully")));
+        QVERIFY(gone(QStringLiteral("addUsernameContactsDialog")));
+        QCOMPARE(h().backend().requestCount(QStringLiteral("staticUpdateUser")), saves + 1);
+        const nlohmann::ordered_json body = h().backend().lastRequest(QStringLiteral("staticUpdateUser"))->json();
+        QString sent;
+        for (const auto &[id, field] : body["staticUpdateUser"]["fields"].items())
+            sent = QString::fromStdString(field["value"].get<std::string>());
+        QStringList expected{sam, odd, ann, entryText(QStringLiteral("Bob Again"), QStringLiteral("bob"))};
+        QCOMPARE(ContactsList::elementTexts(sent).value_or(QStringList{}), expected);
+        QCOMPARE(storedElements(), expected);
+        QTRY_COMPARE(viewModel()->korContacts()->count(), 3);
+
+        // Deleting the beneficiary before it leaves it in place as well.
+        h().click(QStringLiteral("korContactRow0"));
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QVERIFY(historyLoaded());
+        h().click(QStringLiteral("deleteContactButton"));
+        QVERIFY(toasted(QStringLiteral("Contact deleted successfully")));
+        QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
+        expected.removeFirst();
+        QCOMPARE(storedElements(), expected);
+        QTRY_COMPARE(viewModel()->korContacts()->count(), 2);
+        QCOMPARE(h().toastKinds.count(ToastKind::error), 0);
+    }
+
     // A stored value that is no list at all is not written over: the addition is
     // refused with a toast that says why, and the value stays as it was.
     void aValueThatIsNoListIsNotWrittenOver_data()

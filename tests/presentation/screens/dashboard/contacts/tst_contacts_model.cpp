@@ -160,6 +160,24 @@ private slots:
             << QStringList{"Good"} << 2;
         QTest::newRow("non-Latin text") << QStringLiteral("[%1, {\"name\":\"Зоя ✓\",\"coin\":1}]").arg(good)
                                         << QStringList{"Good"} << 1;
+        // A number beyond the double's range is valid JSON the reader refuses: the
+        // element holding it, wherever it stands, is kept whole, and the list around it reads.
+        const QString far = QString(good).replace(QStringLiteral("\"name\":\"Good\""), QStringLiteral("\"name\":\"Far\""));
+        QTest::newRow("beyond the double's range in a key the client does not read")
+            << QStringLiteral("[%1, %2, %3]").arg(good, QString(far).replace(QStringLiteral("}"), QStringLiteral(",\"rank\":1e400}")), second)
+            << QStringList{"Good", "Second"} << 1;
+        QTest::newRow("beyond the double's range in a key the client carries")
+            << QStringLiteral("[%1, %2]").arg(QString(far).replace(QStringLiteral("\"status\":\"\""), QStringLiteral("\"status\":-1E+400")), good)
+            << QStringList{"Good"} << 1;
+        QTest::newRow("beyond the double's range, nested")
+            << QStringLiteral("[%1,%2 ,%3]").arg(second, QString(far).replace(QStringLiteral("}"), text(R"(,"extra":{"a":[0.5, 2e308], "b":"1e400"}})")), good)
+            << QStringList{"Second", "Good"} << 1;
+        QTest::newRow("beyond the double's range as elements of their own")
+            << QStringLiteral("[1%1, %2, 1.5e99999]").arg(QString(QLatin1Char('0')).repeated(400), good)
+            << QStringList{"Good"} << 2;
+        QTest::newRow("beyond the double's range beside numbers that read")
+            << QStringLiteral("[%1, [1e308, 1e-400, 123456789012345678901234567890, 1e309]]").arg(good)
+            << QStringList{"Good"} << 1;
     }
     void unreadableElementsSurviveEverySave()
     {
@@ -237,6 +255,10 @@ private slots:
         QTest::newRow("a text holding a list") << text(R"("[]")") << true;
         QTest::newRow("null") << QStringLiteral("null") << true;
         QTest::newRow("a number") << QStringLiteral("42") << true;
+        QTest::newRow("a number beyond the double's range") << QStringLiteral("1e400") << true;
+        QTest::newRow("such a number in a list cut short") << QStringLiteral("[1e400,") << true;
+        QTest::newRow("such a number written as JSON does not allow") << QStringLiteral("[01e400]") << true;
+        QTest::newRow("such a number in a text in no list") << text(R"({"name":1e400})") << true;
         QTest::newRow("nested too deep") << QString(QStringLiteral("[").repeated(200) + QStringLiteral("]").repeated(200))
                                          << true;
     }

@@ -94,29 +94,26 @@ void NotificationsViewModel::enableDisableNotification(bool value, int id)
 {
     if (id < allNotifications || id > priceChanges)
         return;
-    if (id == allNotifications) {
-        for (NotificationsModel &row : m_notificationsList)
-            row.enabled = value;
-    } else {
-        m_notificationsList[allNotifications].enabled = false;
-        m_notificationsList[id].enabled = value;
-        if (m_notificationsList[news].enabled && m_notificationsList[promotions].enabled
-            && m_notificationsList[priceChanges].enabled)
-            m_notificationsList[allNotifications].enabled = true;
-    }
+    const Flip flip{m_lastRequest + 1, id, value};
+    // The rows stand for what the backend will hold once the flips in flight are
+    // accepted; this flip goes on top of them. Only the flips that were refused
+    // are left out, so the user is never sent a change they were told failed.
+    const Flags sent = applied(intended(), flip);
+    applyFlags(m_notificationsList, sent);
     if (!m_repository)
         return;
-    const Flags sent = currentFlags();
-    const int request = ++m_lastRequest;
-    ++m_pending;
+    m_lastRequest = flip.request;
+    m_inFlight.append(flip);
+    const int request = flip.request;
     m_repository->authenticationApi()->enableNotification(
         flagField(parameterOf(news), sent.news), flagField(parameterOf(priceChanges), sent.priceChanges),
         flagField(parameterOf(promotions), sent.promotions), this, [this, sent, request](MainAppResponse answer) {
-            --m_pending;
+            m_inFlight.removeIf([request](const Flip &f) { return f.request == request; });
             const bool accepted = answer.isSuccess();
             // Each request carries all three flags and the backend takes them in the
             // order they were sent, so it holds those of the newest accepted one; an
-            // older acceptance answered late changes nothing.
+            // older acceptance answered late changes nothing, as the newer request
+            // already carried its flip.
             if (accepted && request > m_confirmedRequest) {
                 m_confirmed = sent;
                 m_confirmedRequest = request;
@@ -134,22 +131,36 @@ void NotificationsViewModel::enableDisableNotification(bool value, int id)
                                          : QStringLiteral("Error updating notification settings"),
                                      ToastKind::error);
             }
-            // The switches show what the backend holds. Flips still in flight carry
-            // their own positions; once every answer is in, the rows themselves go
-            // back to what was confirmed, so that the next flip does not quietly send
-            // a refused position again.
-            if (m_pending == 0)
-                applyFlags(m_notificationsList, m_confirmed);
+            // A refused flip leaves the rows at once, even while other flips are in
+            // flight, so that the next flip does not send it again; once every answer
+            // is in, the rows stand where the backend confirmed.
+            applyFlags(m_notificationsList, intended());
             if (accepted || answer.hasStatus(0))
                 emitConfirmed();
             emit answerHandled(accepted);
         });
 }
 
-NotificationsViewModel::Flags NotificationsViewModel::currentFlags() const
+NotificationsViewModel::Flags NotificationsViewModel::applied(Flags flags, const Flip &flip)
 {
-    return Flags{m_notificationsList[news].enabled, m_notificationsList[promotions].enabled,
-                 m_notificationsList[priceChanges].enabled};
+    switch (flip.id) {
+    case allNotifications: flags = Flags{flip.value, flip.value, flip.value}; break;
+    case news: flags.news = flip.value; break;
+    case promotions: flags.promotions = flip.value; break;
+    case priceChanges: flags.priceChanges = flip.value; break;
+    default: break;
+    }
+    return flags;
+}
+
+NotificationsViewModel::Flags NotificationsViewModel::intended() const
+{
+    Flags flags = m_confirmed;
+    for (const Flip &flip : m_inFlight) {
+        if (flip.request > m_confirmedRequest)
+            flags = applied(flags, flip);
+    }
+    return flags;
 }
 
 void NotificationsViewModel::applyFlags(QList<NotificationsModel> &rows, const Flags &flags)

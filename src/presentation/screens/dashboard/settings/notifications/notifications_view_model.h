@@ -27,6 +27,9 @@ struct NotificationsModel {
 // long as the card. The switches show the positions the backend last confirmed:
 // a flip takes visible effect only when the backend accepts it, and answers that
 // cross (a late acceptance, an early refusal) settle on what the backend holds.
+// Each request carries the confirmed positions, the flips still waiting for their
+// answer and its own flip; a flip the backend refused travels in no request sent
+// after the refusal.
 class NotificationsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -63,8 +66,17 @@ private:
         bool promotions = false;
         bool priceChanges = false;
     };
+    // One flip waiting for its answer.
+    struct Flip {
+        int request = 0;
+        int id = 0;
+        bool value = false;
+    };
 
-    Flags currentFlags() const;
+    static Flags applied(Flags flags, const Flip &flip);
+    // The confirmed positions with the flips still in flight that the confirmed
+    // request did not carry yet, in the order they were made.
+    Flags intended() const;
     static void applyFlags(QList<NotificationsModel> &rows, const Flags &flags);
     void emitList();
     // The rows at the positions the backend last confirmed.
@@ -80,6 +92,6 @@ private:
     Flags m_confirmed;
     int m_confirmedRequest = 0;
     int m_lastRequest = 0;
-    // Requests not answered yet.
-    int m_pending = 0;
+    // Flips not answered yet, oldest first.
+    QList<Flip> m_inFlight;
 };
