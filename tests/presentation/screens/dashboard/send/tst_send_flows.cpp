@@ -596,15 +596,13 @@ private slots:
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("landing");
-        QTest::addColumn<QString>("page");
-        QTest::newRow("Log Out") << "log out" << "/onboard-route" << "onboardPage";
-        QTest::newRow("a refused resumption") << "refused" << "/auth-route" << "loginPage";
+        QTest::newRow("Log Out") << "log out" << "/onboard-route";
+        QTest::newRow("a refused resumption") << "refused" << "/auth-route";
     }
     void leavingTheLockScreenOtherwiseLeavesNothingOfTheOldSession()
     {
         QFETCH(QString, way);
         QFETCH(QString, landing);
-        QFETCH(QString, page);
         startAtDashboard(kAlice);
         openSend();
         useManualClock();
@@ -615,6 +613,14 @@ private slots:
         m_clock->advance(SendViewModel::quoteValidityMs);
         QVERIFY(waitFor(QStringLiteral("lockPasscodeField")));
         QVERIFY(appRouter()->hasDialog(QStringLiteral("SendSummary")));
+        // The stack as the move out of the lock screen left it (the onboarding moves
+        // on by itself once its video has played).
+        QStringList left;
+        QObject watching;
+        connect(appRouter(), &AppRouter::stackChanged, &watching, [&left] {
+            if (left.isEmpty() && !appRouter()->paths().contains(QLatin1String("/user-validation-route")))
+                left = appRouter()->paths();
+        });
         if (way == QLatin1String("log out")) {
             click(QStringLiteral("lockLogOutButton"));
         } else {
@@ -622,8 +628,8 @@ private slots:
                                                QStringLiteral("999999")));
             QuickTestUtils::typeText(m_window, QStringLiteral("123456"));
         }
-        QVERIFY(waitFor(page));
-        QCOMPARE(appRouter()->paths(), QStringList{landing});
+        QTRY_VERIFY_WITH_TIMEOUT(!left.isEmpty(), 5000);
+        QCOMPARE(left, QStringList{landing});
         QTRY_COMPARE_WITH_TIMEOUT(m_h->countItems(QStringLiteral("dashboardPage")), 0, 3000);
         QCOMPARE(m_h->countItems(QStringLiteral("sendDialog")), 0);
         QCOMPARE(m_h->countItems(QStringLiteral("sendSummaryDialog")), 0);
