@@ -141,6 +141,19 @@ void AppRouter::replace(Route route, const QVariantMap &args)
     emit stackChanged();
 }
 
+void AppRouter::replaceAll(Route route, const QVariantMap &args)
+{
+    qCDebug(lcRouter) << "replace every route with" << routeName(route);
+    // As with replace: the new page goes in before the old ones go out.
+    const int row = int(m_entries.size());
+    beginInsertRows({}, row, row);
+    m_entries.append(pageEntry(route, args));
+    endInsertRows();
+    removeRows(0, row - 1);
+    refreshCovered();
+    emit stackChanged();
+}
+
 void AppRouter::pop()
 {
     if (!canPop()) {

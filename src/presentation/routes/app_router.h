@@ -71,6 +71,9 @@ public:
 
     Q_INVOKABLE void push(Route route, const QVariantMap &args = {});
     Q_INVOKABLE void replace(Route route, const QVariantMap &args = {});
+    // Leaves the route's page alone on the stack: every page and dialog goes, those
+    // pushed beneath the top one included.
+    void replaceAll(Route route, const QVariantMap &args = {});
     Q_INVOKABLE void pop();
     Q_INVOKABLE bool canPop() const;
 

@@ -114,6 +114,25 @@ private slots:
         QCOMPARE(r->currentPath(), QStringLiteral("/user-validation-route"));
     }
 
+    // A new session's first page: whatever was pushed beneath the top page goes too.
+    void replaceAllLeavesTheNewPageAlone()
+    {
+        AppRouter *r = appRouter();
+        r->replace(AppRouter::DashboardRoute);
+        const int send = r->showDialog(QUrl(QStringLiteral("qrc:/x/Send.qml")));
+        const int summary = r->showDialog(QUrl(QStringLiteral("qrc:/x/Summary.qml")));
+        r->push(AppRouter::UserValidationRoute);
+        const int loading = r->showDialog(QUrl(QStringLiteral("qrc:/x/LoadingDialog.qml")));
+        QSignalSpy changed(r, &AppRouter::stackChanged);
+        r->replaceAll(AppRouter::DashboardRoute);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(r->paths(), QStringList{"/dashboard-route"});
+        QVERIFY(!r->isOpen(send) && !r->isOpen(summary) && !r->isOpen(loading));
+        QVERIFY(!r->canPop());
+        QCOMPARE(r->data(r->index(0), AppRouter::CoveredRole).toBool(), false);
+        QCOMPARE(r->topPageIndex(), 0);
+    }
+
     void lockScreenIsAlwaysBuiltForPasscodeAndCentralized()
     {
         AppRouter *r = appRouter();

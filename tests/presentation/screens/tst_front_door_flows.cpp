@@ -276,7 +276,8 @@ private slots:
                  QStringLiteral("Welcome back\n "));
         QuickTestUtils::typeText(m_window, QStringLiteral("123456"));
         QVERIFY(waitFor(QStringLiteral("dashboardPage")));
-        QCOMPARE(appRouter()->paths(), (QStringList{"/", "/dashboard-route"}));
+        // The splash the recovery's lock screen came over goes with it.
+        QCOMPARE(appRouter()->paths(), QStringList{"/dashboard-route"});
         const Json resume = m_backend->lastRequest(QStringLiteral("status"))->json()["status"];
         QCOMPARE(QString::fromStdString(resume["resumeSession"].get<std::string>()).size(), 44);
         QVERIFY(m_backend->hasLiveSession(kAlice));

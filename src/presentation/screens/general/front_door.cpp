@@ -17,6 +17,7 @@ namespace {
 
 struct WaitingMove {
     std::optional<AppRouter::Route> route;
+    bool wholeStack = false;
     QMetaObject::Connection connection;
 };
 
@@ -29,6 +30,40 @@ WaitingMove &waiting()
 bool offlineScreenOnTop()
 {
     return appRouter()->isOnTop(AppRouter::InternetConnectionRoute);
+}
+
+void makeMove(AppRouter::Route route, bool wholeStack)
+{
+    if (wholeStack)
+        appRouter()->replaceAll(route);
+    else
+        appRouter()->replace(route);
+}
+
+void moveWhenOnline(AppRouter::Route route, bool wholeStack)
+{
+    WaitingMove &w = waiting();
+    if (!offlineScreenOnTop()) {
+        dropWaitingMove();
+        makeMove(route, wholeStack);
+        return;
+    }
+    qCInfo(lcFrontDoor) << "the offline screen is showing; the move to" << AppRouter::routeName(route)
+                        << "waits for it";
+    w.route = route;
+    w.wholeStack = wholeStack;
+    if (w.connection)
+        return;
+    w.connection = QObject::connect(appRouter(), &AppRouter::stackChanged, appRouter(), [] {
+        if (offlineScreenOnTop())
+            return;
+        WaitingMove &pending = waiting();
+        const std::optional<AppRouter::Route> next = pending.route;
+        const bool all = pending.wholeStack;
+        dropWaitingMove();
+        if (next)
+            makeMove(*next, all);
+    });
 }
 
 } // namespace
@@ -50,32 +85,19 @@ LangCubit *langCubit()
 
 void replaceTopRoute(AppRouter::Route route)
 {
-    WaitingMove &w = waiting();
-    if (!offlineScreenOnTop()) {
-        dropWaitingMove();
-        appRouter()->replace(route);
-        return;
-    }
-    qCInfo(lcFrontDoor) << "the offline screen is showing; the move to" << AppRouter::routeName(route)
-                        << "waits for it";
-    w.route = route;
-    if (w.connection)
-        return;
-    w.connection = QObject::connect(appRouter(), &AppRouter::stackChanged, appRouter(), [] {
-        if (offlineScreenOnTop())
-            return;
-        WaitingMove &pending = waiting();
-        const std::optional<AppRouter::Route> next = pending.route;
-        dropWaitingMove();
-        if (next)
-            appRouter()->replace(*next);
-    });
+    moveWhenOnline(route, false);
+}
+
+void replaceAllRoutes(AppRouter::Route route)
+{
+    moveWhenOnline(route, true);
 }
 
 void dropWaitingMove()
 {
     WaitingMove &w = waiting();
     w.route.reset();
+    w.wholeStack = false;
     if (w.connection)
         QObject::disconnect(w.connection);
     w.connection = {};

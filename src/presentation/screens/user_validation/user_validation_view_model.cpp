@@ -111,7 +111,7 @@ void UserValidationViewModel::complete(const QString &passcode, const Session &r
             showWrongPasscode();
             return;
         }
-        FrontDoor::replaceTopRoute(FrontDoor::hasText(remembered.userName())
+        FrontDoor::replaceAllRoutes(FrontDoor::hasText(remembered.userName())
                                        ? AppRouter::DashboardRoute
                                        : AppRouter::UserForgetUsermameRoute);
         return;
@@ -130,7 +130,7 @@ void UserValidationViewModel::complete(const QString &passcode, const Session &r
 void UserValidationViewModel::sendToSignIn()
 {
     qCInfo(lcLock) << "nothing to compare the passcode with; on to sign-in";
-    FrontDoor::replaceTopRoute(AppRouter::AuthRoute);
+    FrontDoor::replaceAllRoutes(AppRouter::AuthRoute);
 }
 
 void UserValidationViewModel::showWrongPasscode()
@@ -180,7 +180,10 @@ void UserValidationViewModel::resumeSession()
                 if (SessionCubit *cubit = FrontDoor::sessionCubit())
                     cubit->onUpdateSession(std::move(answer.session));
                 getItInstance().reset();
-                FrontDoor::replaceTopRoute(AppRouter::DashboardRoute);
+                // A lock screen that the recovery pushed covers the expired session's
+                // dashboard and dialogs, bound to the view models just dropped: every
+                // way out of the lock screen leaves its new page alone on the stack.
+                FrontDoor::replaceAllRoutes(AppRouter::DashboardRoute);
             } else if (answer.transportFailure) {
                 // Nothing was refused: the session stays for the next try.
                 qCInfo(lcLock) << "the session could not be resumed: no answer";
@@ -192,7 +195,7 @@ void UserValidationViewModel::resumeSession()
                 SessionStatus::endSession();
                 Utils::setCredentials(QString());
                 Utils::removeCookie();
-                FrontDoor::replaceTopRoute(AppRouter::AuthRoute);
+                FrontDoor::replaceAllRoutes(AppRouter::AuthRoute);
             }
             Utils::closeLoading(loading);
         });
@@ -210,7 +213,7 @@ void UserValidationViewModel::logout(const QString &walletType)
         // Whatever the backend said, nothing of the session stays on this machine.
         Utils::setCredentials(QString());
         Utils::removeCookie();
-        FrontDoor::replaceTopRoute(AppRouter::OnboardRoute);
+        FrontDoor::replaceAllRoutes(AppRouter::OnboardRoute);
         FrontDoor::successToast(Localization::i18n(QStringLiteral("logout successfully")));
     };
     if (SessionStatus::value() == QLatin1String(SessionStatus::timeout) || !m_repository) {
@@ -255,7 +258,7 @@ void UserValidationState::checkSomethingToCompare()
     const auto leaveForSignIn = [] {
         if (appRouter()->isOnTop(AppRouter::UserValidationRoute)) {
             qCInfo(lcLock) << "the lock screen has nothing to compare a passcode with; on to sign-in";
-            FrontDoor::replaceTopRoute(AppRouter::AuthRoute);
+            FrontDoor::replaceAllRoutes(AppRouter::AuthRoute);
         }
     };
     if (SessionStatus::isActive()) {

@@ -153,6 +153,10 @@ public:
         return item;
     }
 
+    // Items of that name in the window, shown or not: a page kept beneath another
+    // counts as much as the one on top.
+    int countItems(const QString &objectName) const { return countUnder(m_window->contentItem(), objectName); }
+
     bool click(const QString &objectName)
     {
         QQuickItem *item = waitFor(objectName);
@@ -304,6 +308,14 @@ public:
     std::function<void(ApiConfig &)> adjustApi;
 
 private:
+    static int countUnder(QQuickItem *item, const QString &objectName)
+    {
+        int n = item->objectName() == objectName ? 1 : 0;
+        for (QQuickItem *child : item->childItems())
+            n += countUnder(child, objectName);
+        return n;
+    }
+
     QmlWarningGuard m_guard;
     mutable QStringList m_layoutFaults;
     QPoint m_pulledTo;

@@ -196,6 +196,42 @@ private slots:
         QVERIFY(m_backend->double_.hasLiveSession(kAlice));
     }
 
+    // The recovery pushed the lock screen over the expired session's dashboard and
+    // its dialogs; the resumed session's dashboard stands alone. With the offline
+    // screen over the lock screen the move waits until it has gone.
+    void resumptionLeavesTheDashboardAlone_data()
+    {
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("the lock screen on top") << false;
+        QTest::newRow("the offline screen over it") << true;
+    }
+    void resumptionLeavesTheDashboardAlone()
+    {
+        QFETCH(bool, offline);
+        signedInAs(m_backend->double_, kAlice, QStringLiteral("123456"));
+        m_backend->double_.expireSessions();
+        SessionStatus::set(QStringLiteral("timeout"));
+        appRouter()->replace(AppRouter::DashboardRoute);
+        appRouter()->showDialog(QUrl(QStringLiteral("qrc:/x/SendDialog.qml")));
+        appRouter()->push(AppRouter::UserValidationRoute);
+        if (offline)
+            appRouter()->push(AppRouter::InternetConnectionRoute);
+        UserValidationViewModel *vm = viewModel();
+        vm->setStoredCredentials(QStringLiteral(R"({"biometrics_type":"passcode","value":"123456"})"));
+        QPointer<UserValidationViewModel> guard(vm);
+        type(QStringLiteral("123456"));
+        vm->complete(m_passcode.text(), Session{});
+        // The locator lets the view model go once the answer has been applied.
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
+        if (offline) {
+            QCOMPARE(appRouter()->paths(), (QStringList{"/dashboard-route", "dialog:SendDialog.qml",
+                                                        "/user-validation-route", "/internet-connection-route"}));
+            appRouter()->pop();
+        }
+        QCOMPARE(appRouter()->paths(), QStringList{"/dashboard-route"});
+        QVERIFY(m_backend->double_.hasLiveSession(kAlice));
+    }
+
     void failedResumptionForgetsTheSession_data()
     {
         QTest::addColumn<int>("fault");

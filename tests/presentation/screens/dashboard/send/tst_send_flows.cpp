@@ -106,7 +106,9 @@ class TestSendFlows : public QObject {
     // Delays of the send flow (debounce, countdown) on a clock the test moves.
     void useManualClock()
     {
-        m_clock = std::make_unique<ManualUiClock>();
+        // A view model made after a locator reset takes the clock the test already moves.
+        if (!m_clock)
+            m_clock = std::make_unique<ManualUiClock>();
         const qint64 epoch = QDateTime::currentMSecsSinceEpoch();
         vm()->setClock(m_clock.get(), [this, epoch] { return epoch + m_clock->now(); });
     }
@@ -630,6 +632,113 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
         QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
         QVERIFY(!m_h->toasts.contains(QStringLiteral("Please check your connection and try again.")));
+    }
+
+    // The backend expires the session while the Send dialog and its summary are
+    // open; the lock screen comes over them and the passcode resumes the session.
+    // What the user then finds is one dashboard of the new session: the old one,
+    // its dialogs and their bindings to the dropped view models are gone. Twice,
+    // so that nothing piles up from one lock to the next.
+    void anUnlockAfterAnExpiryLeavesOneDashboard_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("the summary's countdown runs out into an expired session") << "re-quote";
+        QTest::newRow("a send answered 502, its session refresh session timeout") << "gateway";
+    }
+    void anUnlockAfterAnExpiryLeavesOneDashboard()
+    {
+        QFETCH(QString, way);
+        startAtDashboard(kAlice);
+        QObject watching;
+        connect(m_backend, &BackendDouble::answered, &watching, [this, way](const QString &operation) {
+            // The backend moved the coins behind the gateway's error, and the session ended meanwhile.
+            if (way == QLatin1String("gateway") && operation == QLatin1String("sendCoins"))
+                m_backend->expireSessions(kAlice);
+        });
+        for (int round = 1; round <= 2; ++round) {
+            const QByteArray at = "round " + QByteArray::number(round);
+            openSend();
+            useManualClock();
+            quotedToBob();
+            click(QStringLiteral("sendContinueButton"));
+            QVERIFY2(waitFor(QStringLiteral("sendSummaryDialog")), at);
+            if (way == QLatin1String("re-quote")) {
+                // The countdown runs out: what it asks again is answered "session timeout".
+                m_backend->expireSessions(kAlice);
+                m_clock->advance(SendViewModel::quoteValidityMs);
+            } else {
+                m_backend->setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::http502AfterActing, 1);
+                const int statusRequests = requestsOf(QStringLiteral("status"));
+                click(QStringLiteral("summaryConfirmButton"));
+                QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("status")), statusRequests + 1, 8000);
+            }
+            QVERIFY2(waitFor(QStringLiteral("lockPasscodeField")), at);
+            QCOMPARE(appRouter()->currentPath(), QStringLiteral("/user-validation-route"));
+            QVERIFY2(appRouter()->hasDialog(QStringLiteral("SendSummary")), "the lock screen covers the summary");
+
+            const int resumptions = requestsOf(QStringLiteral("status"));
+            QuickTestUtils::typeText(m_window, QStringLiteral("123456"));
+            QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("status")), resumptions + 1, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(appRouter()->isOnTop(AppRouter::DashboardRoute), 5000);
+            QVERIFY2(m_backend->hasLiveSession(kAlice), at);
+            QCOMPARE(appRouter()->paths(), QStringList{"/dashboard-route"});
+            QCOMPARE(appRouter()->dialogCount(), 0);
+            QVERIFY(m_h->waitUntilFadedIn());
+            // Pages and dialogs that leave the stack are deleted later.
+            QTRY_COMPARE_WITH_TIMEOUT(m_h->countItems(QStringLiteral("dashboardPage")), 1, 3000);
+            QCOMPARE(m_h->countItems(QStringLiteral("sendDialog")), 0);
+            QCOMPARE(m_h->countItems(QStringLiteral("sendSummaryDialog")), 0);
+            QCOMPARE(m_h->countItems(QStringLiteral("lockPasscodeField")), 0);
+            QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+        }
+    }
+
+    // The other ways out of a lock screen that came over the Send dialog and its
+    // summary: "Log Out", and a resumption the backend refuses (the passcode was
+    // changed on another device). The page they lead to stands alone; nothing of
+    // the expired session is left beneath it.
+    void leavingTheLockScreenOtherwiseLeavesNothingOfTheOldSession_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("landing");
+        QTest::newRow("Log Out") << "log out" << "/onboard-route";
+        QTest::newRow("a refused resumption") << "refused" << "/auth-route";
+    }
+    void leavingTheLockScreenOtherwiseLeavesNothingOfTheOldSession()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, landing);
+        startAtDashboard(kAlice);
+        openSend();
+        useManualClock();
+        quotedToBob();
+        click(QStringLiteral("sendContinueButton"));
+        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+        m_backend->expireSessions(kAlice);
+        m_clock->advance(SendViewModel::quoteValidityMs);
+        QVERIFY(waitFor(QStringLiteral("lockPasscodeField")));
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("SendSummary")));
+        // The stack as the move out of the lock screen left it (the onboarding moves
+        // on by itself once its video has played).
+        QStringList left;
+        QObject watching;
+        connect(appRouter(), &AppRouter::stackChanged, &watching, [&left] {
+            if (left.isEmpty() && !appRouter()->paths().contains(QLatin1String("/user-validation-route")))
+                left = appRouter()->paths();
+        });
+        if (way == QLatin1String("log out")) {
+            click(QStringLiteral("lockLogOutButton"));
+        } else {
+            QVERIFY(m_backend->setProfileValue(kAlice, QStringLiteral("passcode"), QStringLiteral("biometrics"),
+                                               QStringLiteral("999999")));
+            QuickTestUtils::typeText(m_window, QStringLiteral("123456"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!left.isEmpty(), 5000);
+        QCOMPARE(left, QStringList{landing});
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->countItems(QStringLiteral("dashboardPage")), 0, 3000);
+        QCOMPARE(m_h->countItems(QStringLiteral("sendDialog")), 0);
+        QCOMPARE(m_h->countItems(QStringLiteral("sendSummaryDialog")), 0);
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 
     // A transfer is not cut by the bound of the other requests; the progress dialog
