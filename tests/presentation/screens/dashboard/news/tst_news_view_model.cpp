@@ -73,10 +73,14 @@ private slots:
         const Json body = m_backend->double_.lastRequest(QStringLiteral("news"))->json();
         QCOMPARE(QString::fromStdString(body.dump()), QStringLiteral(R"({"news":{"crypto":{},"responseFormat":"json"}})"));
 
+        QSignalSpy handled(vm, &NewsViewModel::answerHandled);
         vm->getNewsList();
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QCOMPARE(vm->articles()->rowCount(), 20);
-        load(vm);
+        vm->getNewsList();
+        // Both later loads are answered before anything is counted: the second's
+        // answer may come before the third request has even reached the double.
+        QTRY_COMPARE_WITH_TIMEOUT(handled.count(), 2, 5000);
         QCOMPARE(m_backend->double_.requestCount(QStringLiteral("news")), 3);
         QVERIFY(m_toasts.isEmpty());
     }
