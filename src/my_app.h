@@ -21,7 +21,8 @@ class ConnectivityWatcher;
 
 // The application shell: provides the Repository, the session and language
 // holders, the design scaling and the routed window, and watches connectivity
-// for as long as the application runs.
+// for as long as the application runs. It wires the seams through which the
+// layers beneath it make something happen above them.
 class MyApp : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -29,7 +30,6 @@ class MyApp : public QObject {
     Q_PROPERTY(SessionCubit *sessionCubit READ sessionCubit CONSTANT)
     Q_PROPERTY(LangCubit *langCubit READ langCubit CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QStringList supportedLocales READ supportedLocales CONSTANT)
 public:
     struct Options {
         ApiConfig api = ApiConfig::fromBuild();
@@ -45,9 +45,6 @@ public:
     static MyApp *instance();
     static MyApp *create(QQmlEngine *, QJSEngine *);
 
-    // "preferred_language" to the start locale; anything outside the table is English.
-    static QString startLocale(const QString &stored);
-    static QStringList supportedLocales();
     static QUrl mainQml();
 
     QString title() const { return QStringLiteral("Korvalent"); }

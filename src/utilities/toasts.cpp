@@ -2,7 +2,6 @@
 
 #include "core/constants/app_styles.h"
 #include "core/constants/my_colors.h"
-#include "presentation/common_widgets/text_helper.h"
 #include "responsive.h"
 #include "utilities/text_cutting.h"
 
@@ -31,7 +30,7 @@ void ToastQueue::enqueue(const std::optional<QString> &message, int kind, bool m
     // The ordinary toast writes its message with a capital first letter; the copy
     // confirmation shows its text as given.
     const QString text = TextCutting::shown(message.value_or(QString()));
-    entry.message = margined ? text : TextHelper::capitalizeFirst(text);
+    entry.message = margined ? text : TextCutting::capitalizeFirst(text);
     entry.kind = margined ? ToastKind::success : kind;
     entry.margined = margined;
     m_pending.append(entry);

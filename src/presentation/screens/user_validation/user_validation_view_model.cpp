@@ -6,7 +6,6 @@
 #include "core/service_locator.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
-#include "my_app.h"
 #include "presentation/common_widgets/control_rules.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/general/front_door.h"
@@ -72,7 +71,7 @@ void UserValidationViewModel::checkUserLanguage(const Session &session)
         return;
     const QStringList parts = stored->split(QLatin1Char('_'));
     const QString locale = parts.first() + QLatin1Char('_') + parts.last().toUpper();
-    if (!MyApp::supportedLocales().contains(locale)) {
+    if (!Localization::supportedLocales().contains(locale)) {
         qCInfo(lcLock) << "the profile names a language the client does not have; the current one stays";
         return;
     }
