@@ -45,7 +45,7 @@ protected:
 };
 } // namespace
 
-MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
+MyApp::MyApp(Options options, QObject *parent) : ShellHolders(parent), m_options(std::move(options))
 {
     g_instance = this;
     // The seams through which the layers beneath make something happen above them.
@@ -55,6 +55,7 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
 
 MyApp::~MyApp()
 {
+    retire();
     if (g_instance == this) {
         g_instance = nullptr;
         Utils::setLanguageApplier({});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_shell.h"
 #include "data/api/api_config.h"
 
 #include <QObject>
@@ -23,7 +24,7 @@ class ConnectivityWatcher;
 // holders, the design scaling and the routed window, and watches connectivity
 // for as long as the application runs. It wires the seams through which the
 // layers beneath it make something happen above them.
-class MyApp : public QObject {
+class MyApp : public ShellHolders {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
@@ -50,15 +51,15 @@ public:
     QString title() const { return QStringLiteral("Korvalent"); }
 
     // Made on first use.
-    Repository *repository();
-    SessionCubit *sessionCubit();
-    LangCubit *langCubit();
+    Repository *repository() override;
+    SessionCubit *sessionCubit() override;
+    LangCubit *langCubit() override;
 
     // Loads the root view into the engine and starts the shell. Returns the window.
     QQuickWindow *start(QQmlApplicationEngine &engine);
     QQuickWindow *window() const { return m_window; }
     // The connectivity the shell watches; null until start().
-    ConnectivitySource *connectivity() const { return m_connectivity; }
+    ConnectivitySource *connectivity() const override { return m_connectivity; }
 
     static void prepareWindow(QQuickWindow *window);
 

@@ -1,5 +1,6 @@
 #include "presentation/screens/user_validation/user_validation_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
 #include "bloc/session_status.h"
@@ -58,7 +59,7 @@ QString UserValidationViewModel::resumptionToken(const QString &cookie, const QD
 
 void UserValidationViewModel::checkUserLanguage(const Session &session)
 {
-    const LangCubit *lang = FrontDoor::langCubit();
+    const LangCubit *lang = AppShell::langCubit();
     const QString current = lang ? lang->locale() : Localization::currentLocale();
     const std::optional<QString> stored = session.preferredLanguage();
     if (!FrontDoor::hasText(stored)) {
@@ -87,7 +88,7 @@ void UserValidationViewModel::updateLanguage(const QString &locale)
         ApiUtils::makeField(QStringLiteral("language"), QStringLiteral("preferred_language"), locale.toStdString());
     m_repository->customersApi()->updateSetting(field, this, [loading](MainAppResponse answer) {
         if (answer.isSuccess()) {
-            if (SessionCubit *cubit = FrontDoor::sessionCubit())
+            if (SessionCubit *cubit = AppShell::sessionCubit())
                 cubit->onUpdateSession(std::move(answer.session));
         }
         Utils::closeLoading(loading);
@@ -176,14 +177,14 @@ void UserValidationViewModel::resumeSession()
         const QString token = resumptionToken(cookie.value_or(QString()), QDateTime::currentDateTimeUtc());
         m_repository->authenticationApi()->resumeSession(passcode, token, this, [loading](MainAppResponse answer) {
             if (answer.isSuccess()) {
-                if (SessionCubit *cubit = FrontDoor::sessionCubit())
+                if (SessionCubit *cubit = AppShell::sessionCubit())
                     cubit->onUpdateSession(std::move(answer.session));
                 getItInstance().reset();
                 FrontDoor::replaceTopRoute(AppRouter::DashboardRoute);
             } else if (answer.transportFailure) {
                 // Nothing was refused: the session stays for the next try.
                 qCInfo(lcLock) << "the session could not be resumed: no answer";
-                FrontDoor::errorToast(FrontDoor::connectionFailureText());
+                Toasts::error(Toasts::connectionFailureText());
             } else {
                 qCInfo(lcLock) << "the session could not be resumed; signing out of it";
                 // A refusal that reads as an expired session has started a recovery
@@ -210,7 +211,7 @@ void UserValidationViewModel::logout(const QString &walletType)
         Utils::setCredentials(QString());
         Utils::removeCookie();
         FrontDoor::replaceTopRoute(AppRouter::OnboardRoute);
-        FrontDoor::successToast(Localization::i18n(QStringLiteral("logout successfully")));
+        Toasts::success(Localization::i18n(QStringLiteral("logout successfully")));
     };
     if (SessionStatus::value() == QLatin1String(SessionStatus::timeout) || !m_repository) {
         Utils::closeLoading(loading);
@@ -219,7 +220,7 @@ void UserValidationViewModel::logout(const QString &walletType)
     }
     m_repository->customersApi()->logout(this, [loading, leave](MainAppResponse answer) {
         if (answer.isSuccess())
-            FrontDoor::successToast(Localization::i18n(QStringLiteral("Logged out")));
+            Toasts::success(Localization::i18n(QStringLiteral("Logged out")));
         leave();
         Utils::closeLoading(loading);
     });
@@ -230,8 +231,8 @@ UserValidationState::UserValidationState(QObject *parent)
       m_digitsOnly(PasscodeInput::makeDigitsValidator(this))
 {
     PasscodeInput::keepDigits(m_passcode);
-    m_viewModel = FrontDoor::registeredViewModel<UserValidationViewModel>();
-    SessionCubit *cubit = FrontDoor::sessionCubit();
+    m_viewModel = AppShell::registeredViewModel<UserValidationViewModel>();
+    SessionCubit *cubit = AppShell::sessionCubit();
     m_session = cubit ? cubit->sessionPtr() : std::make_shared<const Session>();
     connect(ControlRules::instance(), &ControlRules::localeChanged, this, &UserValidationState::textsChanged);
     if (!m_viewModel)

@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/send/send_view_model.h"
 
+#include "app_shell.h"
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 #include "presentation/screens/dashboard/home/home_view_model.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
@@ -9,7 +10,6 @@
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/routes/app_router.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
 #include "utilities/system_actions.h"
@@ -177,7 +177,7 @@ QString SendViewModel::filterAmount(const QString &text, const QString &currency
 
 const Session *SendViewModel::session() const
 {
-    SessionCubit *cubit = FrontDoor::sessionCubit();
+    SessionCubit *cubit = AppShell::sessionCubit();
     return cubit ? &cubit->session() : nullptr;
 }
 
@@ -558,7 +558,7 @@ bool SendViewModel::getSendQuote()
         if (address == unknownUserMarker || address.isEmpty()) {
             if (m_summaryOnQuote == request.fieldsVersion)
                 m_summaryOnQuote = 0;
-            FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid username")));
+            Toasts::error(Localization::i18n(QStringLiteral("Please enter valid username")));
             setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::unknownUser));
             return;
         }
@@ -632,7 +632,7 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
     if (summaryWaits)
         m_summaryOnQuote = 0;
     if (answer.status == 0) {
-        FrontDoor::errorToast(failureText(answer.msg, QStringLiteral("get quote error")));
+        Toasts::error(failureText(answer.msg, QStringLiteral("get quote error")));
         m_quoted.reset();
         setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
         setQuoteExpiry(std::nullopt);
@@ -702,7 +702,7 @@ bool SendViewModel::confirmableQuote() const
 void SendViewModel::continueToSummary()
 {
     if (m_recipient.isEmpty()) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter recipient address before proceeding")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter recipient address before proceeding")));
         return;
     }
     const int status = quoteStatus();
@@ -711,11 +711,11 @@ void SendViewModel::continueToSummary()
         return;
     }
     if (status == FeeAndAmountAfterSendModel::emptyAmount) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid amount")));
         return;
     }
     if (status == FeeAndAmountAfterSendModel::unknownUser) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid username")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid username")));
         return;
     }
     // Another status of the backend's (2, say) is shown but never opens the summary.
@@ -734,7 +734,7 @@ void SendViewModel::priceForSummary()
     cancelDebounce();
     const double value = m_amount.toDouble();
     if (!quoteAllowed(value, swap()) || !getSendQuote()) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid amount")));
         return;
     }
     m_summaryOnQuote = m_fieldsVersion;
@@ -774,7 +774,7 @@ void SendViewModel::openCurrencyDetails()
     cancel();
     if (!currency)
         return;
-    if (HomeViewModel *home = FrontDoor::registeredViewModel<HomeViewModel>())
+    if (HomeViewModel *home = AppShell::registeredViewModel<HomeViewModel>())
         home->setSelectedCurrency(currency);
     CurrencyDetailsViewModel::openFor(*currency);
 }
@@ -832,14 +832,14 @@ void SendViewModel::confirm()
     if (m_sending || m_passcodeHandle || m_quoteSpent)
         return;
     if (m_outcomeUnknown) {
-        FrontDoor::errorToast(Localization::i18n(unknownOutcomeKey));
+        Toasts::error(Localization::i18n(unknownOutcomeKey));
         return;
     }
     if (!confirmableQuote() || m_quoted->address.isEmpty()) {
         // The quote was cleared: a fresh one is asked and shown, and only a later
         // "Confirm" sends it.
         if (!getSendQuote())
-            FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+            Toasts::error(Localization::i18n(QStringLiteral("Please enter valid amount")));
         return;
     }
     const Session *current = session();
@@ -954,7 +954,7 @@ void SendViewModel::sendAnswered(const SendResponseModel &answer)
         // invite the user to send the same coins again.
         qCWarning(lcSend) << "send ended without a readable answer";
         m_outcomeUnknown = true;
-        FrontDoor::errorToast(Localization::i18n(unknownOutcomeKey));
+        Toasts::error(Localization::i18n(unknownOutcomeKey));
         closeHandle(m_progressHandle);
         refreshAfterUnknownOutcome();
         return;
@@ -967,7 +967,7 @@ void SendViewModel::sendAnswered(const SendResponseModel &answer)
                                                      AppRouter::DialogOptions{QStringLiteral("SendResult"), 0.0});
         return;
     }
-    FrontDoor::errorToast(Localization::i18n(answer.msg));
+    Toasts::error(Localization::i18n(answer.msg));
     closeHandle(m_progressHandle);
     // The refused quote is not offered again. The summary stays open and shows a
     // fresh quote, which the user confirms anew if they still want to send.
@@ -986,7 +986,7 @@ void SendViewModel::refreshAfterUnknownOutcome()
             qCInfo(lcSend) << "session refresh after the send failed";
             return;
         }
-        if (SessionCubit *cubit = FrontDoor::sessionCubit())
+        if (SessionCubit *cubit = AppShell::sessionCubit())
             cubit->onUpdateSession(answer.session);
         if (HomeViewModel *home = getItInstance().get<HomeViewModel>())
             home->showSession();
@@ -1210,5 +1210,5 @@ QUrl SendState::receiveViewSource()
 
 SendState::SendState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = FrontDoor::registeredViewModel<SendViewModel>();
+    m_viewModel = AppShell::registeredViewModel<SendViewModel>();
 }
