@@ -8,7 +8,7 @@ namespace Utils {
 namespace {
 DialogHost *g_host = nullptr;
 
-int open(const QUrl &source, const QVariantMap &properties, const QString &name, double dim)
+int openOnHost(const QUrl &source, const QVariantMap &properties, const QString &name, double dim)
 {
     if (!g_host) {
         qCWarning(lcDialogs) << "no dialog host; not opening" << name;
@@ -35,7 +35,7 @@ QUrl transactionLoadingSource()
 
 int showLoading()
 {
-    return open(loadingDialogSource(), {}, QStringLiteral("LoadingDialog"), 0.0);
+    return openOnHost(loadingDialogSource(), {}, QStringLiteral("LoadingDialog"), 0.0);
 }
 
 bool closeLoading(int handle)
@@ -45,8 +45,8 @@ bool closeLoading(int handle)
 
 int showTransactionLoading(bool internalSend)
 {
-    return open(transactionLoadingSource(), {{QStringLiteral("internalSend"), internalSend}},
-                QStringLiteral("SendProgressDialog"), 0.1);
+    return openOnHost(transactionLoadingSource(), {{QStringLiteral("internalSend"), internalSend}},
+                      QStringLiteral("SendProgressDialog"), 0.1);
 }
 
 } // namespace Utils
