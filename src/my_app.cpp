@@ -8,8 +8,10 @@
 #include "presentation/common_widgets/held_key_filter.h"
 #include "presentation/common_widgets/password_accessibility.h"
 #include "presentation/routes/app_router.h"
+#include "presentation/screens/user_validation/session_recovery.h"
 #include "responsive.h"
 #include "utilities/connectivity.h"
+#include "utilities/credentials.h"
 #include "utilities/network_images.h"
 
 #include <QCursor>
@@ -44,15 +46,21 @@ protected:
 };
 } // namespace
 
-MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
+MyApp::MyApp(Options options, QObject *parent) : ShellHolders(parent), m_options(std::move(options))
 {
     g_instance = this;
+    // The seams through which the layers beneath make something happen above them.
+    SessionRecovery::install();
+    Utils::setLanguageApplier([this](const QString &locale) { langCubit()->onUpdateLanguage(locale); });
 }
 
 MyApp::~MyApp()
 {
-    if (g_instance == this)
+    retire();
+    if (g_instance == this) {
         g_instance = nullptr;
+        Utils::setLanguageApplier({});
+    }
 }
 
 MyApp *MyApp::instance()
@@ -65,17 +73,6 @@ MyApp *MyApp::create(QQmlEngine *, QJSEngine *)
     Q_ASSERT(g_instance);
     QQmlEngine::setObjectOwnership(g_instance, QQmlEngine::CppOwnership);
     return g_instance;
-}
-
-QString MyApp::startLocale(const QString &stored)
-{
-    return supportedLocales().contains(stored) ? stored : QStringLiteral("en_US");
-}
-
-QStringList MyApp::supportedLocales()
-{
-    return {QStringLiteral("en_US"), QStringLiteral("ur_PK"), QStringLiteral("ar_AE"), QStringLiteral("es_AR"),
-            QStringLiteral("hi_IN"), QStringLiteral("ru_RU"), QStringLiteral("pt_BR")};
 }
 
 QUrl MyApp::mainQml()
@@ -163,5 +160,11 @@ void MyApp::prepareWindow(QQuickWindow *window)
 void MyApp::startConnectivityWatcher()
 {
     m_connectivity = m_options.connectivity ? m_options.connectivity : new NetworkInformationSource(this);
-    m_watcher = new ConnectivityWatcher(m_connectivity, appRouter(), this);
+    m_watcher = new ConnectivityWatcher(m_connectivity, this);
+    connect(m_watcher, &ConnectivityWatcher::noUsableLink, appRouter(), [] {
+        if (appRouter()->isOnTop(AppRouter::InternetConnectionRoute))
+            return;
+        qCInfo(lcApp) << "no network link left; showing the offline screen";
+        appRouter()->push(AppRouter::InternetConnectionRoute);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_shell.h"
 #include "data/api/api_config.h"
 
 #include <QObject>
@@ -21,15 +22,15 @@ class ConnectivityWatcher;
 
 // The application shell: provides the Repository, the session and language
 // holders, the design scaling and the routed window, and watches connectivity
-// for as long as the application runs.
-class MyApp : public QObject {
+// for as long as the application runs. It wires the seams through which the
+// layers beneath it make something happen above them.
+class MyApp : public ShellHolders {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
     Q_PROPERTY(SessionCubit *sessionCubit READ sessionCubit CONSTANT)
     Q_PROPERTY(LangCubit *langCubit READ langCubit CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QStringList supportedLocales READ supportedLocales CONSTANT)
 public:
     struct Options {
         ApiConfig api = ApiConfig::fromBuild();
@@ -45,23 +46,20 @@ public:
     static MyApp *instance();
     static MyApp *create(QQmlEngine *, QJSEngine *);
 
-    // "preferred_language" to the start locale; anything outside the table is English.
-    static QString startLocale(const QString &stored);
-    static QStringList supportedLocales();
     static QUrl mainQml();
 
     QString title() const { return QStringLiteral("Korvalent"); }
 
     // Made on first use.
-    Repository *repository();
-    SessionCubit *sessionCubit();
-    LangCubit *langCubit();
+    Repository *repository() override;
+    SessionCubit *sessionCubit() override;
+    LangCubit *langCubit() override;
 
     // Loads the root view into the engine and starts the shell. Returns the window.
     QQuickWindow *start(QQmlApplicationEngine &engine);
     QQuickWindow *window() const { return m_window; }
     // The connectivity the shell watches; null until start().
-    ConnectivitySource *connectivity() const { return m_connectivity; }
+    ConnectivitySource *connectivity() const override { return m_connectivity; }
 
     static void prepareWindow(QQuickWindow *window);
 

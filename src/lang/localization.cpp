@@ -81,6 +81,17 @@ QString Localization::i18n(const QString &key)
     return catalogue().lookup(key, state().locale);
 }
 
+QStringList Localization::supportedLocales()
+{
+    return {QStringLiteral("en_US"), QStringLiteral("ur_PK"), QStringLiteral("ar_AE"), QStringLiteral("es_AR"),
+            QStringLiteral("hi_IN"), QStringLiteral("ru_RU"), QStringLiteral("pt_BR")};
+}
+
+QString Localization::startLocale(const QString &stored)
+{
+    return supportedLocales().contains(stored) ? stored : QStringLiteral("en_US");
+}
+
 QString Localization::currentLocale()
 {
     return state().locale;

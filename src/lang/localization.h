@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <memory>
 
+// The catalogue key shown whenever a request got no answer at all (no connection,
+// time-out, TLS failure): a refusal text would blame the user for the network.
+inline constexpr char kConnectionFailureKey[] = "Please check your connection and try again.";
+
 // The catalogue lookup. Every text the client shows is an English key passed
 // through i18n() just before it is displayed. UI thread only.
 class Localization {
@@ -13,6 +17,11 @@ public:
     // The key's text in the current locale. The client's catalogue is read
     // from its resources at the first call of a run.
     static QString i18n(const QString &key);
+
+    // The locales the client offers, in the order the language choice lists them.
+    static QStringList supportedLocales();
+    // "preferred_language" to the start locale; anything outside the table is English.
+    static QString startLocale(const QString &stored);
 
     // The catalogue root's locale, as its text form ("en_US", "ur_PK", ...).
     static QString currentLocale();

@@ -1,7 +1,5 @@
 #include "utilities/connectivity.h"
 
-#include "presentation/routes/app_router.h"
-
 #include <QLoggingCategory>
 #include <QNetworkInformation>
 
@@ -40,8 +38,7 @@ LinkKinds NetworkInformationSource::links() const
     return LinkKind::Unknown;
 }
 
-ConnectivityWatcher::ConnectivityWatcher(ConnectivitySource *source, AppRouter *router, QObject *parent)
-    : QObject(parent), m_router(router)
+ConnectivityWatcher::ConnectivityWatcher(ConnectivitySource *source, QObject *parent) : QObject(parent)
 {
     connect(source, &ConnectivitySource::linksChanged, this, &ConnectivityWatcher::onLinksChanged);
 }
@@ -55,8 +52,5 @@ void ConnectivityWatcher::onLinksChanged(LinkKinds links)
 {
     if (hasUsableLink(links))
         return;
-    if (m_router->isOnTop(AppRouter::InternetConnectionRoute))
-        return;
-    qCInfo(lcNet) << "no network link left; showing the offline screen";
-    m_router->push(AppRouter::InternetConnectionRoute);
+    emit noUsableLink();
 }

@@ -3,8 +3,6 @@
 #include <QFlags>
 #include <QObject>
 
-class AppRouter;
-
 // The kinds of network link the platform can report as up.
 enum class LinkKind {
     None = 0,
@@ -40,15 +38,16 @@ public:
     LinkKinds links() const override;
 };
 
-// Opens the offline screen when a change leaves no Wi-Fi, mobile, Ethernet or VPN
-// link, unless it is already showing. It never closes it.
+// Says when a change leaves no Wi-Fi, mobile, Ethernet or VPN link; the shell
+// opens the offline screen on it (unless it is already showing) and nothing here
+// ever closes it.
 class ConnectivityWatcher : public QObject {
     Q_OBJECT
 public:
-    ConnectivityWatcher(ConnectivitySource *source, AppRouter *router, QObject *parent = nullptr);
+    explicit ConnectivityWatcher(ConnectivitySource *source, QObject *parent = nullptr);
     void onLinksChanged(LinkKinds links);
     static bool hasUsableLink(LinkKinds links);
 
-private:
-    AppRouter *m_router;
+signals:
+    void noUsableLink();
 };

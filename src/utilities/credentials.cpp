@@ -1,7 +1,6 @@
 #include "utilities/credentials.h"
 
-#include "bloc/lang_cubit.h"
-#include "my_app.h"
+#include "lang/localization.h"
 #include "utilities/preference_store.h"
 
 #include <QByteArray>
@@ -134,13 +133,26 @@ QString getDeviceId()
 
 QString getSelectedLanguage()
 {
-    return MyApp::startLocale(PreferenceStore::getString(kPreferredLanguage));
+    return Localization::startLocale(PreferenceStore::getString(kPreferredLanguage));
+}
+
+namespace {
+std::function<void(const QString &)> &languageApplier()
+{
+    static std::function<void(const QString &)> apply;
+    return apply;
+}
+} // namespace
+
+void setLanguageApplier(std::function<void(const QString &locale)> apply)
+{
+    languageApplier() = std::move(apply);
 }
 
 void changeLanguage(const QString &code, const QString &locale)
 {
-    if (MyApp *app = MyApp::instance())
-        app->langCubit()->onUpdateLanguage(locale);
+    if (languageApplier())
+        languageApplier()(locale);
     else
         qCWarning(lcCredentials) << "language change without the application shell; only the preference is stored";
     PreferenceStore::setString(kPreferredLanguage, code);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -49,8 +50,11 @@ QString getDeviceId();
 // The locale to start in, from the stored "preferred_language".
 QString getSelectedLanguage();
 
-// Shows locale at once (through the shell's LangCubit), then stores code under
-// "preferred_language".
+// Shows locale at once (through what the shell installed with setLanguageApplier:
+// its language holder), then stores code under "preferred_language".
 void changeLanguage(const QString &code, const QString &locale);
+// How a language change reaches the screens; the shell installs it while it lives.
+// An empty function removes it.
+void setLanguageApplier(std::function<void(const QString &locale)> apply);
 
 } // namespace Utils

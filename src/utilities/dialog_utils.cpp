@@ -1,10 +1,27 @@
 #include "utilities/dialog_utils.h"
 
-#include "presentation/routes/app_router.h"
+#include <QLoggingCategory>
 
-#include <QVariantMap>
+Q_LOGGING_CATEGORY(lcDialogs, "korvalent.dialogs")
 
 namespace Utils {
+namespace {
+DialogHost *g_host = nullptr;
+
+int openOnHost(const QUrl &source, const QVariantMap &properties, const QString &name, double dim)
+{
+    if (!g_host) {
+        qCWarning(lcDialogs) << "no dialog host; not opening" << name;
+        return 0;
+    }
+    return g_host->openDialog(source, properties, name, dim);
+}
+} // namespace
+
+void setDialogHost(DialogHost *host)
+{
+    g_host = host;
+}
 
 QUrl loadingDialogSource()
 {
@@ -18,18 +35,18 @@ QUrl transactionLoadingSource()
 
 int showLoading()
 {
-    return appRouter()->showDialog(loadingDialogSource(), {}, AppRouter::DialogOptions{QStringLiteral("LoadingDialog"), 0.0});
+    return openOnHost(loadingDialogSource(), {}, QStringLiteral("LoadingDialog"), 0.0);
 }
 
 bool closeLoading(int handle)
 {
-    return handle > 0 && appRouter()->closeDialog(handle);
+    return handle > 0 && g_host && g_host->closeDialog(handle);
 }
 
 int showTransactionLoading(bool internalSend)
 {
-    return appRouter()->showDialog(transactionLoadingSource(), {{QStringLiteral("internalSend"), internalSend}},
-                                   AppRouter::DialogOptions{QStringLiteral("SendProgressDialog"), 0.1});
+    return openOnHost(transactionLoadingSource(), {{QStringLiteral("internalSend"), internalSend}},
+                      QStringLiteral("SendProgressDialog"), 0.1);
 }
 
 } // namespace Utils

@@ -51,4 +51,13 @@ QString shown(const QString &text, qsizetype maxLength)
     return cut(withoutDirectionControls(text), maxLength);
 }
 
+QString capitalizeFirst(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    // A character outside the basic plane takes two code units; capitalise it whole.
+    const qsizetype firstLength = (text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate()) ? 2 : 1;
+    return text.left(firstLength).toUpper() + text.mid(firstLength);
+}
+
 } // namespace TextCutting

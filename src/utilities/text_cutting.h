@@ -29,4 +29,9 @@ QString withoutDirectionControls(const QString &text);
 // What a view shows of a backend text: without direction controls, then cut.
 QString shown(const QString &text, qsizetype maxLength = kMaxShownLength);
 
+// The first character in capitals, the rest as it is: "eTH" gives "ETH", "ALL"
+// stays "ALL", "1st" stays "1st". A character outside the basic plane is
+// capitalised whole. An empty text stays empty.
+QString capitalizeFirst(const QString &text);
+
 } // namespace TextCutting

@@ -2,7 +2,7 @@
 
 #include "core/constants/app_styles.h"
 #include "core/constants/my_colors.h"
-#include "presentation/common_widgets/text_helper.h"
+#include "lang/localization.h"
 #include "responsive.h"
 #include "utilities/text_cutting.h"
 
@@ -31,7 +31,7 @@ void ToastQueue::enqueue(const std::optional<QString> &message, int kind, bool m
     // The ordinary toast writes its message with a capital first letter; the copy
     // confirmation shows its text as given.
     const QString text = TextCutting::shown(message.value_or(QString()));
-    entry.message = margined ? text : TextHelper::capitalizeFirst(text);
+    entry.message = margined ? text : TextCutting::capitalizeFirst(text);
     entry.kind = margined ? ToastKind::success : kind;
     entry.margined = margined;
     m_pending.append(entry);
@@ -169,3 +169,43 @@ void marginedToast(const std::optional<QString> &message)
 {
     ToastQueue::instance()->enqueue(message, ToastKind::success, true);
 }
+
+namespace Toasts {
+namespace {
+std::function<void(const QString &, int)> &observer()
+{
+    static std::function<void(const QString &, int)> watching;
+    return watching;
+}
+} // namespace
+
+void show(const QString &message, int kind)
+{
+    if (observer())
+        observer()(message, kind);
+    toast(message, kind);
+}
+
+void error(const QString &translatedMessage)
+{
+    show(translatedMessage.isEmpty() ? Localization::i18n(QStringLiteral("Something went wrong")) : translatedMessage,
+         ToastKind::error);
+}
+
+QString connectionFailureText()
+{
+    return Localization::i18n(QString::fromLatin1(kConnectionFailureKey));
+}
+
+void success(const QString &translatedMessage)
+{
+    if (!translatedMessage.isEmpty())
+        show(translatedMessage, ToastKind::success);
+}
+
+void setObserver(std::function<void(const QString &, int)> watcher)
+{
+    observer() = std::move(watcher);
+}
+
+} // namespace Toasts

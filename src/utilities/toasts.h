@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 
 class QQmlEngine;
@@ -111,3 +112,27 @@ private:
 // page and dialog of the one window, so no screen context is needed.
 void toast(const std::optional<QString> &message, int kind);
 void marginedToast(const std::optional<QString> &message);
+
+// The toasts of the screens' answers, with the rules they share.
+namespace Toasts {
+
+// Queues a toast of the kind (ToastKind) with the message as given.
+void show(const QString &message, int kind);
+// A backend message in an error toast, translated; a failure that brings no
+// message of its own still says that something went wrong.
+void error(const QString &translatedMessage);
+// The translated text shown when a request got no answer.
+QString connectionFailureText();
+// The error toast of a failed request: the connection text when no answer came
+// (the record's `transportFailure`), else the refusal text given.
+template <typename Record>
+void failure(const Record &answer, const QString &translatedRefusal)
+{
+    error(answer.transportFailure ? connectionFailureText() : translatedRefusal);
+}
+// A success toast; nothing is shown for an empty message.
+void success(const QString &translatedMessage);
+// Tests see each toast as it is asked for: the queue shows one every 3.35 s.
+void setObserver(std::function<void(const QString &message, int kind)> observer);
+
+} // namespace Toasts

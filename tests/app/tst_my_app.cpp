@@ -41,12 +41,12 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, locale);
-        QCOMPARE(MyApp::startLocale(stored), locale);
+        QCOMPARE(Localization::startLocale(stored), locale);
     }
 
     void supportedLocalesInOrder()
     {
-        QCOMPARE(MyApp::supportedLocales(),
+        QCOMPARE(Localization::supportedLocales(),
                  (QStringList{"en_US", "ur_PK", "ar_AE", "es_AR", "hi_IN", "ru_RU", "pt_BR"}));
     }
 

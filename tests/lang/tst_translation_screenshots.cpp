@@ -1,5 +1,6 @@
 #include "../presentation/screens/dashboard/dashboard_fixture.h"
 
+#include "app_shell.h"
 #include "lang/localization.h"
 #include "presentation/screens/auth/auth_view_model.h"
 #include "presentation/screens/dashboard/passcode/passcode_view_model.h"
@@ -159,7 +160,7 @@ private slots:
         QVERIFY(typeIntoDrawn(QStringLiteral("sendUsernameField"), QStringLiteral("bob")));
         QVERIFY(m_h->waitFor(QStringLiteral("sendUsernameSuffix")));
         QVERIFY(typeIntoDrawn(QStringLiteral("sendAmountField"), QStringLiteral("0.25")));
-        SendViewModel *send = FrontDoor::registeredViewModel<SendViewModel>();
+        SendViewModel *send = AppShell::registeredViewModel<SendViewModel>();
         QVERIFY(send);
         QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 5000);
         QVERIFY(clickDrawn(QStringLiteral("sendContinueButton")));

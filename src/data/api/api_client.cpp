@@ -1,10 +1,7 @@
 #include "data/api/api_client.h"
 
 #include "bloc/session_status.h"
-#include "core/service_locator.h"
-#include "data/repositories/repository.h"
-#include "presentation/routes/app_router.h"
-#include "presentation/screens/user_validation/user_validation_view_model.h"
+#include "data/api/session_expiry.h"
 #include "utilities/api_utils.h"
 #include "utilities/credentials.h"
 #include "utilities/secure_storage.h"
@@ -482,7 +479,8 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
                 || msg.find("session timeout") != std::string_view::npos)) {
             qCInfo(lcApi) << "the backend requires a new sign-in";
             SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
-            appRouter()->replace(AppRouter::SplashRoute);
+            if (SessionExpiryHandler *handler = SessionExpiry::handler())
+                handler->startOver();
         }
     }
     // A 401 ends the session whatever its body holds, an error page included.
@@ -520,22 +518,37 @@ void ApiClient::getCredentials()
 
 void ApiClient::recoverFromCredentials(const std::optional<QString> &stored)
 {
+    SessionExpiryHandler *handler = SessionExpiry::handler();
     const QString text = Utils::base64DecodeString(stored.value_or(QString()));
     const std::optional<Utils::CredentialsRecord> record = Utils::CredentialsRecord::decode(text);
     if (!record) {
         qCInfo(lcApi) << "recovery: nothing readable stored, lock screen in place of the top route";
-        appRouter()->replace(AppRouter::UserValidationRoute);
+        if (handler)
+            handler->lockInPlace();
         return;
     }
     if (!record->isPasscodeRecord()) {
         qCInfo(lcApi) << "recovery: sign-in";
-        appRouter()->replace(AppRouter::AuthRoute);
+        if (handler)
+            handler->signInAgain();
         return;
     }
-    getItInstance().getOrRegister<UserValidationViewModel>(qobject_cast<Repository *>(parent()))
-        ->setStoredCredentials(text);
-    if (appRouter()->isOnTop(AppRouter::UserValidationRoute))
-        return;
-    qCInfo(lcApi) << "recovery: lock screen";
-    appRouter()->push(AppRouter::UserValidationRoute);
+    if (handler)
+        handler->unlockWith(text, this);
 }
+
+namespace SessionExpiry {
+namespace {
+SessionExpiryHandler *g_handler = nullptr;
+} // namespace
+
+void setHandler(SessionExpiryHandler *handler)
+{
+    g_handler = handler;
+}
+
+SessionExpiryHandler *handler()
+{
+    return g_handler;
+}
+} // namespace SessionExpiry

@@ -2,6 +2,7 @@
 
 #include "data/api/api_config.h"
 #include "data/models/json_reader.h"
+#include "lang/localization.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -47,10 +48,6 @@ struct ApiException {
 };
 
 using ApiResult = std::variant<ApiAnswer, ApiException>;
-
-// The catalogue key shown whenever a request got no answer at all (no connection,
-// time-out, TLS failure): a refusal text would blame the user for the network.
-inline constexpr char kConnectionFailureKey[] = "Please check your connection and try again.";
 
 // The one road to the backend. Each request builds its own headers, its own
 // cookie jar and its own "project" token; nothing carries over from one request
@@ -106,10 +103,10 @@ public:
     // The clock of the "project" token; tests pin it.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
-    // The expired-session recovery: the lock screen when a passcode record is stored
-    // (the lock screen's view model gets the record), sign-in for another readable
-    // record, and a fresh lock screen in place of the top route when nothing
-    // readable is stored.
+    // The expired-session recovery: reads the stored record and tells the installed
+    // SessionExpiryHandler what it allows: the lock screen when a passcode record is
+    // stored (with the record), sign-in for another readable record, and a fresh lock
+    // screen in place of the top route when nothing readable is stored.
     void getCredentials();
 
 protected:

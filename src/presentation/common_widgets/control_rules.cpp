@@ -1,9 +1,9 @@
 #include "presentation/common_widgets/control_rules.h"
 
+#include "app_shell.h"
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
 #include "lang/localization.h"
-#include "my_app.h"
 #include "responsive.h"
 
 #include <QFontMetricsF>
@@ -32,15 +32,16 @@ ControlRules *ControlRules::create(QQmlEngine *, QJSEngine *)
 
 void ControlRules::watchLanguage()
 {
-    if (m_watching || !MyApp::instance())
+    ShellHolders *shell = AppShell::instance();
+    if (m_watching || !shell)
         return;
     m_watching = true;
-    connect(MyApp::instance()->langCubit(), &LangCubit::catalogueLocaleChanged, this, [this] {
+    connect(shell->langCubit(), &LangCubit::catalogueLocaleChanged, this, [this] {
         emit localeChanged();
         emit layoutChanged();
     });
-    connect(MyApp::instance()->sessionCubit(), &SessionCubit::stateChanged, this, &ControlRules::sessionChanged);
-    connect(MyApp::instance(), &QObject::destroyed, this, [this] { m_watching = false; });
+    connect(shell->sessionCubit(), &SessionCubit::stateChanged, this, &ControlRules::sessionChanged);
+    connect(shell, &QObject::destroyed, this, [this] { m_watching = false; });
 }
 
 void ControlRules::refreshLocale()
@@ -103,10 +104,10 @@ qreal ControlRules::searchBoxWidth() const
 
 QString ControlRules::sessionUserName() const
 {
-    MyApp *app = MyApp::instance();
-    if (!app)
+    SessionCubit *cubit = AppShell::sessionCubit();
+    if (!cubit)
         return {};
-    return app->sessionCubit()->session().userName().value_or(QString());
+    return cubit->session().userName().value_or(QString());
 }
 
 qreal ControlRules::fieldHeight(const QFont &font, qreal verticalPadding)

@@ -8,11 +8,7 @@
 
 QString TextHelper::capitalizeFirst(const QString &text)
 {
-    if (text.isEmpty())
-        return text;
-    // A character outside the basic plane takes two code units; capitalise it whole.
-    const qsizetype firstLength = (text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate()) ? 2 : 1;
-    return text.left(firstLength).toUpper() + text.mid(firstLength);
+    return TextCutting::capitalizeFirst(text);
 }
 
 QString TextHelper::displayText(const QString &text, bool capitalise, int direction, bool wholeContent)

@@ -17,8 +17,7 @@ class TextHelper : public QObject {
 public:
     explicit TextHelper(QObject *parent = nullptr) : QObject(parent) {}
 
-    // The first character in capitals, the rest as it is: "eTH" gives "ETH",
-    // "ALL" stays "ALL", "1st" stays "1st". An empty text stays empty.
+    // The first character in capitals, the rest as it is (TextCutting::capitalizeFirst).
     Q_INVOKABLE static QString capitalizeFirst(const QString &text);
 
     // What DefaultText draws: without direction controls, cut (at the message

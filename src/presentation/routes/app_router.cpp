@@ -1,5 +1,7 @@
 #include "presentation/routes/app_router.h"
 
+#include "utilities/dialog_utils.h"
+
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QQmlEngine>
@@ -24,9 +26,30 @@ AppRouter *AppRouter::create(QQmlEngine *, QJSEngine *)
     return router;
 }
 
+namespace {
+// The route stack as the host of the dialogs that utilities open.
+class RouterDialogHost : public Utils::DialogHost {
+public:
+    explicit RouterDialogHost(AppRouter *router) : m_router(router) {}
+    int openDialog(const QUrl &source, const QVariantMap &properties, const QString &name, double dim) override
+    {
+        return m_router->showDialog(source, properties, AppRouter::DialogOptions{name, dim});
+    }
+    bool closeDialog(int handle) override { return m_router->closeDialog(handle); }
+
+private:
+    AppRouter *m_router;
+};
+} // namespace
+
 AppRouter *appRouter()
 {
-    static AppRouter *router = new AppRouter(nullptr);
+    static AppRouter *router = [] {
+        auto *made = new AppRouter(nullptr);
+        static RouterDialogHost host(made);
+        Utils::setDialogHost(&host);
+        return made;
+    }();
     return router;
 }
 

@@ -6,6 +6,7 @@
 #include "data/api/api_client.h"
 #include "data/api/customers_api.h"
 #include "presentation/routes/app_router.h"
+#include "presentation/screens/user_validation/session_recovery.h"
 #include "presentation/screens/user_validation/user_validation_view_model.h"
 #include "utilities/credentials.h"
 #include "utilities/preference_store.h"
@@ -85,6 +86,8 @@ class TestApiClient : public QObject {
 private slots:
     void initTestCase()
     {
+        // The moves that follow an expired session, as the shell installs them.
+        SessionRecovery::install();
         QStandardPaths::setTestModeEnabled(true);
         Utils::setSecretStoreTimeout(std::chrono::milliseconds(2000));
     }

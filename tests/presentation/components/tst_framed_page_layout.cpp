@@ -43,7 +43,7 @@ private slots:
     {
         MyApp app(MyApp::Options{});
         QSignalSpy changed(FramedPageLayout::instance(), &FramedPageLayout::layoutChanged);
-        for (const QString &locale : MyApp::supportedLocales()) {
+        for (const QString &locale : Localization::supportedLocales()) {
             app.langCubit()->onUpdateLanguage(locale);
             QCOMPARE(FramedPageLayout::instance()->backButtonWidth(), locale == QLatin1String("ru_RU") ? 380.0 : 270.0);
         }

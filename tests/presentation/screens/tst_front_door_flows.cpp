@@ -12,6 +12,7 @@
 #include "qml_warning_guard.h"
 #include "quick_test_utils.h"
 #include "utilities/system_actions.h"
+#include "utilities/toasts.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -105,12 +106,12 @@ private slots:
         QVERIFY(m_backend->listen(0));
         m_connectivity = std::make_unique<FakeConnectivity>();
         m_toasts.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int) { m_toasts << m; });
+        Toasts::setObserver([this](const QString &m, int) { m_toasts << m; });
     }
 
     void cleanup()
     {
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         m_engine.reset();
         m_app.reset();
         m_window = nullptr;

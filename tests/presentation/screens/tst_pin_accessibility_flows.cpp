@@ -1,5 +1,6 @@
 #include "dashboard/dashboard_fixture.h"
 
+#include "app_shell.h"
 #include "presentation/common_widgets/password_accessibility.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 
@@ -172,7 +173,7 @@ private slots:
         type(QStringLiteral("bob"));
         QVERIFY(click(QStringLiteral("sendAmountField")));
         type(QStringLiteral("0.1"));
-        auto *send = FrontDoor::registeredViewModel<SendViewModel>();
+        auto *send = AppShell::registeredViewModel<SendViewModel>();
         QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 5000);
         QVERIFY(click(QStringLiteral("sendContinueButton")));
         QVERIFY(click(QStringLiteral("summaryConfirmButton")));

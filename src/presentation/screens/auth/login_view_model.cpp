@@ -1,5 +1,6 @@
 #include "presentation/screens/auth/login_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "bloc/session_status.h"
 #include "core/build_config.h"
@@ -75,7 +76,7 @@ void LoginViewModel::login()
     const ApiUtils::Json password = ApiUtils::makePasswordField(m_password);
     m_repository->authenticationApi()->login(email, password, this, [this, loading](MainAppResponse answer) {
         if (answer.hasStatus(0)) {
-            FrontDoor::failureToast(answer, Localization::i18n(QStringLiteral("Invalid Credentials!")));
+            Toasts::failure(answer, Localization::i18n(QStringLiteral("Invalid Credentials!")));
             Utils::closeLoading(loading);
             return;
         }
@@ -84,7 +85,7 @@ void LoginViewModel::login()
             return;
         }
         auto session = std::make_shared<const Session>(answer.session);
-        if (SessionCubit *cubit = FrontDoor::sessionCubit())
+        if (SessionCubit *cubit = AppShell::sessionCubit())
             cubit->onUpdateSession(session);
         const std::optional<QString> passcode = session->passcode();
         UserValidation::UpdateBiometricsViewModel::saveCredentials(Utils::CredentialsRecord::toMap(
@@ -96,7 +97,7 @@ void LoginViewModel::login()
             openRecoverPopup();
             return;
         }
-        FrontDoor::successToast(Localization::i18n(answer.msg.value_or(QString())));
+        Toasts::success(Localization::i18n(answer.msg.value_or(QString())));
         Utils::closeLoading(loading);
         // This view model goes with the reset; what follows uses no member.
         getItInstance().reset();
@@ -129,7 +130,7 @@ void LoginViewModel::recoverAccount()
             getItInstance().reset();
             FrontDoor::replaceTopRoute(AppRouter::DashboardRoute);
         } else if (answer.status == 0) {
-            FrontDoor::errorToast(Localization::i18n(answer.msg));
+            Toasts::error(Localization::i18n(answer.msg));
         }
         Utils::closeLoading(loading);
     });
@@ -149,7 +150,7 @@ void LoginViewModel::logout()
         Utils::setCredentials(QString());
         Utils::removeCookie();
         if (answer.hasStatus(0))
-            FrontDoor::errorToast(Localization::i18n(answer.msg.value_or(QString())));
+            Toasts::error(Localization::i18n(answer.msg.value_or(QString())));
         Utils::closeLoading(loading);
         // With the cookie gone the offer's "Log in" could only fail.
         closeRecoverPopup();
@@ -158,5 +159,5 @@ void LoginViewModel::logout()
 
 LoginState::LoginState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = FrontDoor::registeredViewModel<LoginViewModel>();
+    m_viewModel = AppShell::registeredViewModel<LoginViewModel>();
 }

@@ -1,12 +1,5 @@
 #include "presentation/screens/general/front_door.h"
 
-#include "bloc/lang_cubit.h"
-#include "bloc/session_cubit.h"
-#include "data/api/api_client.h"
-#include "lang/localization.h"
-#include "my_app.h"
-#include "utilities/toasts.h"
-
 #include <QLoggingCategory>
 #include <QMetaObject>
 
@@ -68,21 +61,6 @@ void moveWhenOnline(AppRouter::Route route, bool wholeStack)
 
 } // namespace
 
-Repository *repository()
-{
-    return MyApp::instance() ? MyApp::instance()->repository() : nullptr;
-}
-
-SessionCubit *sessionCubit()
-{
-    return MyApp::instance() ? MyApp::instance()->sessionCubit() : nullptr;
-}
-
-LangCubit *langCubit()
-{
-    return MyApp::instance() ? MyApp::instance()->langCubit() : nullptr;
-}
-
 void replaceTopRoute(AppRouter::Route route)
 {
     moveWhenOnline(route, false);
@@ -106,42 +84,6 @@ void dropWaitingMove()
 bool hasText(const std::optional<QString> &value)
 {
     return value && !value->isEmpty();
-}
-
-std::function<void(const QString &, int)> &toastObserver()
-{
-    static std::function<void(const QString &, int)> observer;
-    return observer;
-}
-
-void showToast(const QString &message, int kind)
-{
-    if (toastObserver())
-        toastObserver()(message, kind);
-    toast(message, kind);
-}
-
-void errorToast(const QString &translatedMessage)
-{
-    showToast(translatedMessage.isEmpty() ? Localization::i18n(QStringLiteral("Something went wrong"))
-                                          : translatedMessage,
-              ToastKind::error);
-}
-
-QString connectionFailureText()
-{
-    return Localization::i18n(QString::fromLatin1(kConnectionFailureKey));
-}
-
-void successToast(const QString &translatedMessage)
-{
-    if (!translatedMessage.isEmpty())
-        showToast(translatedMessage, ToastKind::success);
-}
-
-void setToastObserver(std::function<void(const QString &, int)> observer)
-{
-    toastObserver() = std::move(observer);
 }
 
 } // namespace FrontDoor

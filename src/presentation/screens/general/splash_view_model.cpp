@@ -1,5 +1,6 @@
 #include "presentation/screens/general/splash_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "bloc/session_status.h"
 #include "core/service_locator.h"
@@ -9,6 +10,7 @@
 #include "presentation/screens/user_validation/user_validation_view_model.h"
 #include "utilities/credentials.h"
 #include "utilities/secure_storage.h"
+#include "utilities/toasts.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -43,7 +45,7 @@ void SplashViewModel::applyDecision(const MainAppResponse &answer, QObject *scre
 {
     if (answer.isSuccess()) {
         auto session = std::make_shared<const Session>(answer.session);
-        if (SessionCubit *cubit = FrontDoor::sessionCubit())
+        if (SessionCubit *cubit = AppShell::sessionCubit())
             cubit->onUpdateSession(session);
         SessionStatus::set(QString::fromLatin1(SessionStatus::active));
         // A session without a passcode, or with an empty one, has nothing the lock
@@ -64,7 +66,7 @@ void SplashViewModel::applyDecision(const MainAppResponse &answer, QObject *scre
     }
     const QString message = answer.msg.value_or(QString());
     qCInfo(lcSplash) << "the session status could not be read; asking again in" << retryDelayMs << "ms";
-    FrontDoor::errorToast(message.isEmpty()
+    Toasts::error(message.isEmpty()
                               ? Localization::i18n(QStringLiteral("Please check your connection and try again."))
                               : Localization::i18n(message));
     scheduleRetry(screen);
@@ -127,7 +129,7 @@ void SplashViewModel::applyCredentials(const std::optional<QString> &stored)
 
 SplashState::SplashState(QObject *parent) : QObject(parent), m_clock(UiClock::system())
 {
-    m_viewModel = FrontDoor::registeredViewModel<SplashViewModel>();
+    m_viewModel = AppShell::registeredViewModel<SplashViewModel>();
     arm(loadTimeoutMs);
 }
 

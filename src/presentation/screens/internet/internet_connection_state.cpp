@@ -1,9 +1,8 @@
 #include "presentation/screens/internet/internet_connection_state.h"
 
-#include "my_app.h"
+#include "app_shell.h"
 #include "presentation/routes/app_router.h"
 #include "utilities/connectivity.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/toasts.h"
 
 #include <QLoggingCategory>
@@ -19,11 +18,11 @@ QString InternetConnectionState::offlineMessage()
 
 bool InternetConnectionState::tryAgain()
 {
-    const ConnectivitySource *source = MyApp::instance() ? MyApp::instance()->connectivity() : nullptr;
+    const ConnectivitySource *source = AppShell::connectivity();
     // Without a source the client behaves as online, as the watcher does.
     const LinkKinds links = source ? source->links() : LinkKinds(LinkKind::Unknown);
     if (!ConnectivityWatcher::hasUsableLink(links)) {
-        FrontDoor::showToast(offlineMessage(), ToastKind::warning);
+        Toasts::show(offlineMessage(), ToastKind::warning);
         return false;
     }
     if (!appRouter()->isOnTop(AppRouter::InternetConnectionRoute) || !appRouter()->canPop())

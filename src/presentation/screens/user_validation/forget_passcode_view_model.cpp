@@ -1,5 +1,6 @@
 #include "presentation/screens/user_validation/forget_passcode_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "core/service_locator.h"
 #include "data/repositories/repository.h"
@@ -11,6 +12,7 @@
 #include "utilities/credentials.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/secure_storage.h"
+#include "utilities/toasts.h"
 
 #include <QValidator>
 
@@ -37,7 +39,7 @@ void UpdateBiometricsViewModel::updatePasscode(const QString &passcode)
         ApiUtils::makeField(QStringLiteral("biometrics"), QStringLiteral("passcode"), passcode.toStdString());
     m_repository->customersApi()->updateSetting(field, this, [loading, passcode](MainAppResponse answer) {
         if (answer.hasStatus(0)) {
-            FrontDoor::failureToast(answer, Localization::i18n(QStringLiteral("Error updating passcode")));
+            Toasts::failure(answer, Localization::i18n(QStringLiteral("Error updating passcode")));
             Utils::closeLoading(loading);
             return;
         }
@@ -46,9 +48,9 @@ void UpdateBiometricsViewModel::updatePasscode(const QString &passcode)
             return;
         }
         auto session = std::make_shared<const Session>(std::move(answer.session));
-        if (SessionCubit *cubit = FrontDoor::sessionCubit())
+        if (SessionCubit *cubit = AppShell::sessionCubit())
             cubit->onUpdateSession(session);
-        FrontDoor::successToast(Localization::i18n(QStringLiteral("Passcode added successfully")));
+        Toasts::success(Localization::i18n(QStringLiteral("Passcode added successfully")));
         Utils::closeLoading(loading);
         saveCredentials(Utils::CredentialsRecord::toMap(passcode, session->walletType.value_or(QString())));
         FrontDoor::replaceTopRoute(FrontDoor::hasText(session->userName())
@@ -64,7 +66,7 @@ UserForgetPasscodeState::UserForgetPasscodeState(QObject *parent)
       m_digitsOnly(PasscodeInput::makeDigitsValidator(this))
 {
     PasscodeInput::keepDigits(m_passcode);
-    m_viewModel = FrontDoor::registeredViewModel<UserValidation::UpdateBiometricsViewModel>();
+    m_viewModel = AppShell::registeredViewModel<UserValidation::UpdateBiometricsViewModel>();
     if (!m_viewModel)
         return;
     m_viewModel->setPasscodeController(m_passcode);

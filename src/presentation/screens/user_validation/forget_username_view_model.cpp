@@ -1,5 +1,6 @@
 #include "presentation/screens/user_validation/forget_username_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
@@ -99,12 +100,12 @@ void ClaimUsernameViewModel::checkUserNameAvailability()
 void ClaimUsernameViewModel::claimTapped()
 {
     if (m_userName.size() < UsernameRules::minimumLength) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Username should be at least 4 characters")));
+        Toasts::error(Localization::i18n(QStringLiteral("Username should be at least 4 characters")));
         return;
     }
     switch (availabilityStatus()) {
     case 1: addUsername(); break;
-    case 2: FrontDoor::errorToast(Localization::i18n(QStringLiteral("Username is not available"))); break;
+    case 2: Toasts::error(Localization::i18n(QStringLiteral("Username is not available"))); break;
     default: break;
     }
 }
@@ -118,18 +119,18 @@ void ClaimUsernameViewModel::addUsername()
         ApiUtils::makeField(QStringLiteral("username"), QStringLiteral("user_name"), m_userName.toStdString());
     m_repository->authenticationApi()->addUsername(field, this, [loading](MainAppResponse answer) {
         if (answer.isSuccess()) {
-            if (SessionCubit *cubit = FrontDoor::sessionCubit())
+            if (SessionCubit *cubit = AppShell::sessionCubit())
                 cubit->onUpdateSession(std::move(answer.session));
             FrontDoor::replaceTopRoute(AppRouter::DashboardRoute);
         } else if (answer.hasStatus(0)) {
             // The backend's own words, as it sent them.
             const QString message = answer.msg.value_or(QString());
             if (answer.transportFailure)
-                FrontDoor::errorToast(FrontDoor::connectionFailureText());
+                Toasts::error(Toasts::connectionFailureText());
             else if (message.isEmpty())
-                FrontDoor::errorToast(QString());
+                Toasts::error(QString());
             else
-                FrontDoor::showToast(message, ToastKind::error);
+                Toasts::show(message, ToastKind::error);
         }
         Utils::closeLoading(loading);
     });
@@ -138,7 +139,7 @@ void ClaimUsernameViewModel::addUsername()
 } // namespace UserValidation
 
 UserForgetUsernameState::UserForgetUsernameState(QObject *parent)
-    : QObject(parent), m_viewModel(new UserValidation::ClaimUsernameViewModel(FrontDoor::repository(), this))
+    : QObject(parent), m_viewModel(new UserValidation::ClaimUsernameViewModel(AppShell::repository(), this))
 {
     // The page opens showing ".korvalent" after the empty field.
     m_viewModel->setUsernameIsEmpty(false);

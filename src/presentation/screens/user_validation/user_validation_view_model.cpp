@@ -1,12 +1,12 @@
 #include "presentation/screens/user_validation/user_validation_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
 #include "bloc/session_status.h"
 #include "core/service_locator.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
-#include "my_app.h"
 #include "presentation/common_widgets/control_rules.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/general/front_door.h"
@@ -59,7 +59,7 @@ QString UserValidationViewModel::resumptionToken(const QString &cookie, const QD
 
 void UserValidationViewModel::checkUserLanguage(const Session &session)
 {
-    const LangCubit *lang = FrontDoor::langCubit();
+    const LangCubit *lang = AppShell::langCubit();
     const QString current = lang ? lang->locale() : Localization::currentLocale();
     const std::optional<QString> stored = session.preferredLanguage();
     if (!FrontDoor::hasText(stored)) {
@@ -72,7 +72,7 @@ void UserValidationViewModel::checkUserLanguage(const Session &session)
         return;
     const QStringList parts = stored->split(QLatin1Char('_'));
     const QString locale = parts.first() + QLatin1Char('_') + parts.last().toUpper();
-    if (!MyApp::supportedLocales().contains(locale)) {
+    if (!Localization::supportedLocales().contains(locale)) {
         qCInfo(lcLock) << "the profile names a language the client does not have; the current one stays";
         return;
     }
@@ -88,7 +88,7 @@ void UserValidationViewModel::updateLanguage(const QString &locale)
         ApiUtils::makeField(QStringLiteral("language"), QStringLiteral("preferred_language"), locale.toStdString());
     m_repository->customersApi()->updateSetting(field, this, [loading](MainAppResponse answer) {
         if (answer.isSuccess()) {
-            if (SessionCubit *cubit = FrontDoor::sessionCubit())
+            if (SessionCubit *cubit = AppShell::sessionCubit())
                 cubit->onUpdateSession(std::move(answer.session));
         }
         Utils::closeLoading(loading);
@@ -177,7 +177,7 @@ void UserValidationViewModel::resumeSession()
         const QString token = resumptionToken(cookie.value_or(QString()), QDateTime::currentDateTimeUtc());
         m_repository->authenticationApi()->resumeSession(passcode, token, this, [loading](MainAppResponse answer) {
             if (answer.isSuccess()) {
-                if (SessionCubit *cubit = FrontDoor::sessionCubit())
+                if (SessionCubit *cubit = AppShell::sessionCubit())
                     cubit->onUpdateSession(std::move(answer.session));
                 getItInstance().reset();
                 // A lock screen that the recovery pushed covers the expired session's
@@ -187,7 +187,7 @@ void UserValidationViewModel::resumeSession()
             } else if (answer.transportFailure) {
                 // Nothing was refused: the session stays for the next try.
                 qCInfo(lcLock) << "the session could not be resumed: no answer";
-                FrontDoor::errorToast(FrontDoor::connectionFailureText());
+                Toasts::error(Toasts::connectionFailureText());
             } else {
                 qCInfo(lcLock) << "the session could not be resumed; signing out of it";
                 // A refusal that reads as an expired session has started a recovery
@@ -214,7 +214,7 @@ void UserValidationViewModel::logout(const QString &walletType)
         Utils::setCredentials(QString());
         Utils::removeCookie();
         FrontDoor::replaceAllRoutes(AppRouter::OnboardRoute);
-        FrontDoor::successToast(Localization::i18n(QStringLiteral("logout successfully")));
+        Toasts::success(Localization::i18n(QStringLiteral("logout successfully")));
     };
     if (SessionStatus::value() == QLatin1String(SessionStatus::timeout) || !m_repository) {
         Utils::closeLoading(loading);
@@ -223,7 +223,7 @@ void UserValidationViewModel::logout(const QString &walletType)
     }
     m_repository->customersApi()->logout(this, [loading, leave](MainAppResponse answer) {
         if (answer.isSuccess())
-            FrontDoor::successToast(Localization::i18n(QStringLiteral("Logged out")));
+            Toasts::success(Localization::i18n(QStringLiteral("Logged out")));
         leave();
         Utils::closeLoading(loading);
     });
@@ -234,8 +234,8 @@ UserValidationState::UserValidationState(QObject *parent)
       m_digitsOnly(PasscodeInput::makeDigitsValidator(this))
 {
     PasscodeInput::keepDigits(m_passcode);
-    m_viewModel = FrontDoor::registeredViewModel<UserValidationViewModel>();
-    SessionCubit *cubit = FrontDoor::sessionCubit();
+    m_viewModel = AppShell::registeredViewModel<UserValidationViewModel>();
+    SessionCubit *cubit = AppShell::sessionCubit();
     m_session = cubit ? cubit->sessionPtr() : std::make_shared<const Session>();
     connect(ControlRules::instance(), &ControlRules::localeChanged, this, &UserValidationState::textsChanged);
     if (!m_viewModel)

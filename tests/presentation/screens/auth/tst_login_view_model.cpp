@@ -2,6 +2,7 @@
 
 #include "bloc/session_cubit.h"
 #include "presentation/screens/auth/login_view_model.h"
+#include "utilities/toasts.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -38,12 +39,12 @@ private slots:
         m_backend = std::make_unique<Backend>();
         appRouter()->replace(AppRouter::AuthRoute);
         m_toasts.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
+        Toasts::setObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
     }
 
     void cleanup()
     {
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         resetClientState();
         m_backend.reset();
     }

@@ -14,6 +14,7 @@
 #include "presentation/screens/general/splash_view_model.h"
 #include "qml_warning_guard.h"
 #include "quick_test_utils.h"
+#include "utilities/toasts.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -37,7 +38,7 @@ public:
         m_backend = std::make_unique<BackendDouble>();
         m_backend->listen(0);
         m_connectivity = std::make_unique<FakeConnectivity>();
-        FrontDoor::setToastObserver([this](const QString &m, int kind) {
+        Toasts::setObserver([this](const QString &m, int kind) {
             toasts << m;
             toastKinds << kind;
         });
@@ -45,7 +46,7 @@ public:
 
     ~Harness()
     {
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         m_engine.reset();
         m_app.reset();
         m_window = nullptr;

@@ -1,5 +1,6 @@
 #include "dashboard_fixture.h"
 
+#include "app_shell.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/routes/keyboard_rules.h"
 #include "presentation/routes/modal_focus.h"
@@ -168,7 +169,7 @@ private slots:
         type(QStringLiteral("alice"));
         QVERIFY(tabTo(QStringLiteral("sendAmountField")));
         type(QStringLiteral("0.1"));
-        SendViewModel *vm = FrontDoor::registeredViewModel<SendViewModel>();
+        SendViewModel *vm = AppShell::registeredViewModel<SendViewModel>();
         QVERIFY(vm);
         QTRY_COMPARE_WITH_TIMEOUT(vm->quoteStatus(), 1, 5000);
         QVERIFY(tabTo(QStringLiteral("sendContinueButton")));

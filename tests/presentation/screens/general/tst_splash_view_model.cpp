@@ -3,6 +3,7 @@
 #include "bloc/session_cubit.h"
 #include "presentation/screens/general/splash_view_model.h"
 #include "presentation/screens/user_validation/user_validation_view_model.h"
+#include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
 
 #include <QFile>
@@ -31,13 +32,13 @@ private slots:
         m_backend = std::make_unique<Backend>();
         m_viewModel = new SplashViewModel(m_backend->app->repository());
         m_viewModel->setClock(&m_clock);
-        FrontDoor::setToastObserver([this](const QString &m, int) { m_toasts << m; });
+        Toasts::setObserver([this](const QString &m, int) { m_toasts << m; });
         m_toasts.clear();
     }
 
     void cleanup()
     {
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         delete m_viewModel;
         m_backend.reset();
         resetClientState();

@@ -4,6 +4,7 @@
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/user_validation/forget_passcode_view_model.h"
 #include "presentation/screens/user_validation/passcode_input.h"
+#include "utilities/toasts.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -22,12 +23,12 @@ private slots:
         m_backend = std::make_unique<Backend>();
         appRouter()->replace(AppRouter::UserForgetPasscodeRoute);
         m_toasts.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
+        Toasts::setObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
     }
 
     void cleanup()
     {
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         resetClientState();
         m_backend.reset();
     }

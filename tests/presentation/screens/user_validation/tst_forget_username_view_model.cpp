@@ -3,6 +3,7 @@
 #include "bloc/session_cubit.h"
 #include "presentation/screens/user_validation/forget_username_view_model.h"
 #include "utilities/debouncer.h"
+#include "utilities/toasts.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -34,12 +35,12 @@ private slots:
         m_vm = std::make_unique<ClaimUsernameViewModel>(m_backend->app->repository());
         m_vm->setUsernameIsEmpty(false);
         m_toasts.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int) { m_toasts << m; });
+        Toasts::setObserver([this](const QString &m, int) { m_toasts << m; });
     }
 
     void cleanup()
     {
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         m_vm.reset();
         resetClientState();
         m_backend.reset();

@@ -5,6 +5,7 @@
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/user_validation/user_validation_view_model.h"
 #include "utilities/preference_store.h"
+#include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
 
 #include <QGuiApplication>
@@ -43,12 +44,12 @@ private slots:
         appRouter()->replace(AppRouter::UserValidationRoute);
         m_passcode.reset();
         m_toasts.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int) { m_toasts << m; });
+        Toasts::setObserver([this](const QString &m, int) { m_toasts << m; });
     }
 
     void cleanup()
     {
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         resetClientState();
         m_backend.reset();
     }

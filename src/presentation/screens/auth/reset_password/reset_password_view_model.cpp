@@ -1,11 +1,11 @@
 #include "presentation/screens/auth/reset_password/reset_password_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/auth/auth_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/api_utils.h"
 #include "utilities/format_utils.h"
 #include "utilities/toasts.h"
@@ -64,7 +64,7 @@ void ResetPasswordViewModel::emailRequestOTP()
                     moveSignIn(2);
                     toast(translatedMessage(answer.msg), ToastKind::success);
                 } else {
-                    FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
+                    Toasts::error(translatedMessage(answer.msg).value_or(QString()));
                 }
             }
             closeLoading(loading);
@@ -79,12 +79,12 @@ void ResetPasswordViewModel::resetPasswordValidateEmailOTP(const QString &code)
         ApiUtils::makeEmailField(email()), ApiUtils::makeCodeField(email(), code), this,
         [this, loading](const MainAppResponse &answer) {
             if (answer.hasStatus(0)) {
-                FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
+                Toasts::error(translatedMessage(answer.msg).value_or(QString()));
                 // No answer says nothing about the code.
                 if (!answer.transportFailure)
                     setOtpError(true);
             } else if (answer.isSuccess()) {
-                if (SessionCubit *cubit = FrontDoor::sessionCubit())
+                if (SessionCubit *cubit = AppShell::sessionCubit())
                     cubit->onUpdateSession(answer.session);
                 moveSignIn(3);
             }
@@ -105,7 +105,7 @@ void ResetPasswordViewModel::resetPasswordCreateNewPassword()
     m_repository->authenticationApi()->resetPasswordCreateNewPassowrd(
         ApiUtils::makePasswordField(passwordForm()->password()), this, [this, loading](const MainAppResponse &answer) {
             if (answer.hasStatus(0)) {
-                FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
+                Toasts::error(translatedMessage(answer.msg).value_or(QString()));
             } else if (answer.isSuccess()) {
                 toast(Localization::i18n(QStringLiteral("Password updated successfully")), ToastKind::success);
                 appRouter()->replace(AppRouter::DashboardRoute);

@@ -1,12 +1,12 @@
 #include "presentation/screens/auth/sign_up/auth_flows.h"
 
+#include "app_shell.h"
 #include "core/service_locator.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/auth/auth_view_model.h"
 #include "presentation/screens/auth/reset_password/reset_password_view_model.h"
 #include "presentation/screens/auth/sign_up/register_view_model.h"
-#include "presentation/screens/general/front_door.h"
 
 #include <QQmlEngine>
 
@@ -17,7 +17,7 @@ T *obtain(AuthViewModel *authViewModel)
     ServiceLocator &locator = getItInstance();
     T *viewModel = locator.get<T>();
     if (!viewModel) {
-        Repository *repository = FrontDoor::repository();
+        Repository *repository = AppShell::repository();
         if (!repository)
             return nullptr;
         viewModel = locator.registerSingleton(new T(repository, authViewModel));

@@ -1,5 +1,6 @@
 #include "presentation/screens/auth/sign_up/register_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "core/build_config.h"
 #include "core/service_locator.h"
@@ -7,7 +8,6 @@
 #include "lang/localization.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/auth/auth_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "presentation/screens/user_validation/forget_passcode_view_model.h"
 #include "presentation/screens/user_validation/passcode_input.h"
 #include "utilities/api_utils.h"
@@ -145,12 +145,12 @@ void RegisterViewModel::emailAndPhoneRequestOTP()
                     if (otp.status != 0)
                         toast(Localization::i18n(otp.msg), ToastKind::success);
                     else
-                        FrontDoor::errorToast(Localization::i18n(otp.msg));
+                        Toasts::error(Localization::i18n(otp.msg));
                 }
                 if (!refused)
                     moveSignUp(1);
             } else if (answer.status == 0) {
-                FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
+                Toasts::error(translatedMessage(answer.msg).value_or(QString()));
             }
             closeLoading(loading);
             emit requestFinished(kRegistrationOperation);
@@ -165,12 +165,12 @@ void RegisterViewModel::validateEmailOTP(const QString &code)
         [this, loading](const RegistrationResponseModel &answer) {
             if (answer.status == 0.75) {
                 for (const OtpModel &otp : answer.otps)
-                    FrontDoor::errorToast(Localization::i18n(otp.msg));
+                    Toasts::error(Localization::i18n(otp.msg));
                 setOtpError(true);
             } else if (answer.status == 0.9) {
                 moveSignUp(2);
             } else if (answer.transportFailure) {
-                FrontDoor::errorToast(FrontDoor::connectionFailureText());
+                Toasts::error(Toasts::connectionFailureText());
             }
             closeLoading(loading);
             emit requestFinished(kRegistrationOperation);
@@ -192,10 +192,10 @@ void RegisterViewModel::register_()
                 moveSignUp(3);
             } else if (answer.status == 0.75) {
                 for (const OtpModel &otp : answer.otps)
-                    FrontDoor::errorToast(Localization::i18n(otp.msg));
+                    Toasts::error(Localization::i18n(otp.msg));
                 moveSignUp(1);
             } else if (answer.status == 0) {
-                FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
+                Toasts::error(translatedMessage(answer.msg).value_or(QString()));
             }
             closeLoading(loading);
             emit requestFinished(kRegistrationOperation);
@@ -237,9 +237,9 @@ void RegisterViewModel::login()
         ApiUtils::makeEmailField(email()), ApiUtils::makePasswordField(password()), this,
         [this, loading](const MainAppResponse &answer) {
             if (answer.hasStatus(0)) {
-                FrontDoor::failureToast(answer, Localization::i18n(QStringLiteral("Invalid Credentials!")));
+                Toasts::failure(answer, Localization::i18n(QStringLiteral("Invalid Credentials!")));
             } else if (answer.isSuccess()) {
-                if (SessionCubit *cubit = FrontDoor::sessionCubit())
+                if (SessionCubit *cubit = AppShell::sessionCubit())
                     cubit->onUpdateSession(answer.session);
                 const bool deleted =
                     answer.session.accountStatus.value_or(QString()).toLower() == QLatin1String("deleted");
@@ -288,13 +288,13 @@ void RegisterViewModel::addPasscodeRegistration()
     m_repository->authenticationApi()->enableBiometrics(
         passcodeField, deviceIdField, this, [this, loading, passcode](const MainAppResponse &answer) {
             if (answer.isSuccess()) {
-                if (SessionCubit *cubit = FrontDoor::sessionCubit())
+                if (SessionCubit *cubit = AppShell::sessionCubit())
                     cubit->onUpdateSession(answer.session);
                 moveSignUp(5);
                 UserValidation::UpdateBiometricsViewModel::saveCredentials(
                     Utils::CredentialsRecord::toMap(passcode, answer.session.walletType.value_or(QString())));
             } else if (answer.hasStatus(0)) {
-                FrontDoor::errorToast(translatedMessage(answer.msg).value_or(QString()));
+                Toasts::error(translatedMessage(answer.msg).value_or(QString()));
             }
             closeLoading(loading);
             emit requestFinished(QStringLiteral("staticUpdateUser"));

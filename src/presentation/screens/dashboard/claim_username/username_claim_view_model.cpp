@@ -1,11 +1,11 @@
 #include "presentation/screens/dashboard/claim_username/username_claim_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/auth/auth_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/api_utils.h"
 #include "utilities/debouncer.h"
 #include "utilities/dialog_utils.h"
@@ -13,7 +13,7 @@
 #include "utilities/username_rules.h"
 
 UsernameClaimViewModel::UsernameClaimViewModel(QObject *parent)
-    : UsernameClaimViewModel(nullptr, FrontDoor::repository(), QStringLiteral("create"), parent)
+    : UsernameClaimViewModel(nullptr, AppShell::repository(), QStringLiteral("create"), parent)
 {
 }
 
@@ -48,7 +48,7 @@ void UsernameClaimViewModel::componentComplete()
 
 void UsernameClaimViewModel::startFromSession()
 {
-    const SessionCubit *cubit = FrontDoor::sessionCubit();
+    const SessionCubit *cubit = AppShell::sessionCubit();
     setUsername(cubit ? cubit->session().userName().value_or(QString()) : QString());
     m_usernameIsEmpty.onUpdateData(false);
 }
@@ -192,7 +192,7 @@ void UsernameClaimViewModel::addUsername()
         m_loading = 0;
         Utils::closeLoading(loading);
         if (answer.isSuccess()) {
-            if (SessionCubit *cubit = FrontDoor::sessionCubit())
+            if (SessionCubit *cubit = AppShell::sessionCubit())
                 cubit->onUpdateSession(answer.session);
             if (isCreateMode()) {
                 if (m_authViewModel)

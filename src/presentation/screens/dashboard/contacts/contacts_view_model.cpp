@@ -1,17 +1,18 @@
 #include "presentation/screens/dashboard/contacts/contacts_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/api_utils.h"
 #include "utilities/debouncer.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
 #include "utilities/network_images.h"
 #include "utilities/system_actions.h"
+#include "utilities/toasts.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -266,7 +267,7 @@ QUrl ContactsViewModel::dialogSource(const QString &fileName)
 
 StoredContacts ContactsViewModel::storedList()
 {
-    const SessionCubit *cubit = FrontDoor::sessionCubit();
+    const SessionCubit *cubit = AppShell::sessionCubit();
     if (!cubit || !cubit->session().details)
         return {};
     const std::optional<QString> value = SessionDetails::valueOf(cubit->session().details->contacts);
@@ -283,7 +284,7 @@ StoredContacts ContactsViewModel::storedList()
 
 QList<CurrencyModel> ContactsViewModel::sessionCurrencies()
 {
-    const SessionCubit *cubit = FrontDoor::sessionCubit();
+    const SessionCubit *cubit = AppShell::sessionCubit();
     return cubit ? cubit->session().currencyList : QList<CurrencyModel>();
 }
 
@@ -775,9 +776,9 @@ void ContactsViewModel::addUsernameTapped()
     if (isSaving())
         return;
     if (!usernameConfirmedFor(m_usernameText))
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Username does not exist")));
+        Toasts::error(Localization::i18n(QStringLiteral("Username does not exist")));
     else if (m_nameText.isEmpty())
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid name for your contact")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid name for your contact")));
     else
         addUsernameContact(m_addHandle);
 }
@@ -787,11 +788,11 @@ void ContactsViewModel::addAddressTapped()
     if (isSaving())
         return;
     if (!addressError().isEmpty())
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid address")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid address")));
     else if (m_nameText.isEmpty())
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid name for your contact")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid name for your contact")));
     else if (!hasWalletType())
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Select Wallet Type")));
+        Toasts::error(Localization::i18n(QStringLiteral("Select Wallet Type")));
     else
         addAddressContact(m_addHandle);
 }
@@ -874,7 +875,7 @@ void ContactsViewModel::editContact(int dialogHandle)
 {
     const std::optional<int> place = chosenPlace();
     if (!place) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Error update contact")));
+        Toasts::error(Localization::i18n(QStringLiteral("Error update contact")));
         return;
     }
     const ContactsModel &chosen = m_selectedContact->contact;
@@ -895,7 +896,7 @@ void ContactsViewModel::deleteContact(int dialogHandle)
 {
     const std::optional<int> place = chosenPlace();
     if (!place) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Error delete contact")));
+        Toasts::error(Localization::i18n(QStringLiteral("Error delete contact")));
         return;
     }
     StoredContacts list = m_storedList;
@@ -911,7 +912,7 @@ void ContactsViewModel::save(Save save)
     if (save.list.isUndecodable()) {
         // Any list written now would replace a value nobody has read: the user
         // keeps it, and is told why the change did not happen.
-        FrontDoor::errorToast(
+        Toasts::error(
             Localization::i18n(QStringLiteral("Your saved contacts could not be read, so nothing was changed.")));
         emit saveAnswered(false);
         return;
@@ -929,16 +930,16 @@ void ContactsViewModel::saved(const Save &save, const MainAppResponse &answer)
     const int loading = std::exchange(m_loading, 0);
     if (!answer.isSuccess()) {
         Utils::closeLoading(loading);
-        FrontDoor::errorToast(answer.transportFailure
+        Toasts::error(answer.transportFailure
                                   ? Localization::i18n(QStringLiteral("Please check your connection and try again."))
                                   : save.failureText);
         emit saveAnswered(false);
         return;
     }
-    FrontDoor::successToast(save.successText);
+    Toasts::success(save.successText);
     setWorkingLists(save.list);
     publish(rowsOf(m_allContactsList));
-    if (SessionCubit *cubit = FrontDoor::sessionCubit())
+    if (SessionCubit *cubit = AppShell::sessionCubit())
         cubit->onUpdateSession(answer.session);
     if (save.deletion) {
         m_hoveredOtherContactIndex.onUpdateData(std::nullopt);
@@ -1081,5 +1082,5 @@ QString ContactsViewModel::fetchableImage(const QString &url)
 
 ContactsState::ContactsState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = FrontDoor::registeredViewModel<ContactsViewModel>();
+    m_viewModel = AppShell::registeredViewModel<ContactsViewModel>();
 }

@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
@@ -8,7 +9,6 @@
 #include "presentation/screens/dashboard/home/home_view_model.h"
 #include "presentation/screens/dashboard/home/wallet_flows.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
 
@@ -28,7 +28,7 @@ Number absolute(const Number &n)
 
 QList<CurrencyModel> sessionCurrencies()
 {
-    SessionCubit *cubit = FrontDoor::sessionCubit();
+    SessionCubit *cubit = AppShell::sessionCubit();
     return cubit ? cubit->session().currencyList : QList<CurrencyModel>{};
 }
 
@@ -120,7 +120,7 @@ CurrencyDetailsViewModel::CurrencyDetailsViewModel(Repository *repository, QObje
 
 int CurrencyDetailsViewModel::openFor(const CurrencyModel &currency)
 {
-    CurrencyDetailsViewModel *vm = FrontDoor::registeredViewModel<CurrencyDetailsViewModel>();
+    CurrencyDetailsViewModel *vm = AppShell::registeredViewModel<CurrencyDetailsViewModel>();
     if (!vm)
         return 0;
     vm->open(currency);
@@ -274,5 +274,5 @@ int CurrencyDetailsViewModel::historyState() const
 
 CurrencyDetailsState::CurrencyDetailsState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = FrontDoor::registeredViewModel<CurrencyDetailsViewModel>();
+    m_viewModel = AppShell::registeredViewModel<CurrencyDetailsViewModel>();
 }

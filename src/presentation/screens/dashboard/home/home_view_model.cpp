@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/home/home_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
@@ -7,6 +8,7 @@
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/general/front_door.h"
 #include "utilities/format_utils.h"
+#include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
 
 #include <QLoggingCategory>
@@ -98,7 +100,7 @@ void HomeViewModel::applyHighlight()
 
 void HomeViewModel::showSession()
 {
-    SessionCubit *cubit = FrontDoor::sessionCubit();
+    SessionCubit *cubit = AppShell::sessionCubit();
     const Session session = cubit ? cubit->session() : Session{};
     m_totalText = QStringLiteral("$") + Utils::formatNumber(session.accountValueInDollar);
     m_currencies->setCurrencies(session.currencyList, session.currencyList, session.accountValueInDollar);
@@ -140,11 +142,11 @@ void HomeViewModel::getAppStatus()
         return;
     m_repository->customersApi()->getAppStatus(this, [this](const MainAppResponse &answer) {
         if (answer.isSuccess()) {
-            if (SessionCubit *cubit = FrontDoor::sessionCubit())
+            if (SessionCubit *cubit = AppShell::sessionCubit())
                 cubit->onUpdateSession(answer.session);
         } else if (answer.msg) {
             qCInfo(lcHome) << "session refresh refused; back to the splash";
-            FrontDoor::errorToast(Localization::i18n(*answer.msg));
+            Toasts::error(Localization::i18n(*answer.msg));
             FrontDoor::replaceTopRoute(AppRouter::SplashRoute);
             emit appStatusFinished(false);
             return;
@@ -156,7 +158,7 @@ void HomeViewModel::getAppStatus()
 
 HomeState::HomeState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = FrontDoor::registeredViewModel<HomeViewModel>();
+    m_viewModel = AppShell::registeredViewModel<HomeViewModel>();
     if (m_viewModel)
         m_viewModel->showSession();
 }

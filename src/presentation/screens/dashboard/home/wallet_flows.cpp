@@ -1,9 +1,9 @@
 #include "presentation/screens/dashboard/home/wallet_flows.h"
 
+#include "app_shell.h"
 #include "presentation/enums/transaction_type_enum.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
-#include "presentation/screens/general/front_door.h"
 
 int WalletFlows::openSendDialog(const QVariantMap &values)
 {
@@ -22,7 +22,7 @@ int WalletFlows::openSendDialog(const QVariantMap &values)
 
 int WalletFlows::sendToBeneficiary(const ContactsViewModel::SendHandOver &handOver)
 {
-    SendViewModel *send = FrontDoor::registeredViewModel<SendViewModel>();
+    SendViewModel *send = AppShell::registeredViewModel<SendViewModel>();
     if (!send)
         return 0;
     // The recipient outlives the currency choice: the Send dialog empties it when

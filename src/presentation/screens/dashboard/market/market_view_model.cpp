@@ -1,12 +1,13 @@
 #include "presentation/screens/dashboard/market/market_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/lang_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/market/widgets/price_chart.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
+#include "utilities/toasts.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -104,7 +105,7 @@ MarketViewModel::MarketViewModel(Repository *repository, QObject *parent)
       m_marketList(new MarketListModel(this))
 {
     // The titles of the details are looked up here; a new language must reach them.
-    if (LangCubit *lang = FrontDoor::langCubit())
+    if (LangCubit *lang = AppShell::langCubit())
         connect(lang, &LangCubit::catalogueLocaleChanged, this, &MarketViewModel::coinDetailsChanged);
 }
 
@@ -295,7 +296,7 @@ void MarketViewModel::getCoinDetails()
         if (answer.status == 1 && answer.list)
             m_coinDetailsBloc.onUpdateData(std::move(answer.list));
         else
-            FrontDoor::errorToast(Localization::i18n(QStringLiteral("Something wrong happened")));
+            Toasts::error(Localization::i18n(QStringLiteral("Something wrong happened")));
         graphData();
         emit coinDetailsLoaded(true);
     });
@@ -425,5 +426,5 @@ QVariantList MarketViewModel::figures() const
 
 MarketState::MarketState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = FrontDoor::registeredViewModel<MarketViewModel>();
+    m_viewModel = AppShell::registeredViewModel<MarketViewModel>();
 }

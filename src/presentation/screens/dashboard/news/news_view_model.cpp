@@ -1,12 +1,13 @@
 #include "presentation/screens/dashboard/news/news_view_model.h"
 
+#include "app_shell.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
-#include "presentation/screens/general/front_door.h"
 #include "responsive.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
 #include "utilities/system_actions.h"
+#include "utilities/toasts.h"
 
 #include <QLoggingCategory>
 
@@ -111,7 +112,7 @@ void NewsViewModel::getNewsList()
                 m_newsListBloc.onUpdateData(QList<NewsModel>());
             }
             m_articles->refreshAges();
-            FrontDoor::errorToast(
+            Toasts::error(
                 answer.transportFailure ? Localization::i18n(QStringLiteral("Please check your connection and try again."))
                                         : QString());
         } else {
@@ -140,5 +141,5 @@ bool NewsViewModel::openArticle(int row)
 
 NewsState::NewsState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = FrontDoor::registeredViewModel<NewsViewModel>();
+    m_viewModel = AppShell::registeredViewModel<NewsViewModel>();
 }

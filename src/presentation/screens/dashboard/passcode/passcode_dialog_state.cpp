@@ -1,11 +1,11 @@
 #include "presentation/screens/dashboard/passcode/passcode_dialog_state.h"
 
+#include "app_shell.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/dashboard/passcode/passcode_view_model.h"
 #include "presentation/screens/dashboard/passcode/update_biometrics_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "presentation/screens/user_validation/passcode_input.h"
 
 PasscodeDialogState::PasscodeDialogState(QObject *parent) : QObject(parent), m_passcode(new PinFieldController(this))
@@ -48,12 +48,12 @@ void PasscodeDialogState::componentComplete()
 {
     m_started = true;
     if (m_step == PasscodeUpdate) {
-        m_updateBiometricsViewModel = FrontDoor::registeredViewModel<UpdateBiometricsViewModel>();
+        m_updateBiometricsViewModel = AppShell::registeredViewModel<UpdateBiometricsViewModel>();
         if (m_updateBiometricsViewModel)
             m_updateBiometricsViewModel->setPasscodeController(m_passcode);
         return;
     }
-    m_passcodeViewModel = FrontDoor::registeredViewModel<PasscodeViewModel>();
+    m_passcodeViewModel = AppShell::registeredViewModel<PasscodeViewModel>();
     if (!m_passcodeViewModel)
         return;
     switch (m_step) {

@@ -1,16 +1,17 @@
 #include "presentation/screens/dashboard/passcode/passcode_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/dashboard/settings/settings_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "presentation/screens/user_validation/forget_passcode_view_model.h"
 #include "presentation/screens/user_validation/passcode_input.h"
 #include "utilities/api_utils.h"
 #include "utilities/credentials.h"
+#include "utilities/toasts.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void PasscodeViewModel::setConfirmPasscodeController(PinFieldController *control
 
 void PasscodeViewModel::checkCurrentPasscode(int dialogHandle, CurrentPasscodeType type)
 {
-    const SessionCubit *cubit = FrontDoor::sessionCubit();
+    const SessionCubit *cubit = AppShell::sessionCubit();
     const std::optional<QString> passcode = cubit ? cubit->session().passcode() : std::nullopt;
     const QString typed = m_currentPasscodeController ? m_currentPasscodeController->text() : QString();
     if (passcode && *passcode == typed) {
@@ -159,15 +160,15 @@ void PasscodeViewModel::updatePasscode(int dialogHandle, const QString &passcode
         ApiUtils::makeField(QStringLiteral("biometrics"), QStringLiteral("passcode"), passcode.toStdString());
     m_repository->customersApi()->updateSetting(field, this, [this, dialogHandle, passcode](MainAppResponse answer) {
         if (answer.hasStatus(0)) {
-            FrontDoor::failureToast(answer, Localization::i18n(QStringLiteral("Error updating passcode")));
+            Toasts::failure(answer, Localization::i18n(QStringLiteral("Error updating passcode")));
         } else if (answer.isSuccess()) {
             // Applied even when the dialog was cancelled meanwhile: the backend holds
             // the new passcode now, and a record with the old one would lock the
             // owner out at the next start.
             auto session = std::make_shared<const Session>(std::move(answer.session));
-            if (SessionCubit *cubit = FrontDoor::sessionCubit())
+            if (SessionCubit *cubit = AppShell::sessionCubit())
                 cubit->onUpdateSession(session);
-            FrontDoor::successToast(Localization::i18n(QStringLiteral("Passcode updated successfully")));
+            Toasts::success(Localization::i18n(QStringLiteral("Passcode updated successfully")));
             appRouter()->closeDialog(dialogHandle);
             saveCredentials(Utils::CredentialsRecord::toMap(
                 passcode, session->walletType.value_or(QStringLiteral("Centralized"))));

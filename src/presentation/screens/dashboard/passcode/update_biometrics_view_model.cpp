@@ -1,15 +1,16 @@
 #include "presentation/screens/dashboard/passcode/update_biometrics_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/routes/app_router.h"
-#include "presentation/screens/general/front_door.h"
 #include "presentation/screens/user_validation/forget_passcode_view_model.h"
 #include "presentation/screens/user_validation/passcode_input.h"
 #include "utilities/api_utils.h"
 #include "utilities/credentials.h"
 #include "utilities/dialog_utils.h"
+#include "utilities/toasts.h"
 
 UpdateBiometricsViewModel::UpdateBiometricsViewModel(Repository *repository, QObject *parent)
     : QObject(parent), m_repository(repository)
@@ -43,16 +44,16 @@ void UpdateBiometricsViewModel::updatePasscode(int dialogHandle, const QString &
     m_repository->customersApi()->updateSetting(field, this, [this, loading, dialogHandle, passcode](MainAppResponse answer) {
         m_loading = 0;
         if (answer.hasStatus(0))
-            FrontDoor::failureToast(answer, Localization::i18n(QStringLiteral("Error updating passcode")));
+            Toasts::failure(answer, Localization::i18n(QStringLiteral("Error updating passcode")));
         if (!answer.isSuccess()) {
             Utils::closeLoading(loading);
             emit updateAnswered();
             return;
         }
         auto session = std::make_shared<const Session>(std::move(answer.session));
-        if (SessionCubit *cubit = FrontDoor::sessionCubit())
+        if (SessionCubit *cubit = AppShell::sessionCubit())
             cubit->onUpdateSession(session);
-        FrontDoor::successToast(Localization::i18n(QStringLiteral("Passcode added successfully")));
+        Toasts::success(Localization::i18n(QStringLiteral("Passcode added successfully")));
         Utils::closeLoading(loading);
         saveCredentials(Utils::CredentialsRecord::toMap(passcode,
                                                         session->walletType.value_or(QStringLiteral("Centralized"))));

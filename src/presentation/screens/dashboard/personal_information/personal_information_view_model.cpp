@@ -1,15 +1,15 @@
 #include "presentation/screens/dashboard/personal_information/personal_information_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "presentation/common_widgets/text_helper.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/dashboard/claim_username/username_claim_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "responsive.h"
 
 PersonalInformationViewModel::PersonalInformationViewModel(QObject *parent) : QObject(parent)
 {
-    const SessionCubit *cubit = FrontDoor::sessionCubit();
+    const SessionCubit *cubit = AppShell::sessionCubit();
     const QString userName = cubit ? cubit->session().userName().value_or(QString()) : QString();
     m_usernameController = usernameText(userName);
     m_initial = TextHelper::initialOf(userName);

@@ -1,11 +1,12 @@
 #include "presentation/screens/dashboard/receive/receive_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "core/service_locator.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/home/currency_list_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/system_actions.h"
+#include "utilities/toasts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -62,7 +63,7 @@ void ReceiveViewModel::shareCapture(QQuickItem *card, const QString &text)
             const Utils::ShareResult result = Utils::shareFunction(text, png);
             // Without a share sheet nothing else tells the user what became of the tap.
             if (result.written && !result.sheetShown)
-                FrontDoor::successToast(Localization::i18n(QStringLiteral("Address picture saved to")) + QLatin1Char(' ')
+                Toasts::success(Localization::i18n(QStringLiteral("Address picture saved to")) + QLatin1Char(' ')
                                         + QDir::toNativeSeparators(result.filePath));
             if (self)
                 emit self->shared(result.written, result.filePath);
@@ -74,7 +75,7 @@ ReceiveState::ReceiveState(QObject *parent) : QObject(parent)
 {
     m_viewModel = getItInstance().getOrRegister<ReceiveViewModel>();
     m_viewModel->startView();
-    if (SessionCubit *cubit = FrontDoor::sessionCubit()) {
+    if (SessionCubit *cubit = AppShell::sessionCubit()) {
         const Session &session = cubit->session();
         m_sessionCurrencies = session.currencyList;
         m_showsTabs = showsTabsFor(session.walletType);

@@ -1,14 +1,14 @@
 #include "presentation/screens/dashboard/select_currency/currency_select_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/home/wallet_flows.h"
-#include "presentation/screens/general/front_door.h"
 
 namespace {
 QList<CurrencyModel> sessionCurrencies()
 {
-    SessionCubit *cubit = FrontDoor::sessionCubit();
+    SessionCubit *cubit = AppShell::sessionCubit();
     return cubit ? cubit->session().currencyList : QList<CurrencyModel>{};
 }
 } // namespace

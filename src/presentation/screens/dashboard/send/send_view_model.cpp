@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/send/send_view_model.h"
 
+#include "app_shell.h"
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 #include "presentation/screens/dashboard/home/home_view_model.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
@@ -9,7 +10,6 @@
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/routes/app_router.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
 #include "utilities/system_actions.h"
@@ -177,7 +177,7 @@ QString SendViewModel::filterAmount(const QString &text, const QString &currency
 
 const Session *SendViewModel::session() const
 {
-    SessionCubit *cubit = FrontDoor::sessionCubit();
+    SessionCubit *cubit = AppShell::sessionCubit();
     return cubit ? &cubit->session() : nullptr;
 }
 
@@ -558,7 +558,7 @@ bool SendViewModel::getSendQuote()
         if (address == unknownUserMarker || address.isEmpty()) {
             if (m_summaryOnQuote == request.fieldsVersion)
                 m_summaryOnQuote = 0;
-            FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid username")));
+            Toasts::error(Localization::i18n(QStringLiteral("Please enter valid username")));
             setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::unknownUser));
             return;
         }
@@ -634,7 +634,7 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
         m_summaryOnQuote = 0;
     if (answer.status == 0) {
         const QString reason = failureText(answer.msg, QStringLiteral("get quote error"));
-        FrontDoor::errorToast(reason);
+        Toasts::error(reason);
         if (m_summaryHandle)
             setSummaryError(reason);
         m_quoted.reset();
@@ -711,7 +711,7 @@ void SendViewModel::summaryCannotConfirm(const QString &message)
 {
     const QString reason = Localization::i18n(
         message.isEmpty() ? QStringLiteral("Failed to estimate cost for this transaction") : message);
-    FrontDoor::errorToast(reason);
+    Toasts::error(reason);
     setSummaryError(reason);
 }
 
@@ -731,7 +731,7 @@ bool SendViewModel::confirmableQuote() const
 void SendViewModel::continueToSummary()
 {
     if (m_recipient.isEmpty()) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter recipient address before proceeding")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter recipient address before proceeding")));
         return;
     }
     const int status = quoteStatus();
@@ -740,11 +740,11 @@ void SendViewModel::continueToSummary()
         return;
     }
     if (status == FeeAndAmountAfterSendModel::emptyAmount) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid amount")));
         return;
     }
     if (status == FeeAndAmountAfterSendModel::unknownUser) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid username")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid username")));
         return;
     }
     // Another status of the backend's (2, say) is shown but never opens the summary.
@@ -763,7 +763,7 @@ void SendViewModel::priceForSummary()
     cancelDebounce();
     const double value = m_amount.toDouble();
     if (!quoteAllowed(value, swap()) || !getSendQuote()) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid amount")));
         return;
     }
     m_summaryOnQuote = m_fieldsVersion;
@@ -804,7 +804,7 @@ void SendViewModel::openCurrencyDetails()
     cancel();
     if (!currency)
         return;
-    if (HomeViewModel *home = FrontDoor::registeredViewModel<HomeViewModel>())
+    if (HomeViewModel *home = AppShell::registeredViewModel<HomeViewModel>())
         home->setSelectedCurrency(currency);
     CurrencyDetailsViewModel::openFor(*currency);
 }
@@ -862,14 +862,14 @@ void SendViewModel::confirm()
     if (m_sending || m_passcodeHandle || m_quoteSpent)
         return;
     if (m_outcomeUnknown) {
-        FrontDoor::errorToast(Localization::i18n(unknownOutcomeKey));
+        Toasts::error(Localization::i18n(unknownOutcomeKey));
         return;
     }
     if (!confirmableQuote() || m_quoted->address.isEmpty()) {
         // The quote was cleared: a fresh one is asked and shown, and only a later
         // "Confirm" sends it.
         if (!getSendQuote())
-            FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+            Toasts::error(Localization::i18n(QStringLiteral("Please enter valid amount")));
         return;
     }
     const Session *current = session();
@@ -964,7 +964,7 @@ void SendViewModel::send()
         return;
     if (!m_quoted || m_quoted->address.isEmpty() || m_quoted->amountText.isEmpty()) {
         // Never a confirmation that does nothing and says nothing.
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter valid amount")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid amount")));
         return;
     }
     const QuoteRequest request = *m_quoted;
@@ -994,7 +994,7 @@ void SendViewModel::sendAnswered(const SendResponseModel &answer)
         // invite the user to send the same coins again.
         qCWarning(lcSend) << "send ended without a readable answer";
         m_outcomeUnknown = true;
-        FrontDoor::errorToast(Localization::i18n(unknownOutcomeKey));
+        Toasts::error(Localization::i18n(unknownOutcomeKey));
         closeHandle(m_progressHandle);
         refreshAfterUnknownOutcome();
         return;
@@ -1007,7 +1007,7 @@ void SendViewModel::sendAnswered(const SendResponseModel &answer)
                                                      AppRouter::DialogOptions{QStringLiteral("SendResult"), 0.0});
         return;
     }
-    FrontDoor::errorToast(Localization::i18n(answer.msg));
+    Toasts::error(Localization::i18n(answer.msg));
     closeHandle(m_progressHandle);
     // The refused quote is not offered again. The summary stays open and shows a
     // fresh quote, which the user confirms anew if they still want to send.
@@ -1026,7 +1026,7 @@ void SendViewModel::refreshAfterUnknownOutcome()
             qCInfo(lcSend) << "session refresh after the send failed";
             return;
         }
-        if (SessionCubit *cubit = FrontDoor::sessionCubit())
+        if (SessionCubit *cubit = AppShell::sessionCubit())
             cubit->onUpdateSession(answer.session);
         if (HomeViewModel *home = getItInstance().get<HomeViewModel>())
             home->showSession();
@@ -1250,5 +1250,5 @@ QUrl SendState::receiveViewSource()
 
 SendState::SendState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = FrontDoor::registeredViewModel<SendViewModel>();
+    m_viewModel = AppShell::registeredViewModel<SendViewModel>();
 }

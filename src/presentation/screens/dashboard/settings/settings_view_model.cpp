@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/settings/settings_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
 #include "bloc/session_status.h"
@@ -17,6 +18,7 @@
 #include "utilities/dialog_utils.h"
 #include "utilities/secure_storage.h"
 #include "utilities/system_actions.h"
+#include "utilities/toasts.h"
 
 #include <QLoggingCategory>
 
@@ -67,7 +69,7 @@ SettingsViewModel::SettingsViewModel(Repository *repository, QObject *parent)
     }
     m_privacyRowsModel->setRows(std::move(privacy));
     // The current language's mark and the preference row's value follow the locale.
-    if (LangCubit *lang = FrontDoor::langCubit()) {
+    if (LangCubit *lang = AppShell::langCubit()) {
         connect(lang, &LangCubit::catalogueLocaleChanged, this, [this] {
             refreshLanguageRows();
             refreshPreferenceRows();
@@ -163,7 +165,7 @@ void SettingsViewModel::logout(const QString &walletType)
     const QString type = walletType.toLower();
     m_repository->customersApi()->logout(this, [loading, type](MainAppResponse answer) {
         if (answer.isSuccess())
-            FrontDoor::successToast(Localization::i18n(QStringLiteral("Logged out")));
+            Toasts::success(Localization::i18n(QStringLiteral("Logged out")));
         if (type != QLatin1String("centralized")) {
             Utils::closeLoading(loading);
             return;
@@ -181,7 +183,7 @@ void SettingsViewModel::logout(const QString &walletType)
         // loop; what follows touches no member.
         getItInstance().reset();
         FrontDoor::replaceTopRoute(AppRouter::AuthRoute);
-        FrontDoor::successToast(Localization::i18n(QStringLiteral("logout successfully")));
+        Toasts::success(Localization::i18n(QStringLiteral("logout successfully")));
     });
 }
 
@@ -262,8 +264,8 @@ void SettingsViewModel::updateLanguage(const QString &code)
                                                      code.toStdString());
     m_repository->customersApi()->updateSetting(field, this, [loading](MainAppResponse answer) {
         if (answer.isSuccess()) {
-            FrontDoor::successToast(Localization::i18n(QStringLiteral("Preferred language updated successfully")));
-            if (SessionCubit *cubit = FrontDoor::sessionCubit())
+            Toasts::success(Localization::i18n(QStringLiteral("Preferred language updated successfully")));
+            if (SessionCubit *cubit = AppShell::sessionCubit())
                 cubit->onUpdateSession(std::make_shared<const Session>(answer.session));
         }
         Utils::closeLoading(loading);
@@ -313,7 +315,7 @@ void SettingsViewModel::enableDisable2FaAuth(int value)
     m_repository->customersApi()->updateSetting(field, this, [this, text](MainAppResponse answer) {
         if (answer.isSuccess()) {
             m_twoFactorSwitchBloc.onUpdateData(SwitcherEnableModel{text});
-            if (SessionCubit *cubit = FrontDoor::sessionCubit())
+            if (SessionCubit *cubit = AppShell::sessionCubit())
                 cubit->onUpdateSession(std::make_shared<const Session>(std::move(answer.session)));
         }
         emit twoFactorAnswered();
@@ -342,12 +344,12 @@ void SettingsViewModel::changePassword()
     m_repository->authenticationApi()->changePassword(field, this, [this, loading, dialog](MainAppResponse answer) {
         if (answer.hasStatus(0)) {
             if (answer.transportFailure)
-                FrontDoor::errorToast(FrontDoor::connectionFailureText());
+                Toasts::error(Toasts::connectionFailureText());
             else
                 // The backend's own words, as it sent them.
-                FrontDoor::errorToast(answer.msg.value_or(QString()));
+                Toasts::error(answer.msg.value_or(QString()));
         } else if (answer.isSuccess()) {
-            FrontDoor::successToast(Localization::i18n(QStringLiteral("Password updated successfully")));
+            Toasts::success(Localization::i18n(QStringLiteral("Password updated successfully")));
             appRouter()->closeDialog(dialog);
         }
         Utils::closeLoading(loading);
@@ -375,10 +377,10 @@ void SettingsViewModel::deleteAccount()
                                         AppRouter::DialogOptions{QStringLiteral("DeleteAlertPopup"), 0.54});
             } else if (answer.status == 0) {
                 if (answer.transportFailure)
-                    FrontDoor::errorToast(FrontDoor::connectionFailureText());
+                    Toasts::error(Toasts::connectionFailureText());
                 else
                     // The backend's own words; with neither text the general error text.
-                    FrontDoor::errorToast(!answer.error.isEmpty() ? answer.error : answer.msg);
+                    Toasts::error(!answer.error.isEmpty() ? answer.error : answer.msg);
                 Utils::closeLoading(loading);
             } else {
                 Utils::closeLoading(loading);
@@ -391,7 +393,7 @@ void SettingsViewModel::closeDeletePopupClearData()
 {
     Utils::setCredentials(QString());
     Utils::removeCookie();
-    FrontDoor::successToast(Localization::i18n(QStringLiteral("Account deleted successfully")));
+    Toasts::success(Localization::i18n(QStringLiteral("Account deleted successfully")));
     FrontDoor::replaceTopRoute(AppRouter::AuthRoute);
 }
 
@@ -460,7 +462,7 @@ QUrl SettingsViewModel::deletePasswordIcon() const
 
 void SettingsViewModel::startPrivacy()
 {
-    const SessionCubit *cubit = FrontDoor::sessionCubit();
+    const SessionCubit *cubit = AppShell::sessionCubit();
     m_privacySession = cubit ? cubit->sessionPtr() : nullptr;
     const std::optional<QString> twofa = m_privacySession && m_privacySession->details
                                              ? SessionDetails::valueOf(m_privacySession->details->twofaAuth)
@@ -508,7 +510,7 @@ void SettingsViewModel::continueChangePassword()
         return;
     }
     if (differ)
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("password and confirm password are not matched.")));
+        Toasts::error(Localization::i18n(QStringLiteral("password and confirm password are not matched.")));
 }
 
 void SettingsViewModel::closeAccountOpened(int dialogHandle)
@@ -532,7 +534,7 @@ void SettingsViewModel::agreeToCloseAccount()
 {
     // Sent exactly as typed: a password of blanks only goes out too.
     if (m_deleteAccountPasswordController.value_or(QString()).isEmpty()) {
-        FrontDoor::errorToast(Localization::i18n(QStringLiteral("Please enter account password")));
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter account password")));
         return;
     }
     deleteAccount();
@@ -546,5 +548,5 @@ void SettingsViewModel::confirmAccountClosed(int popupHandle)
 
 SettingsState::SettingsState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = FrontDoor::registeredViewModel<SettingsViewModel>();
+    m_viewModel = AppShell::registeredViewModel<SettingsViewModel>();
 }

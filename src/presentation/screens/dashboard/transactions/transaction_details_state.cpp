@@ -1,9 +1,9 @@
 #include "presentation/screens/dashboard/transactions/transaction_details_state.h"
 
+#include "app_shell.h"
 #include "core/constants/my_colors.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/format_utils.h"
 #include "utilities/system_actions.h"
 
@@ -22,7 +22,7 @@ Number absolute(const Number &n)
 } // namespace
 
 TransactionDetailsState::TransactionDetailsState(QObject *parent)
-    : TransactionDetailsState(FrontDoor::registeredViewModel<TransactionViewModel>(), parent)
+    : TransactionDetailsState(AppShell::registeredViewModel<TransactionViewModel>(), parent)
 {
 }
 

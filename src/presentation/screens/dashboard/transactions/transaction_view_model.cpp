@@ -1,5 +1,6 @@
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/api/customers_api.h"
 #include "data/repositories/repository.h"
@@ -8,9 +9,9 @@
 #include "presentation/screens/dashboard/contacts/contacts_view_model.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/dashboard_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
+#include "utilities/toasts.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
@@ -116,7 +117,7 @@ void TransactionRowsModel::highlightChanged(std::optional<int> before, std::opti
 TransactionViewModel::TransactionViewModel(Repository *repository, QObject *parent)
     : QObject(parent), m_repository(repository), m_now([] { return QDateTime::currentDateTime(); }),
       m_session([]() -> std::shared_ptr<const Session> {
-          SessionCubit *cubit = FrontDoor::sessionCubit();
+          SessionCubit *cubit = AppShell::sessionCubit();
           return cubit ? cubit->sessionPtr() : nullptr;
       }),
       m_rows(new TransactionRowsModel(this)), m_history(std::make_shared<TransactionHistory>())
@@ -165,7 +166,7 @@ void TransactionViewModel::applyAnswer(TransactionResponseModel answer, bool rea
         qCWarning(lcHistory) << "history request failed; keeping" << m_history->size() << "transactions";
         if (!m_displayed)
             publishDisplayed({});
-        FrontDoor::errorToast(Localization::i18n(answer.failure == TransactionResponseModel::Failure::NoAnswer
+        Toasts::error(Localization::i18n(answer.failure == TransactionResponseModel::Failure::NoAnswer
                                                      ? QStringLiteral("Please check your connection and try again.")
                                                      : QStringLiteral("Something went wrong")));
         return;
@@ -259,7 +260,7 @@ std::optional<CurrencyModel> TransactionViewModel::currencyOf(const Transactions
 
 TransactionViewModel *TransactionViewModel::shared()
 {
-    TransactionViewModel *viewModel = FrontDoor::registeredViewModel<TransactionViewModel>();
+    TransactionViewModel *viewModel = AppShell::registeredViewModel<TransactionViewModel>();
     if (viewModel)
         getItInstance().getOrRegister<DashboardViewModel>()->setTransactionViewModel(viewModel);
     return viewModel;
@@ -721,5 +722,5 @@ TransactionsPageState::TransactionsPageState(QObject *parent) : QObject(parent)
 
 TransactionState::TransactionState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = FrontDoor::registeredViewModel<TransactionViewModel>();
+    m_viewModel = AppShell::registeredViewModel<TransactionViewModel>();
 }

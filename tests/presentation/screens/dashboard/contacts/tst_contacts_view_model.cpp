@@ -1,10 +1,10 @@
 #include "../../auth/canned_backend.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/models/session.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/contacts/contacts_view_model.h"
-#include "presentation/screens/general/front_door.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -86,14 +86,14 @@ class TestContactsViewModel : public QObject {
 
     void signIn(const QString &contacts)
     {
-        FrontDoor::sessionCubit()->onUpdateSession(*Session::fromJson(sessionJson(contacts)));
+        AppShell::sessionCubit()->onUpdateSession(*Session::fromJson(sessionJson(contacts)));
         m_vm = std::make_unique<ContactsViewModel>(m_backend->app->repository());
         m_vm->openPage();
     }
 
     QString storedContacts() const
     {
-        return FrontDoor::sessionCubit()->session().details->contacts->value.value_or(QString());
+        return AppShell::sessionCubit()->session().details->contacts->value.value_or(QString());
     }
 
     // The list text the last save sent.

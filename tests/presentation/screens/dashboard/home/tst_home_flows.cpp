@@ -1,10 +1,10 @@
 #include "../dashboard_fixture.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "presentation/common_widgets/pull_refresh.h"
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 #include "presentation/screens/dashboard/home/home_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/format_utils.h"
 #include "utilities/ui_clock.h"
 
@@ -48,7 +48,7 @@ bool highlighted(QQuickItem *row)
     return wash && wash->isVisible();
 }
 
-const Session &session() { return FrontDoor::sessionCubit()->session(); }
+const Session &session() { return AppShell::sessionCubit()->session(); }
 
 void wheelUp(QQuickWindow *window, QQuickItem *over, int angle)
 {

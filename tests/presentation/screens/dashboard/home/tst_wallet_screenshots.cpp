@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/home/home_view_model.h"
-#include "presentation/screens/general/front_door.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -125,7 +125,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
 
-            const CurrencyModel usdt = FrontDoor::sessionCubit()->session().currencyList.at(2);
+            const CurrencyModel usdt = AppShell::sessionCubit()->session().currencyList.at(2);
             const int handle = DashboardDialogs::openDialog(
                 DashboardDialogs::Receive, {{QStringLiteral("coin"), usdt.coin},
                                             {QStringLiteral("type"), usdt.type},

@@ -1,9 +1,9 @@
 #include "../../auth/canned_backend.h"
 #include "market_fixture.h"
 
+#include "app_shell.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/market/market_view_model.h"
-#include "presentation/screens/general/front_door.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -52,7 +52,7 @@ class TestMarketViewModel : public QObject {
     std::unique_ptr<CannedBackend> m_backend;
     std::unique_ptr<ToastLog> m_toasts;
 
-    MarketViewModel *viewModel() { return FrontDoor::registeredViewModel<MarketViewModel>(); }
+    MarketViewModel *viewModel() { return AppShell::registeredViewModel<MarketViewModel>(); }
 
     void load(MarketViewModel *vm, const QByteArray &answer)
     {

@@ -1,4 +1,6 @@
 #include "../../front_door_fixture.h"
+#include "app_shell.h"
+#include "utilities/toasts.h"
 
 #include "presentation/screens/dashboard/news/news_view_model.h"
 #include "utilities/system_actions.h"
@@ -16,7 +18,7 @@ class TestNewsViewModel : public QObject {
 
     NewsViewModel *viewModel()
     {
-        NewsViewModel *vm = FrontDoor::registeredViewModel<NewsViewModel>();
+        NewsViewModel *vm = AppShell::registeredViewModel<NewsViewModel>();
         vm->setClock([this] { return m_backend->double_.now(); });
         return vm;
     }
@@ -44,7 +46,7 @@ private slots:
         signedInAs(m_backend->double_, kAlice, QStringLiteral("123456"));
         appRouter()->replace(AppRouter::DashboardRoute);
         m_toasts.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
+        Toasts::setObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
         Utils::setUrlOpener([this](const QUrl &url) {
             m_opened << url;
             return true;
@@ -55,7 +57,7 @@ private slots:
     void cleanup()
     {
         Utils::setUrlOpener(nullptr);
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         resetClientState();
         m_backend.reset();
     }

@@ -1,4 +1,6 @@
 #include "../../front_door_fixture.h"
+#include "app_shell.h"
+#include "utilities/toasts.h"
 
 #include "bloc/session_cubit.h"
 #include "presentation/common_widgets/pin_field_controller.h"
@@ -36,12 +38,12 @@ class TestSecurityViewModels : public QObject {
             details[name] = Json{{"type", "text"}, {"value", value}};
         const std::optional<Session> session = Session::fromJson(Json{{"details", details}, {"profile", wallet}});
         QVERIFY(session);
-        FrontDoor::sessionCubit()->onUpdateSession(*session);
+        AppShell::sessionCubit()->onUpdateSession(*session);
     }
 
     static QString held(const char *name)
     {
-        const Session &s = FrontDoor::sessionCubit()->session();
+        const Session &s = AppShell::sessionCubit()->session();
         if (!s.details)
             return QStringLiteral("<none>");
         const SessionDetails &d = *s.details;
@@ -86,12 +88,12 @@ private slots:
         appRouter()->replace(AppRouter::DashboardRoute);
         holdSession({{"passcode", "123456"}, {"user_name", "alice"}});
         m_toasts.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
+        Toasts::setObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
     }
 
     void cleanup()
     {
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         resetClientState();
         m_backend.reset();
     }
@@ -150,7 +152,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(QString, next);
-        auto *vm = FrontDoor::registeredViewModel<PasscodeViewModel>();
+        auto *vm = AppShell::registeredViewModel<PasscodeViewModel>();
         const int dialog = PasscodeViewModel::openCurrentPasscode(CurrentPasscodeType(type));
         PinFieldController *field = entry(vm);
         vm->setCurrentPasscodeController(field);
@@ -178,7 +180,7 @@ private slots:
         QFETCH(bool, tapped);
         if (sessionPasscode.isEmpty())
             holdSession({{"user_name", "alice"}});
-        auto *vm = FrontDoor::registeredViewModel<PasscodeViewModel>();
+        auto *vm = AppShell::registeredViewModel<PasscodeViewModel>();
         ManualUiClock clock;
         vm->setClock(&clock);
         const int dialog = PasscodeViewModel::openCurrentPasscode(CurrentPasscodeType::password);
@@ -214,7 +216,7 @@ private slots:
 
     void closingTheDialogDropsTheResetStillToCome()
     {
-        auto *vm = FrontDoor::registeredViewModel<PasscodeViewModel>();
+        auto *vm = AppShell::registeredViewModel<PasscodeViewModel>();
         ManualUiClock clock;
         vm->setClock(&clock);
         PinFieldController *field = entry(vm);
@@ -243,7 +245,7 @@ private slots:
         QFETCH(QString, newPasscode);
         QFETCH(QStringList, confirmations);
         QFETCH(int, requests);
-        auto *vm = FrontDoor::registeredViewModel<PasscodeViewModel>();
+        auto *vm = AppShell::registeredViewModel<PasscodeViewModel>();
         PinFieldController *fresh = entry(vm);
         vm->setNewPasscodeController(fresh);
         fresh->setText(newPasscode);
@@ -312,7 +314,7 @@ private slots:
         backend().setFault(QStringLiteral("staticUpdateUser"), fault);
         const QString recordBefore = storedCredentials().value_or(QString());
 
-        auto *change = FrontDoor::registeredViewModel<PasscodeViewModel>();
+        auto *change = AppShell::registeredViewModel<PasscodeViewModel>();
         const int confirmation = appRouter()->showDialog(PasscodeViewModel::confirmNewPasscodeSource(), {},
                                                          AppRouter::DialogOptions{QStringLiteral("Confirmation"), 0.2});
         QSignalSpy changeAnswered(change, &PasscodeViewModel::updateAnswered);
@@ -320,7 +322,7 @@ private slots:
         QVERIFY(changeAnswered.wait(5000));
         QVERIFY(appRouter()->isOpen(confirmation));
 
-        auto *create = FrontDoor::registeredViewModel<UpdateBiometricsViewModel>();
+        auto *create = AppShell::registeredViewModel<UpdateBiometricsViewModel>();
         const int creation = UpdateBiometricsViewModel::openPasscodeUpdate();
         QSignalSpy createAnswered(create, &UpdateBiometricsViewModel::updateAnswered);
         create->updatePasscode(creation, QStringLiteral("246810"));
@@ -337,7 +339,7 @@ private slots:
     void aCreatedPasscodeIsStoredAtOnceAndClosesItsDialog()
     {
         holdSession({{"user_name", "alice"}});
-        auto *create = FrontDoor::registeredViewModel<UpdateBiometricsViewModel>();
+        auto *create = AppShell::registeredViewModel<UpdateBiometricsViewModel>();
         const int dialog = UpdateBiometricsViewModel::openPasscodeUpdate();
         QSignalSpy answered(create, &UpdateBiometricsViewModel::updateAnswered);
         // Only six digits ever go out.
@@ -372,7 +374,7 @@ private slots:
             holdSession({{"passcode", "123456"}});
         else
             holdSession({{"passcode", "123456"}, {"twofa_auth", twofa.toStdString()}});
-        SettingsViewModel *vm = FrontDoor::registeredViewModel<SettingsViewModel>();
+        SettingsViewModel *vm = AppShell::registeredViewModel<SettingsViewModel>();
         QSignalSpy answered(vm, &SettingsViewModel::twoFactorAnswered);
         vm->startPrivacy();
         if (requests)
@@ -398,7 +400,7 @@ private slots:
         QFETCH(BackendDouble::Fault, fault);
         QFETCH(bool, moves);
         holdSession({{"passcode", "123456"}, {"twofa_auth", "0"}});
-        SettingsViewModel *vm = FrontDoor::registeredViewModel<SettingsViewModel>();
+        SettingsViewModel *vm = AppShell::registeredViewModel<SettingsViewModel>();
         vm->startPrivacy();
         backend().setFault(QStringLiteral("staticUpdateUser"), fault);
         QSignalSpy answered(vm, &SettingsViewModel::twoFactorAnswered);
@@ -431,7 +433,7 @@ private slots:
             holdSession({{"passcode", "123456"}, {"twofa_auth", "0"}});
         else
             holdSession({{"twofa_auth", "0"}});
-        SettingsViewModel *vm = FrontDoor::registeredViewModel<SettingsViewModel>();
+        SettingsViewModel *vm = AppShell::registeredViewModel<SettingsViewModel>();
         vm->startPrivacy();
         // A later session does not change the choice until the section starts again.
         holdSession(hasPasscode ? std::map<std::string, std::string>{{"twofa_auth", "0"}}
@@ -470,7 +472,7 @@ private slots:
         QFETCH(QStringList, rules);
         QFETCH(QStringList, toasts);
         QFETCH(bool, sent);
-        SettingsViewModel *vm = FrontDoor::registeredViewModel<SettingsViewModel>();
+        SettingsViewModel *vm = AppShell::registeredViewModel<SettingsViewModel>();
         const int dialog = appRouter()->showDialog(SettingsViewModel::changePasswordDialogSource(), {},
                                                    AppRouter::DialogOptions{QStringLiteral("ChangePassword"), 0.2});
         vm->changePasswordOpened(dialog);
@@ -515,7 +517,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, toast);
         backend().setFault(QStringLiteral("staticResetPassword"), fault);
-        SettingsViewModel *vm = FrontDoor::registeredViewModel<SettingsViewModel>();
+        SettingsViewModel *vm = AppShell::registeredViewModel<SettingsViewModel>();
         const int dialog = appRouter()->showDialog(SettingsViewModel::changePasswordDialogSource(), {},
                                                    AppRouter::DialogOptions{QStringLiteral("ChangePassword"), 0.2});
         vm->changePasswordOpened(dialog);
@@ -532,7 +534,7 @@ private slots:
 
     void theChangePasswordDialogOpensEmptyAndHiddenEveryTime()
     {
-        SettingsViewModel *vm = FrontDoor::registeredViewModel<SettingsViewModel>();
+        SettingsViewModel *vm = AppShell::registeredViewModel<SettingsViewModel>();
         PasswordForm *form = vm->changePasswordForm();
         vm->changePasswordOpened(1);
         vm->passwordEdited(QStringLiteral("N3w&Better"));
@@ -572,7 +574,7 @@ private slots:
         QFETCH(bool, accepted);
         if (!patch.is_null())
             backend().setAnswerPatch(QStringLiteral("deleteMyAccount"), patch);
-        SettingsViewModel *vm = FrontDoor::registeredViewModel<SettingsViewModel>();
+        SettingsViewModel *vm = AppShell::registeredViewModel<SettingsViewModel>();
         const int sheet = vm->openCloseAccount();
         vm->closeAccountOpened(sheet);
         vm->deletePasswordEdited(password);
@@ -590,7 +592,7 @@ private slots:
 
     void okSignsOutAndEmptiesWhatIsStored()
     {
-        SettingsViewModel *vm = FrontDoor::registeredViewModel<SettingsViewModel>();
+        SettingsViewModel *vm = AppShell::registeredViewModel<SettingsViewModel>();
         const int popup = appRouter()->showDialog(SettingsViewModel::deleteAlertPopupSource(), {},
                                                   AppRouter::DialogOptions{QStringLiteral("DeleteAlertPopup"), 0.54});
         vm->confirmAccountClosed(popup);
@@ -603,7 +605,7 @@ private slots:
 
     void theCloseAccountFieldOpensEmptyAndHidden()
     {
-        SettingsViewModel *vm = FrontDoor::registeredViewModel<SettingsViewModel>();
+        SettingsViewModel *vm = AppShell::registeredViewModel<SettingsViewModel>();
         vm->closeAccountOpened(1);
         vm->deletePasswordEdited(QStringLiteral("typed"));
         vm->toggleShowDeletePassword();

@@ -1,10 +1,10 @@
 #include "../dashboard_fixture.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/receive/receive_view_model.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/system_actions.h"
 #include "utilities/toasts.h"
 
@@ -66,7 +66,7 @@ private:
 
 const CurrencyModel *currency(const QString &coin, const QString &network)
 {
-    for (const CurrencyModel &c : FrontDoor::sessionCubit()->session().currencyList) {
+    for (const CurrencyModel &c : AppShell::sessionCubit()->session().currencyList) {
         if (c.coin == coin && c.network == network)
             return &c;
     }
@@ -338,9 +338,9 @@ private slots:
         QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
 
         // Every view starts on "External"; another wallet type has no tabs at all.
-        Session other = FrontDoor::sessionCubit()->session();
+        Session other = AppShell::sessionCubit()->session();
         other.walletType = QStringLiteral("selfcustody");
-        FrontDoor::sessionCubit()->onUpdateSession(other);
+        AppShell::sessionCubit()->onUpdateSession(other);
         handle = openReceive(*currency(QStringLiteral("btc"), QStringLiteral("Bitcoin")));
         QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")));
         QVERIFY(!h.find(QStringLiteral("receiveTabs")));

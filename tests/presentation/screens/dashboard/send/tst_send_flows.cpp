@@ -1,5 +1,6 @@
 #include "../dashboard_fixture.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "presentation/common_widgets/caret_blink.h"
@@ -37,7 +38,7 @@ const QString kBob = QStringLiteral("bob@example.com");
 class TestSendFlows : public QObject {
     Q_OBJECT
 
-    SendViewModel *vm() { return FrontDoor::registeredViewModel<SendViewModel>(); }
+    SendViewModel *vm() { return AppShell::registeredViewModel<SendViewModel>(); }
 
     QQuickItem *waitFor(const QString &name, int timeoutMs = 8000)
     {

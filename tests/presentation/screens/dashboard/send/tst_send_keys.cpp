@@ -1,5 +1,6 @@
 #include "../dashboard_fixture.h"
 
+#include "app_shell.h"
 #include "data/repositories/repository.h"
 #include "presentation/common_widgets/caret_blink.h"
 #include "presentation/common_widgets/pin_field_controller.h"
@@ -30,7 +31,7 @@ const QString kBob = QStringLiteral("bob@example.com");
 class TestSendKeys : public QObject {
     Q_OBJECT
 
-    SendViewModel *vm() { return FrontDoor::registeredViewModel<SendViewModel>(); }
+    SendViewModel *vm() { return AppShell::registeredViewModel<SendViewModel>(); }
 
     void startAtDashboard(const QString &email)
     {

@@ -5,6 +5,7 @@
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "utilities/format_utils.h"
+#include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
 
 #include <QGuiApplication>
@@ -133,7 +134,7 @@ private slots:
         m_clock = ManualUiClock();
         m_epoch = QDateTime::currentMSecsSinceEpoch();
         m_toasts.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int) { m_toasts << m; });
+        Toasts::setObserver([this](const QString &m, int) { m_toasts << m; });
         m_dialog = 0;
         m_shownRecipient.clear();
         m_shownAmount.clear();
@@ -141,7 +142,7 @@ private slots:
 
     void cleanup()
     {
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         resetClientState();
         m_backend.reset();
     }

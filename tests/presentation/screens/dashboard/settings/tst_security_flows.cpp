@@ -1,5 +1,6 @@
 #include "../dashboard_fixture.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/pin_field_controller.h"
@@ -121,7 +122,7 @@ class TestSecurityFlows : public QObject {
 
     QString heldValue(const char *name)
     {
-        const Session &s = FrontDoor::sessionCubit()->session();
+        const Session &s = AppShell::sessionCubit()->session();
         if (!s.details)
             return QStringLiteral("<none>");
         const std::string key(name);
@@ -164,7 +165,7 @@ class TestSecurityFlows : public QObject {
         QVERIFY(click(QStringLiteral("internalTab")));
         QVERIFY(typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("bob")));
         QVERIFY(typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1")));
-        auto *send = FrontDoor::registeredViewModel<SendViewModel>();
+        auto *send = AppShell::registeredViewModel<SendViewModel>();
         QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 5000);
         QVERIFY(click(QStringLiteral("sendContinueButton")));
         QVERIFY(click(QStringLiteral("summaryConfirmButton")));
@@ -293,9 +294,9 @@ private slots:
     {
         QVERIFY(m_h->signInToDashboard());
         QVERIFY(backend().clearProfileValue(kAlice, QStringLiteral("passcode")));
-        Session withoutPasscode = FrontDoor::sessionCubit()->session();
+        Session withoutPasscode = AppShell::sessionCubit()->session();
         withoutPasscode.details->passcode = ParametersModel{};
-        FrontDoor::sessionCubit()->onUpdateSession(withoutPasscode);
+        AppShell::sessionCubit()->onUpdateSession(withoutPasscode);
         openSettings();
         reveal(QStringLiteral("privacyRow1"));
         QVERIFY(click(QStringLiteral("privacyRow1")));
@@ -512,7 +513,7 @@ private slots:
         reveal(QStringLiteral("privacyWidget"));
         screenshot(QStringLiteral("security-privacy-%1").arg(tag));
 
-        auto *settings = FrontDoor::registeredViewModel<SettingsViewModel>();
+        auto *settings = AppShell::registeredViewModel<SettingsViewModel>();
         settings->choosePrivacyRow(1);
         QVERIFY(m_h->waitFor(QStringLiteral("currentPasscodeDialog")));
         screenshot(QStringLiteral("security-current-passcode-%1").arg(tag));

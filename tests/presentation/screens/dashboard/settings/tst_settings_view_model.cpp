@@ -1,4 +1,6 @@
 #include "../../front_door_fixture.h"
+#include "app_shell.h"
+#include "utilities/toasts.h"
 
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
@@ -19,7 +21,7 @@ using Json = nlohmann::ordered_json;
 class TestSettingsViewModel : public QObject {
     Q_OBJECT
 
-    SettingsViewModel *viewModel() { return FrontDoor::registeredViewModel<SettingsViewModel>(); }
+    SettingsViewModel *viewModel() { return AppShell::registeredViewModel<SettingsViewModel>(); }
 
     static QStringList titles(const QList<LegalModel> &rows)
     {
@@ -64,7 +66,7 @@ private slots:
         appRouter()->replace(AppRouter::DashboardRoute);
         m_toasts.clear();
         m_sent.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
+        Toasts::setObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
         Utils::setUrlOpener([this](const QUrl &url) {
             m_opened << url;
             return true;
@@ -75,7 +77,7 @@ private slots:
     void cleanup()
     {
         Utils::setUrlOpener(nullptr);
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         resetClientState();
         m_backend.reset();
         Localization::setCurrentLocale(QStringLiteral("en_US"));

@@ -1,9 +1,9 @@
 #include "presentation/screens/dashboard/settings/notifications/notifications_view_model.h"
 
+#include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
-#include "presentation/screens/general/front_door.h"
 #include "utilities/api_utils.h"
 #include "utilities/toasts.h"
 
@@ -27,9 +27,9 @@ ApiUtils::Json flagField(const QString &name, bool on)
 } // namespace
 
 NotificationsViewModel::NotificationsViewModel(QObject *parent)
-    : NotificationsViewModel(FrontDoor::repository(), parent)
+    : NotificationsViewModel(AppShell::repository(), parent)
 {
-    if (SessionCubit *cubit = FrontDoor::sessionCubit(); cubit && cubit->sessionPtr())
+    if (SessionCubit *cubit = AppShell::sessionCubit(); cubit && cubit->sessionPtr())
         updateNotificationSwitchers(cubit->session());
 }
 
@@ -119,12 +119,12 @@ void NotificationsViewModel::enableDisableNotification(bool value, int id)
                 m_confirmedRequest = request;
                 // The held session follows, so that a card made later starts from these positions.
                 if (answer.session.details) {
-                    if (SessionCubit *cubit = FrontDoor::sessionCubit())
+                    if (SessionCubit *cubit = AppShell::sessionCubit())
                         cubit->onUpdateSession(std::make_shared<const Session>(answer.session));
                 }
             }
             if (answer.hasStatus(0)) {
-                FrontDoor::showToast(answer.transportFailure
+                Toasts::show(answer.transportFailure
                                          ? Localization::i18n(
                                                QStringLiteral("Please check your connection and try again."))
                                          // No catalogue entry: shown in English in every locale.

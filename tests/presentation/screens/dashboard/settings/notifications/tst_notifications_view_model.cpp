@@ -3,6 +3,7 @@
 #include "bloc/session_cubit.h"
 #include "json_fixture.h"
 #include "presentation/screens/dashboard/settings/notifications/notifications_view_model.h"
+#include "utilities/toasts.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -77,12 +78,12 @@ private slots:
         m_backend = std::make_unique<Backend>();
         signedInAs(m_backend->double_, kAlice, QStringLiteral("123456"));
         m_toasts.clear();
-        FrontDoor::setToastObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
+        Toasts::setObserver([this](const QString &m, int kind) { m_toasts.append({m, kind}); });
     }
 
     void cleanup()
     {
-        FrontDoor::setToastObserver(nullptr);
+        Toasts::setObserver(nullptr);
         resetClientState();
         m_backend.reset();
     }

@@ -1,0 +1,1 @@
+#include "presentation/routes/app_router.h"

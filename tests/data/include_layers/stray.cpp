@@ -1,0 +1,1 @@
+#include "my_app.h"

@@ -1,0 +1,2 @@
+#include "utilities/format.h"
+#include "my_app.h"

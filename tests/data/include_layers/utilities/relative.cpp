@@ -1,0 +1,2 @@
+#include "format.h"
+#include "../my_app.h"
