@@ -158,6 +158,20 @@ public:
     // counts as much as the one on top.
     int countItems(const QString &objectName) const { return countUnder(m_window->contentItem(), objectName); }
 
+    // A click where the item is drawn: a page or dialog just shown is laid out at
+    // its first frame, so one frame is let through first.
+    bool clickDrawn(const QString &objectName)
+    {
+        QQuickItem *item = waitFor(objectName);
+        if (!item)
+            return false;
+        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        frame.wait(1000);
+        QuickTestUtils::click(m_window, item);
+        return true;
+    }
+
     bool click(const QString &objectName)
     {
         QQuickItem *item = waitFor(objectName);

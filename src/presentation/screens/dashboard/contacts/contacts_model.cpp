@@ -35,29 +35,47 @@ bool optionalText(const Json &object, const char *key, const QString &fallback, 
     return true;
 }
 
+// Where a walk through valid JSON text stands: inside a string or not. A quote
+// outside a string opens one; the first quote inside it that no backslash
+// escapes closes it.
+class JsonStringWalk {
+public:
+    bool inString() const { return m_inString; }
+    // Takes the next character; true when it belongs to a string, its quotes included.
+    bool take(QChar c)
+    {
+        if (m_inString) {
+            if (m_escaped)
+                m_escaped = false;
+            else if (c == QLatin1Char('\\'))
+                m_escaped = true;
+            else if (c == QLatin1Char('"'))
+                m_inString = false;
+            return true;
+        }
+        if (c == QLatin1Char('"')) {
+            m_inString = true;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool m_inString = false;
+    bool m_escaped = false;
+};
+
 // The text with each number beyond the double's range written as null; nothing
 // when it holds none. Outside texts, digits only ever stand in numbers.
 std::optional<QString> withNumbersBeyondDoubleAsNull(const QString &text)
 {
     QString out;
     qsizetype copied = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringWalk strings;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == QLatin1Char('\\'))
-                escaped = true;
-            else if (c == QLatin1Char('"'))
-                inString = false;
+        if (strings.take(c))
             continue;
-        }
-        if (c == QLatin1Char('"')) {
-            inString = true;
-            continue;
-        }
         if (c != QLatin1Char('-') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             continue;
         qsizetype end = i + 1;
@@ -159,8 +177,7 @@ std::optional<QStringList> ContactsList::elementTexts(const QString &arrayText)
     // brackets and commas outside strings are all that delimit the elements.
     QStringList out;
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringWalk strings;
     bool seenArray = false;
     qsizetype start = -1;
     const auto flush = [&](qsizetype end) {
@@ -170,20 +187,15 @@ std::optional<QStringList> ContactsList::elementTexts(const QString &arrayText)
     };
     for (qsizetype i = 0; i < arrayText.size(); ++i) {
         const QChar c = arrayText.at(i);
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == QLatin1Char('\\'))
-                escaped = true;
-            else if (c == QLatin1Char('"'))
-                inString = false;
+        if (strings.inString()) {
+            strings.take(c);
             continue;
         }
         if (depth == 1 && start < 0 && !c.isSpace() && c != QLatin1Char(',') && c != QLatin1Char(']'))
             start = i;
-        if (c == QLatin1Char('"')) {
-            inString = true;
-        } else if (c == QLatin1Char('[') || c == QLatin1Char('{')) {
+        if (strings.take(c))
+            continue;
+        if (c == QLatin1Char('[') || c == QLatin1Char('{')) {
             if (depth == 0) {
                 if (c != QLatin1Char('[') || seenArray)
                     return std::nullopt;

@@ -48,16 +48,7 @@ class TestSendFlows : public QObject {
         return item;
     }
 
-    void click(const QString &name)
-    {
-        QQuickItem *item = waitFor(name);
-        QVERIFY2(item, qPrintable(name));
-        // A newly shown page is laid out at its first frame: click where it is drawn.
-        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        frame.wait(1000);
-        QuickTestUtils::click(m_window, item);
-    }
+    void click(const QString &name) { QVERIFY2(m_h->clickDrawn(name), qPrintable(name)); }
 
     void typeInto(const QString &name, const QString &text)
     {
@@ -152,6 +143,23 @@ class TestSendFlows : public QObject {
                 return c.balance.toDouble();
         }
         return -1;
+    }
+
+    // Bob, who confirms sends with his passcode, has confirmed 0.1 ETH to alice on
+    // the test's clock: the passcode dialog is open.
+    void atTheTwoStepPasscode()
+    {
+        startAtDashboard(kBob);
+        openSend();
+        useManualClock();
+        click(QStringLiteral("internalTab"));
+        typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice"));
+        typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1"));
+        m_clock->advance(SendViewModel::debounceMs);
+        waitForQuote();
+        click(QStringLiteral("sendContinueButton"));
+        click(QStringLiteral("summaryConfirmButton"));
+        QVERIFY(waitFor(QStringLiteral("sendPasscodeField")));
     }
 
     void confirmAndWaitForResult()
@@ -403,17 +411,9 @@ private slots:
     // under the passcode dialog, so nothing can clear that quote.
     void aFailingRequoteCannotSilenceTheConfirmedSend()
     {
-        startAtDashboard(kBob);
-        openSend();
-        useManualClock();
-        click(QStringLiteral("internalTab"));
-        typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice"));
-        typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1"));
-        m_clock->advance(SendViewModel::debounceMs);
-        waitForQuote();
-        click(QStringLiteral("sendContinueButton"));
-        click(QStringLiteral("summaryConfirmButton"));
-        QVERIFY(waitFor(QStringLiteral("sendPasscodeField")));
+        atTheTwoStepPasscode();
+        if (QTest::currentTestFailed())
+            return;
         m_backend->setFault(QStringLiteral("estimateTransactionCost"), BackendDouble::Fault::refused);
         const int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
         m_clock->advance(SendViewModel::quoteValidityMs + 100);
@@ -430,17 +430,9 @@ private slots:
     // quote is asked again at once, and the figures shown are the new ones.
     void cancellingThePasscodeResumesTheCountdown()
     {
-        startAtDashboard(kBob);
-        openSend();
-        useManualClock();
-        click(QStringLiteral("internalTab"));
-        typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice"));
-        typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1"));
-        m_clock->advance(SendViewModel::debounceMs);
-        waitForQuote();
-        click(QStringLiteral("sendContinueButton"));
-        click(QStringLiteral("summaryConfirmButton"));
-        QVERIFY(waitFor(QStringLiteral("sendPasscodeField")));
+        atTheTwoStepPasscode();
+        if (QTest::currentTestFailed())
+            return;
         m_clock->advance(SendViewModel::quoteValidityMs + 100);
         const int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
         click(QStringLiteral("sendPasscodeCancel"));

@@ -49,18 +49,7 @@ class TestSendKeys : public QObject {
         QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
     }
 
-    // A click where the item is drawn: a newly shown page is laid out at its first frame.
-    bool click(const QString &name)
-    {
-        QQuickItem *item = m_h->waitFor(name);
-        if (!item)
-            return false;
-        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        frame.wait(1000);
-        QuickTestUtils::click(m_window, item);
-        return true;
-    }
+    bool click(const QString &name) { return m_h->clickDrawn(name); }
 
     bool typeInto(const QString &name, const QString &text)
     {
