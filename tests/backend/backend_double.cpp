@@ -316,6 +316,11 @@ QString BackendDouble::depositAddress(const QString &email, const QString &chain
     return m_state->depositAddress(email, chain);
 }
 
+bool BackendDouble::setDepositAddress(const QString &email, const QString &chain, const QString &address)
+{
+    return m_state->setDepositAddress(email, chain, address);
+}
+
 QByteArray BackendDouble::rawHistoryAnswer(const QString &email) const
 {
     return m_state->rawHistoryAnswer(email);

@@ -111,6 +111,8 @@ public:
     std::optional<double> balance(const QString &email, const QString &coin, const QString &chain = QString()) const;
     bool setBalance(const QString &email, const QString &coin, const QString &chain, double amount);
     QString depositAddress(const QString &email, const QString &chain) const;
+    // Replaces the account's address on the chain, exactly as given (a hostile backend's).
+    bool setDepositAddress(const QString &email, const QString &chain, const QString &address);
     int transactionCount(const QString &email) const;
     QByteArray rawHistoryAnswer(const QString &email) const;
 
