@@ -445,8 +445,10 @@ void NetworkImageLoader::download(const QUrl &url)
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
             return;
-        if (rasterFormat(reply->peek(kSniffBytes)).isEmpty())
+        if (rasterFormat(reply->peek(kSniffBytes)).isEmpty()) {
+            qCInfo(lcImages) << "a picture was refused: it is not PNG, JPEG or GIF";
             reply->abort();
+        }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();

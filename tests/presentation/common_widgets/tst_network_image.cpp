@@ -186,7 +186,8 @@ class TestNetworkImage : public QObject {
                 ++cost.shown;
                 // What the view was given: decoded at the size shown.
                 auto *picture = item->template findChild<QQuickItem *>(QStringLiteral("networkImagePicture"));
-                cost.sizes.insert(picture ? QSize(int(picture->implicitWidth()), int(picture->implicitHeight())) : QSize());
+                cost.sizes.insert(picture ? QSize(int(picture->implicitWidth()), int(picture->implicitHeight()))
+                                          : QSize());
             }
         }
         cost.peak = memoryOf("VmHWM") - before;
@@ -357,8 +358,11 @@ private slots:
     // A hostile picture host: vector pictures (one naming a large picture on the
     // user's disk, one drawing 90,000 circles) and a large animated GIF, served
     // as icons under addresses and types that claim PNG as well as their own.
-    // Showing a screenful of them costs what a screenful of small icons costs;
-    // the named file is never opened; the vector ones fail to the fallback.
+    // Showing a screenful of them costs what a screenful of small icons costs
+    // but for one bounded decode at a time, and leaves nothing behind; the named
+    // file is never opened; the vector ones are refused, the GIF shows its first
+    // frame at the size shown. The host runs in this process, so what it sends
+    // counts too: few of the heavy ones.
     void hostilePicturesCostWhatSmallOnesCost_data()
     {
         QTest::addColumn<QString>("name");
@@ -366,8 +370,8 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::newRow("vector naming a file, as svg") << "linked-%1.svg" << 21 << false;
         QTest::newRow("vector naming a file, as png") << "linked-%1.png" << 21 << false;
-        QTest::newRow("heavy vector, as svg") << "heavy-%1.svg" << 4 << false;
-        QTest::newRow("heavy vector, as png") << "heavy-%1.png" << 4 << false;
+        QTest::newRow("heavy vector, as svg") << "heavy-%1.svg" << 3 << false;
+        QTest::newRow("heavy vector, as png") << "heavy-%1.png" << 3 << false;
         QTest::newRow("large animated gif") << "animated-%1.gif" << 21 << true;
     }
     void hostilePicturesCostWhatSmallOnesCost()
@@ -410,7 +414,8 @@ private slots:
         {
             // The host makes a picture once: fetched before the measure, its making is not counted.
             QNetworkAccessManager plain;
-            std::unique_ptr<QNetworkReply> reply(plain.get(QNetworkRequest(QUrl(urls(name, QStringLiteral("host"), 1).first()))));
+            const QUrl first(urls(name, QStringLiteral("host"), 1).first());
+            std::unique_ptr<QNetworkReply> reply(plain.get(QNetworkRequest(first)));
             QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 30000);
         }
         const Cost small = costOfShowing(engine, urls(QStringLiteral("small-%1.png"), QStringLiteral("small"), count));
