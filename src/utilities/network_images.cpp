@@ -14,9 +14,15 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcImages, "korvalent.images")
 
@@ -25,6 +31,15 @@ namespace {
 constexpr qint64 kDiskCacheBytes = 64LL * 1024 * 1024;
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kKeepOnDiskDays = 7;
+// Blocks from this size up are mapped for themselves and go back to the system
+// when freed. Left to itself the allocator raises that size to the largest
+// block freed so far (up to 32 MB), and then keeps a picture's decode buffer for
+// the rest of the run, a further one on each thread that decodes.
+constexpr int kMappedBlockBytes = 4 * 1024 * 1024;
+// Threads that check pictures: not the application's pool, whose threads the
+// image scaling itself waits for (a check waiting for the decode budget there
+// could hold up the very decode it waits for).
+constexpr int kCheckThreads = 2;
 const QString kProviderId = QStringLiteral("korvalentnet");
 
 bool isLoopbackHost(const QString &host)
@@ -148,8 +163,13 @@ void install(QQmlEngine &engine)
 } // namespace NetworkImages
 
 NetworkImageLoader::NetworkImageLoader(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_cache(new QNetworkDiskCache(this))
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_cache(new QNetworkDiskCache(this)),
+      m_checks(new QThreadPool(this))
 {
+    m_checks->setMaxThreadCount(kCheckThreads);
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+#endif
     m_cache->setCacheDirectory(NetworkImages::cacheDirectory());
     m_cache->setMaximumCacheSize(kDiskCacheBytes);
     m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -181,6 +201,106 @@ bool withinBounds(const QSize &size)
         && qint64(size.width()) * size.height() * 4 <= NetworkImageLoader::maxDecodedBytes;
 }
 
+// The decoders of PNG and GIF build the whole picture before it is scaled to
+// the size asked for, so each decode takes up to maxDecodedBytes for a moment.
+// Decodes (the loader's checks and the engine's image thread) share one budget
+// of that size: a screenful of large pictures costs one of them at a time, not
+// one per thread.
+class DecodeBudget {
+public:
+    static DecodeBudget &instance()
+    {
+        static DecodeBudget budget;
+        return budget;
+    }
+    void acquire(qint64 bytes)
+    {
+        QMutexLocker lock(&m_mutex);
+        // One decode always goes ahead, whatever it takes: the bound was checked before.
+        while (m_inUse > 0 && m_inUse + bytes > NetworkImageLoader::maxDecodedBytes)
+            m_freed.wait(&m_mutex);
+        m_inUse += bytes;
+    }
+    void release(qint64 bytes)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_inUse -= bytes;
+        m_freed.wakeAll();
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_freed;
+    qint64 m_inUse = 0;
+};
+
+constexpr qint64 kSniffBytes = 8;
+
+// The raster formats the views show, told by their first bytes and never by
+// the address or the server's type: anything else (a vector picture, which can
+// name files and costs what it draws rather than what it declares) is refused.
+// No WebP: the platform has no reader for it.
+QByteArray rasterFormat(const QByteArray &data)
+{
+    if (data.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n")))
+        return QByteArrayLiteral("png");
+    if (data.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")))
+        return QByteArrayLiteral("jpeg");
+    if (data.startsWith(QByteArrayLiteral("GIF87a")) || data.startsWith(QByteArrayLiteral("GIF89a")))
+        return QByteArrayLiteral("gif");
+    return {};
+}
+
+// A picture's reader, bound to the format its bytes show; without one for
+// bytes of any other format. Only ever asked for one image: an animation
+// gives its first frame alone.
+class PictureReader {
+public:
+    explicit PictureReader(const QByteArray &data)
+    {
+        const QByteArray format = rasterFormat(data);
+        if (format.isEmpty())
+            return;
+        m_buffer.setData(data);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_buffer);
+        m_reader.setFormat(format);
+        m_reader.setAutoDetectImageFormat(false);
+        m_size = m_reader.size();
+        if (format == "gif" && data.size() >= 10) {
+            // What the decoder allocates is the GIF's whole screen, whatever the
+            // size its first frame reports.
+            const auto byte = [&](int i) { return int(static_cast<quint8>(data.at(i))); };
+            m_size = m_size.expandedTo(QSize(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8));
+        }
+    }
+    // Never canRead(): the GIF reader answers it by decoding, outside the budget.
+    bool valid() const { return m_reader.device() && m_size.isValid() && !m_size.isEmpty(); }
+    // The size it decodes at before any scaling.
+    QSize size() const { return m_size; }
+    // The first image, at `target`; within the decode budget.
+    QImage read(const QSize &target)
+    {
+        if (!valid() || !withinBounds(m_size))
+            return {};
+        noteDecode();
+        if (target != m_size)
+            m_reader.setScaledSize(target);
+        const qint64 cost = qint64(m_size.width()) * m_size.height() * 4;
+        DecodeBudget::instance().acquire(cost);
+        QImage image = m_reader.read();
+        // The decoder keeps the whole frame until it goes: within the budget.
+        m_reader.setDevice(nullptr);
+        DecodeBudget::instance().release(cost);
+        return image;
+    }
+
+private:
+    QBuffer m_buffer;
+    QImageReader m_reader;
+    QSize m_size;
+};
+
 } // namespace
 
 void NetworkImageLoader::setDecodeObserver(std::function<void()> observer)
@@ -193,18 +313,12 @@ bool NetworkImageLoader::acceptable(const QByteArray &data)
 {
     if (data.isEmpty() || data.size() > maxBytes)
         return false;
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
+    PictureReader reader(data);
     // A picture that claims to be huge is refused before anything is decoded.
-    if (!reader.canRead() || !withinBounds(size))
+    if (!reader.valid() || !withinBounds(reader.size()))
         return false;
-    noteDecode();
     // A small rendering shows that the data decodes (JPEG decodes straight to it).
-    reader.setScaledSize(decodedSize(size, QSize(64, 64)));
-    return !reader.read().isNull();
+    return !reader.read(decodedSize(reader.size(), QSize(64, 64))).isNull();
 }
 
 QSize NetworkImageLoader::decodedSize(const QSize &natural, const QSize &requested)
@@ -321,6 +435,21 @@ void NetworkImageLoader::download(const QUrl &url)
         if (received > maxBytes || total > maxBytes)
             reply->abort();
     });
+    // Bytes of a format the views do not show are refused from their first few,
+    // not read to the end (a vector picture of megabytes).
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, sniffed = std::make_shared<bool>(false)] {
+        if (*sniffed || reply->bytesAvailable() < kSniffBytes)
+            return;
+        *sniffed = true;
+        // A refusal's page (a 404) is no picture either; it ends as a failure anyway.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+            return;
+        if (rasterFormat(reply->peek(kSniffBytes)).isEmpty()) {
+            qCInfo(lcImages) << "a picture was refused: it is not PNG, JPEG or GIF";
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -339,7 +468,7 @@ void NetworkImageLoader::download(const QUrl &url)
 void NetworkImageLoader::check(const QUrl &url, QByteArray data, bool fromNetwork)
 {
     // A large picture takes most of a second to decode: never on the UI thread.
-    QThreadPool::globalInstance()->start([this, url, data = std::move(data), fromNetwork]() mutable {
+    m_checks->start([this, url, data = std::move(data), fromNetwork]() mutable {
         const bool ok = acceptable(data);
         QMetaObject::invokeMethod(
             this, [this, url, data = std::move(data), ok, fromNetwork] { checked(url, data, ok, fromNetwork); },
@@ -389,20 +518,10 @@ void NetworkImageLoader::finish(const QUrl &url, bool ok)
 
 QImage NetworkImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    const QByteArray data = NetworkImageLoader::instance()->bytes(decodeId(id));
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize natural = reader.size();
+    PictureReader reader(NetworkImageLoader::instance()->bytes(decodeId(id)));
     QImage image;
-    if (natural.isValid() && !natural.isEmpty()) {
-        noteDecode();
-        const QSize target = NetworkImageLoader::decodedSize(natural, requestedSize);
-        if (target != natural)
-            reader.setScaledSize(target);
-        image = reader.read();
-    }
+    if (reader.valid())
+        image = reader.read(NetworkImageLoader::decodedSize(reader.size(), requestedSize));
     // Only pictures that decoded are handed out; one dropped from memory since
     // then shows as nothing rather than as an error.
     if (image.isNull()) {

@@ -18,6 +18,7 @@
 class QNetworkAccessManager;
 class QNetworkDiskCache;
 class QNetworkReply;
+class QThreadPool;
 class QQmlEngine;
 class QJSEngine;
 
@@ -28,7 +29,10 @@ class QJSEngine;
 // warning), only "failed". Only https addresses (http on a loopback host, for
 // development) are fetched, and a redirect is followed only to such an address;
 // anything else fails at once. Pictures are decoded off the UI thread, at the
-// size they are shown.
+// size they are shown, one large one at a time. Only PNG, JPEG and GIF are
+// shown, told by their first bytes (never by the address or the server's type),
+// and of a GIF only its first frame: a vector picture costs what it draws, not
+// what it declares, and can name files on this machine, so none is ever read.
 namespace NetworkImages {
 
 bool isAllowed(const QUrl &url);
@@ -65,8 +69,9 @@ public:
 
     static NetworkImageLoader *instance();
 
-    // Whether the bytes are a picture the views may be given: within the limits
-    // above, and decodable. It decodes, so it runs off the UI thread.
+    // Whether the bytes are a picture the views may be given: PNG, JPEG or GIF
+    // by their content, within the limits above, and decodable. It decodes, so
+    // it runs off the UI thread.
     static bool acceptable(const QByteArray &data);
     // The size at which a picture of `natural` size is decoded for a view asking
     // for `requested` (a side of 0 or less is not given): fitted into the box
@@ -104,6 +109,7 @@ private:
 
     QNetworkAccessManager *m_manager;
     QNetworkDiskCache *m_cache;
+    QThreadPool *m_checks;
     QHash<QUrl, QList<Waiter>> m_pending;
     mutable QMutex m_mutex;
     QHash<QUrl, QByteArray> m_held;

@@ -1,5 +1,6 @@
 #include "utilities/text_cutting.h"
 
+#include <QList>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -43,6 +44,37 @@ QString withoutDirectionControls(const QString &text)
         return text;
     QString out = text;
     out.removeIf(isDirectionControl);
+    return out;
+}
+
+namespace {
+// Unicode's default-ignorable code points, and the controls and separators.
+bool isInvisible(char32_t u)
+{
+    switch (QChar::category(u)) {
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        break;
+    }
+    return u == 0x034F || u == 0x115F || u == 0x1160 || u == 0x17B4 || u == 0x17B5 || (u >= 0x180B && u <= 0x180F)
+        || (u >= 0x2060 && u <= 0x206F) || u == 0x3164 || (u >= 0xFE00 && u <= 0xFE0F) || u == 0xFFA0
+        || (u >= 0xFFF0 && u <= 0xFFF8) || (u >= 0x1BCA0 && u <= 0x1BCA3) || (u >= 0x1D173 && u <= 0x1D17A)
+        || (u >= 0xE0000 && u <= 0xE0FFF);
+}
+} // namespace
+
+QString withoutInvisibles(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t u : text.toUcs4()) {
+        if (!isInvisible(u))
+            out.append(QChar::fromUcs4(u));
+    }
     return out;
 }
 

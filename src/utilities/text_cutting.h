@@ -26,6 +26,14 @@ QString cut(const QString &text, qsizetype maxLength = kMaxShownLength);
 // another, a message turned round), and none belongs in what the backend sends.
 QString withoutDirectionControls(const QString &text);
 
+// An address (or any text the user must check character by character) as it
+// is drawn, copied, shared, encoded and read out: without direction controls
+// and without any other character that draws nothing (zero-width spaces and
+// joiners, byte-order marks, control characters, variation selectors...). An
+// address holding one reads on screen as another text than it is; without
+// them, what the user checks by eye is what goes everywhere.
+QString withoutInvisibles(const QString &text);
+
 // What a view shows of a backend text: without direction controls, then cut.
 QString shown(const QString &text, qsizetype maxLength = kMaxShownLength);
 

@@ -924,6 +924,15 @@ QString BackendState::depositAddress(const QString &email, const QString &chain)
     return it == account->addresses.end() ? QString() : it->second;
 }
 
+bool BackendState::setDepositAddress(const QString &email, const QString &chain, const QString &address)
+{
+    Account *account = accountByEmail(email);
+    if (!account || !account->addresses.count(chain.toLower()))
+        return false;
+    account->addresses[chain.toLower()] = address;
+    return true;
+}
+
 int BackendState::transactionCount(const QString &email) const
 {
     const Account *account = accountByEmail(email);

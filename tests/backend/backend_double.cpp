@@ -316,6 +316,11 @@ QString BackendDouble::depositAddress(const QString &email, const QString &chain
     return m_state->depositAddress(email, chain);
 }
 
+bool BackendDouble::setDepositAddress(const QString &email, const QString &chain, const QString &address)
+{
+    return m_state->setDepositAddress(email, chain, address);
+}
+
 QByteArray BackendDouble::rawHistoryAnswer(const QString &email) const
 {
     return m_state->rawHistoryAnswer(email);
@@ -540,6 +545,25 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
                 d.body = huge;
             } else
                 d.body = backend::solidPng(article ? 320 : 64, article ? 180 : 64, colourOf(path));
+        } else if (path.startsWith("/pictures/") && !broken) {
+            const QByteArray name = path.mid(10);
+            d.contentType = name.endsWith(".svg") ? "image/svg+xml" : name.endsWith(".gif") ? "image/gif" : "image/png";
+            const QList<quint32> frameColours{0xFF0000, 0x0000FF, 0x00FF00, 0x808080};
+            if (name.startsWith("linked-")) {
+                d.body = backend::svgNamingFile(m_pictureFile, 64);
+            } else if (name.startsWith("heavy-")) {
+                static const QByteArray heavy = backend::heavySvg(90000);
+                d.body = heavy;
+            } else if (name.startsWith("animated-")) {
+                static const QByteArray animated = backend::animatedGif(2800, 2800, frameColours, 4);
+                d.body = animated;
+            } else if (name.startsWith("flicker-")) {
+                d.body = backend::animatedGif(96, 96, frameColours, 4);
+            } else if (name.startsWith("small-")) {
+                d.body = backend::solidPng(64, 64, colourOf(path));
+            } else {
+                d = canned(404, "not found");
+            }
         } else {
             d = canned(404, "not found");
         }

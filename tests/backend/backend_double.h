@@ -111,11 +111,21 @@ public:
     std::optional<double> balance(const QString &email, const QString &coin, const QString &chain = QString()) const;
     bool setBalance(const QString &email, const QString &coin, const QString &chain, double amount);
     QString depositAddress(const QString &email, const QString &chain) const;
+    // Replaces the account's address on the chain, exactly as given (a hostile backend's).
+    bool setDepositAddress(const QString &email, const QString &chain, const QString &address);
     int transactionCount(const QString &email) const;
     QByteArray rawHistoryAnswer(const QString &email) const;
 
     // Besides the POST endpoint it serves pictures under /icons/, /coins/ and
     // /news/images/ (GET), and GET /redirect?to=<address>, a 302 to that address.
+    // Under /pictures/ it serves what a hostile picture host would, whatever the
+    // name ends with (the type follows the ending: .png, .svg, .gif):
+    // "linked-*" a vector picture declared 64 x 64 that names pictureFile() by its
+    // path, "heavy-*" a vector picture of 90,000 circles (some 5 MB), "animated-*"
+    // a GIF of 2800 x 2800 in 4 frames (red, then blue, green, grey; some 22 KB),
+    // "flicker-*" the same at 96 x 96, and "small-*" a 64 x 64 PNG.
+    void setPictureFile(const QString &path) { m_pictureFile = path; }
+    QString pictureFile() const { return m_pictureFile; }
 
     // What the client sent.
     int requestCount(const QString &operation = QString()) const;
@@ -199,6 +209,7 @@ private:
     quint16 m_port = 0;
     qint64 m_clockOffsetMs = 0;
     int m_slowDelayMs = 3000;
+    QString m_pictureFile;
     std::map<QString, FaultEntry> m_faults;
     struct PatchEntry {
         nlohmann::ordered_json patch;

@@ -3,7 +3,9 @@
 #include <QCryptographicHash>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <cmath>
 
 namespace backend {
@@ -199,6 +201,128 @@ QByteArray solidPng(int width, int height, quint32 rgb)
     appendChunk(png, "IDAT", qCompress(row.repeated(height)).mid(4));
     appendChunk(png, "IEND", QByteArray());
     return png;
+}
+
+namespace {
+
+void appendLittle16(QByteArray &out, int value)
+{
+    out.append(static_cast<char>(value & 0xFF));
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+// LZW as GIF wants it (codes of 3 to 12 bits, least significant bit first, a
+// clear code when the table is full) for `count` pixels of one palette index,
+// cut into sub-blocks of at most 255 bytes.
+QByteArray gifSolidImageData(qint64 count, int index)
+{
+    constexpr int minCodeSize = 2;
+    constexpr int clear = 1 << minCodeSize;
+    constexpr int endOfData = clear + 1;
+    constexpr int firstFree = clear + 2;
+    std::vector<int> table(4096 * 4, -1);
+    int next = firstFree;
+    QByteArray bytes;
+    quint32 bits = 0;
+    int bitCount = 0;
+    const auto emitCode = [&](int code) {
+        // The reader is one entry behind the writer: the width fits the last code it can have made.
+        int width = minCodeSize + 1;
+        while (width < 12 && (1 << width) < next)
+            ++width;
+        bits |= quint32(code) << bitCount;
+        bitCount += width;
+        while (bitCount >= 8) {
+            bytes.append(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    emitCode(clear);
+    int prefix = index;
+    for (qint64 i = 1; i < count; ++i) {
+        const int known = table[prefix * 4 + index];
+        if (known >= 0) {
+            prefix = known;
+            continue;
+        }
+        emitCode(prefix);
+        if (next < 4096) {
+            table[prefix * 4 + index] = next++;
+        } else {
+            emitCode(clear);
+            std::fill(table.begin(), table.end(), -1);
+            next = firstFree;
+        }
+        prefix = index;
+    }
+    emitCode(prefix);
+    emitCode(endOfData);
+    if (bitCount > 0)
+        bytes.append(static_cast<char>(bits & 0xFF));
+
+    QByteArray out(1, static_cast<char>(minCodeSize));
+    for (qsizetype at = 0; at < bytes.size(); at += 255) {
+        const QByteArray block = bytes.mid(at, 255);
+        out.append(static_cast<char>(block.size()));
+        out.append(block);
+    }
+    out.append('\0');
+    return out;
+}
+
+} // namespace
+
+QByteArray animatedGif(int width, int height, const QList<quint32> &colours, int frames)
+{
+    QByteArray gif("GIF89a");
+    appendLittle16(gif, width);
+    appendLittle16(gif, height);
+    gif.append(static_cast<char>(0x91)); // a global table of 4 colours
+    gif.append('\0');
+    gif.append('\0');
+    for (int i = 0; i < 4; ++i) {
+        const quint32 rgb = colours.isEmpty() ? 0 : colours.at(i % colours.size());
+        gif.append(static_cast<char>((rgb >> 16) & 0xFF));
+        gif.append(static_cast<char>((rgb >> 8) & 0xFF));
+        gif.append(static_cast<char>(rgb & 0xFF));
+    }
+    gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19); // loop for ever
+    for (int f = 0; f < frames; ++f) {
+        gif.append("\x21\xF9\x04\x04", 4); // each frame stays in place for the next
+        appendLittle16(gif, 10);            // a tenth of a second
+        gif.append("\x00\x00", 2);
+        gif.append('\x2C');
+        appendLittle16(gif, 0);
+        appendLittle16(gif, 0);
+        appendLittle16(gif, width);
+        appendLittle16(gif, height);
+        gif.append('\0');
+        gif.append(gifSolidImageData(qint64(width) * height, f % 4));
+    }
+    gif.append('\x3B');
+    return gif;
+}
+
+QByteArray svgNamingFile(const QString &path, int declared)
+{
+    const QByteArray side = QByteArray::number(declared);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" + side
+        + "\" height=\"" + side + "\"><image width=\"" + side + "\" height=\"" + side + "\" xlink:href=\""
+        + path.toHtmlEscaped().toUtf8() + "\"/></svg>";
+}
+
+QByteArray heavySvg(int circles)
+{
+    QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">");
+    svg.reserve(circles * 56 + 64);
+    Random random(circles);
+    for (int i = 0; i < circles; ++i) {
+        svg += "<circle cx=\"" + QByteArray::number(random.below(64)) + "\" cy=\""
+            + QByteArray::number(random.below(64)) + "\" r=\"" + QByteArray::number(1 + random.below(30))
+            + "\" fill=\"#" + random.hex(6).toLatin1() + "\" opacity=\"0.5\"/>";
+    }
+    return svg + "</svg>";
 }
 
 quint64 Random::next()

@@ -58,6 +58,14 @@ QByteArray solidPng(int width, int height, quint32 rgb);
 // A white picture of one bit per pixel: a small file for a picture of very large
 // dimensions (5700 x 5700 is some 4 KB on the wire and 130 MB decoded at 32 bits).
 QByteArray whiteBitmapPng(int width, int height);
+// An animated GIF of `frames` frames, each the whole picture in one colour of
+// `colours` (RGB, one a frame, repeated): a few KB for thousands of pixels a side.
+QByteArray animatedGif(int width, int height, const QList<quint32> &colours, int frames);
+// A vector picture declared `declared` pixels a side whose only content is an
+// <image> that names the file at `path` by its absolute path.
+QByteArray svgNamingFile(const QString &path, int declared);
+// A vector picture declared 64 pixels a side that draws `circles` circles.
+QByteArray heavySvg(int circles);
 
 // Deterministic pseudo-random numbers (SplitMix64): the same seed gives the
 // same sequence on every platform, unlike the standard distributions.

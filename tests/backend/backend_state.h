@@ -70,6 +70,7 @@ public:
     // Removes the parameter, as for a profile that never had it.
     bool clearProfileValue(const QString &email, const QString &name);
     QString depositAddress(const QString &email, const QString &chain) const;
+    bool setDepositAddress(const QString &email, const QString &chain, const QString &address);
     int transactionCount(const QString &email) const;
     // The body "listRawTransactions" answers for the account (benchmarks read it without a request).
     QByteArray rawHistoryAnswer(const QString &email) const;

@@ -129,6 +129,33 @@ private slots:
     }
 
     // The cut counts what is shown: controls do not use up the length.
+    // An address loses every character that draws nothing, in or beyond the
+    // basic plane; what shows (letters, digits, marks on them) stays as it is.
+    void anAddressKeepsOnlyWhatIsDrawn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "TLmUEJwekm3vdRr5of" << "TLmUEJwekm3vdRr5of";
+        QTest::newRow("overrides and isolates") << QStringLiteral("ab\u202Ecd\u202Cef\u2066gh\u2069") << "abcdefgh";
+        QTest::newRow("zero-width space, joiners, marks of direction")
+            << QStringLiteral("a\u200Bb\u200Cc\u200Dd\u200Ee\u200Ff\u061Cg\u2060h") << "abcdefgh";
+        QTest::newRow("byte-order mark, soft hyphen, filler")
+            << QStringLiteral("\uFEFFab\u00ADcd\u3164ef\u034Fgh") << "abcdefgh";
+        QTest::newRow("controls and separators") << QStringLiteral("ab\tcd\nef\u2028gh\u0007") << "abcdefgh";
+        QTest::newRow("variation selector") << QStringLiteral("ab\uFE0Fcd") << "abcd";
+        QTest::newRow("tag characters beyond the basic plane")
+            << QStringLiteral("ab\U000E0041\U000E007Fcd") << "abcd";
+        QTest::newRow("a letter beyond the basic plane stays")
+            << QStringLiteral("ab\U0001D400cd") << QStringLiteral("ab\U0001D400cd");
+        QTest::newRow("a combining mark stays") << QStringLiteral("e\u0301") << QStringLiteral("e\u0301");
+    }
+    void anAddressKeepsOnlyWhatIsDrawn()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(TextCutting::withoutInvisibles(text), expected);
+    }
+
     void controlsAreRemovedBeforeTheCut()
     {
         const QString text = QString(600, QChar(0x202E)) + QStringLiteral("visible");

@@ -19,6 +19,17 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <QBuffer>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -57,6 +68,63 @@ private:
     QTcpServer m_server;
 };
 
+// What the kernel says of this process's memory, in bytes: "VmRSS" (resident
+// now) or "VmHWM" (the most resident since the last resetPeak()).
+qint64 memoryOf(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field) + ':'))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// Every open or read of one file, as the kernel reports it, by anyone.
+class FileAccessWatch {
+public:
+    explicit FileAccessWatch(const QString &path)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            m_watch = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
+    }
+    ~FileAccessWatch()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool watching() const { return m_fd >= 0 && m_watch >= 0; }
+    // The events queued since the last call.
+    int events()
+    {
+        alignas(inotify_event) char buffer[4096];
+        int count = 0;
+        for (;;) {
+            const ssize_t n = read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return count;
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                ++count;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+    }
+
+private:
+    int m_fd = -1;
+    int m_watch = -1;
+};
+
 QString redirectTo(const BackendDouble &backend, const QString &target)
 {
     return backend.url().toString() + QStringLiteral("redirect?to=") + QString::fromLatin1(QUrl::toPercentEncoding(target));
@@ -83,6 +151,50 @@ class TestNetworkImage : public QObject {
         if (!item)
             qWarning() << component.errors();
         return std::unique_ptr<QQuickItem>(item);
+    }
+
+    // Shows one 64 x 64 picture for each address until every one is shown or
+    // failed, then drops them all; returns what that added to the resident memory
+    // at its peak and what it left resident.
+    struct Cost {
+        qint64 peak = 0;
+        qint64 left = 0;
+        int shown = 0;
+        QSet<QSize> sizes;
+    };
+    Cost costOfShowing(QQmlEngine &engine, const QStringList &urls)
+    {
+        NetworkImageLoader::instance()->clearMemory();
+        QCoreApplication::processEvents();
+        const qint64 before = memoryOf("VmRSS");
+        if (!resetPeak())
+            return {};
+        Cost cost;
+        {
+            std::vector<std::unique_ptr<QQuickItem>> items;
+            for (const QString &url : urls)
+                items.push_back(makeImage(engine, url));
+            const auto settled = [&] {
+                return std::all_of(items.begin(), items.end(), [](const auto &item) {
+                    return item && (item->property("ready").toBool() || item->property("failed").toBool());
+                });
+            };
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(settled(), 120000); }();
+            for (const auto &item : items) {
+                if (!item->property("ready").toBool())
+                    continue;
+                ++cost.shown;
+                // What the view was given: decoded at the size shown.
+                auto *picture = item->template findChild<QQuickItem *>(QStringLiteral("networkImagePicture"));
+                cost.sizes.insert(picture ? QSize(int(picture->implicitWidth()), int(picture->implicitHeight()))
+                                          : QSize());
+            }
+        }
+        cost.peak = memoryOf("VmHWM") - before;
+        NetworkImageLoader::instance()->clearMemory();
+        QCoreApplication::processEvents();
+        cost.left = memoryOf("VmRSS") - before;
+        return cost;
     }
 
 private slots:
@@ -219,6 +331,21 @@ private slots:
         QTest::newRow("5700 x 5700 in a few KB, 130 MB decoded") << huge << false;
         QTest::newRow("a side over the limit") << backend::whiteBitmapPng(9000, 8) << false;
         QTest::newRow("not a picture") << QByteArray("<html>not found</html>") << false;
+        QTest::newRow("a vector picture") << backend::svgNamingFile(QStringLiteral("/nonexistent.png"), 64) << false;
+        QTest::newRow("a vector picture after blanks")
+            << QByteArray("\n  ") + backend::svgNamingFile(QStringLiteral("/nonexistent.png"), 64) << false;
+        QTest::newRow("a large animated GIF, 31 MB decoded")
+            << backend::animatedGif(2800, 2800, {0xFF0000, 0x0000FF}, 4) << true;
+        QTest::newRow("an animated GIF beyond the bound") << backend::animatedGif(3000, 3000, {0xFF0000}, 2) << false;
+        {
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            QImage photo(320, 180, QImage::Format_RGB32);
+            photo.fill(0x3B82F6);
+            QVERIFY(photo.save(&buffer, "JPEG"));
+            QTest::newRow("a photo") << jpeg << true;
+        }
         QTest::newRow("a cut-off picture") << backend::solidPng(64, 64, 0x00FF00).left(40) << false;
     }
     void picturesAreBoundedByTheirDecodedSize()
@@ -226,6 +353,103 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(bool, accepted);
         QCOMPARE(NetworkImageLoader::acceptable(data), accepted);
+    }
+
+    // A hostile picture host: vector pictures (one naming a large picture on the
+    // user's disk, one drawing 90,000 circles) and a large animated GIF, served
+    // as icons under addresses and types that claim PNG as well as their own.
+    // Showing a screenful of them costs what a screenful of small icons costs
+    // but for one bounded decode at a time, and leaves nothing behind; the named
+    // file is never opened; the vector ones are refused, the GIF shows its first
+    // frame at the size shown. The host runs in this process, so what it sends
+    // counts too: few of the heavy ones.
+    void hostilePicturesCostWhatSmallOnesCost_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("vector naming a file, as svg") << "linked-%1.svg" << 21 << false;
+        QTest::newRow("vector naming a file, as png") << "linked-%1.png" << 21 << false;
+        QTest::newRow("heavy vector, as svg") << "heavy-%1.svg" << 3 << false;
+        QTest::newRow("heavy vector, as png") << "heavy-%1.png" << 3 << false;
+        QTest::newRow("large animated gif") << "animated-%1.gif" << 21 << true;
+    }
+    void hostilePicturesCostWhatSmallOnesCost()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, count);
+        QFETCH(bool, shown);
+        if (!resetPeak() || memoryOf("VmHWM") <= 0)
+            QSKIP("the kernel does not report this process's peak memory");
+        QTemporaryDir disk;
+        QVERIFY(disk.isValid());
+        // A large picture on the user's disk, as a vector picture might name one.
+        const QString named = disk.filePath(QStringLiteral("photo.png"));
+        {
+            QFile file(named);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(backend::whiteBitmapPng(5700, 5700)) > 0);
+        }
+        FileAccessWatch watch(named);
+        QVERIFY(watch.watching());
+        BackendDouble backend;
+        QVERIFY(backend.listen(0));
+        backend.setPictureFile(named);
+        QmlWarningGuard guard;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        NetworkImages::install(engine);
+
+        const QString row = QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(QTest::currentDataTag())));
+        const auto urls = [&](const QString &pattern, const QString &run, int n) {
+            QStringList out;
+            for (int i = 0; i < n; ++i)
+                out << backend.url().toString() + QStringLiteral("pictures/") + pattern.arg(i) + QStringLiteral("?")
+                        + run + row;
+            return out;
+        };
+        // Once for what a first picture costs at all (the engine's image thread,
+        // the disk cache), then the measured runs.
+        costOfShowing(engine, urls(QStringLiteral("small-%1.png"), QStringLiteral("warm"), count));
+        {
+            // The host makes a picture once: fetched before the measure, its making is not counted.
+            QNetworkAccessManager plain;
+            const QUrl first(urls(name, QStringLiteral("host"), 1).first());
+            std::unique_ptr<QNetworkReply> reply(plain.get(QNetworkRequest(first)));
+            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 30000);
+        }
+        const Cost small = costOfShowing(engine, urls(QStringLiteral("small-%1.png"), QStringLiteral("small"), count));
+        QCOMPARE(small.shown, count);
+        const Cost hostile = costOfShowing(engine, urls(name, QStringLiteral("hostile"), count));
+        // At most one decode at a time, each within the decoded-size bound; none of it stays.
+        constexpr qint64 slack = 8LL * 1024 * 1024;
+        constexpr qint64 peakMargin = NetworkImageLoader::maxDecodedBytes + slack;
+        const QByteArray report = QStringLiteral("small: peak +%1 MB, left +%2 MB; hostile: peak +%3 MB, left +%4 MB")
+                                      .arg(small.peak >> 20)
+                                      .arg(small.left >> 20)
+                                      .arg(hostile.peak >> 20)
+                                      .arg(hostile.left >> 20)
+                                      .toUtf8();
+        qInfo("%s", report.constData());
+        QVERIFY2(hostile.peak <= small.peak + peakMargin, report.constData());
+        QVERIFY2(hostile.left <= small.left + slack, report.constData());
+        QCOMPARE(watch.events(), 0);
+        QCOMPARE(hostile.shown, shown ? count : 0);
+        QCOMPARE(hostile.sizes, shown ? QSet<QSize>{QSize(64, 64)} : QSet<QSize>{});
+        if (shown) {
+            // An animation shows its first frame (red), still, at the size shown.
+            const QUrl url(urls(name, QStringLiteral("frame"), 1).first());
+            auto item = makeImage(engine, url.toString());
+            QVERIFY(item);
+            QTRY_VERIFY_WITH_TIMEOUT(item->property("ready").toBool(), 30000);
+            NetworkImageProvider provider;
+            QSize size;
+            const QString id = NetworkImages::providerUrl(url).path().mid(1);
+            const QImage frame = provider.requestImage(id, &size, QSize(64, 64));
+            QCOMPARE(size, QSize(64, 64));
+            QCOMPARE(frame.pixelColor(32, 32), QColor(0xFF0000));
+        }
+        QVERIFY2(guard.clean(), guard.report().constData());
     }
 
     // The news page's pictures of large dimensions: the one beyond the bound takes
@@ -355,6 +579,8 @@ private slots:
         QTest::newRow("missing on the server") << "icons/missing-xrp.png" << false;
         QTest::newRow("refused address") << "http://cdn.example.com/a.png" << false;
         QTest::newRow("missing, collapsing") << "news/images/gone-1.png" << true;
+        QTest::newRow("a vector picture") << "pictures/linked-1.svg" << false;
+        QTest::newRow("a vector picture under a PNG's name and type") << "pictures/linked-2.png" << false;
     }
 
     void aFailedOrRefusedPictureShowsTheFallback()

@@ -6,6 +6,7 @@
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/home/currency_list_model.h"
 #include "utilities/system_actions.h"
+#include "utilities/text_cutting.h"
 #include "utilities/toasts.h"
 
 #include <QBuffer>
@@ -114,7 +115,7 @@ QString ReceiveState::shareTextFor(const CurrencyModel &currency)
 {
     // The share sheet's text is the system's own sentence, not a catalogue entry.
     return QStringLiteral("My korvalent address to receive ") + currency.coin.toUpper() + QStringLiteral(":\n ")
-        + currency.address;
+        + shownAddress(currency);
 }
 
 void ReceiveState::setCoin(const QString &coin)
@@ -156,13 +157,18 @@ QString ReceiveState::networkIcon() const
 {
     return isToken() ? getNetworkImage(m_currency->network, m_sessionCurrencies) : QString();
 }
-QString ReceiveState::address() const { return m_currency ? m_currency->address : QString(); }
+QString ReceiveState::shownAddress(const CurrencyModel &currency)
+{
+    return TextCutting::withoutInvisibles(currency.address);
+}
+QString ReceiveState::address() const { return m_currency ? shownAddress(*m_currency) : QString(); }
 QString ReceiveState::warningText() const { return m_currency ? warningTextFor(*m_currency) : QString(); }
 
 void ReceiveState::copyAddress()
 {
-    if (m_currency && !m_currency->address.isEmpty())
-        Utils::copyTextMarginToast(m_currency->address);
+    const QString shown = address();
+    if (!shown.isEmpty())
+        Utils::copyTextMarginToast(shown);
 }
 
 void ReceiveState::copyUserName()

@@ -73,6 +73,11 @@ public:
     static QString warningTextFor(const CurrencyModel &currency);
     static bool showsTabsFor(const std::optional<QString> &walletType);
     static QString shareTextFor(const CurrencyModel &currency);
+    // The one text of the address that the view draws, copies, shares, encodes in
+    // its QR code and gives to a screen reader: the backend's, without the
+    // characters that draw nothing or turn the text round (an address holding
+    // them reads on screen as another).
+    static QString shownAddress(const CurrencyModel &currency);
 
     QString coin() const { return m_coin; }
     void setCoin(const QString &coin);

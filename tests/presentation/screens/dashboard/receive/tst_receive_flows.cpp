@@ -8,6 +8,7 @@
 #include "utilities/system_actions.h"
 #include "utilities/toasts.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,63 @@ private slots:
         QCOMPARE(h.toastKinds.at(h.toasts.indexOf(QStringLiteral("Address picture saved to ")
                                                   + QDir::toNativeSeparators(file))),
                  1);
+        Utils::setShareSheet(nullptr);
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+
+    // A hostile backend hands out an address holding direction controls and
+    // invisible characters: on screen it would read as another text than the one
+    // copied. What is drawn, copied, read out, encoded in the QR code and shared
+    // (the text and the saved picture) is one text, the address without them.
+    void anAddressIsOneTextWhereverItGoes()
+    {
+        Harness h;
+        const QString plain = h.backend().depositAddress(kAlice, QStringLiteral("trx"));
+        QVERIFY(plain.size() > 20);
+        const QString hostile = plain.left(4) + QChar(0x202E) + plain.mid(4, 6) + QChar(0x202C) + QChar(0x200B)
+            + plain.mid(10, 5) + QChar(0x2066) + plain.mid(15, 3) + QChar(0x2069) + QChar(0xFEFF) + plain.mid(18);
+        QVERIFY(h.backend().setDepositAddress(kAlice, QStringLiteral("trx"), hostile));
+        QVERIFY(h.signInToDashboard());
+        QStringList shared;
+        Utils::setShareSheet(std::make_unique<RecordingShareSheet>(&shared));
+        const CurrencyModel *c = currency(QStringLiteral("usdt"), QStringLiteral("Tron"));
+        QVERIFY(c);
+        QCOMPARE(c->address, hostile);
+        openReceive(*c);
+        QQuickItem *qr = h.waitFor(QStringLiteral("receiveQrCode"));
+        QVERIFY(qr);
+
+        // What is drawn, but for the mark that sets the paragraph's direction.
+        QString drawn = h.find(QStringLiteral("receiveAddress"))->property("shownText").toString();
+        if (drawn.startsWith(QChar(0x200E)))
+            drawn.remove(0, 1);
+        QCOMPARE(drawn, plain);
+
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(h.click(QStringLiteral("receiveCopy")));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), drawn);
+
+        QAccessible::setActive(true);
+        QAccessibleInterface *card = QAccessible::queryAccessibleInterface(h.find(QStringLiteral("receiveAddressCard")));
+        QVERIFY(card);
+        QCOMPARE(card->text(QAccessible::Description), drawn);
+        QAccessible::setActive(false);
+
+        QTRY_VERIFY(h.window()->grabWindow().width() > 0);
+        const QImage shot = h.window()->grabWindow();
+        const QRectF area = qr->mapRectToScene(QRectF(-24, -24, qr->width() + 48, qr->height() + 48));
+        const qreal ratio = shot.devicePixelRatio();
+        QCOMPARE(decodeQr(shot.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toRect())), QStringList{drawn});
+
+        ReceiveViewModel *vm = getItInstance().get<ReceiveViewModel>();
+        QVERIFY(vm);
+        QSignalSpy done(vm, &ReceiveViewModel::shared);
+        QFile::remove(Utils::sharedImagePath());
+        QVERIFY(h.click(QStringLiteral("receiveShare")));
+        QTRY_COMPARE(done.count(), 1);
+        QVERIFY(done.first().at(0).toBool());
+        QCOMPARE(shared, QStringList{QStringLiteral("My korvalent address to receive USDT:\n ") + drawn});
+        QCOMPARE(decodeQr(QImage(Utils::sharedImagePath(), "PNG")), QStringList{drawn});
         Utils::setShareSheet(nullptr);
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
