@@ -91,6 +91,7 @@ public:
         flatSeries,  // 168 equal prices
         brokenIcon,  // picture addresses that answer 404
         noPrices,    // an empty price list
+        longName,    // a name and symbol longer than any column
     };
     const Coin &addShapedCoin(Shape shape);
     // Grows the list to count coins with made-up coins after the known ones (a

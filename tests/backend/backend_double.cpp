@@ -57,6 +57,7 @@ struct Delivery {
     QByteArray body;
     QList<QByteArray> setCookies;
     QByteArray location;
+    QByteArray contentEncoding;
 };
 
 void write(QHttpServerResponder &responder, const Delivery &d)
@@ -69,6 +70,8 @@ void write(QHttpServerResponder &responder, const Delivery &d)
         responder.writeHeader("Set-Cookie", cookie);
     if (!d.location.isEmpty())
         responder.writeHeader("Location", d.location);
+    if (!d.contentEncoding.isEmpty())
+        responder.writeHeader("Content-Encoding", d.contentEncoding);
     responder.writeBody(d.body);
 }
 
@@ -450,6 +453,29 @@ QByteArray BackendDouble::projectToken(const QString &word, const QDateTime &utc
     return backend::timeToken(word, utc);
 }
 
+QByteArray BackendDouble::gzip(const QByteArray &bytes)
+{
+    // qCompress writes a 4-byte length, the 2-byte zlib header, the deflate stream
+    // and a 4-byte Adler-32; gzip wants the bare stream between its own header and
+    // a CRC-32 and length trailer.
+    const QByteArray zlib = qCompress(bytes, 9);
+    const QByteArray deflate = zlib.mid(6, zlib.size() - 10);
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    const quint32 size = quint32(bytes.size());
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff", 10);
+    out += deflate;
+    for (const quint32 word : {crc, size})
+        for (int shift = 0; shift < 32; shift += 8)
+            out += char((word >> shift) & 0xFF);
+    return out;
+}
+
 QByteArray BackendDouble::resumeToken(const QString &cookie, const QDateTime &utc)
 {
     return backend::timeToken(cookie, utc);
@@ -618,6 +644,24 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
         deliver(call.operation, d, 0);
         return;
     }
+    case Fault::brokenGzip: {
+        Delivery d = canned(200, "compressed");
+        d.body = gzip(d.body);
+        // The stream is cut after its header and some of its data, and ends in junk.
+        d.body = d.body.left(14) + QByteArray(32, '\xA5');
+        d.contentEncoding = "gzip";
+        deliver(call.operation, d, 0);
+        return;
+    }
+    case Fault::gzipBomb: {
+        static const QByteArray bomb = gzip(
+            "{\"status\":0,\"msg\":\"" + QByteArray(64 * 1024 * 1024, ' ') + "\"}");
+        Delivery d = canned(200, "");
+        d.body = bomb;
+        d.contentEncoding = "gzip";
+        deliver(call.operation, d, 0);
+        return;
+    }
     case Fault::noAnswer:
         Q_EMIT logLine(QStringLiteral("%1 -> connection closed").arg(call.operation));
         QTimer::singleShot(0, this, [guard] {
@@ -665,6 +709,8 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
         deliver(call.operation, d, 0);
         return;
     }
-    deliver(call.operation, jsonDelivery(answer.httpStatus, answer.body, answer.setCookies),
-            fault == Fault::slow ? m_slowDelayMs : 0);
+    Delivery d = jsonDelivery(answer.httpStatus, answer.body, answer.setCookies);
+    if (fault == Fault::loneSurrogate && d.body.startsWith('{'))
+        d.body.insert(1, d.body.size() > 2 ? R"("note":"\ud800",)" : R"("note":"\ud800")");
+    deliver(call.operation, d, fault == Fault::slow ? m_slowDelayMs : 0);
 }

@@ -45,6 +45,9 @@ public:
         refused,     // 200 {"status":0,"msg":"Request refused"}, and nothing changes
         droppedAfterActing, // the backend does its work, then the connection closes without an answer
         http502AfterActing, // the backend does its work, then its gateway answers 502 with an error page
+        brokenGzip,    // 200 marked gzip whose body does not inflate
+        gzipBomb,      // 200 gzip of a few hundred kilobytes that inflates to 64 MB of blanks
+        loneSurrogate, // the real answer with a text holding a lone surrogate escape ("\ud800")
     };
     Q_ENUM(Fault)
 
@@ -159,8 +162,9 @@ public:
     // The market. "listCoins" serves 262 coins unless grown (for loads of a realistic
     // size, such as 5,000); an odd coin comes after every ranked one and is found by
     // its name: "Shortline" (10 prices), "Flatline" (168 equal prices), "Brokenpic"
-    // (pictures that answer 404), "Noprice" (no prices). Each returns the coin's id.
-    enum class MarketCoin { shortSeries, flatSeries, brokenIcon, noPrices };
+    // (pictures that answer 404), "Noprice" (no prices), "Wrapped Staked Liquid
+    // Restaking..." (a name and symbol wider than any column). Each returns the coin's id.
+    enum class MarketCoin { shortSeries, flatSeries, brokenIcon, noPrices, longName };
     QString addMarketCoin(MarketCoin shape);
     void setMarketSize(int coins);
     int marketSize() const;
@@ -180,6 +184,8 @@ public:
 
     static QByteArray projectToken(const QString &word, const QDateTime &utc);
     static QByteArray resumeToken(const QString &cookie, const QDateTime &utc);
+    // The bytes in the gzip format (RFC 1952), as a server compresses its answer.
+    static QByteArray gzip(const QByteArray &bytes);
 
 Q_SIGNALS:
     void requestReceived(const QString &operation);

@@ -7,6 +7,7 @@ QString BackendDouble::addMarketCoin(MarketCoin shape)
     const Shape s = shape == MarketCoin::shortSeries ? Shape::shortSeries
                     : shape == MarketCoin::flatSeries ? Shape::flatSeries
                     : shape == MarketCoin::brokenIcon ? Shape::brokenIcon
+                    : shape == MarketCoin::longName   ? Shape::longName
                                                       : Shape::noPrices;
     return m_state->market().addShapedCoin(s).id;
 }

@@ -54,6 +54,12 @@ const Market::Coin &Market::addShapedCoin(Shape shape)
         coin.sparkline.clear();
         coin.description = QString();
         break;
+    case Shape::longName:
+        coin.id = QStringLiteral("longname");
+        coin.symbol = QStringLiteral("wstliqrestakedethereumv2bridgedpolygonpos");
+        coin.name = QStringLiteral("Wrapped Staked Liquid Restaking Ethereum V2 (Bridged, Polygon PoS)");
+        coin.description = QStringLiteral("A token whose name is longer than any column.");
+        break;
     }
     m_coins.erase(std::remove_if(m_coins.begin(), m_coins.end(), [&coin](const Coin &c) { return c.id == coin.id; }),
                   m_coins.end());

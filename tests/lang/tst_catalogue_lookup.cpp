@@ -257,6 +257,21 @@ private slots:
         QCoreApplication::removeTranslator(&translator);
         QVERIFY(Localization::missingKeys().isEmpty());
     }
+
+    // The transport's own English (a body that does not inflate, say) is Qt's to
+    // keep: never looked up, never reported as a missing entry of the catalogue.
+    void qtsOwnTextsAreNotLookedUp()
+    {
+        Localization::setCurrentLocale(QStringLiteral("ru_RU"));
+        CatalogueTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        QCOMPARE(QCoreApplication::translate("QHttp", "Decompression failed: %1"),
+                 QStringLiteral("Decompression failed: %1"));
+        QCOMPARE(QCoreApplication::translate("QNetworkReply", "Dashboard"), QStringLiteral("Dashboard"));
+        QCOMPARE(QCoreApplication::translate("QrPage", "Dashboard"), QStringLiteral("Приборная панель"));
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(Localization::missingKeys().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestCatalogueLookup)

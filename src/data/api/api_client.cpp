@@ -48,6 +48,8 @@ struct ApiClient::PendingRequest : QObject {
     AnswerCallback done;
     Decoder decoder;
     std::unique_ptr<QNetworkCookieJar> jar;
+    // The cookie a 2xx answer set, kept once the answer has been read.
+    std::optional<QString> answerCookie;
     QNetworkReply *reply = nullptr;
     // The answer's body so far.
     QByteArray body;
@@ -152,6 +154,19 @@ std::string_view bodyMessage(const Json &body)
         return {};
     auto it = body.find("msg");
     return it == body.end() || !it->is_string() ? std::string_view() : std::string_view(it->get_ref<const std::string &>());
+}
+
+// The cookie of an answer to keep: the one under the name the request sent (a load
+// balancer or CDN adds cookies of its own beside the session's, in any order), else
+// the last one set.
+const QNetworkCookie &chosenCookie(const QList<QNetworkCookie> &set, const QString &name)
+{
+    const QByteArray wanted = name.toUtf8();
+    for (auto it = set.crbegin(); it != set.crend(); ++it) {
+        if (it->name() == wanted)
+            return *it;
+    }
+    return set.last();
 }
 
 // Header values come from the store and the build; a line break in one would
@@ -406,7 +421,7 @@ void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
         request->jar->setCookiesFromUrl(set, m_config.endpoint);
         const QList<QNetworkCookie> kept = request->jar->cookiesForUrl(m_config.endpoint);
         if (!kept.isEmpty())
-            Utils::setCookie(QString::fromUtf8(kept.last().value()));
+            request->answerCookie = QString::fromUtf8(chosenCookie(kept, request->cookieName).value());
     }
 
     QByteArray bytes = std::exchange(request->body, {});
@@ -462,6 +477,17 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
     // A session logged out since the request went says nothing about the next one.
     const bool currentSession = request->sessionGeneration == SessionStatus::generation();
     if (code >= 200 && code <= 299) {
+        // A body that is not JSON (an error page, a compressed body that did not
+        // inflate, text the parser cannot decode) is not the backend's answer: the
+        // caller says what it says of no answer, never a refusal, and the cookie
+        // that came with it is not kept.
+        if (body.is_null()) {
+            deliver(request, ApiException{QStringLiteral("the answer could not be decoded"), 0});
+            return;
+        }
+        // An answer the caller cannot read is a failed one: its cookie is not kept either.
+        if (request->answerCookie && (!request->decoder || decoded.record.has_value()))
+            Utils::setCookie(*request->answerCookie);
         if (currentSession && code == 200 && isNumberZero(bodyStatus(body))
             && bodyMessage(body) == "session timeout") {
             qCInfo(lcApi) << "the backend reports an expired session";

@@ -26,7 +26,7 @@ class QNetworkReply;
 // An answer with a status code from 200 to 299.
 struct ApiAnswer {
     int statusCode = 0;
-    // Null when the body was not JSON. When the request came with a decoder, only
+    // Always JSON: a 2xx body that is not ends as no answer. When the request came with a decoder, only
     // the body's "status" and "msg" are kept here and the record is in `record`.
     Json body;
     // What the decoder made of the body; empty when it could not read it.
@@ -34,7 +34,8 @@ struct ApiAnswer {
 };
 
 // The failure of a request: the "status" of a failed answer's body (null when the
-// body had none or was not JSON), or the transport's message when no answer came.
+// body had none or was not JSON), or the transport's message when no answer came
+// (a 2xx answer that could not be decoded counts as none).
 // It is a value, not a thrown exception: each API method turns it into its
 // fallback record.
 struct ApiException {
@@ -110,9 +111,9 @@ public:
     void getCredentials();
 
 protected:
-    // Posts one envelope. On a 2xx answer stores the cookie it sets (only for a
-    // request sent with the cookie) and checks for an expired session; any other
-    // outcome ends in ApiException.
+    // Posts one envelope. On a 2xx answer it can read stores the cookie it sets (only
+    // for a request sent with the cookie: the one under the name sent, else the last
+    // one) and checks for an expired session; any other outcome ends in ApiException.
     void postData(const Json &body, bool withCookie, const std::optional<QString> &customizedCookie,
                   QObject *context, AnswerCallback done, Decoder decoder = {});
 

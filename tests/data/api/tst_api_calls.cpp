@@ -112,10 +112,22 @@ private slots:
         };
         if (!missingKey.isEmpty())
             kinds.append({"missing keys", Answer::json(200, missingKey)});
+        // A 2xx body that cannot be decoded says nothing the backend said: it ends as
+        // no answer does.
+        const QList<QByteArray> undecodable = {"not JSON", "empty body", "truncated JSON"};
+        std::optional<QString> noAnswerRecord;
         for (const Kind &kind : kinds) {
             m_server->answerWith(kind.answer);
             const std::optional<QString> record = run(call);
             QVERIFY2(record, kind.name);
+            if (QByteArray(kind.name) == "no answer")
+                noAnswerRecord = record;
+            if (undecodable.contains(QByteArray(kind.name))) {
+                QVERIFY(noAnswerRecord);
+                QVERIFY2(*record == *noAnswerRecord,
+                         qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(kind.name), *record)));
+                continue;
+            }
             QString shown = *record;
             // Without an answer the fallback record carries the connection text as its message.
             if (QByteArray(kind.name) == "no answer") {

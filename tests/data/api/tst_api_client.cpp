@@ -5,6 +5,7 @@
 #include "core/service_locator.h"
 #include "data/api/api_client.h"
 #include "data/api/customers_api.h"
+#include "backend_double.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/user_validation/session_recovery.h"
 #include "presentation/screens/user_validation/user_validation_view_model.h"
@@ -293,9 +294,116 @@ private slots:
         settle();
         m_client->post(statusEnvelope(), true);
         // Only the stored cookie travels, never what an earlier answer put into a jar;
-        // the stored one is the value of the last cookie that answer set.
+        // the stored one is the value of the cookie that answer set under the name sent.
         QCOMPARE(m_server->last().count("Cookie"), 1);
-        QCOMPARE(m_server->last().header("Cookie"), QByteArray("REAXMQTNZ=abc"));
+        QCOMPARE(m_server->last().header("Cookie"), QByteArray("REAXMQTNZ=from-answer"));
+    }
+
+    // A load balancer or CDN sets cookies of its own beside the session's, before or
+    // after it: the next request still carries the session.
+    void sessionCookieBesideOthers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<QByteArray>>("setCookies");
+        QTest::addColumn<QByteArray>("next");
+        using Cookies = QList<QByteArray>;
+        QTest::newRow("session, then the balancer's route")
+            << QString() << Cookies{"REAXMQTNZ=session-7f3a9c; Path=/; HttpOnly", "LBROUTE=balancer-node-7; Path=/"}
+            << QByteArray("REAXMQTNZ=session-7f3a9c");
+        QTest::newRow("the balancer's route, then the session")
+            << QString() << Cookies{"LBROUTE=balancer-node-7; Path=/", "REAXMQTNZ=session-7f3a9c; Path=/; HttpOnly"}
+            << QByteArray("REAXMQTNZ=session-7f3a9c");
+        QTest::newRow("session between two others")
+            << QString() << Cookies{"cdn_edge=fra-2; Path=/", "REAXMQTNZ=session-7f3a9c; Path=/", "LBROUTE=node-7; Path=/"}
+            << QByteArray("REAXMQTNZ=session-7f3a9c");
+        QTest::newRow("the caller's own name, a route after it")
+            << QStringLiteral("createUserCookie")
+            << Cookies{"createUserCookie=signup-41d2; Path=/", "LBROUTE=balancer-node-7; Path=/"}
+            << QByteArray("createUserCookie=signup-41d2");
+        QTest::newRow("the caller's own name before the usual one")
+            << QStringLiteral("createUserCookie")
+            << Cookies{"createUserCookie=signup-41d2; Path=/", "REAXMQTNZ=session-7f3a9c; Path=/"}
+            << QByteArray("createUserCookie=signup-41d2");
+        QTest::newRow("none under the name sent: the last one")
+            << QString() << Cookies{"LBROUTE=balancer-node-7; Path=/", "tracker=t-99887766; Path=/"}
+            << QByteArray("REAXMQTNZ=t-99887766");
+    }
+
+    void sessionCookieBesideOthers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QList<QByteArray>, setCookies);
+        QFETCH(QByteArray, next);
+        const std::optional<QString> cookieName = name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+        m_secrets->values.insert(QStringLiteral("cookie"), QStringLiteral("old-cookie-value"));
+        Answer answer = Answer::json(200, R"({"status":1})");
+        for (const QByteArray &c : setCookies)
+            answer.setCookie(c);
+        m_server->answerWith(answer);
+        QVERIFY(std::holds_alternative<ApiAnswer>(m_client->post(statusEnvelope(), true, cookieName)));
+        settle();
+        m_server->answerWith(Answer::json(200, R"({"status":1})"));
+        QVERIFY(std::holds_alternative<ApiAnswer>(m_client->post(statusEnvelope(), true, cookieName)));
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(m_server->last().count("Cookie"), 1);
+        QCOMPARE(m_server->last().header("Cookie"), next);
+    }
+
+    // A 2xx the client cannot decode is no answer: the caller hears of no answer
+    // (never of a refusal the backend did not give), the transport's own English
+    // stays out of what it gets, and the cookie that came with it is not kept.
+    void undecodableAnswerIsNoAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("encoding");
+        const QByteArray good = R"({"status":1,"msg":"ok"})";
+        QTest::newRow("a gzip body that does not inflate")
+            << QByteArray(BackendDouble::gzip(good).left(14) + QByteArray(32, '\xA5')) << QByteArray("gzip");
+        QByteArray badCheck = BackendDouble::gzip(good);
+        badCheck[badCheck.size() - 8] = char(badCheck.at(badCheck.size() - 8) ^ 0x5A);
+        QTest::newRow("a whole gzip body whose check fails") << badCheck << QByteArray("gzip");
+        QTest::newRow("a gzip body that inflates past the transport's bound")
+            << BackendDouble::gzip("{\"status\":1,\"msg\":\"" + QByteArray(64 * 1024 * 1024, ' ') + "\"}")
+            << QByteArray("gzip");
+        QTest::newRow("a lone surrogate escape") << QByteArray(R"({"status":1,"msg":"ok \ud800"})") << QByteArray();
+        QTest::newRow("an error page") << QByteArray("<html><body>Bad gateway</body></html>") << QByteArray();
+    }
+
+    void undecodableAnswerIsNoAnswer()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, encoding);
+        m_secrets->values.insert(QStringLiteral("cookie"), QStringLiteral("old-cookie-value"));
+        Answer answer = Answer::json(200, body).setCookie("REAXMQTNZ=from-undecodable; Path=/");
+        if (!encoding.isEmpty())
+            answer.headers.append({"Content-Encoding", encoding});
+        m_server->answerWith(answer);
+        const ApiResult result = m_client->post(statusEnvelope(), true);
+        QVERIFY(std::holds_alternative<ApiException>(result));
+        QVERIFY(std::get<ApiException>(result).isTransportFailure());
+
+        CustomersApi api(configFor(m_server->url()));
+        const auto status = await<MainAppResponse>([&](auto done) { api.getAppStatus(nullptr, std::move(done)); });
+        QVERIFY(status);
+        QVERIFY(status->transportFailure);
+        QCOMPARE(status->msg, std::optional<QString>(QString::fromLatin1(kConnectionFailureKey)));
+        settle();
+        QCOMPARE(m_secrets->values.value(QStringLiteral("cookie")), QStringLiteral("old-cookie-value"));
+        QCOMPARE(m_server->requests().size(), 2);
+    }
+
+    // An answer read as JSON but not as the caller's record is a failed one too.
+    void unreadableRecordKeepsNoCookie()
+    {
+        m_secrets->values.insert(QStringLiteral("cookie"), QStringLiteral("old-cookie-value"));
+        CustomersApi api(configFor(m_server->url()));
+        m_server->answerWith(
+            Answer::json(200, R"({"status":"1","msg":7})").setCookie("REAXMQTNZ=from-unreadable; Path=/"));
+        const auto status = await<MainAppResponse>([&](auto done) { api.getAppStatus(nullptr, std::move(done)); });
+        QVERIFY(status);
+        QVERIFY(!status->isSuccess());
+        settle();
+        QCOMPARE(m_secrets->values.value(QStringLiteral("cookie")), QStringLiteral("old-cookie-value"));
     }
 
     void expiredSession_data()

@@ -400,6 +400,35 @@ private slots:
         QVERIFY(findItem(m_window, QStringLiteral("registerPage")));
     }
 
+    // A sign-in answer the client cannot decode is no refusal either, and no English
+    // of the transport's: the connection text in the user's language.
+    void anUndecodableAnswerAsksToCheckTheConnection_data()
+    {
+        QTest::addColumn<BackendDouble::Fault>("fault");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("gzip that does not inflate") << BackendDouble::Fault::brokenGzip << "ru_RU";
+        QTest::newRow("gzip past the transport's bound") << BackendDouble::Fault::gzipBomb << "es_AR";
+        QTest::newRow("a lone surrogate escape") << BackendDouble::Fault::loneSurrogate << "ar_AE";
+        QTest::newRow("an error page") << BackendDouble::Fault::notJson << "en_US";
+    }
+
+    void anUndecodableAnswerAsksToCheckTheConnection()
+    {
+        QFETCH(BackendDouble::Fault, fault);
+        QFETCH(QString, locale);
+        startAtSignIn();
+        m_app->langCubit()->onUpdateLanguage(locale);
+        const QString connection = Localization::i18n(QStringLiteral("Please check your connection and try again."));
+        QVERIFY(locale == QLatin1String("en_US")
+                || connection != QLatin1String("Please check your connection and try again."));
+        const auto missingBefore = Localization::missingKeys();
+        m_backend->setFault(QStringLiteral("staticLoginUser"), fault, 1);
+        signIn(kAlice);
+        QTRY_COMPARE_WITH_TIMEOUT(m_toasts, QStringList{connection}, 15000);
+        QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
+        QCOMPARE(Localization::missingKeys(), missingBefore);
+    }
+
     // The form from the keyboard alone: the first field has the focus, Tab and
     // Shift+Tab walk the fields and the eye, the eye takes Space and swallows what
     // is typed at it, and Enter signs in.

@@ -471,6 +471,27 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("marketWidget")));
     }
 
+    void longBackendTextsStayInTheirColumns_data() { DashboardTest::Harness::addScreenshotLocales(); }
+
+    // A coin whose name and symbol are wider than any column, in the smallest window:
+    // each text stays in its own column, nothing drawn over the price beside it.
+    void longBackendTextsStayInTheirColumns()
+    {
+        QFETCH(QString, locale);
+        m_h->backend().addMarketCoin(BackendDouble::MarketCoin::longName);
+        QVERIFY(openMarket(800, 700));
+        m_h->setLocale(locale);
+        QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("restaked")));
+        QTRY_COMPARE(shownIds(), QStringList{QStringLiteral("longname")});
+        QQuickItem *row = m_h->waitFor(QStringLiteral("marketRow_longname"));
+        QVERIFY(row);
+        QQuickItem *symbol = child(row, "marketRowSymbol");
+        QVERIFY(symbol);
+        QTRY_VERIFY(symbol->property("shownText").toString().startsWith(QLatin1String("WSTLIQ")));
+        m_h->screenshot(QStringLiteral("market_long_name_") + locale);
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
+    }
+
     void screenshots_data() { DashboardTest::Harness::addScreenshotLocales(); }
 
     // Each screen at every size of the screenshot runs, one window start per language.

@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import Korvalent
 
 // One coin of the market list: its place, picture, symbol and capitalisation,
-// price and 24 h change. The texts come formatted from the list model.
+// price and 24 h change. The texts come formatted from the list model; each stays
+// within its own column, cut with an ellipsis where the backend's text is longer.
 T.ItemDelegate {
     id: root
 
@@ -56,9 +57,11 @@ T.ItemDelegate {
                     objectName: "marketRowPosition"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width - 8)
                     text: root.position
                     style: AppStyles.paragraph02.copyWith(MyColors.neutralGrey700)
                     wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
                 }
             }
 
@@ -66,10 +69,14 @@ T.ItemDelegate {
                 width: parent.width * root.columnWidths[1]
                 height: parent.height
                 Row {
+                    id: coinCell
                     anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
                     CoinIcon {
+                        id: coinIcon
                         objectName: "marketRowIcon"
                         width: 50
                         height: 50
@@ -77,17 +84,23 @@ T.ItemDelegate {
                     }
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, coinCell.width - coinIcon.width - coinCell.spacing)
                         spacing: 2
                         DefaultText {
                             objectName: "marketRowSymbol"
+                            width: Math.min(implicitWidth, parent.width)
                             text: root.symbol
                             style: AppStyles.paragraph02SemiBold
                             wrapMode: Text.NoWrap
+                            elide: Text.ElideRight
                         }
                         DefaultText {
+                            objectName: "marketRowMarketCap"
+                            width: Math.min(implicitWidth, parent.width)
                             text: root.marketCapText
                             style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey600)
                             wrapMode: Text.NoWrap
+                            elide: Text.ElideRight
                             textDirection: Qt.LeftToRight
                         }
                     }
@@ -101,14 +114,17 @@ T.ItemDelegate {
                     objectName: "marketRowPrice"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width - 12)
                     text: root.priceText
                     style: AppStyles.paragraph02SemiBold
                     wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
                     textDirection: Qt.LeftToRight
                 }
             }
 
             Item {
+                id: changeCell
                 width: parent.width * root.columnWidths[3]
                 height: parent.height
                 Column {
@@ -127,7 +143,9 @@ T.ItemDelegate {
                     DefaultText {
                         objectName: "marketRowChange"
                         anchors.right: parent.right
+                        width: Math.min(implicitWidth, changeCell.width)
                         text: root.changeText
+                        elide: Text.ElideRight
                         style: AppStyles.paragraph04SemiBold.copyWith(root.falling ? MyColors.errorRed500
                                                                                    : MyColors.successGreen500)
                         wrapMode: Text.NoWrap
