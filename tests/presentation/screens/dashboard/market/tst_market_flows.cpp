@@ -69,6 +69,27 @@ class TestMarketFlows : public QObject {
         return QTest::qWaitFor([] { return !loading() && vm()->hasDetails(); }, 8000);
     }
 
+    // The coin details' figure cards as drawn: each title with the value beneath it.
+    QMap<QString, QString> shownFigures() const
+    {
+        QMap<QString, QString> figures;
+        QList<QQuickItem *> pending{m_h->window()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->objectName() == QLatin1String("coinFigureTitle")) {
+                const QList<QQuickItem *> beside = item->parentItem()->childItems();
+                for (QQuickItem *value : beside) {
+                    if (value != item && value->isVisible())
+                        figures.insert(item->property("text").toString(), value->property("text").toString());
+                }
+            }
+            pending << item->childItems();
+        }
+        return figures;
+    }
+
     GraphShape *chart() const { return qobject_cast<GraphShape *>(m_h->waitFor(QStringLiteral("graphShape"))); }
 
     // Touches the chart over its point index, as a finger or a pressed mouse would.
@@ -301,6 +322,13 @@ private slots:
         QVERIFY(description.contains(QStringLiteral("Satoshi Nakamoto")));
         QVERIFY(!description.contains(QLatin1Char('<')));
         QVERIFY(m_h->find(QStringLiteral("coinFigures")));
+        // The cap and the volume are dollars; the supply is Bitcoin's 19.6 million coins.
+        const QMap<QString, QString> figures = shownFigures();
+        QCOMPARE(figures.keys(), (QStringList{"24h Volume", "Circulating Supply", "Market Cap"}));
+        QCOMPARE(figures.value("Circulating Supply"), QStringLiteral("19.6 M"));
+        QCOMPARE(figures.value("Market Cap"), vm()->figures().at(0).toMap().value("value").toString());
+        QVERIFY2(figures.value("Market Cap").startsWith(QLatin1Char('$')), qPrintable(figures.value("Market Cap")));
+        QVERIFY2(figures.value("24h Volume").startsWith(QLatin1Char('$')), qPrintable(figures.value("24h Volume")));
         QCOMPARE(m_h->find(QStringLiteral("coinAboutTitle"))->property("text").toString(),
                  QStringLiteral("About Bitcoin"));
         // As in readMoreShowsALongDescriptionWhole: the page may still be settling.
