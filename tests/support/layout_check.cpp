@@ -370,6 +370,29 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
         }
     }
 
+    // A control's label drawn past the control (a sort chip's name longer than
+    // the chip it names): the part beyond answers no press and may lie over the
+    // control beside it. Judged on its ink, as in the card check above.
+    if (!grab.isNull() && window) {
+        const qreal ratio = grab.width() / qreal(window->width());
+        for (const Drawn *d : std::as_const(shown)) {
+            if (!d->isText)
+                continue;
+            QQuickItem *control = d->item->parentItem();
+            while (control && control != root && !control->inherits("QQuickAbstractButton"))
+                control = control->parentItem();
+            if (!control || control == root)
+                continue;
+            const QRectF ink = inked(grab, ratio, d->visible.intersected(scene));
+            if (ink.isEmpty())
+                continue;
+            const QRectF box = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            if (!box.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(ink))
+                found << QStringLiteral("runs past its control %1: %2 at %3")
+                             .arg(rectText(box), describe(d->item), rectText(ink));
+        }
+    }
+
     if (!grab.isNull()) {
         const qreal ratio = window ? grab.width() / qreal(window->width()) : 1;
         for (const Drawn *d : std::as_const(shown)) {
