@@ -289,13 +289,15 @@ QString formatNumberCoinPrice(const Number &value)
     return text + QLatin1Char('0');
 }
 
-QString numberToTextFormat(const Number &value)
+namespace {
+// The market's short form; `sign` leads a scaled value ("$" for dollars).
+QString shortMarketText(const Number &value, QLatin1String sign)
 {
     if (!isFinite(value))
         return plainNumberText(value);
     const double v = value.toDouble();
-    const auto scaled = [](double quotient, int decimals, const char *unit) {
-        return QLatin1Char('$') + fixedDecimalsText(Number::real(quotient), decimals) + QLatin1String(unit);
+    const auto scaled = [sign](double quotient, int decimals, const char *unit) -> QString {
+        return sign + fixedDecimalsText(Number::real(quotient), decimals) + QLatin1String(unit);
     };
     if (greaterThan(value, 999999999))
         return scaled(v / 1000000000, 1, " B");
@@ -306,6 +308,17 @@ QString numberToTextFormat(const Number &value)
     if (greaterThan(value, 999))
         return scaled(v / 1000, 1, " K");
     return withoutNegativeZero(plainNumberText(value));
+}
+} // namespace
+
+QString numberToTextFormat(const Number &value)
+{
+    return shortMarketText(value, QLatin1String("$"));
+}
+
+QString numberToShortText(const Number &value)
+{
+    return shortMarketText(value, QLatin1String(""));
 }
 
 QString formatNumberToTextIntl(const Number &value)

@@ -33,6 +33,9 @@ QString formatNumber(const Number &value);
 QString formatNumberCoinPrice(const Number &value);
 // Market dollar figures: $1.5 K, $250 K, $3.2 M, $1.2 B; 999 and below as is.
 QString numberToTextFormat(const Number &value);
+// Market counts (a coin's circulating supply) in the same short form, without
+// the dollar: 1.5 K, 250 K, 19.6 M, 1.2 B; 999 and below as is.
+QString numberToShortText(const Number &value);
 // Compact form with three significant digits: 1.23M, 45.6K, 999.
 QString formatNumberToTextIntl(const Number &value);
 

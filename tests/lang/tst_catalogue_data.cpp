@@ -83,6 +83,48 @@ bool hasLetterOf(const QString &text, QChar::Script script)
     }
     return false;
 }
+
+// How one language's text of a key strays from one term of the glossary: it
+// lacks the language's word for the concept, or it uses a word to avoid.
+QStringList termFaults(const ordered_json &term, const std::string &key, const std::string &loc, const QString &text)
+{
+    QStringList faults;
+    const QString plain = normalised(text);
+    bool used = false;
+    for (const auto &form : term[loc])
+        used = used || pattern(normalised(q(form))).match(plain).hasMatch();
+    if (!used)
+        faults << QStringLiteral("%1 %2: %3 lacks the word for %4").arg(q(loc), q(key), text, q(term["concept"]));
+    if (term.contains("avoid") && term["avoid"].contains(loc)) {
+        for (const auto &form : term["avoid"][loc]) {
+            if (pattern(normalised(q(form))).match(plain).hasMatch())
+                faults << QStringLiteral("%1 %2: %3 uses %4").arg(q(loc), q(key), text, q(form));
+        }
+    }
+    return faults;
+}
+
+// Whether a term applies to a key in a language.
+bool termApplies(const ordered_json &term, const std::string &key, const std::string &loc)
+{
+    if (listed(term.value("except", ordered_json::array()), key))
+        return false;
+    if (term.contains("exceptIn") && listed(term["exceptIn"].value(loc, ordered_json::array()), key))
+        return false;
+    return pattern(q(term["en"])).match(q(key)).hasMatch();
+}
+
+// The words of a language no text may hold, outside the keys named with them.
+QStringList forbiddenFaults(const ordered_json &glossary, const std::string &key, const std::string &loc,
+                            const QString &text)
+{
+    QStringList faults;
+    for (const auto &rule : glossary["forbidden"].value(loc, ordered_json::array())) {
+        if (!listed(rule["keys"], key) && pattern(normalised(q(rule["form"]))).match(normalised(text)).hasMatch())
+            faults << QStringLiteral("%1 %2: %3").arg(q(loc), q(key), text);
+    }
+    return faults;
+}
 } // namespace
 
 // The catalogue as the client ships it, read from its own resources.
@@ -280,19 +322,7 @@ private slots:
                     const std::string &loc = sevenLocales[i];
                     if (term.contains("exceptIn") && listed(term["exceptIn"].value(loc, ordered_json::array()), key))
                         continue;
-                    const QString text = normalised(q(entry[loc]));
-                    bool used = false;
-                    for (const auto &form : term[loc])
-                        used = used || pattern(normalised(q(form))).match(text).hasMatch();
-                    if (!used)
-                        faults << QStringLiteral("%1 %2: %3 lacks the word for %4")
-                                      .arg(q(loc), q(key), q(entry[loc]), q(term["concept"]));
-                    if (term.contains("avoid") && term["avoid"].contains(loc)) {
-                        for (const auto &form : term["avoid"][loc]) {
-                            if (pattern(normalised(q(form))).match(text).hasMatch())
-                                faults << QStringLiteral("%1 %2: %3 uses %4").arg(q(loc), q(key), q(entry[loc]), q(form));
-                        }
-                    }
+                    faults << termFaults(term, key, loc, q(entry[loc]));
                     ++checked;
                 }
             }
@@ -314,18 +344,77 @@ private slots:
     void forbiddenWordsStayOnTheirOwnKeys()
     {
         QStringList faults;
-        for (const auto &[loc, rules] : m_glossary["forbidden"].items()) {
-            for (const auto &rule : rules) {
-                const QRegularExpression form = pattern(normalised(q(rule["form"])));
-                for (const auto &entry : m_entries) {
-                    const std::string key = entry["en_us"].get<std::string>();
-                    if (entry.contains(loc) && !listed(rule["keys"], key)
-                        && form.match(normalised(q(entry[loc]))).hasMatch())
-                        faults << QStringLiteral("%1 %2: %3").arg(q(loc), q(key), q(entry[loc]));
-                }
+        size_t rules = 0;
+        for (const auto &[loc, list] : m_glossary["forbidden"].items()) {
+            rules += list.size();
+            for (const auto &entry : m_entries) {
+                if (entry.contains(loc))
+                    faults << forbiddenFaults(m_glossary, entry["en_us"].get<std::string>(), loc, q(entry[loc]));
             }
         }
+        QVERIFY(rules > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
+    }
+
+    // Texts a native reader found wrong in meaning or grammar, or naming a
+    // screen by a sample's quirk: the glossary turns each of them away, so
+    // none can come back with a later edit of the catalogue.
+    void theGlossaryTurnsAwayTheMendedFaults_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        const QString mpc = QStringLiteral("Restore MPC (Multi-party computation) wallet with your exchange account.");
+        QTest::newRow("pt multi-party as of political parties")
+            << "pt_br" << mpc << "Restaure a carteira MPC (computação multipartidária) com sua conta da corretora.";
+        QTest::newRow("ur one-time as all of a sudden") << "ur_PK" << "One-time order" << "یک بارگی آرڈر";
+        QTest::newRow("ur one-time, the same with its marks") << "ur_PK" << "One-time order" << "یَک بارگی آرڈر";
+        QTest::newRow("ur frequency as a duration") << "ur_PK" << "Choose Frequency" << "دورانیہ منتخب کریں";
+        QTest::newRow("ur disclaimer as giving up a claim") << "ur_PK" << "Disclaimer" << "دستبرداری";
+        QTest::newRow("pt disclaimer as a mere notice") << "pt_br" << "Disclaimer" << "Aviso";
+        QTest::newRow("hi account left without its verb")
+            << "hi_in" << "Your account has been processed to be closed in 30 days."
+            << "आपका खाता 30 दिनों में बंद करने की प्रक्रिया शुरू कर दी गई है।";
+        const QString dashboard = QStringLiteral("Buy, sell, and exchange over 50 coins and tokens with low fees and "
+                                                 "high security. Access latest market data and trends on your dashboard.");
+        QTest::newRow("ru home screen as a car's instrument panel")
+            << "ru_ru" << dashboard
+            << "Покупайте, продавайте и обменивайте более 50 монет и токенов с низкими комиссиями и высоким уровнем "
+               "безопасности. Актуальные рыночные данные и тренды — на вашей приборной панели.";
+        QTest::newRow("pt home screen by the sample's word")
+            << "pt_br" << dashboard
+            << "Compre, venda e troque mais de 50 moedas e tokens com taxas baixas e alta segurança. Acesse os dados e "
+               "as tendências de mercado mais recentes no seu painel de controle.";
+        QTest::newRow("ru the one yo")
+            << "ru_ru"
+            << "We could not confirm whether this transfer went through. Please check your transaction history before "
+               "sending again."
+            << "Не удалось подтвердить, прошёл ли этот перевод. Прежде чем отправлять снова, проверьте историю транзакций.";
+    }
+    void theGlossaryTurnsAwayTheMendedFaults()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        const std::string loc = locale.toStdString();
+        const std::string english = key.toStdString();
+        QStringList faults = forbiddenFaults(m_glossary, english, loc, text);
+        for (const auto &term : m_glossary["terms"]) {
+            if (termApplies(term, english, loc))
+                faults << termFaults(term, english, loc, text);
+        }
+        QVERIFY2(!faults.isEmpty(), qPrintable(text));
+        // The text the catalogue holds now passes the same checks.
+        const auto it = m_byKey.find(english);
+        QVERIFY2(it != m_byKey.end(), qPrintable(key));
+        const QString shipped = q((*it->second)[loc]);
+        QVERIFY2(shipped != text, qPrintable(shipped));
+        QStringList shippedFaults = forbiddenFaults(m_glossary, english, loc, shipped);
+        for (const auto &term : m_glossary["terms"]) {
+            if (termApplies(term, english, loc))
+                shippedFaults << termFaults(term, english, loc, shipped);
+        }
+        QVERIFY2(shippedFaults.isEmpty(), qPrintable(shippedFaults.join(u'\n')));
     }
 
     // A translation that reads exactly as English is a name, a code or a word
@@ -556,7 +645,7 @@ private slots:
             }
         }
         QCOMPARE(found.filter(QRegularExpression(QStringLiteral("^ar_ae "))).size(), 4);
-        QCOMPARE(found.filter(QRegularExpression(QStringLiteral("^ur_PK "))).size(), 56);
+        QCOMPARE(found.filter(QRegularExpression(QStringLiteral("^ur_PK "))).size(), 58);
     }
 
 private:

@@ -370,6 +370,41 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
         }
     }
 
+    // A control's label drawn past the control's sides (a sort chip's name longer
+    // than the chip it names): the part beyond answers no press and may lie over
+    // the control beside it. Judged on the ink beside the control, within its
+    // height: the line box of a taller fallback font (Arabic) may stand above or
+    // below a button while none of its letters do.
+    if (!grab.isNull() && window) {
+        const qreal ratio = grab.width() / qreal(window->width());
+        for (const Drawn *d : std::as_const(shown)) {
+            if (!d->isText)
+                continue;
+            QQuickItem *control = d->item->parentItem();
+            while (control && control != root && !control->inherits("QQuickAbstractButton"))
+                control = control->parentItem();
+            if (!control || control == root)
+                continue;
+            const QRectF text = d->visible.intersected(scene);
+            const QRectF box = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            const qreal top = qMax(text.top(), box.top());
+            const qreal bottom = qMin(text.bottom(), box.bottom());
+            if (bottom - top < 1)
+                continue;
+            QList<QRectF> beside;
+            if (text.left() < box.left() - kSlack)
+                beside << QRectF(QPointF(text.left(), top), QPointF(box.left() - kSlack, bottom));
+            if (text.right() > box.right() + kSlack)
+                beside << QRectF(QPointF(box.right() + kSlack, top), QPointF(text.right(), bottom));
+            for (const QRectF &strip : std::as_const(beside)) {
+                const QRectF ink = inked(grab, ratio, strip);
+                if (!ink.isEmpty())
+                    found << QStringLiteral("runs past its control %1: %2 at %3")
+                                 .arg(rectText(box), describe(d->item), rectText(ink));
+            }
+        }
+    }
+
     if (!grab.isNull()) {
         const qreal ratio = window ? grab.width() / qreal(window->width()) : 1;
         for (const Drawn *d : std::as_const(shown)) {

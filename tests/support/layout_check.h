@@ -13,6 +13,7 @@ class QQuickWindow;
 //   (a page's content past the window);
 // - two controls or texts drawn over one another (a text inside a button is the
 //   button's own and does not count);
+// - a button's label drawn past the button;
 // - a text whose drawn pixels can hardly be told from the colour behind it.
 // Each fault is one line naming the items, so that a failing run says where to look.
 namespace LayoutCheck {

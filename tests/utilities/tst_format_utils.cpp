@@ -161,6 +161,8 @@ private slots:
     void formatNumberCoinPrice();
     void numberToTextFormat_data();
     void numberToTextFormat();
+    void numberToShortText_data();
+    void numberToShortText();
     void formatNumberToTextIntl_data();
     void formatNumberToTextIntl();
     void nonFiniteNumbers();
@@ -448,6 +450,31 @@ void TestFormatUtils::numberToTextFormat()
     QCOMPARE(Utils::numberToTextFormat(value), expected);
 }
 
+void TestFormatUtils::numberToShortText_data()
+{
+    QTest::addColumn<Number>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a coin's supply in millions") << Number::real(19600000.0) << "19.6 M";
+    QTest::newRow("a whole count in millions") << Number::integer(19700000) << "19.7 M";
+    QTest::newRow("billions") << Number::integer(120000000000) << "120.0 B";
+    QTest::newRow("hundreds of thousands") << Number::integer(250000) << "250 K";
+    QTest::newRow("thousands, a tie away from zero") << Number::real(1250.0) << "1.3 K";
+    QTest::newRow("at most 999 as is") << Number::real(500.5) << "500.5";
+    QTest::newRow("negative zero") << Number::real(-0.0) << "0.0";
+}
+
+// A count is written as the dollar figures beside it are, without their sign.
+void TestFormatUtils::numberToShortText()
+{
+    QFETCH(Number, value);
+    QFETCH(QString, expected);
+    const QString text = Utils::numberToShortText(value);
+    QCOMPARE(text, expected);
+    QVERIFY(!text.contains(QLatin1Char('$')));
+    const QString dollars = Utils::numberToTextFormat(value);
+    QCOMPARE(dollars.startsWith(QLatin1Char('$')) ? dollars.mid(1) : dollars, text);
+}
+
 void TestFormatUtils::formatNumberToTextIntl_data()
 {
     QTest::addColumn<Number>("value");
@@ -485,6 +512,7 @@ void TestFormatUtils::nonFiniteNumbers()
         QCOMPARE(Utils::formatNumber(n), plain);
         QCOMPARE(Utils::formatNumberCoinPrice(n), plain);
         QCOMPARE(Utils::numberToTextFormat(n), plain);
+        QCOMPARE(Utils::numberToShortText(n), plain);
         QCOMPARE(Utils::formatNumberToTextIntl(n), plain);
         QCOMPARE(Utils::plainNumberText(Utils::truncateNumbersResult(n)), plain);
     }

@@ -88,6 +88,19 @@ private slots:
                           "Rectangle { x: 20; y: 60; z: 2; width: 200; height: 100; color: '#80FFFFFF'\n"
                           "Button { y: 56; width: 200; height: 44; text: '@example.com' } }\n")
             << QStringLiteral("overlap");
+        QTest::newRow("a chip's label past its chip")
+            << QByteArray("Button { x: 20; y: 20; width: 90; height: 40\n"
+                          "contentItem: Text { text: 'Capitalização de mercado'; wrapMode: Text.NoWrap } }\n")
+            << QStringLiteral("runs past its control");
+        QTest::newRow("a chip's label past its chip, right to left")
+            << QByteArray("Button { x: 190; y: 20; width: 90; height: 40\n"
+                          "contentItem: Text { text: 'القيمة السوقية للعملة'; wrapMode: Text.NoWrap;\n"
+                          "horizontalAlignment: Text.AlignRight } }\n")
+            << QStringLiteral("runs past its control");
+        QTest::newRow("a chip's label within its chip")
+            << QByteArray("Button { x: 20; y: 20; height: 40\n"
+                          "contentItem: Text { text: 'Valor de mercado'; wrapMode: Text.NoWrap } }\n")
+            << QString();
         QTest::newRow("near white on white")
             << QByteArray("Text { x: 20; y: 20; text: 'Bitcoin'; font.pixelSize: 18; color: '#FBFBFB' }\n")
             << QStringLiteral("unreadable");

@@ -415,11 +415,14 @@ QVariantList MarketViewModel::figures() const
     const CoinDetailsModel &d = *coinDetails();
     for (const MarketCurrenecyParameterModel &p : m_marketCurrencyParameters) {
         const QString key = p.title.toLower();
-        const Number value = key == QLatin1String("market cap")   ? Number::integer(d.marketCap)
-                             : key == QLatin1String("24h volume") ? Number::integer(d.totalVolume)
-                                                                  : Number::real(d.circulatingSupply);
+        // The cap and the volume are dollars; the supply is a number of coins.
+        const QString value = key == QLatin1String("market cap")
+                                  ? Utils::numberToTextFormat(Number::integer(d.marketCap))
+                              : key == QLatin1String("24h volume")
+                                  ? Utils::numberToTextFormat(Number::integer(d.totalVolume))
+                                  : Utils::numberToShortText(Number::real(d.circulatingSupply));
         out.append(QVariantMap{{QStringLiteral("title"), Localization::i18n(p.title)},
-                               {QStringLiteral("value"), Utils::numberToTextFormat(value)}});
+                               {QStringLiteral("value"), value}});
     }
     return out;
 }

@@ -69,6 +69,51 @@ class TestMarketFlows : public QObject {
         return QTest::qWaitFor([] { return !loading() && vm()->hasDetails(); }, 8000);
     }
 
+    // The coin details' figure cards as drawn: each title with the value beneath it.
+    QMap<QString, QString> shownFigures() const
+    {
+        QMap<QString, QString> figures;
+        QList<QQuickItem *> pending{m_h->window()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->objectName() == QLatin1String("coinFigureTitle")) {
+                const QList<QQuickItem *> beside = item->parentItem()->childItems();
+                for (QQuickItem *value : beside) {
+                    if (value != item && value->isVisible())
+                        figures.insert(item->property("text").toString(), value->property("text").toString());
+                }
+            }
+            pending << item->childItems();
+        }
+        return figures;
+    }
+
+    // Each sort chip of the market header whose box leaves the column it heads.
+    QStringList chipsPastTheirColumns() const
+    {
+        QStringList faults;
+        for (int i = 0; i < 4; ++i) {
+            QQuickItem *chip = m_h->find(QStringLiteral("marketFilterChip%1").arg(i));
+            if (!chip) {
+                faults << QStringLiteral("no chip %1").arg(i);
+                continue;
+            }
+            QQuickItem *column = chip->parentItem();
+            const QRectF box = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+            const QRectF cell = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+            if (box.left() < cell.left() - 1 || box.right() > cell.right() + 1)
+                faults << QStringLiteral("\"%1\" spans %2..%3, past its column %4..%5")
+                              .arg(chip->property("label").toString())
+                              .arg(box.left())
+                              .arg(box.right())
+                              .arg(cell.left())
+                              .arg(cell.right());
+        }
+        return faults;
+    }
+
     GraphShape *chart() const { return qobject_cast<GraphShape *>(m_h->waitFor(QStringLiteral("graphShape"))); }
 
     // Touches the chart over its point index, as a finger or a pressed mouse would.
@@ -301,6 +346,13 @@ private slots:
         QVERIFY(description.contains(QStringLiteral("Satoshi Nakamoto")));
         QVERIFY(!description.contains(QLatin1Char('<')));
         QVERIFY(m_h->find(QStringLiteral("coinFigures")));
+        // The cap and the volume are dollars; the supply is Bitcoin's 19.6 million coins.
+        const QMap<QString, QString> figures = shownFigures();
+        QCOMPARE(figures.keys(), (QStringList{"24h Volume", "Circulating Supply", "Market Cap"}));
+        QCOMPARE(figures.value("Circulating Supply"), QStringLiteral("19.6 M"));
+        QCOMPARE(figures.value("Market Cap"), vm()->figures().at(0).toMap().value("value").toString());
+        QVERIFY2(figures.value("Market Cap").startsWith(QLatin1Char('$')), qPrintable(figures.value("Market Cap")));
+        QVERIFY2(figures.value("24h Volume").startsWith(QLatin1Char('$')), qPrintable(figures.value("24h Volume")));
         QCOMPARE(m_h->find(QStringLiteral("coinAboutTitle"))->property("text").toString(),
                  QStringLiteral("About Bitcoin"));
         // As in readMoreShowsALongDescriptionWhole: the page may still be settling.
@@ -492,7 +544,13 @@ private slots:
         QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 
-    void screenshots_data() { DashboardTest::Harness::addScreenshotLocales(); }
+    void screenshots_data()
+    {
+        DashboardTest::Harness::addScreenshotLocales();
+        // The languages with the longest column names.
+        QTest::newRow("pt_BR") << QStringLiteral("pt_BR");
+        QTest::newRow("es_AR") << QStringLiteral("es_AR");
+    }
 
     // Each screen at every size of the screenshot runs, one window start per language.
     void screenshots()
@@ -520,6 +578,19 @@ private slots:
         QVERIFY(iconEdges.size() > 3);
         for (const qreal x : std::as_const(iconEdges))
             QCOMPARE(x, iconEdges.first());
+        // The sort header at the smallest design size and the window's minimum,
+        // its widest chip ("Market Cap" with its arrow) active: every chip and
+        // its name stand within its own column, clear of the next.
+        QVERIFY(m_h->click(QStringLiteral("marketFilterChip1")));
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            m_h->resize(size.width(), size.height());
+            QTRY_COMPARE(m_h->window()->size(), size);
+            m_h->screenshot(QStringLiteral("market_header_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
+            const QStringList faults = chipsPastTheirColumns();
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
+        m_h->resize(1920, 1080);
+        QTRY_COMPARE(m_h->window()->size(), QSize(1920, 1080));
         QVERIFY(m_h->click(QStringLiteral("marketFilterChip2")));
         shot("sorted");
         QVERIFY(m_h->typeInto(QStringLiteral("headerSearchField"), QStringLiteral("co")));

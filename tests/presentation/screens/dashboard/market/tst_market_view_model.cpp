@@ -203,6 +203,33 @@ private slots:
         QCOMPARE(i.data(MarketListModel::MarketCapTextRole).toString(), QStringLiteral("$1M"));
     }
 
+    // The cap and the volume are dollar figures; the supply is a count of coins
+    // in the same short form, without the dollar.
+    void figuresWriteDollarsAndCoins_data()
+    {
+        QTest::addColumn<double>("supply");
+        QTest::addColumn<QString>("supplyText");
+        QTest::newRow("millions") << 19600000.0 << "19.6 M";
+        QTest::newRow("billions") << 95000000000.0 << "95.0 B";
+        QTest::newRow("thousands") << 250000.0 << "250 K";
+        QTest::newRow("a few coins") << 500.5 << "500.5";
+    }
+    void figuresWriteDollarsAndCoins()
+    {
+        QFETCH(double, supply);
+        QFETCH(QString, supplyText);
+        MarketViewModel *vm = viewModel();
+        load(vm, MarketFixture::listAnswer(fiveCoins()));
+        MarketFixture::Json details = MarketFixture::details("Alpha", {1, 2, 3});
+        details["circulating_supply"] = supply;
+        openCoin(vm, 1, MarketFixture::detailsAnswer(details));
+        QVERIFY(vm->hasDetails());
+        QStringList values;
+        for (const QVariant &figure : vm->figures())
+            values << figure.toMap().value("value").toString();
+        QCOMPARE(values, (QStringList{"$1.2 B", "$35.4 M", supplyText}));
+    }
+
     void detailsAndChart()
     {
         MarketViewModel *vm = viewModel();

@@ -10,7 +10,6 @@ SettingsDialogCard {
     readonly property SettingsViewModel viewModel: state.viewModel
 
     objectName: "legalDialog"
-    cardWidth: 544 * Design.sx
     title: qsTr("Legal")
     searchObjectName: "legalSearchField"
     onSearchEdited: text => root.viewModel.searchLegalRows(text)
