@@ -88,6 +88,12 @@ void PinFieldController::reset()
     setText(QString());
 }
 
+void PinFieldController::startAgain()
+{
+    reset();
+    emit focusRequested();
+}
+
 bool PinFieldController::requestPaste()
 {
     const auto clipboard = Utils::getClipboardText();

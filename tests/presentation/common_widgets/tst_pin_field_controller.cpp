@@ -76,6 +76,42 @@ private slots:
         QCOMPARE(m_clock->pendingCount(), 0);
     }
 
+    // A confirmation that did not match: the user types the next try at once.
+    void aRefusedEntryStartsAgainEmptyAndAsksForTheKeyboard()
+    {
+        QSignalSpy completed(m_pin.get(), &PinFieldController::completed);
+        QSignalSpy released(m_pin.get(), &PinFieldController::focusReleaseRequested);
+        QSignalSpy focus(m_pin.get(), &PinFieldController::focusRequested);
+        m_pin->setText(QStringLiteral("246811"));
+        QCOMPARE(released.count(), 1);
+        m_pin->setFocused(false);
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QCOMPARE(completed.count(), 1);
+
+        m_pin->startAgain();
+        QCOMPARE(m_pin->text(), QString());
+        QCOMPARE(m_pin->cellCharacters(), QStringList(PinFieldController::codeLength, QString()));
+        QCOMPARE(focus.count(), 1);
+        m_pin->setFocused(true);
+        QCOMPARE(m_pin->cellStates().first().toInt(), int(PinFieldController::Next));
+
+        // The next six complete again.
+        m_pin->setText(QStringLiteral("24681"));
+        m_pin->setText(QStringLiteral("246810"));
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QCOMPARE(completed.count(), 2);
+        QCOMPARE(completed.last().at(0).toString(), QStringLiteral("246810"));
+
+        // Refused while its report is still to come (a paste, say): nothing reports.
+        m_pin->startAgain();
+        m_pin->setText(QStringLiteral("111111"));
+        m_pin->startAgain();
+        QCOMPARE(focus.count(), 3);
+        m_clock->advance(1000);
+        QCOMPARE(completed.count(), 2);
+        QCOMPARE(m_clock->pendingCount(), 0);
+    }
+
     void longerTextsAreCut()
     {
         m_pin->setText(QStringLiteral("12345678"));

@@ -447,11 +447,14 @@ private slots:
     {
         m_auth->setPasscodeValue(QStringLiteral("123456"));
         m_vm->openRepeatPasscodePage();
+        QSignalSpy refocused(m_vm->confirmPasscodeController(), &PinFieldController::focusRequested);
         m_vm->confirmPasscodeController()->setText(QStringLiteral("123457"));
         QTRY_VERIFY_WITH_TIMEOUT(m_vm->passcodeMismatch(), 2000);
         QCOMPARE(m_backend->requestCount(), 0);
-        QCOMPARE(m_vm->confirmPasscodeController()->text(), QStringLiteral("123457"));
-        // Correcting one digit compares again and registers; the message stays.
+        // The entry empties and takes the keyboard back for the next try.
+        QCOMPARE(m_vm->confirmPasscodeController()->text(), QString());
+        QCOMPARE(refocused.count(), 1);
+        // Typing it again compares again and registers; the message stays.
         m_backend->answer(R"({"status":0,"msg":"x"})");
         m_vm->confirmPasscodeController()->setText(QStringLiteral("12345"));
         m_vm->confirmPasscodeController()->setText(QStringLiteral("123456"));

@@ -255,12 +255,17 @@ private slots:
         vm->setConfirmPasscodeController(confirmation);
         vm->confirmationOpened();
         QSignalSpy answered(vm, &PasscodeViewModel::updateAnswered);
+        QSignalSpy refocused(confirmation, &PinFieldController::focusRequested);
+        int mismatches = 0;
         for (const QString &typed : confirmations) {
             confirmation->setText(typed);
             vm->checkConfirmation(dialog);
             QCOMPARE(vm->passcodeMismatch(), typed != newPasscode);
-            // The entered characters stay on a mismatch; a tap hides the message.
-            QCOMPARE(confirmation->text(), typed);
+            mismatches += typed != newPasscode;
+            // A mismatch empties the entry and gives it the keyboard back; the
+            // matching one is sent as typed. A tap hides the message.
+            QCOMPARE(confirmation->text(), typed != newPasscode ? QString() : typed);
+            QCOMPARE(refocused.count(), mismatches);
             if (vm->passcodeMismatch()) {
                 vm->confirmationTapped();
                 QVERIFY(!vm->passcodeMismatch());

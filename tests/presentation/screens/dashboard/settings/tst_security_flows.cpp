@@ -113,6 +113,18 @@ class TestSecurityFlows : public QObject {
         return item && item->hasActiveFocus();
     }
 
+    // The dots of the open passcode dialog drawn filled, as the user counts them.
+    int filledDots()
+    {
+        QQuickItem *field = m_h->find(QStringLiteral("passcodeDialogField"));
+        int filled = 0;
+        for (int i = 0; field && i < PinFieldController::codeLength; ++i) {
+            QQuickItem *cell = QuickTestUtils::findItem(field, QStringLiteral("pinCell%1").arg(i));
+            filled += cell && cell->property("cellState").toInt() == PinFieldController::Filled;
+        }
+        return filled;
+    }
+
     PasscodeDialogState *dialogState(const QString &dialog)
     {
         QQuickItem *item = m_h->waitFor(dialog);
@@ -265,14 +277,24 @@ private slots:
         QVERIFY(confirm);
         QTRY_VERIFY(onlyDialog(QStringLiteral("ConfirmNewPasscode")));
 
-        // A confirmation one digit off: the message, the digits stay, nothing is sent.
+        // A confirmation one digit off, typed at speed: the message, nothing is sent,
+        // every dot empty again and the keys still going to the field, so the next
+        // try is typed at once, Backspace included, without a click.
         type(QStringLiteral("246811"));
         QTRY_VERIFY_WITH_TIMEOUT(confirm->messageShown(), 3000);
-        QCOMPARE(confirm->passcode()->text(), QStringLiteral("246811"));
+        QCOMPARE(confirm->passcode()->text(), QString());
+        QTRY_COMPARE(filledDots(), 0);
         QCOMPARE(updatesOf("passcode"), 0);
+        QTRY_VERIFY(hasFocus(QStringLiteral("passcodeDialogFieldInput")));
+        type(QStringLiteral("27"));
+        QTRY_COMPARE(filledDots(), 2);
+        m_h->key(Qt::Key_Backspace);
+        QTRY_COMPARE(filledDots(), 1);
+        type(QStringLiteral("4681"));
+        QTRY_COMPARE(filledDots(), 5);
+        QCOMPARE(confirm->passcode()->text(), QStringLiteral("24681"));
         QVERIFY(click(QStringLiteral("passcodeDialogField")));
         QVERIFY(!confirm->messageShown());
-        m_h->key(Qt::Key_Backspace);
         type(QStringLiteral("0"));
         QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("ConfirmNewPasscode")), 5000);
         waitForStore();
