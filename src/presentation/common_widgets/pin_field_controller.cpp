@@ -88,9 +88,8 @@ void PinFieldController::reset()
     setText(QString());
 }
 
-void PinFieldController::startAgain()
+void PinFieldController::takeKeyboardBack()
 {
-    reset();
     emit focusRequested();
 }
 

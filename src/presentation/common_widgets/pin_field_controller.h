@@ -61,10 +61,10 @@ public:
     // Empties the field, drops the error and any completion still to come.
     Q_INVOKABLE void reset();
     // A complete entry was refused (a confirmation that does not match the
-    // first entry): the field empties and takes the keyboard back, so the next
-    // try is typed at once. The sixth character gave the focus up, and without
+    // first entry): the entered characters stay, to be corrected, and the field
+    // takes the keyboard back. The sixth character gave the focus up, and without
     // it Backspace and new digits would go nowhere until a click.
-    void startAgain();
+    void takeKeyboardBack();
 
     // A long press: opens the paste confirmation when the clipboard holds text.
     Q_INVOKABLE bool requestPaste();

@@ -76,8 +76,9 @@ private slots:
         QCOMPARE(m_clock->pendingCount(), 0);
     }
 
-    // A confirmation that did not match: the user types the next try at once.
-    void aRefusedEntryStartsAgainEmptyAndAsksForTheKeyboard()
+    // A confirmation that did not match: the digits stay to be corrected and the
+    // field asks for the keyboard back; edited back to six, it completes again.
+    void aRefusedEntryKeepsItsDigitsAndAsksForTheKeyboard()
     {
         QSignalSpy completed(m_pin.get(), &PinFieldController::completed);
         QSignalSpy released(m_pin.get(), &PinFieldController::focusReleaseRequested);
@@ -88,28 +89,16 @@ private slots:
         m_clock->advance(PinFieldController::completionDelayMs);
         QCOMPARE(completed.count(), 1);
 
-        m_pin->startAgain();
-        QCOMPARE(m_pin->text(), QString());
-        QCOMPARE(m_pin->cellCharacters(), QStringList(PinFieldController::codeLength, QString()));
+        m_pin->takeKeyboardBack();
+        QCOMPARE(m_pin->text(), QStringLiteral("246811"));
         QCOMPARE(focus.count(), 1);
         m_pin->setFocused(true);
-        QCOMPARE(m_pin->cellStates().first().toInt(), int(PinFieldController::Next));
 
-        // The next six complete again.
         m_pin->setText(QStringLiteral("24681"));
         m_pin->setText(QStringLiteral("246810"));
         m_clock->advance(PinFieldController::completionDelayMs);
         QCOMPARE(completed.count(), 2);
         QCOMPARE(completed.last().at(0).toString(), QStringLiteral("246810"));
-
-        // Refused while its report is still to come (a paste, say): nothing reports.
-        m_pin->startAgain();
-        m_pin->setText(QStringLiteral("111111"));
-        m_pin->startAgain();
-        QCOMPARE(focus.count(), 3);
-        m_clock->advance(1000);
-        QCOMPARE(completed.count(), 2);
-        QCOMPARE(m_clock->pendingCount(), 0);
     }
 
     void longerTextsAreCut()

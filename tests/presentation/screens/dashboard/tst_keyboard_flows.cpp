@@ -304,18 +304,16 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("confirmNewPasscodeDialog")));
         QTRY_VERIFY2(focusWithin(QStringLiteral("passcodeDialogField")), qPrintable(focusName()));
 
-        // A mismatch leaves the field empty and taking keys: Backspace and new digits complete it again.
+        // A mismatch leaves the field taking keys: Backspace and a new digit complete it again.
         type(QStringLiteral("246811"));
         auto *confirm = qobject_cast<PasscodeDialogState *>(
             m_h->find(QStringLiteral("confirmNewPasscodeDialog"))->property("dialogState").value<QObject *>());
         QVERIFY(confirm);
         QTRY_VERIFY_WITH_TIMEOUT(confirm->messageShown(), 3000);
         QTRY_VERIFY2(focusWithin(QStringLiteral("passcodeDialogField")), qPrintable(focusName()));
-        QCOMPARE(confirm->passcode()->property("text").toString(), QString());
-        type(QStringLiteral("24681"));
         press(Qt::Key_Backspace);
-        QCOMPARE(confirm->passcode()->property("text").toString(), QStringLiteral("2468"));
-        type(QStringLiteral("10"));
+        QCOMPARE(confirm->passcode()->property("text").toString(), QStringLiteral("24681"));
+        type(QStringLiteral("0"));
         QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("ConfirmNewPasscode")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_h->backend().profileValue(kAlice, QStringLiteral("passcode")),
                                   std::optional<QString>(QStringLiteral("246810")), 5000);

@@ -271,7 +271,7 @@ void RegisterViewModel::repeatPasscodeCompleted(const QString &code)
         return;
     }
     m_passcodeMismatchBloc.onUpdateData(true);
-    m_confirmPasscodeController->startAgain();
+    m_confirmPasscodeController->takeKeyboardBack();
 }
 
 void RegisterViewModel::addPasscodeRegistration()

@@ -143,7 +143,7 @@ void PasscodeViewModel::checkConfirmation(int dialogHandle)
     else {
         m_passcodeMismatchBloc.onUpdateData(true);
         if (m_confirmPasscodeController)
-            m_confirmPasscodeController->startAgain();
+            m_confirmPasscodeController->takeKeyboardBack();
     }
 }
 

@@ -451,10 +451,10 @@ private slots:
         m_vm->confirmPasscodeController()->setText(QStringLiteral("123457"));
         QTRY_VERIFY_WITH_TIMEOUT(m_vm->passcodeMismatch(), 2000);
         QCOMPARE(m_backend->requestCount(), 0);
-        // The entry empties and takes the keyboard back for the next try.
-        QCOMPARE(m_vm->confirmPasscodeController()->text(), QString());
+        QCOMPARE(m_vm->confirmPasscodeController()->text(), QStringLiteral("123457"));
+        // The field takes the keyboard back, to be corrected at once.
         QCOMPARE(refocused.count(), 1);
-        // Typing it again compares again and registers; the message stays.
+        // Correcting one digit compares again and registers; the message stays.
         m_backend->answer(R"({"status":0,"msg":"x"})");
         m_vm->confirmPasscodeController()->setText(QStringLiteral("12345"));
         m_vm->confirmPasscodeController()->setText(QStringLiteral("123456"));

@@ -148,20 +148,20 @@ class TestSignUpFlow : public QObject {
         return filled;
     }
 
-    // A repeat that did not match: the message, every dot empty again and the keys
-    // still going to the field, so the next try is typed at once, without a click.
+    // A repeat that did not match: the message, the digits still there and the keys
+    // still going to the field, so they are erased and typed again without a click.
     void retypeAfterMismatch(const QString &field, const QString &passcode)
     {
         QVERIFY(waitForItem(m_window, QStringLiteral("passcodeMismatchText")));
-        QTRY_COMPARE(filledDots(field), 0);
-        QCOMPARE(findItem(m_window, field + QStringLiteral("Input"), false)->property("text").toString(), QString());
-        QVERIFY(hasFocus(field + QStringLiteral("Input")));
-        // Backspace reaches it too.
-        QuickTestUtils::typeText(m_window, passcode.left(2));
-        QTRY_COMPARE(filledDots(field), 2);
-        QTest::keyClick(m_window, Qt::Key_Backspace);
-        QTRY_COMPARE(filledDots(field), 1);
-        QuickTestUtils::typeText(m_window, passcode.mid(1, 4));
+        QQuickItem *input = findItem(m_window, field + QStringLiteral("Input"), false);
+        QVERIFY(input);
+        QCOMPARE(input->property("text").toString().size(), PinFieldController::codeLength);
+        QTRY_VERIFY(hasFocus(field + QStringLiteral("Input")));
+        for (int left = PinFieldController::codeLength - 1; left >= 0; --left) {
+            QTest::keyClick(m_window, Qt::Key_Backspace);
+            QTRY_COMPARE(filledDots(field), left);
+        }
+        QuickTestUtils::typeText(m_window, passcode.left(5));
         QTRY_COMPARE(filledDots(field), 5);
         QuickTestUtils::typeText(m_window, passcode.right(1));
     }

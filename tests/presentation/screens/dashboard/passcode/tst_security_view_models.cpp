@@ -262,9 +262,9 @@ private slots:
             vm->checkConfirmation(dialog);
             QCOMPARE(vm->passcodeMismatch(), typed != newPasscode);
             mismatches += typed != newPasscode;
-            // A mismatch empties the entry and gives it the keyboard back; the
-            // matching one is sent as typed. A tap hides the message.
-            QCOMPARE(confirmation->text(), typed != newPasscode ? QString() : typed);
+            // The entered characters stay on a mismatch; a tap hides the message.
+            QCOMPARE(confirmation->text(), typed);
+            // A mismatch gives the field the keyboard back.
             QCOMPARE(refocused.count(), mismatches);
             if (vm->passcodeMismatch()) {
                 vm->confirmationTapped();

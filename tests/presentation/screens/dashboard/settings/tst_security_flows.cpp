@@ -277,20 +277,14 @@ private slots:
         QVERIFY(confirm);
         QTRY_VERIFY(onlyDialog(QStringLiteral("ConfirmNewPasscode")));
 
-        // A confirmation one digit off, typed at speed: the message, nothing is sent,
-        // every dot empty again and the keys still going to the field, so the next
-        // try is typed at once, Backspace included, without a click.
+        // A confirmation one digit off: the message, the digits stay, nothing is sent.
         type(QStringLiteral("246811"));
         QTRY_VERIFY_WITH_TIMEOUT(confirm->messageShown(), 3000);
-        QCOMPARE(confirm->passcode()->text(), QString());
-        QTRY_COMPARE(filledDots(), 0);
+        QCOMPARE(confirm->passcode()->text(), QStringLiteral("246811"));
         QCOMPARE(updatesOf("passcode"), 0);
+        // The keys still go to the field, so the digit is corrected without a click.
         QTRY_VERIFY(hasFocus(QStringLiteral("passcodeDialogFieldInput")));
-        type(QStringLiteral("27"));
-        QTRY_COMPARE(filledDots(), 2);
         m_h->key(Qt::Key_Backspace);
-        QTRY_COMPARE(filledDots(), 1);
-        type(QStringLiteral("4681"));
         QTRY_COMPARE(filledDots(), 5);
         QCOMPARE(confirm->passcode()->text(), QStringLiteral("24681"));
         QVERIFY(click(QStringLiteral("passcodeDialogField")));
