@@ -29,6 +29,8 @@ FocusScope {
     property int maximumLength: 0
     property bool readOnly: false
     property bool hidden: false
+    // For addresses and ids: every character drawn as typed.
+    property bool verbatim: false
     // Unset: by the language's reading direction.
     property var textAlignment
     property int fieldSize: InputFieldSize.Large
@@ -83,7 +85,7 @@ FocusScope {
                 width: parent.width
                 height: ControlRules.fieldHeight(root.textStyle.font, root.verticalPadding)
                 focus: true
-                font: root.textStyle.font
+                font: root.verbatim ? TextHelper.verbatimFontFor(root.textStyle.font, field.text) : root.textStyle.font
                 color: root.textStyle.hasColor ? root.textStyle.color : AppTheme.textColor
                 placeholderText: root.hintText
                 placeholderTextColor: root.hintStyle.hasColor ? root.hintStyle.color : MyColors.neutralGrey400

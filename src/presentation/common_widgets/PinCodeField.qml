@@ -60,6 +60,7 @@ FocusScope {
         function onChanged(text) { root.changed(text) }
         function onCompleted(code) { root.completed(code) }
         function onFocusReleaseRequested() { input.focus = false }
+        function onFocusRequested() { input.forceActiveFocus() }
         function onShakeRequested() { shakeAnimation.restart() }
         function onTextChanged() {
             if (input.text !== root.controller.text)

@@ -23,6 +23,8 @@ FocusScope {
     property bool hidden: false
     property int inputMethodHints: Qt.ImhNone
     property bool readOnly: false
+    // For addresses and ids: every character drawn as typed.
+    property bool verbatim: false
     readonly property alias inputItem: field
     readonly property bool editing: field.activeFocus
 
@@ -43,7 +45,7 @@ FocusScope {
         LayoutMirroring.enabled: ControlRules.rightToLeft
         LayoutMirroring.childrenInherit: true
         focus: true
-        font: AppStyles.paragraph03.font
+        font: root.verbatim ? TextHelper.verbatimFontFor(AppStyles.paragraph03.font, field.text) : AppStyles.paragraph03.font
         color: AppTheme.textColor
         placeholderText: root.hintText
         placeholderTextColor: root.shownHintStyle.hasColor ? root.shownHintStyle.color : root.hintColor

@@ -88,6 +88,11 @@ void PinFieldController::reset()
     setText(QString());
 }
 
+void PinFieldController::takeKeyboardBack()
+{
+    emit focusRequested();
+}
+
 bool PinFieldController::requestPaste()
 {
     const auto clipboard = Utils::getClipboardText();

@@ -60,6 +60,11 @@ public:
     Q_INVOKABLE void clearError();
     // Empties the field, drops the error and any completion still to come.
     Q_INVOKABLE void reset();
+    // A complete entry was refused (a confirmation that does not match the
+    // first entry): the entered characters stay, to be corrected, and the field
+    // takes the keyboard back. The sixth character gave the focus up, and without
+    // it Backspace and new digits would go nowhere until a click.
+    void takeKeyboardBack();
 
     // A long press: opens the paste confirmation when the clipboard holds text.
     Q_INVOKABLE bool requestPaste();
@@ -76,6 +81,8 @@ signals:
     void completed(const QString &code);
     // The sixth character is in: the view drops the keyboard focus.
     void focusReleaseRequested();
+    // The view gives its input the keyboard focus.
+    void focusRequested();
     void shakeRequested();
     void cellsChanged();
     void errorShownChanged();

@@ -49,6 +49,18 @@ QFont TextHelper::verbatimFont(const QFont &font)
     return verbatim;
 }
 
+QFont TextHelper::verbatimFontFor(const QFont &font, const QString &text)
+{
+    if (text.isEmpty())
+        return font;
+    for (const QChar c : text) {
+        // Basic Latin to Latin Extended-B: scripts whose shaping is only cosmetic.
+        if (c.unicode() >= 0x0250)
+            return font;
+    }
+    return verbatimFont(font);
+}
+
 QString TextHelper::initialOf(const QString &name)
 {
     const QString trimmed = TextCutting::withoutDirectionControls(name).trimmed();

@@ -33,6 +33,11 @@ public:
     // contextual alternates turn the "x" of "0x8b14" into a multiplication sign.
     // What is held and copied stays the same text.
     Q_INVOKABLE static QFont verbatimFont(const QFont &font);
+    // The verbatim font for what a field holds, when nothing in it needs the
+    // shaping: Latin letters, digits and signs. Letters of a joining script
+    // (Arabic, say, in a user name or in the field's hint) are drawn joined
+    // only through it, and so an empty field or such a text keeps the font.
+    Q_INVOKABLE static QFont verbatimFontFor(const QFont &font, const QString &text);
 
     // The paragraph direction DefaultText asks displayText for. An explicit
     // direction stays. Left to follow the language (anything else) in Arabic or

@@ -76,6 +76,31 @@ private slots:
         QCOMPARE(m_clock->pendingCount(), 0);
     }
 
+    // A confirmation that did not match: the digits stay to be corrected and the
+    // field asks for the keyboard back; edited back to six, it completes again.
+    void aRefusedEntryKeepsItsDigitsAndAsksForTheKeyboard()
+    {
+        QSignalSpy completed(m_pin.get(), &PinFieldController::completed);
+        QSignalSpy released(m_pin.get(), &PinFieldController::focusReleaseRequested);
+        QSignalSpy focus(m_pin.get(), &PinFieldController::focusRequested);
+        m_pin->setText(QStringLiteral("246811"));
+        QCOMPARE(released.count(), 1);
+        m_pin->setFocused(false);
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QCOMPARE(completed.count(), 1);
+
+        m_pin->takeKeyboardBack();
+        QCOMPARE(m_pin->text(), QStringLiteral("246811"));
+        QCOMPARE(focus.count(), 1);
+        m_pin->setFocused(true);
+
+        m_pin->setText(QStringLiteral("24681"));
+        m_pin->setText(QStringLiteral("246810"));
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QCOMPARE(completed.count(), 2);
+        QCOMPARE(completed.last().at(0).toString(), QStringLiteral("246810"));
+    }
+
     void longerTextsAreCut()
     {
         m_pin->setText(QStringLiteral("12345678"));

@@ -68,6 +68,45 @@ private slots:
         QCOMPARE(TextHelper::verbatimFont(inter).pixelSize(), 16);
     }
 
+    // A field's font drops the shaping only where nothing needs it: an Arabic
+    // user name, or the Arabic hint of an empty field, drawn without it would
+    // lose its joined letter forms.
+    void aFieldDrawsVerbatimOnlyWhatNeedsNoShaping_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("verbatim");
+        QTest::newRow("address") << "0x8b14c2f9e0a7" << true;
+        QTest::newRow("bech32 address") << "bc1qar0srrr7xfkvy5l643lydnw9re59gtzzwf5mdq" << true;
+        QTest::newRow("user name") << "b0x8_name" << true;
+        QTest::newRow("Latin accents") << QString::fromUtf8("jos\u00e9") << true;
+        QTest::newRow("empty: the hint shows") << "" << false;
+        QTest::newRow("Arabic user name") << QString::fromUtf8("\u0645\u062d\u0645\u062f") << false;
+        QTest::newRow("Latin and Arabic") << QString::fromUtf8("b0x8\u0645\u062d\u0645\u062f") << false;
+    }
+    void aFieldDrawsVerbatimOnlyWhatNeedsNoShaping()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, verbatim);
+        QFont inter(QStringLiteral("Inter"));
+        inter.setPixelSize(16);
+        const QFont font = TextHelper::verbatimFontFor(inter, text);
+        QCOMPARE(bool(font.styleStrategy() & QFont::PreferNoShaping), verbatim);
+        QCOMPARE(font.pixelSize(), 16);
+        auto glyphs = [](const QFont &f, const QString &t) {
+            QTextLayout layout(t, f);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            QList<quint32> out;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                out += run.glyphIndexes();
+            return out;
+        };
+        // Where the shaping stays, it is needed: without it the letters would change.
+        if (!verbatim && !text.isEmpty())
+            QVERIFY(glyphs(TextHelper::verbatimFont(inter), text) != glyphs(font, text));
+    }
+
     void paragraphDirection_data()
     {
         QTest::addColumn<QString>("text");

@@ -266,10 +266,12 @@ void RegisterViewModel::repeatPasscodeCompleted(const QString &code)
 {
     if (!PasscodeInput::isPasscode(code))
         return;
-    if (m_authViewModel && code == m_authViewModel->passcodeValue())
+    if (m_authViewModel && code == m_authViewModel->passcodeValue()) {
         addPasscodeRegistration();
-    else
-        m_passcodeMismatchBloc.onUpdateData(true);
+        return;
+    }
+    m_passcodeMismatchBloc.onUpdateData(true);
+    m_confirmPasscodeController->takeKeyboardBack();
 }
 
 void RegisterViewModel::addPasscodeRegistration()

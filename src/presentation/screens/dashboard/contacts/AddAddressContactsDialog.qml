@@ -50,6 +50,7 @@ ContactsDialogCard {
         hintText: qsTr("Enter or paste wallet address")
         text: root.viewModel.addressText
         errorText: root.viewModel.addressError
+        verbatim: true
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
         suffixIcon: Component {
             DialogTextButton {

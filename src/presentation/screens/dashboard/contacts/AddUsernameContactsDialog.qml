@@ -49,6 +49,7 @@ ContactsDialogCard {
         // Not a catalogue key: a sample user name.
         hintText: "korvalentuser"
         text: root.viewModel.usernameText
+        verbatim: true
         suffixText: ".korvalent"
         suffixTextStyle: AppStyles.paragraph02SemiBold.copyWith(MyColors.neutralGrey700)
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText

@@ -51,6 +51,7 @@ ContactsDialogCard {
         // Neither is a catalogue key.
         hintText: root.isInternalContact ? "@username" : "Wallet address"
         text: root.viewModel.editAddressAndUsernameText
+        verbatim: true
         suffixText: root.isInternalContact ? ".korvalent" : ""
         suffixTextStyle: AppStyles.paragraph02SemiBold.copyWith(MyColors.neutralGrey700)
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText

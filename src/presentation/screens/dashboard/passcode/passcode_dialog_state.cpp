@@ -71,8 +71,6 @@ void PasscodeDialogState::componentComplete()
         m_passcodeViewModel->setConfirmPasscodeController(m_passcode);
         connect(m_passcodeViewModel, &PasscodeViewModel::passcodeMismatchChanged, this,
                 &PasscodeDialogState::messageShownChanged);
-        connect(m_passcodeViewModel, &PasscodeViewModel::confirmationFocusRequested, this,
-                &PasscodeDialogState::focusRequested);
         m_passcodeViewModel->confirmationOpened();
         break;
     case PasscodeUpdate:

@@ -143,7 +143,8 @@ void PasscodeViewModel::checkConfirmation(int dialogHandle)
         updatePasscode(dialogHandle, confirmation);
     else {
         m_passcodeMismatchBloc.onUpdateData(true);
-        emit confirmationFocusRequested();
+        if (m_confirmPasscodeController)
+            m_confirmPasscodeController->takeKeyboardBack();
     }
 }
 

@@ -69,9 +69,6 @@ signals:
     void passcodeErrorChanged();
     // The current-passcode field takes the focus again after the reset.
     void currentPasscodeFocusRequested();
-    // The confirmation field takes the keyboard again after a mismatch, so that
-    // Backspace and new digits reach it without a click.
-    void confirmationFocusRequested();
     // For tests: an update's answer was handled.
     void updateAnswered();
 

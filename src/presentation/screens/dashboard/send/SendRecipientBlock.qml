@@ -46,6 +46,7 @@ Column {
         height: 52
         cornerRadius: 12
         hintText: qsTr("Wallet Address")
+        verbatim: true
         text: root.viewModel.recipient
         onEdited: text => root.viewModel.setRecipient(text)
         suffixIcon: Component {
@@ -89,7 +90,7 @@ Column {
                 objectName: "sendUsernameField"
                 width: Math.max(1, Math.min(contentWidth + 2, Design.windowWidth * 0.53, usernameBox.width - pasteLink.width - 48))
                 text: root.viewModel.recipient
-                font: AppStyles.paragraph03.font
+                font: TextHelper.verbatimFontFor(AppStyles.paragraph03.font, usernameInput.text)
                 color: AppTheme.textColor
                 cursorDelegate: Item {}
                 clip: true

@@ -447,10 +447,13 @@ private slots:
     {
         m_auth->setPasscodeValue(QStringLiteral("123456"));
         m_vm->openRepeatPasscodePage();
+        QSignalSpy refocused(m_vm->confirmPasscodeController(), &PinFieldController::focusRequested);
         m_vm->confirmPasscodeController()->setText(QStringLiteral("123457"));
         QTRY_VERIFY_WITH_TIMEOUT(m_vm->passcodeMismatch(), 2000);
         QCOMPARE(m_backend->requestCount(), 0);
         QCOMPARE(m_vm->confirmPasscodeController()->text(), QStringLiteral("123457"));
+        // The field takes the keyboard back, to be corrected at once.
+        QCOMPARE(refocused.count(), 1);
         // Correcting one digit compares again and registers; the message stays.
         m_backend->answer(R"({"status":0,"msg":"x"})");
         m_vm->confirmPasscodeController()->setText(QStringLiteral("12345"));

@@ -7,6 +7,7 @@
 #include "layout_check.h"
 #include "lang/localization.h"
 #include "my_app.h"
+#include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/auth/page_controller.h"
 #include "presentation/screens/dashboard/claim_username/username_claim_view_model.h"
@@ -133,6 +134,36 @@ class TestSignUpFlow : public QObject {
             QQuickItem *focused = m_window->activeFocusItem();
             return focused && focused->objectName() == name;
         }, 3000);
+    }
+
+    // The dots of a passcode field drawn filled, as the user counts them.
+    int filledDots(const QString &field)
+    {
+        QQuickItem *item = waitForItem(m_window, field);
+        int filled = 0;
+        for (int i = 0; item && i < PinFieldController::codeLength; ++i) {
+            QQuickItem *cell = findItem(item, QStringLiteral("pinCell%1").arg(i));
+            filled += cell && cell->property("cellState").toInt() == PinFieldController::Filled;
+        }
+        return filled;
+    }
+
+    // A repeat that did not match: the message, the digits still there and the keys
+    // still going to the field, so they are erased and typed again without a click.
+    void retypeAfterMismatch(const QString &field, const QString &passcode)
+    {
+        QVERIFY(waitForItem(m_window, QStringLiteral("passcodeMismatchText")));
+        QQuickItem *input = findItem(m_window, field + QStringLiteral("Input"), false);
+        QVERIFY(input);
+        QCOMPARE(input->property("text").toString().size(), PinFieldController::codeLength);
+        QTRY_VERIFY(hasFocus(field + QStringLiteral("Input")));
+        for (int left = PinFieldController::codeLength - 1; left >= 0; --left) {
+            QTest::keyClick(m_window, Qt::Key_Backspace);
+            QTRY_COMPARE(filledDots(field), left);
+        }
+        QuickTestUtils::typeText(m_window, passcode.left(5));
+        QTRY_COMPARE(filledDots(field), 5);
+        QuickTestUtils::typeText(m_window, passcode.right(1));
     }
 
     void signIn(const QString &email, const QString &password)
@@ -285,8 +316,7 @@ private slots:
         typeInto(QStringLiteral("repeatPasscodeField"), QStringLiteral("000000"));
         QVERIFY(waitForItem(m_window, QStringLiteral("passcodeMismatchText")));
         shoot(QStringLiteral("signup_4_repeat_passcode"));
-        erase(QStringLiteral("repeatPasscodeField"), 6);
-        QuickTestUtils::typeText(m_window, kPasscode);
+        retypeAfterMismatch(QStringLiteral("repeatPasscodeField"), kPasscode);
 
         QVERIFY(page(QStringLiteral("claimUsernamePage")));
         QCOMPARE(m_backend->profileValue(email, QStringLiteral("passcode")), std::optional<QString>(kPasscode));
@@ -389,7 +419,8 @@ private slots:
         QuickTestUtils::typeText(m_window, kPasscode);
         QVERIFY(page(QStringLiteral("repeatPasscodePage")));
         QVERIFY(idle());
-        QuickTestUtils::typeText(m_window, kPasscode);
+        QuickTestUtils::typeText(m_window, QStringLiteral("000000"));
+        retypeAfterMismatch(QStringLiteral("repeatPasscodeField"), kPasscode);
         QVERIFY(page(QStringLiteral("claimUsernamePage")));
         QCOMPARE(m_backend->profileValue(email, QStringLiteral("passcode")), std::optional<QString>(kPasscode));
 

@@ -1,4 +1,5 @@
 #include "../dashboard_fixture.h"
+#include "drawn_as_typed.h"
 
 #include "core/service_locator.h"
 #include "lang/localization.h"
@@ -175,6 +176,44 @@ private slots:
         QCOMPARE(added.coin.toLower(), QStringLiteral("usdt"));
         QCOMPARE(added.selectedAssetType.toLower(), QStringLiteral("token"));
         QVERIFY(!added.tokenNetwork.isEmpty());
+    }
+
+    // The address and user-name fields draw what is typed in Arabic too: the x
+    // of "0x8b14" as the letter, not as a multiplication sign.
+    void addressAndUserNameFieldsDrawWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("address") << "addByAddressCard" << "contactAddressFieldInput" << "0x8b14c2f9e0a7";
+        QTest::newRow("user name") << "addByUsernameCard" << "contactUsernameFieldInput" << "b0x8";
+        QTest::newRow("edit") << "" << "editAddressAndUsernameFieldInput" << "b0x8";
+    }
+    void addressAndUserNameFieldsDrawWhatIsTyped()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        h().backend().setProfileValue(kAlice, QStringLiteral("contacts"), QStringLiteral("contacts"),
+                                      QStringLiteral("[%1]").arg(entryText(QStringLiteral("Sam"), QStringLiteral("bob"))));
+        openContacts();
+        h().setLocale(QStringLiteral("ar_AE"));
+        h().resize(800, 700);
+        if (card.isEmpty()) {
+            QTRY_COMPARE(viewModel()->korContacts()->count(), 1);
+            QVERIFY(h().click(QStringLiteral("korContactRow0")));
+            QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+            QVERIFY(historyLoaded());
+            QVERIFY(h().click(QStringLiteral("editContactButton")));
+            QVERIFY(h().waitFor(QStringLiteral("editContactsDialog")));
+            QVERIFY(retype(field, typed));
+        } else {
+            QVERIFY(h().click(QStringLiteral("addNewContactButton")));
+            QVERIFY(h().waitFor(QStringLiteral("addContactsDialog")));
+            QVERIFY(h().click(card));
+            QVERIFY(h().typeInto(field, typed));
+        }
+        DrawnAsTyped::check(h().waitFor(field), typed);
     }
 
     void searchByNameAndUserNameInAnyCase()

@@ -257,12 +257,17 @@ private slots:
         vm->setConfirmPasscodeController(confirmation);
         vm->confirmationOpened();
         QSignalSpy answered(vm, &PasscodeViewModel::updateAnswered);
+        QSignalSpy refocused(confirmation, &PinFieldController::focusRequested);
+        int mismatches = 0;
         for (const QString &typed : confirmations) {
             confirmation->setText(typed);
             vm->checkConfirmation(dialog);
             QCOMPARE(vm->passcodeMismatch(), typed != newPasscode);
+            mismatches += typed != newPasscode;
             // The entered characters stay on a mismatch; a tap hides the message.
             QCOMPARE(confirmation->text(), typed);
+            // A mismatch gives the field the keyboard back.
+            QCOMPARE(refocused.count(), mismatches);
             if (vm->passcodeMismatch()) {
                 vm->confirmationTapped();
                 QVERIFY(!vm->passcodeMismatch());

@@ -1,4 +1,5 @@
 #include "../dashboard_fixture.h"
+#include "drawn_as_typed.h"
 
 #include "app_shell.h"
 #include "bloc/session_cubit.h"
@@ -358,6 +359,28 @@ private slots:
         QVERIFY2(sceneRect(name).right() <= sceneRect(suffix).left(), qPrintable(read));
         QCOMPARE(name->property("text").toString() + suffix->property("shownText").toString(),
                  QStringLiteral("bob.korvalent"));
+    }
+
+    // Addresses and user names are compared character by character: the
+    // recipient fields draw what is typed, the x of "0x8b14" as the letter, not
+    // as the multiplication sign the font's shaping puts between digits.
+    void theRecipientIsDrawnAsTyped()
+    {
+        startAtDashboard(kAlice);
+        m_h->setLocale(QStringLiteral("ar_AE"));
+        m_h->resize(800, 700);
+        openSend();
+        // Empty, it shows its Arabic hint, whose letters join only through the shaping.
+        QQuickItem *empty = waitFor(QStringLiteral("sendAddressFieldInput"));
+        QVERIFY(empty);
+        QVERIFY(!(empty->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping));
+        typeInto(QStringLiteral("sendAddressFieldInput"), QStringLiteral("0x8b14c2f9e0a7"));
+        DrawnAsTyped::check(waitFor(QStringLiteral("sendAddressFieldInput")), QStringLiteral("0x8b14c2f9e0a7"));
+        if (QTest::currentTestFailed())
+            return;
+        click(QStringLiteral("internalTab"));
+        typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("b0x8"));
+        DrawnAsTyped::check(waitFor(QStringLiteral("sendUsernameField")), QStringLiteral("b0x8"));
     }
 
     void inputFilter_data()

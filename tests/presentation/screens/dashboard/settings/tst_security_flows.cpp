@@ -114,6 +114,18 @@ class TestSecurityFlows : public QObject {
         return item && item->hasActiveFocus();
     }
 
+    // The dots of the open passcode dialog drawn filled, as the user counts them.
+    int filledDots()
+    {
+        QQuickItem *field = m_h->find(QStringLiteral("passcodeDialogField"));
+        int filled = 0;
+        for (int i = 0; field && i < PinFieldController::codeLength; ++i) {
+            QQuickItem *cell = QuickTestUtils::findItem(field, QStringLiteral("pinCell%1").arg(i));
+            filled += cell && cell->property("cellState").toInt() == PinFieldController::Filled;
+        }
+        return filled;
+    }
+
     PasscodeDialogState *dialogState(const QString &dialog)
     {
         QQuickItem *item = m_h->waitFor(dialog);
@@ -271,9 +283,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(confirm->messageShown(), 3000);
         QCOMPARE(confirm->passcode()->text(), QStringLiteral("246811"));
         QCOMPARE(updatesOf("passcode"), 0);
+        // The keys still go to the field, so the digit is corrected without a click.
+        QTRY_VERIFY(hasFocus(QStringLiteral("passcodeDialogFieldInput")));
+        m_h->key(Qt::Key_Backspace);
+        QTRY_COMPARE(filledDots(), 5);
+        QCOMPARE(confirm->passcode()->text(), QStringLiteral("24681"));
         QVERIFY(click(QStringLiteral("passcodeDialogField")));
         QVERIFY(!confirm->messageShown());
-        m_h->key(Qt::Key_Backspace);
         type(QStringLiteral("0"));
         QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("ConfirmNewPasscode")), 5000);
         waitForStore();
