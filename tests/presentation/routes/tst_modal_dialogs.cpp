@@ -1,6 +1,10 @@
 #include "../screens/dashboard/dashboard_fixture.h"
+#include "screen_reader_listening.h"
 
+#include <QAccessible>
 #include <QDateTime>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -10,6 +14,49 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+namespace {
+
+// The items of the nodes a screen reader finds showing, walking the accessibility
+// tree from the window down as it reads it over the bus.
+QList<QQuickItem *> showingItems(QAccessibleInterface *node, int depth = 0)
+{
+    QList<QQuickItem *> out;
+    if (!node || depth > 40)
+        return out;
+    if (auto *item = qobject_cast<QQuickItem *>(node->object()); item && !node->state().invisible)
+        out << item;
+    for (int i = 0; i < node->childCount(); ++i)
+        out << showingItems(node->child(i), depth + 1);
+    return out;
+}
+
+QStringList namesWithin(const QList<QQuickItem *> &items, const QQuickItem *entry)
+{
+    QStringList out;
+    for (QQuickItem *item : items) {
+        if (entry->isAncestorOf(item))
+            out << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                 : item->objectName());
+    }
+    return out;
+}
+
+// How often each node of the page was told hidden, by name (a node may be gone since).
+QPointer<QQuickItem> g_page;
+QHash<QString, int> g_hides;
+void countHides(QAccessibleEvent *event)
+{
+    auto *item = qobject_cast<QQuickItem *>(event->object());
+    if (event->type() != QAccessible::ObjectHide || !item || !g_page || !g_page->isAncestorOf(item))
+        return;
+    const QString name = item->objectName().isEmpty()
+        ? QString::fromLatin1(item->metaObject()->className()) + QString::number(quintptr(item), 16)
+        : item->objectName() + QString::number(quintptr(item), 16);
+    g_hides[name] += 1;
+}
+
+} // namespace
 
 // Dialogs over the real shell are modal for pointer input too: a tap on a dialog
 // reaches nothing beneath it, neither an item nor a tap handler, whether the tap
@@ -187,6 +234,51 @@ Rectangle { objectName: "smallDialog"; property int dialogHandle: 0; property re
         QTRY_VERIFY(inWindow(QStringLiteral("bottomButton")));
         QVERIFY(m_h->click(QStringLiteral("bottomButton")));
         QCOMPARE(dialog->property("clicks").toInt(), 1);
+    }
+
+    // A screen reader reads only the top of the route stack: with the Send dialog
+    // open over the home page, no node of the page is showing, though the page is
+    // drawn dimmed beneath it; once the dialog closes the page shows again.
+    void aScreenReaderReadsNothingOfThePageBeneathADialog()
+    {
+        ScreenReaderListening::Scope listening;
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&countHides);
+        const auto restore = qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
+        g_hides.clear();
+
+        QQuickItem *page = m_h->find(QStringLiteral("page:/dashboard-route"));
+        QVERIFY(page);
+        g_page = page;
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_h->window());
+        QVERIFY(window);
+        const QStringList before = namesWithin(showingItems(window), page);
+        for (const QString &name : {QStringLiteral("homeSendButton"), QStringLiteral("assetRow:0")})
+            QVERIFY2(before.contains(name), qPrintable(before.join(QLatin1Char(' '))));
+        QAccessibleInterface *sendButton = QAccessible::queryAccessibleInterface(m_h->find(QStringLiteral("homeSendButton")));
+        QVERIFY(sendButton && !sendButton->state().invisible);
+
+        QVERIFY(m_h->click(QStringLiteral("homeSendButton")));
+        QVERIFY(m_h->click(QStringLiteral("currencyChoiceRow:ETH:Ethereum")));
+        QQuickItem *send = m_h->waitFor(QStringLiteral("sendPage"));
+        QVERIFY(send);
+        QTRY_VERIFY(sendButton->state().invisible);
+        QVERIFY(page->isVisible());
+        const QList<QQuickItem *> open = showingItems(window);
+        QVERIFY2(namesWithin(open, page).isEmpty(), qPrintable(namesWithin(open, page).join(QLatin1Char(' '))));
+        QVERIFY2(namesWithin(open, send).contains(QStringLiteral("sendCancelButton")),
+                 qPrintable(namesWithin(open, send).join(QLatin1Char(' '))));
+        // Told once, not at each step of the way there.
+        QQuickItem *sendItem = m_h->find(QStringLiteral("homeSendButton"));
+        QCOMPARE(g_hides.value(sendItem->objectName() + QString::number(quintptr(sendItem), 16)), 1);
+        for (auto it = g_hides.cbegin(); it != g_hides.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+
+        QVERIFY(m_h->click(QStringLiteral("sendCancelButton")));
+        QTRY_COMPARE(appRouter()->dialogCount(), 0);
+        QTRY_VERIFY(!sendButton->state().invisible);
+        const QStringList after = namesWithin(showingItems(window), page);
+        for (const QString &name : {QStringLiteral("homeSendButton"), QStringLiteral("assetRow:0")})
+            QVERIFY2(after.contains(name), qPrintable(after.join(QLatin1Char(' '))));
     }
 };
 
