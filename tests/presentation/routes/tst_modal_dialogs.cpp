@@ -1,4 +1,5 @@
 #include "../screens/dashboard/dashboard_fixture.h"
+#include "presentation/common_widgets/screen_reader.h"
 #include "screen_reader_listening.h"
 
 #include <QAccessible>
@@ -42,18 +43,26 @@ QStringList namesWithin(const QList<QQuickItem *> &items, const QQuickItem *entr
     return out;
 }
 
-// How often each node of the page was told hidden, by name (a node may be gone since).
+// How often each node of the page was told hidden and shown, by name and address
+// (a node may be gone since).
 QPointer<QQuickItem> g_page;
 QHash<QString, int> g_hides;
-void countHides(QAccessibleEvent *event)
+QHash<QString, int> g_shows;
+QString keyOf(const QQuickItem *item)
+{
+    const QString name = item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                       : item->objectName();
+    return name + QLatin1Char('@') + QString::number(quintptr(item), 16);
+}
+void countShowing(QAccessibleEvent *event)
 {
     auto *item = qobject_cast<QQuickItem *>(event->object());
-    if (event->type() != QAccessible::ObjectHide || !item || !g_page || !g_page->isAncestorOf(item))
+    if (!item || !g_page || !g_page->isAncestorOf(item))
         return;
-    const QString name = item->objectName().isEmpty()
-        ? QString::fromLatin1(item->metaObject()->className()) + QString::number(quintptr(item), 16)
-        : item->objectName() + QString::number(quintptr(item), 16);
-    g_hides[name] += 1;
+    if (event->type() == QAccessible::ObjectHide)
+        g_hides[keyOf(item)] += 1;
+    else if (event->type() == QAccessible::ObjectShow)
+        g_shows[keyOf(item)] += 1;
 }
 
 } // namespace
@@ -242,40 +251,52 @@ Rectangle { objectName: "smallDialog"; property int dialogHandle: 0; property re
     void aScreenReaderReadsNothingOfThePageBeneathADialog()
     {
         ScreenReaderListening::Scope listening;
-        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&countHides);
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&countShowing);
         const auto restore = qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
         g_hides.clear();
+        g_shows.clear();
 
         QQuickItem *page = m_h->find(QStringLiteral("page:/dashboard-route"));
         QVERIFY(page);
         g_page = page;
+        auto *reader = qobject_cast<ScreenReader *>(qmlAttachedPropertiesObject<ScreenReader>(page, false));
+        QVERIFY(reader);
+        // What the bus is told of the change goes out once the stack has settled.
+        const auto settle = [reader] { QCoreApplication::sendPostedEvents(reader, QEvent::MetaCall); };
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_h->window());
         QVERIFY(window);
         const QStringList before = namesWithin(showingItems(window), page);
         for (const QString &name : {QStringLiteral("homeSendButton"), QStringLiteral("assetRow:0")})
             QVERIFY2(before.contains(name), qPrintable(before.join(QLatin1Char(' '))));
-        QAccessibleInterface *sendButton = QAccessible::queryAccessibleInterface(m_h->find(QStringLiteral("homeSendButton")));
-        QVERIFY(sendButton && !sendButton->state().invisible);
+        QQuickItem *sendButton = m_h->find(QStringLiteral("homeSendButton"));
+        QAccessibleInterface *sendNode = QAccessible::queryAccessibleInterface(sendButton);
+        QVERIFY(sendNode && !sendNode->state().invisible);
 
         QVERIFY(m_h->click(QStringLiteral("homeSendButton")));
         QVERIFY(m_h->click(QStringLiteral("currencyChoiceRow:ETH:Ethereum")));
         QQuickItem *send = m_h->waitFor(QStringLiteral("sendPage"));
         QVERIFY(send);
-        QTRY_VERIFY(sendButton->state().invisible);
+        settle();
+        QVERIFY(sendNode->state().invisible);
         QVERIFY(page->isVisible());
         const QList<QQuickItem *> open = showingItems(window);
         QVERIFY2(namesWithin(open, page).isEmpty(), qPrintable(namesWithin(open, page).join(QLatin1Char(' '))));
         QVERIFY2(namesWithin(open, send).contains(QStringLiteral("sendCancelButton")),
                  qPrintable(namesWithin(open, send).join(QLatin1Char(' '))));
-        // Told once, not at each step of the way there.
-        QQuickItem *sendItem = m_h->find(QStringLiteral("homeSendButton"));
-        QCOMPARE(g_hides.value(sendItem->objectName() + QString::number(quintptr(sendItem), 16)), 1);
+        // Each node told once, not at each step of the way there (the currency choice
+        // gave way to the Send dialog), and never shown in between.
+        QCOMPARE(g_hides.value(keyOf(sendButton)), 1);
         for (auto it = g_hides.cbegin(); it != g_hides.cend(); ++it)
             QVERIFY2(it.value() == 1, qPrintable(it.key()));
+        QVERIFY2(g_shows.isEmpty(), qPrintable(g_shows.keys().join(QLatin1Char(' '))));
 
         QVERIFY(m_h->click(QStringLiteral("sendCancelButton")));
         QTRY_COMPARE(appRouter()->dialogCount(), 0);
-        QTRY_VERIFY(!sendButton->state().invisible);
+        QTRY_VERIFY(!sendNode->state().invisible);
+        settle();
+        QCOMPARE(g_shows.value(keyOf(sendButton)), 1);
+        for (auto it = g_shows.cbegin(); it != g_shows.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
         const QStringList after = namesWithin(showingItems(window), page);
         for (const QString &name : {QStringLiteral("homeSendButton"), QStringLiteral("assetRow:0")})
             QVERIFY2(after.contains(name), qPrintable(after.join(QLatin1Char(' '))));
