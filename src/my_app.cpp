@@ -7,7 +7,6 @@
 #include "lang/localization.h"
 #include "presentation/common_widgets/held_key_filter.h"
 #include "presentation/common_widgets/password_accessibility.h"
-#include "presentation/common_widgets/screen_reader.h"
 #include "presentation/routes/app_router.h"
 #include "responsive.h"
 #include "utilities/connectivity.h"
@@ -122,7 +121,6 @@ QQuickWindow *MyApp::start(QQmlApplicationEngine &engine)
     QCoreApplication::installTranslator(m_translator.get());
     qApp->installEventFilter(new EscapeFilter(this));
     langCubit();
-    ScreenReader::install();
 
     engine.load(mainQml());
     PasswordAccessibility::install();

@@ -126,14 +126,26 @@ bool ScreenReader::hides(const QQuickItem *item)
 
 void ScreenReader::install()
 {
+    // Qt Quick installs its factory as its library loads, before this runs; the
+    // one installed last is asked first. An interface Qt Quick made before is kept
+    // for its item's lifetime: an item gets one as soon as its accessible name is
+    // set, shown or not, listened to or not.
     static const bool installed = [] {
-        // Qt Quick installs its factory as its library loads; the one installed
-        // last is asked first.
         QAccessible::installFactory(&interfaceFor);
         return true;
     }();
     Q_UNUSED(installed);
 }
+
+namespace {
+// Before any item is made: the libraries this one links are loaded, and so Qt
+// Quick's factory is in place, before this library's own initialisers run.
+void installAtStart()
+{
+    ScreenReader::install();
+}
+Q_CONSTRUCTOR_FUNCTION(installAtStart)
+} // namespace
 
 bool ScreenReader::showingNow() const
 {

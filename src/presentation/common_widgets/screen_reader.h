@@ -36,7 +36,7 @@ public:
     static bool hides(const QQuickItem *item);
 
     // Puts our interface in front of Qt Quick's for the items made from now on.
-    // Idempotent; the first attached ScreenReader does it too.
+    // Done as the program starts; idempotent.
     static void install();
 
 signals:

@@ -30,7 +30,6 @@ Item {
         id: page
         objectName: "page"
         anchors.fill: parent
-        ScreenReader.hidden: false
         Column {
             Button { objectName: "pageButton"; text: "Send" }
             Text {
@@ -122,7 +121,7 @@ class TestScreenReader : public QObject {
     QQuickItem *page() const { return item(QStringLiteral("page")); }
     ScreenReader *pageReader() const
     {
-        return qobject_cast<ScreenReader *>(qmlAttachedPropertiesObject<ScreenReader>(page(), false));
+        return qobject_cast<ScreenReader *>(qmlAttachedPropertiesObject<ScreenReader>(page(), true));
     }
     // Runs what was left for the turn's end: the announcements.
     void settle() const { QCoreApplication::sendPostedEvents(pageReader(), QEvent::MetaCall); }
@@ -172,6 +171,16 @@ private slots:
     {
         ScreenReaderListening::set(false);
         m_view.reset();
+    }
+
+    // First of all, so that no ScreenReader has been made in this run yet: the
+    // page's text was given its interface as it was made, before any.
+    void aNodeMadeBeforeAnyHiddenItemKeepsToTheRule()
+    {
+        QVERIFY(showing(QStringLiteral("pageText")));
+        pageReader()->setHidden(true);
+        QVERIFY(!showing(QStringLiteral("pageText")));
+        QVERIFY(showing(QStringLiteral("beside")));
     }
 
     void aHiddenItemAndAllInItAreNotShowing_data()
