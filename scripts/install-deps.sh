@@ -7,6 +7,7 @@ set -eu
 PACKAGES="
 cmake g++ ninja-build pkg-config python3 libgl-dev
 qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+qt6-base-private-dev qt6-declarative-private-dev
 qt6-httpserver-dev qt6-websockets-dev libxkbcommon-dev qt6-multimedia-dev qt6-lottie-dev qt6-svg-dev
 qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libsimdjson-dev
 libzbar-dev python3-pyatspi at-spi2-core

@@ -1,5 +1,7 @@
 #include "presentation/common_widgets/password_accessibility.h"
 
+#include "presentation/common_widgets/screen_reader.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QPointer>
@@ -91,7 +93,8 @@ public:
         s.focusable = i->activeFocusOnTab() || i->acceptedMouseButtons() != Qt::NoButton;
         s.focused = i->hasActiveFocus();
         s.passwordEdit = masked();
-        s.invisible = !i->window() || !i->window()->isVisible() || !i->isVisible() || qFuzzyIsNull(i->opacity());
+        s.invisible = !i->window() || !i->window()->isVisible() || !i->isVisible() || qFuzzyIsNull(i->opacity())
+            || ScreenReader::hides(i);
         s.disabled = !i->isEnabled();
         return s;
     }

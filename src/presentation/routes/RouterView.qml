@@ -6,7 +6,7 @@ import Korvalent
 // below the top page are hidden, dialogs dim what lies under them. A dialog
 // taller than the window scrolls in its frame (wheel, drag, scroll bar), and
 // the field that takes the keyboard focus is scrolled into view. The top entry
-// holds the keyboard (ModalFocus).
+// holds the keyboard (ModalFocus) and is all a screen reader sees (ScreenReader).
 Item {
     id: root
 
@@ -49,6 +49,8 @@ Item {
             readonly property bool beneath: index < stack.count - 1
             clip: beneath
             containmentMask: beneath ? noPointer : null
+            // Drawn dimmed beneath a dialog, but no longer showing to a screen reader.
+            ScreenReader.hidden: beneath
             onBeneathChanged: if (!beneath) modalFocus.enter(entry, loader)
 
             Rectangle {

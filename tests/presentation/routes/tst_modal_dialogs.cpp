@@ -1,6 +1,11 @@
 #include "../screens/dashboard/dashboard_fixture.h"
+#include "presentation/common_widgets/screen_reader.h"
+#include "screen_reader_listening.h"
 
+#include <QAccessible>
 #include <QDateTime>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -10,6 +15,57 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+namespace {
+
+// The items of the nodes a screen reader finds showing, walking the accessibility
+// tree from the window down as it reads it over the bus.
+QList<QQuickItem *> showingItems(QAccessibleInterface *node, int depth = 0)
+{
+    QList<QQuickItem *> out;
+    if (!node || depth > 40)
+        return out;
+    if (auto *item = qobject_cast<QQuickItem *>(node->object()); item && !node->state().invisible)
+        out << item;
+    for (int i = 0; i < node->childCount(); ++i)
+        out << showingItems(node->child(i), depth + 1);
+    return out;
+}
+
+QStringList namesWithin(const QList<QQuickItem *> &items, const QQuickItem *entry)
+{
+    QStringList out;
+    for (QQuickItem *item : items) {
+        if (entry->isAncestorOf(item))
+            out << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                 : item->objectName());
+    }
+    return out;
+}
+
+// How often each node of the page was told hidden and shown, by name and address
+// (a node may be gone since).
+QPointer<QQuickItem> g_page;
+QHash<QString, int> g_hides;
+QHash<QString, int> g_shows;
+QString keyOf(const QQuickItem *item)
+{
+    const QString name = item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                       : item->objectName();
+    return name + QLatin1Char('@') + QString::number(quintptr(item), 16);
+}
+void countShowing(QAccessibleEvent *event)
+{
+    auto *item = qobject_cast<QQuickItem *>(event->object());
+    if (!item || !g_page || !g_page->isAncestorOf(item))
+        return;
+    if (event->type() == QAccessible::ObjectHide)
+        g_hides[keyOf(item)] += 1;
+    else if (event->type() == QAccessible::ObjectShow)
+        g_shows[keyOf(item)] += 1;
+}
+
+} // namespace
 
 // Dialogs over the real shell are modal for pointer input too: a tap on a dialog
 // reaches nothing beneath it, neither an item nor a tap handler, whether the tap
@@ -187,6 +243,63 @@ Rectangle { objectName: "smallDialog"; property int dialogHandle: 0; property re
         QTRY_VERIFY(inWindow(QStringLiteral("bottomButton")));
         QVERIFY(m_h->click(QStringLiteral("bottomButton")));
         QCOMPARE(dialog->property("clicks").toInt(), 1);
+    }
+
+    // A screen reader reads only the top of the route stack: with the Send dialog
+    // open over the home page, no node of the page is showing, though the page is
+    // drawn dimmed beneath it; once the dialog closes the page shows again.
+    void aScreenReaderReadsNothingOfThePageBeneathADialog()
+    {
+        ScreenReaderListening::Scope listening;
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&countShowing);
+        const auto restore = qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
+        g_hides.clear();
+        g_shows.clear();
+
+        QQuickItem *page = m_h->find(QStringLiteral("page:/dashboard-route"));
+        QVERIFY(page);
+        g_page = page;
+        auto *reader = qobject_cast<ScreenReader *>(qmlAttachedPropertiesObject<ScreenReader>(page, false));
+        QVERIFY(reader);
+        // What the bus is told of the change goes out once the stack has settled.
+        const auto settle = [reader] { QCoreApplication::sendPostedEvents(reader, QEvent::MetaCall); };
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_h->window());
+        QVERIFY(window);
+        const QStringList before = namesWithin(showingItems(window), page);
+        for (const QString &name : {QStringLiteral("homeSendButton"), QStringLiteral("assetRow:0")})
+            QVERIFY2(before.contains(name), qPrintable(before.join(QLatin1Char(' '))));
+        QQuickItem *sendButton = m_h->find(QStringLiteral("homeSendButton"));
+        QAccessibleInterface *sendNode = QAccessible::queryAccessibleInterface(sendButton);
+        QVERIFY(sendNode && !sendNode->state().invisible);
+
+        QVERIFY(m_h->click(QStringLiteral("homeSendButton")));
+        QVERIFY(m_h->click(QStringLiteral("currencyChoiceRow:ETH:Ethereum")));
+        QQuickItem *send = m_h->waitFor(QStringLiteral("sendPage"));
+        QVERIFY(send);
+        settle();
+        QVERIFY(sendNode->state().invisible);
+        QVERIFY(page->isVisible());
+        const QList<QQuickItem *> open = showingItems(window);
+        QVERIFY2(namesWithin(open, page).isEmpty(), qPrintable(namesWithin(open, page).join(QLatin1Char(' '))));
+        QVERIFY2(namesWithin(open, send).contains(QStringLiteral("sendCancelButton")),
+                 qPrintable(namesWithin(open, send).join(QLatin1Char(' '))));
+        // Each node told once, not at each step of the way there (the currency choice
+        // gave way to the Send dialog), and never shown in between.
+        QCOMPARE(g_hides.value(keyOf(sendButton)), 1);
+        for (auto it = g_hides.cbegin(); it != g_hides.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+        QVERIFY2(g_shows.isEmpty(), qPrintable(g_shows.keys().join(QLatin1Char(' '))));
+
+        QVERIFY(m_h->click(QStringLiteral("sendCancelButton")));
+        QTRY_COMPARE(appRouter()->dialogCount(), 0);
+        QTRY_VERIFY(!sendNode->state().invisible);
+        settle();
+        QCOMPARE(g_shows.value(keyOf(sendButton)), 1);
+        for (auto it = g_shows.cbegin(); it != g_shows.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+        const QStringList after = namesWithin(showingItems(window), page);
+        for (const QString &name : {QStringLiteral("homeSendButton"), QStringLiteral("assetRow:0")})
+            QVERIFY2(after.contains(name), qPrintable(after.join(QLatin1Char(' '))));
     }
 };
 
