@@ -1,5 +1,6 @@
 #include "../dashboard_fixture.h"
 
+#include "data/repositories/repository.h"
 #include "presentation/screens/dashboard/market/market_view_model.h"
 #include "presentation/screens/dashboard/market/widgets/graph_shape.h"
 #include "presentation/screens/dashboard/market/widgets/price_chart.h"
@@ -297,12 +298,15 @@ private slots:
         QVERIFY(openCoin(QStringLiteral("bitcoin")));
         QQuickItem *scroll = m_h->waitFor(QStringLiteral("coinDetailsScroll"));
         QVERIFY(scroll);
+        // The details' own load is answered before the pull: a pull while it is on its
+        // way asks nothing more, and would leave the count below to chance.
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->app()->repository()->customersApi()->pendingRequests() == 0, 10000);
         const int coinBefore = m_h->backend().requestCount(QStringLiteral("getCoin"));
         m_h->pullDown(scroll, 200);
         QVERIFY(m_h->pullIndicatorShown(QStringLiteral("coinDetailsRefreshIndicator")));
         QCOMPARE(m_h->backend().requestCount(QStringLiteral("getCoin")), coinBefore);
         m_h->letGo();
-        QTRY_COMPARE(m_h->backend().requestCount(QStringLiteral("getCoin")), coinBefore + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->backend().requestCount(QStringLiteral("getCoin")), coinBefore + 1, 10000);
         QVERIFY(!m_h->find(QStringLiteral("coinDetailsRefreshIndicator")));
         QTRY_VERIFY(!loading());
     }
