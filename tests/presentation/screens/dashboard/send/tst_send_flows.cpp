@@ -146,6 +146,17 @@ class TestSendFlows : public QObject {
         return -1;
     }
 
+    // Alice's 0.1 ETH to bob, priced on the test's clock: the summary is open.
+    void atTheSummary()
+    {
+        startAtDashboard(kAlice);
+        openSend();
+        useManualClock();
+        quotedToBob();
+        click(QStringLiteral("sendContinueButton"));
+        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+    }
+
     // Bob, who confirms sends with his passcode, has confirmed 0.1 ETH to alice on
     // the test's clock: the passcode dialog is open.
     void atTheTwoStepPasscode()
@@ -480,12 +491,9 @@ private slots:
     {
         QFETCH(QString, patch);
         QFETCH(QString, reason);
-        startAtDashboard(kAlice);
-        openSend();
-        useManualClock();
-        quotedToBob();
-        click(QStringLiteral("sendContinueButton"));
-        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+        atTheSummary();
+        if (QTest::currentTestFailed())
+            return;
         m_backend->setAnswerPatch(QStringLiteral("estimateTransactionCost"),
                                   nlohmann::ordered_json::parse(patch.toStdString()));
         int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
@@ -547,12 +555,9 @@ private slots:
     // prices again; nothing is sent that was not shown priced first.
     void pressesAfterAClearedQuoteAct()
     {
-        startAtDashboard(kAlice);
-        openSend();
-        useManualClock();
-        quotedToBob();
-        click(QStringLiteral("sendContinueButton"));
-        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+        atTheSummary();
+        if (QTest::currentTestFailed())
+            return;
 
         // The countdown's re-quote fails: the summary shows no quote.
         m_backend->setFault(QStringLiteral("estimateTransactionCost"), BackendDouble::Fault::refused, 1);
@@ -724,12 +729,9 @@ private slots:
     {
         QFETCH(QString, way);
         QFETCH(QString, landing);
-        startAtDashboard(kAlice);
-        openSend();
-        useManualClock();
-        quotedToBob();
-        click(QStringLiteral("sendContinueButton"));
-        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+        atTheSummary();
+        if (QTest::currentTestFailed())
+            return;
         m_backend->expireSessions(kAlice);
         m_clock->advance(SendViewModel::quoteValidityMs);
         QVERIFY(waitFor(QStringLiteral("lockPasscodeField")));
@@ -817,12 +819,9 @@ private slots:
     // keeps the summary's figures and the countdown does not start again.
     void lateQuoteAfterTheResult()
     {
-        startAtDashboard(kAlice);
-        openSend();
-        useManualClock();
-        quotedToBob();
-        click(QStringLiteral("sendContinueButton"));
-        QVERIFY(waitFor(QStringLiteral("sendSummaryDialog")));
+        atTheSummary();
+        if (QTest::currentTestFailed())
+            return;
         const QString total = vm()->summaryTotalNumber();
         const QString fee = vm()->summaryFee();
         m_backend->setSlowDelay(1500);
