@@ -207,8 +207,13 @@ private slots:
         QVERIFY(click(QStringLiteral("signInTab")));
         // Typed once the sign-in pages have slid in, so that the clicks land on the fields.
         QTRY_COMPARE(m_h->find(QStringLiteral("signInPager"))->x(), 0.0);
-        QVERIFY(m_h->typeInto(QStringLiteral("emailFieldInput"), kNoPass));
-        QVERIFY(m_h->typeInto(QStringLiteral("passwordFieldInput"), kPassword));
+        // Each field is typed into once it holds the keyboard: on a loaded machine the
+        // click can come before the page's first frame at its place.
+        for (const auto &[field, text] : {std::pair{QStringLiteral("emailFieldInput"), kNoPass},
+                                          std::pair{QStringLiteral("passwordFieldInput"), kPassword}}) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_h->clickDrawn(field) && m_h->find(field)->hasActiveFocus(), 5000);
+            QuickTestUtils::typeText(m_h->window(), text);
+        }
         QCOMPARE(m_h->find(QStringLiteral("emailFieldInput"))->property("text").toString(), kNoPass);
         QVERIFY(click(QStringLiteral("signInButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("createPasscodeField")));
