@@ -2,6 +2,8 @@
 #include "core/constants/my_colors.h"
 #include "presentation/common_widgets/button_metrics.h"
 #include "presentation/common_widgets/text_helper.h"
+
+#include "drawn_as_typed.h"
 #include "presentation/enums/control_enums.h"
 #include "responsive.h"
 
@@ -53,14 +55,7 @@ private slots:
     {
         QFont inter(QStringLiteral("Inter"));
         inter.setPixelSize(16);
-        auto glyphOfX = [](const QFont &font, const QString &text) {
-            QTextLayout layout(text, font);
-            layout.beginLayout();
-            layout.createLine();
-            layout.endLayout();
-            const QList<QGlyphRun> runs = layout.glyphRuns(int(text.indexOf(QLatin1Char('x'))), 1);
-            return runs.isEmpty() || runs.first().glyphIndexes().isEmpty() ? 0u : runs.first().glyphIndexes().first();
-        };
+        using DrawnAsTyped::glyphOfX;
         const quint32 letter = glyphOfX(inter, QStringLiteral("x"));
         QVERIFY(letter != 0);
         QVERIFY2(glyphOfX(inter, QStringLiteral("0x8b14")) != letter, "the font shapes 0x8b14 with a plain x");
