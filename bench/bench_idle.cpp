@@ -4,11 +4,15 @@
 // the e-mail code page's countdown may draw once a second. Then it signs in as
 // the user with 50,000 transactions, through the lock screen, and does the same
 // for the dashboard's pages; "_search" rows idle with the page header's search
-// field focused, "send_amount" with the Send dialog's amount field focused. A signed-in page counts from 2 s after it showed: it must be at
-// rest by then.
+// field focused, "send_amount" with the Send dialog's amount field focused. A
+// signed-in page and the lock screen count from 2 s after they showed: they must
+// be at rest by then. Each row also gives when the screen drew its last frame
+// after it showed (-1: none), and a screen that moved on by itself while it was
+// measured ends the run.
 // bench/idle.sh runs it several times and prints medians.
 //
-// Usage: bench_idle [seconds per screen, default 10] [screen ...]
+// Usage: bench_idle [--rounds N] [seconds per screen, default 10] [screen ...]
+//   --rounds N visits the screens asked for N times over, in turn ("history#2").
 #include "backend_double.h"
 #include "bloc/session_cubit.h"
 #include "bloc/session_status.h"
@@ -25,7 +29,9 @@
 #include "utilities/secure_storage.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
+#include <QMetaEnum>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -36,7 +42,11 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <functional>
+#include <map>
 #include <sys/resource.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
@@ -108,6 +118,41 @@ void openSignInPage(QQuickWindow *window, int page)
         auth->moveSignIn(page, 0);
 }
 
+// What wakes the UI thread while a screen idles: every event delivered on it,
+// by kind and receiver (a timer's owner names the receiver of its timer events).
+// IDLE_CENSUS=1 prints it to stderr after each screen.
+class WakeCensus : public QObject {
+public:
+    bool counting = false;
+    std::map<QString, int> counts;
+
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (!counting)
+            return false;
+        const QEvent::Type type = event->type();
+        QString name = QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(type));
+        if (name.isEmpty())
+            name = QString::number(int(type));
+        QString who = QString::fromLatin1(receiver->metaObject()->className());
+        if (!receiver->objectName().isEmpty())
+            who += QLatin1Char('"') + receiver->objectName() + QLatin1Char('"');
+        if (auto *timer = qobject_cast<QTimer *>(receiver))
+            who += QStringLiteral(" every %1 ms").arg(timer->interval());
+        if (receiver->parent())
+            who += QStringLiteral(" in ") + QString::fromLatin1(receiver->parent()->metaObject()->className());
+        ++counts[name + QLatin1Char(' ') + who];
+        return false;
+    }
+
+    void report(const char *screen)
+    {
+        for (const auto &[key, count] : counts)
+            std::fprintf(stderr, "census %s: %d %s\n", screen, count, qPrintable(key));
+        counts.clear();
+    }
+};
+
 struct Screen {
     const char *name;
     const char *objectName;
@@ -155,7 +200,13 @@ int main(int argc, char *argv[])
     Utils::setSecretStoreInMemoryOnly(true);
     SplashState::setAnimationSpeed(4);
 
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    // --rounds N: the screens asked for are visited N times over, in turn.
+    int rounds = 1;
+    if (args.size() >= 2 && args.first() == QLatin1String("--rounds")) {
+        rounds = std::max(1, args.at(1).toInt());
+        args = args.mid(2);
+    }
     const int seconds = args.isEmpty() ? 10 : std::max(1, args.first().toInt());
     const QStringList only = args.mid(1);
 
@@ -169,8 +220,11 @@ int main(int argc, char *argv[])
     MyApp::Options options;
     options.api = ApiConfig{backend.url(), backend.tokenWord().toUtf8()};
     options.api.transferTimeoutMs = 24 * 3600 * 1000;
-    options.connectivity = &connectivity;
-    options.prepareWindow = false;
+    // IDLE_AS_SHIPPED=1: the platform's connectivity watch and the window's preparation, as the
+    // client starts them, in place of the controlled connectivity and the window left as placed.
+    const bool asShipped = qEnvironmentVariableIntValue("IDLE_AS_SHIPPED") != 0;
+    options.connectivity = asShipped ? nullptr : &connectivity;
+    options.prepareWindow = asShipped;
     MyApp shell(options);
     QQmlApplicationEngine engine;
     QQuickWindow *window = shell.start(engine);
@@ -178,7 +232,18 @@ int main(int argc, char *argv[])
         return 1;
     window->resize(1280, 720);
     int frames = 0;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&frames] { ++frames; });
+    // From the moment the measured screen showed: when it drew its last frame.
+    QElapsedTimer shown;
+    qint64 lastFrameMs = -1;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
+        ++frames;
+        if (shown.isValid())
+            lastFrameMs = shown.elapsed();
+    });
+    WakeCensus census;
+    const bool printCensus = qEnvironmentVariableIntValue("IDLE_CENSUS") != 0;
+    if (printCensus)
+        app.installEventFilter(&census);
 
     const auto withSession = [](MyApp *shell) {
         const Json details = Json::parse(R"({"passcode":{"value":"123456"},"user_name":{"value":"alice"}})");
@@ -192,8 +257,13 @@ int main(int argc, char *argv[])
         {"sign_up_email", "registerPage", [](QQuickWindow *w, MyApp *) { openSignUpPage(w, 0); }},
         {"email_code", "emailVerifyingPage", [](QQuickWindow *w, MyApp *) { openSignUpPage(w, 1); }},
         {"sign_up_password", "createPasswordPage", [](QQuickWindow *w, MyApp *) { openSignUpPage(w, 2); }},
+        // A returning user's lock screen over a live session: with nothing stored to compare a passcode
+        // with, the screen's language check meets an expired session and moves on to sign-in.
         {"lock_screen", "userValidationPage",
-         [withSession](QQuickWindow *, MyApp *s) {
+         [withSession, &backend](QQuickWindow *, MyApp *s) {
+             Utils::setCookie(backend.openSession(QStringLiteral("busy@example.com")));
+             Utils::setCredentials(
+                 Utils::CredentialsRecord::encode(QStringLiteral("123456"), QStringLiteral("Centralized")));
              withSession(s);
              appRouter()->replace(AppRouter::UserValidationRoute);
          }},
@@ -242,26 +312,49 @@ int main(int argc, char *argv[])
 
     if (!waitFor(window, QStringLiteral("splashPage")))
         return 1;
-    std::printf("screen cpu_seconds frames seconds\n");
+    std::printf("screen cpu_seconds frames seconds last_frame_ms\n");
     bool signedIn = false;
-    for (const Screen &screen : screens) {
-        if (!only.isEmpty() && !only.contains(QLatin1String(screen.name)))
-            continue;
+    std::vector<const Screen *> visits;
+    for (int round = 0; round < rounds; ++round) {
+        for (const Screen &screen : screens) {
+            if (only.isEmpty() || only.contains(QLatin1String(screen.name)))
+                visits.push_back(&screen);
+        }
+    }
+    std::map<std::string, int> visitsOf;
+    for (const Screen *visit : visits) {
+        const Screen &screen = *visit;
+        const int visit_ = ++visitsOf[screen.name];
         if (screen.signedIn && !signedIn) {
             if (!signIn(window, backend))
                 return 1;
             signedIn = true;
         }
+        shown.invalidate();
+        lastFrameMs = -1;
         screen.open(window, &shell);
         if (!waitFor(window, QString::fromLatin1(screen.objectName)))
             return 1;
+        shown.start();
         // The route's fade-in, the splash's animation and the pager's move end well within this;
-        // a signed-in page is to rest within 2 s of showing.
-        spin(screen.signedIn ? 2000 : 2500);
+        // a signed-in page and the lock screen are to rest within 2 s of showing.
+        const bool restsBy2s = screen.signedIn || std::strcmp(screen.name, "lock_screen") == 0;
+        spin(restsBy2s ? 2000 : 2500);
         frames = 0;
         const double before = cpuSeconds();
+        census.counting = printCensus;
         spin(seconds * 1000);
-        std::printf("%s %.3f %d %d\n", screen.name, cpuSeconds() - before, frames, seconds);
+        census.counting = false;
+        const double used = cpuSeconds() - before;
+        // A screen that moved on by itself was not the one measured.
+        if (!find(window->contentItem(), QString::fromLatin1(screen.objectName))) {
+            std::fprintf(stderr, "%s no longer shows\n", screen.name);
+            return 1;
+        }
+        const std::string name = rounds > 1 ? std::string(screen.name) + "#" + std::to_string(visit_) : screen.name;
+        if (printCensus)
+            census.report(name.c_str());
+        std::printf("%s %.3f %d %d %lld\n", name.c_str(), used, frames, seconds, qlonglong(lastFrameMs));
         std::fflush(stdout);
     }
     return 0;
