@@ -135,6 +135,7 @@ int main(int argc, char *argv[])
     int steps = 0;
     for (qreal y = step; y < std::min<qreal>(contentHeight, 401 * step) && steps < 400; y += step, ++steps)
         scrollTo(y);
+    const size_t stepFrames = frames.size();
     for (int jump = 1; jump <= 100; ++jump)
         scrollTo(contentHeight * jump / 101.0);
     std::printf("history page, %lld rows, 1920 x 1080, software renderer offscreen\n", qlonglong(count));
@@ -145,6 +146,9 @@ int main(int argc, char *argv[])
     std::printf("scrolling, %zu whole frames (update request to swap, the step's refill inside): median %.2f ms, "
                 "worst %.2f ms, over 16 ms: %lld\n",
                 frames.size(), median(frames), *std::max_element(frames.begin(), frames.end()), over16(frames));
+    std::printf("  of them the steps of three rows: worst %.2f ms; the jumps to a screenful of new rows: worst %.2f ms\n",
+                *std::max_element(frames.begin(), frames.begin() + stepFrames),
+                *std::max_element(frames.begin() + stepFrames, frames.end()));
     std::printf("the same frames from synchronising to swap only: median %.2f ms, worst %.2f ms, over 16 ms: %lld\n",
                 median(sceneFrames), *std::max_element(sceneFrames.begin(), sceneFrames.end()), over16(sceneFrames));
     return 0;
