@@ -22,11 +22,20 @@
 #include <algorithm>
 #include <functional>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
 namespace {
+// The UI thread's own CPU time: a frame's wall time less what the machine's other work took from it.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -74,10 +83,12 @@ int main(int argc, char *argv[])
     struct FrameClock : QObject {
         std::function<void()> step;
         QElapsedTimer whole;
+        double cpuAtStart = 0;
         bool eventFilter(QObject *, QEvent *event) override
         {
             if (event->type() == QEvent::UpdateRequest) {
                 whole.start();
+                cpuAtStart = threadCpuMs();
                 if (step) {
                     auto now = std::move(step);
                     step = nullptr;
@@ -91,16 +102,19 @@ int main(int argc, char *argv[])
     QElapsedTimer scene;
     std::vector<double> frames;
     std::vector<double> sceneFrames;
+    std::vector<double> cpuFrames;
     QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [&] { scene.start(); }, Qt::DirectConnection);
     QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
         frames.push_back(double(clock.whole.nsecsElapsed()) / 1e6);
         sceneFrames.push_back(double(scene.nsecsElapsed()) / 1e6);
+        cpuFrames.push_back(threadCpuMs() - clock.cpuAtStart);
     }, Qt::DirectConnection);
     // An idle first frame, then the rows arrive.
     while (frames.empty())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     frames.clear();
     sceneFrames.clear();
+    cpuFrames.clear();
 
     QElapsedTimer open;
     open.start();
@@ -114,6 +128,7 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     frames.clear();
     sceneFrames.clear();
+    cpuFrames.clear();
 
     auto *list = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("transactionList"));
     if (!list) {
@@ -149,6 +164,9 @@ int main(int argc, char *argv[])
     std::printf("  of them the steps of three rows: worst %.2f ms; the jumps to a screenful of new rows: worst %.2f ms\n",
                 *std::max_element(frames.begin(), frames.begin() + stepFrames),
                 *std::max_element(frames.begin() + stepFrames, frames.end()));
+    const size_t worst = size_t(std::max_element(frames.begin(), frames.end()) - frames.begin());
+    std::printf("  the UI thread's CPU time in those frames: median %.2f ms, most %.2f ms (in the slowest frame %.2f ms)\n",
+                median(cpuFrames), *std::max_element(cpuFrames.begin(), cpuFrames.end()), cpuFrames[worst]);
     std::printf("the same frames from synchronising to swap only: median %.2f ms, worst %.2f ms, over 16 ms: %lld\n",
                 median(sceneFrames), *std::max_element(sceneFrames.begin(), sceneFrames.end()), over16(sceneFrames));
     return 0;
