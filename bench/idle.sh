@@ -53,7 +53,7 @@ for name, runs in rows.items():
     frames = statistics.median(r[1] for r in runs)
     last = [r[2] / 1000 for r in runs]
     rested = sum(1 for r in runs if r[1] == 0 and r[2] <= 2000)
-    print(f"| {name} | {cpu:.2f} | {100 * cpu / seconds:.1f} | {frames:.0f} | {max(r[0] for r in runs):.2f} "
+    print(f"| {name} | {cpu:.3f} | {100 * cpu / seconds:.1f} | {frames:.0f} | {max(r[0] for r in runs):.3f} "
           f"| {statistics.median(last):.1f}, {max(last):.1f} | {rested} of {len(runs)} |")
 print(f"\nruns: {min(len(r) for r in rows.values()) if rows else 0}")
 PY
