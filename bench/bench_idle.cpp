@@ -31,8 +31,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QMetaEnum>
 #include <QGuiApplication>
+#include <QMetaEnum>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -43,10 +43,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 #include <sys/resource.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
@@ -257,8 +257,8 @@ int main(int argc, char *argv[])
         {"sign_up_email", "registerPage", [](QQuickWindow *w, MyApp *) { openSignUpPage(w, 0); }},
         {"email_code", "emailVerifyingPage", [](QQuickWindow *w, MyApp *) { openSignUpPage(w, 1); }},
         {"sign_up_password", "createPasswordPage", [](QQuickWindow *w, MyApp *) { openSignUpPage(w, 2); }},
-        // A returning user's lock screen over a live session: with nothing stored to compare a passcode
-        // with, the screen's language check meets an expired session and moves on to sign-in.
+        // A returning user's lock screen over a live session, its cookie and credentials record stored:
+        // without them the screen's language check meets an expired session and moves on to sign-in.
         {"lock_screen", "userValidationPage",
          [withSession, &backend](QQuickWindow *, MyApp *s) {
              Utils::setCookie(backend.openSession(QStringLiteral("busy@example.com")));
@@ -324,7 +324,7 @@ int main(int argc, char *argv[])
     std::map<std::string, int> visitsOf;
     for (const Screen *visit : visits) {
         const Screen &screen = *visit;
-        const int visit_ = ++visitsOf[screen.name];
+        const int visitNumber = ++visitsOf[screen.name];
         if (screen.signedIn && !signedIn) {
             if (!signIn(window, backend))
                 return 1;
@@ -351,7 +351,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s no longer shows\n", screen.name);
             return 1;
         }
-        const std::string name = rounds > 1 ? std::string(screen.name) + "#" + std::to_string(visit_) : screen.name;
+        const std::string name = rounds > 1 ? std::string(screen.name) + "#" + std::to_string(visitNumber) : screen.name;
         if (printCensus)
             census.report(name.c_str());
         std::printf("%s %.3f %d %d %lld\n", name.c_str(), used, frames, seconds, qlonglong(lastFrameMs));
