@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace FocusRingCheck {
@@ -112,7 +113,8 @@ bool near(QRgb a, QRgb b)
 
 // The share of the ring's colour along the middle of its stroke on each side, at
 // that side's straight part (around the side's middle where the corners take it all).
-QStringList cutSides(const QImage &grab, qreal ratio, const QRectF &ring, qreal width, qreal radius, QRgb colour)
+QStringList cutSides(const QImage &grab, qreal ratio, const QRectF &ring, qreal width, qreal radius, QRgb colour,
+                     const QList<QRectF> &hidden)
 {
     QStringList cut;
     const qreal mid = width / 2;
@@ -136,11 +138,13 @@ QStringList cutSides(const QImage &grab, qreal ratio, const QRectF &ring, qreal 
         for (int i = 0; i <= steps; ++i) {
             const QPointF p = a + (b - a) * (qreal(i) / steps);
             const QPoint pixel(int(std::floor(p.x())), int(std::floor(p.y())));
+            if (std::any_of(hidden.cbegin(), hidden.cend(), [&](const QRectF &r) { return r.contains(p / ratio); }))
+                continue;
             ++total;
             if (grab.rect().contains(pixel) && near(grab.pixel(pixel) | 0xff000000u, colour))
                 ++matching;
         }
-        if (matching < total * 0.75)
+        if (total > 0 && matching < total * 0.75)
             cut << QStringLiteral("%1 %2/%3").arg(QLatin1String(side.name)).arg(matching).arg(total);
     }
     return cut;
@@ -193,6 +197,21 @@ QRect inked(const QImage &grab, const QRect &box, const QRect &within)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// A toast lies over everything for its few seconds; what it hides is judged by
+// where toasts go, not here.
+void collectToasts(QQuickItem *item, QList<QRectF> &out)
+{
+    if (!item->isVisible() || item->opacity() < 0.05)
+        return;
+    if (item->objectName() == QLatin1String("toastBox")) {
+        out << sceneBox(item);
+        return;
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectToasts(child, out);
+}
+
 // The texts and icons the control draws: what its ring must stay clear of.
 void collectContent(QQuickItem *item, QList<QQuickItem *> &out)
 {
@@ -227,6 +246,9 @@ QStringList faults(QQuickWindow *window, const QImage &grab)
     bool known = false;
     const int reason = control->property("focusReason").toInt(&known);
     if (known && reason == Qt::MouseFocusReason)
+        return {};
+    // Focus left on a control that is no longer shown (in a closed drawer) has nothing to draw around.
+    if (!shownInScene(control))
         return {};
     const QRectF controlBox = sceneBox(control);
     if (!controlBox.intersects(QRectF(0, 0, window->width(), window->height())))
@@ -264,7 +286,9 @@ QStringList faults(QQuickWindow *window, const QImage &grab)
         found << QStringLiteral("the ring of %1 draws no stroke").arg(describe(control));
         return found;
     }
-    const QStringList cut = cutSides(grab, ratio, outer, width, ring->property("radius").toReal(), colour.rgb());
+    QList<QRectF> toasts;
+    collectToasts(window->contentItem(), toasts);
+    const QStringList cut = cutSides(grab, ratio, outer, width, ring->property("radius").toReal(), colour.rgb(), toasts);
     if (!cut.isEmpty())
         found << QStringLiteral("the ring of %1 at %2 is not drawn in full (ring-coloured pixels: %3)")
                      .arg(describe(control), rectText(outer), cut.join(QStringLiteral(", ")));
@@ -278,6 +302,8 @@ QStringList faults(QQuickWindow *window, const QImage &grab)
         if (!shownInScene(item))
             continue;
         const QRectF box = sceneBox(item);
+        if (std::any_of(toasts.cbegin(), toasts.cend(), [&](const QRectF &r) { return r.intersects(box); }))
+            continue;
         const QRect boxPixels = QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect();
         const QRect ink = inked(grab, boxPixels, innerPixels);
         if (ink.isNull())
