@@ -121,15 +121,16 @@ QStringList cutSides(const QImage &grab, qreal ratio, const QRectF &ring, qreal 
     struct Side {
         const char *name;
         QPointF from, to;
+        QPoint across; // a pixel's step across the stroke
     };
     const qreal straightW = qMax<qreal>(ring.width() - 2 * radius, 2);
     const qreal straightH = qMax<qreal>(ring.height() - 2 * radius, 2);
     const qreal cx = ring.center().x(), cy = ring.center().y();
     const Side sides[] = {
-        {"top", {cx - straightW / 2, ring.top() + mid}, {cx + straightW / 2, ring.top() + mid}},
-        {"bottom", {cx - straightW / 2, ring.bottom() - mid}, {cx + straightW / 2, ring.bottom() - mid}},
-        {"left", {ring.left() + mid, cy - straightH / 2}, {ring.left() + mid, cy + straightH / 2}},
-        {"right", {ring.right() - mid, cy - straightH / 2}, {ring.right() - mid, cy + straightH / 2}},
+        {"top", {cx - straightW / 2, ring.top() + mid}, {cx + straightW / 2, ring.top() + mid}, {0, 1}},
+        {"bottom", {cx - straightW / 2, ring.bottom() - mid}, {cx + straightW / 2, ring.bottom() - mid}, {0, 1}},
+        {"left", {ring.left() + mid, cy - straightH / 2}, {ring.left() + mid, cy + straightH / 2}, {1, 0}},
+        {"right", {ring.right() - mid, cy - straightH / 2}, {ring.right() - mid, cy + straightH / 2}, {1, 0}},
     };
     for (const Side &side : sides) {
         const QPointF a = side.from * ratio, b = side.to * ratio;
@@ -141,8 +142,13 @@ QStringList cutSides(const QImage &grab, qreal ratio, const QRectF &ring, qreal 
             if (std::any_of(hidden.cbegin(), hidden.cend(), [&](const QRectF &r) { return r.contains(p / ratio); }))
                 continue;
             ++total;
-            if (grab.rect().contains(pixel) && near(grab.pixel(pixel) | 0xff000000u, colour))
-                ++matching;
+            // The stroke is snapped to whole pixels when drawn: a pixel either side counts.
+            for (const QPoint &at : {pixel, pixel - side.across, pixel + side.across}) {
+                if (grab.rect().contains(at) && near(grab.pixel(at) | 0xff000000u, colour)) {
+                    ++matching;
+                    break;
+                }
+            }
         }
         if (total > 0 && matching < total * 0.75)
             cut << QStringLiteral("%1 %2/%3").arg(QLatin1String(side.name)).arg(matching).arg(total);
@@ -172,11 +178,40 @@ QRgb commonestOnEdge(const QImage &grab, const QRect &area)
     return most;
 }
 
-// The inked part of `box` (pixels) that lies within `within`: what stands out from
-// the colour around the box's edge.
-QRect inked(const QImage &grab, const QRect &box, const QRect &within)
+// Whether `p` is `a` and `b` mixed, as the anti-aliased edge of a fill drawn over
+// the colour around it.
+bool blendOf(QRgb p, QRgb a, QRgb b)
 {
-    const QRect edge = box.intersected(grab.rect());
+    const int ca[] = {qRed(a), qGreen(a), qBlue(a)}, cb[] = {qRed(b), qGreen(b), qBlue(b)},
+              cp[] = {qRed(p), qGreen(p), qBlue(p)};
+    int widest = 0;
+    for (int c = 1; c < 3; ++c) {
+        if (qAbs(ca[c] - cb[c]) > qAbs(ca[widest] - cb[widest]))
+            widest = c;
+    }
+    if (ca[widest] == cb[widest])
+        return false;
+    const double t = double(cp[widest] - cb[widest]) / (ca[widest] - cb[widest]);
+    if (t < -0.1 || t > 1.1)
+        return false;
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(t * ca[c] + (1 - t) * cb[c] - cp[c]) > 24)
+            return false;
+    }
+    return true;
+}
+
+// The inked part of `box` (pixels) that lies within `within`: what stands out both
+// from the colour the text or icon stands on (around the edge of `box` within
+// `on`, the control) and from the colour of the ring's gap, `gapColour` (a white
+// label on a filled button stands out from the fill but cannot be seen against
+// the gap around the button, nor can the fill's own soft edge; the ring's rounded
+// corners, inside its box, are the ring's).
+QRect inked(const QImage &grab, const QRect &box, const QRect &on, const QRect &within, QRgb gapColour, QRgb ringColour)
+{
+    QRect edge = box.intersected(on).intersected(grab.rect());
+    if (edge.width() < 2 || edge.height() < 2)
+        edge = box.intersected(grab.rect());
     const QRect area = box.intersected(within).intersected(grab.rect());
     if (edge.width() < 2 || edge.height() < 2 || area.isEmpty())
         return {};
@@ -184,7 +219,10 @@ QRect inked(const QImage &grab, const QRect &box, const QRect &within)
     int top = area.bottom() + 1, bottom = area.top() - 1, left = area.right() + 1, right = area.left() - 1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (LayoutCheck::contrastRatio(grab.pixel(x, y) | 0xff000000u, background) < 1.3)
+            const QRgb pixel = grab.pixel(x, y) | 0xff000000u;
+            if (LayoutCheck::contrastRatio(pixel, background) < 1.3 || LayoutCheck::contrastRatio(pixel, gapColour) < 1.3
+                || blendOf(pixel, background, gapColour) || blendOf(pixel, ringColour, gapColour)
+                || blendOf(pixel, ringColour, background))
                 continue;
             top = qMin(top, y);
             bottom = qMax(bottom, y);
@@ -296,6 +334,10 @@ QStringList faults(QQuickWindow *window, const QImage &grab)
     const QRectF inner = outer.adjusted(width, width, -width, -width);
     const QRect innerPixels(QPoint(int(std::ceil(inner.left() * ratio)), int(std::ceil(inner.top() * ratio))),
                             QPoint(int(std::floor(inner.right() * ratio)) - 1, int(std::floor(inner.bottom() * ratio)) - 1));
+    if (innerPixels.width() < 3 || innerPixels.height() < 3 || !grab.rect().contains(innerPixels))
+        return found;
+    const QRgb gapColour = commonestOnEdge(grab, innerPixels);
+    const QRect controlPixels = QRectF(controlBox.topLeft() * ratio, controlBox.size() * ratio).toAlignedRect();
     QList<QQuickItem *> content;
     collectContent(control, content);
     for (QQuickItem *item : std::as_const(content)) {
@@ -305,7 +347,9 @@ QStringList faults(QQuickWindow *window, const QImage &grab)
         if (std::any_of(toasts.cbegin(), toasts.cend(), [&](const QRectF &r) { return r.intersects(box); }))
             continue;
         const QRect boxPixels = QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect();
-        const QRect ink = inked(grab, boxPixels, innerPixels);
+        // Less the ring's own anti-aliased inner edge.
+        const QRect ink = inked(grab, boxPixels, controlPixels, innerPixels.adjusted(1, 1, -1, -1), gapColour,
+                                colour.rgb());
         if (ink.isNull())
             continue;
         const qreal gap = qMin(qMin(ink.left() - innerPixels.left(), innerPixels.right() - ink.right()),

@@ -12,9 +12,9 @@ Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 using namespace DashboardTest;
 
 // Where the keyboard is, seen: a user walking the screens with Tab alone stops on
-// each kind of control (an eye, a link, a filter chip, a period chip, a list row,
-// a settings row) and on the controls a dialog gives the focus when it opens (a
-// close button, "Send"). At each stop the window is pictured at its opening size
+// each kind of control (an eye, a link, buttons, filter, period and sort chips, a
+// list's current row, a beneficiary's row, settings rows, a side-menu entry) and on
+// the controls a dialog gives the focus when it opens (a close button, "Send"). At each stop the window is pictured at its opening size
 // and its smallest, and the screenshots' check asks for the one ring, drawn in
 // full and clear of the control's text and icon.
 class TestFocusRingFlows : public QObject {
@@ -37,7 +37,9 @@ class TestFocusRingFlows : public QObject {
         return false;
     }
 
-    bool openPage(const QString &title)
+    // The side menu's entry by Tab and Enter, through the drawer below the desktop
+    // size; pictured at its stop when a locale is given.
+    bool openPage(const QString &title, const QString &pictureLocale = QString())
     {
         const QString entry = QStringLiteral("sideMenuEntry:") + title;
         if (!m_h->find(entry)) {
@@ -46,6 +48,8 @@ class TestFocusRingFlows : public QObject {
             m_h->key(Qt::Key_Return);
         }
         if (!tabTo(entry))
+            return false;
+        if (!pictureLocale.isEmpty() && !pictureAt(entry, pictureLocale))
             return false;
         m_h->key(Qt::Key_Return);
         return true;
@@ -116,7 +120,7 @@ private slots:
     {
         QTest::addColumn<QString>("screens");
         QTest::addColumn<QString>("locale");
-        for (const char *screens : {"sign-in", "history", "contacts", "settings"}) {
+        for (const char *screens : {"sign-in", "home", "history", "contacts", "market", "settings"}) {
             for (const char *locale : {"en_US", "ru_RU", "ar_AE"})
                 QTest::addRow("%s %s", screens, locale) << QString::fromLatin1(screens) << QString::fromLatin1(locale);
         }
@@ -145,6 +149,13 @@ private slots:
             m_h->setLocale(locale);
             QVERIFY(m_h->waitFor(QStringLiteral("dashboardPage")));
             QTRY_VERIFY(m_h->waitUntilFadedIn());
+        }
+
+        if (screens == QLatin1String("home")) {
+            for (const char *stop : {"homeSendButton", "assetRow:0"}) {
+                QVERIFY(tabTo(QString::fromLatin1(stop)));
+                QVERIFY(pictureAt(QString::fromLatin1(stop), locale));
+            }
         }
 
         if (screens == QLatin1String("history")) {
@@ -182,8 +193,22 @@ private slots:
             QVERIFY(pictureAt(QStringLiteral("detailsSendButton"), locale));
         }
 
+        if (screens == QLatin1String("market")) {
+            QVERIFY(openPage(QStringLiteral("Market")));
+            QQuickItem *list = m_h->waitFor(QStringLiteral("marketList"), 15000);
+            QVERIFY(list);
+            QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+            // A sort chip, then the list's current row.
+            for (const char *stop : {"marketFilterChip0", "marketList"}) {
+                QVERIFY(tabTo(QString::fromLatin1(stop)));
+                QVERIFY(pictureAt(QString::fromLatin1(stop), locale));
+            }
+        }
+
         if (screens == QLatin1String("settings")) {
-            QVERIFY(openPage(QStringLiteral("Settings")));
+            // The side menu's entry in the drawer on the way.
+            QVERIFY(openPage(QStringLiteral("Settings"), locale));
             QVERIFY(m_h->waitFor(QStringLiteral("privacyWidget")));
             for (const char *stop : {"preferenceRow0", "privacyRow0", "legalCard"}) {
                 QVERIFY(tabTo(QString::fromLatin1(stop)));
