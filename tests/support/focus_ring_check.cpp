@@ -275,8 +275,11 @@ QStringList faults(QQuickWindow *window, const QImage &grab)
     // A list that holds the focus shows it on its current row.
     if (focus->inherits("QQuickItemView")) {
         control = focus->property("currentItem").value<QQuickItem *>();
-        if (!control)
+        if (!control) {
+            if (focus->property("count").toInt() > 0)
+                return {QStringLiteral("the focus is on a list with no current row: %1").arg(describe(focus))};
             return {};
+        }
     } else if (!isFocusableControl(focus)) {
         return {};
     }
