@@ -1,5 +1,7 @@
 #include "layout_check.h"
 
+#include "focus_ring_check.h"
+
 #include <QAccessible>
 #include <QColor>
 #include <QHash>
@@ -427,7 +429,7 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
     return found;
 }
 
-QStringList faults(QQuickWindow *window, const QImage &grab)
+static QStringList shownFaults(QQuickWindow *window, const QImage &grab)
 {
     // An open popup (the side menu's drawer, a drop-down) stands over every route
     // and is what the user looks at.
@@ -458,6 +460,11 @@ QStringList faults(QQuickWindow *window, const QImage &grab)
     if (!dialog)
         return {};
     return faultsIn(dialog, dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height())), grab);
+}
+
+QStringList faults(QQuickWindow *window, const QImage &grab)
+{
+    return shownFaults(window, grab) + FocusRingCheck::faults(window, grab);
 }
 
 } // namespace LayoutCheck

@@ -14,7 +14,8 @@ class QQuickWindow;
 // - two controls or texts drawn over one another (a text inside a button is the
 //   button's own and does not count);
 // - a button's label drawn past the button;
-// - a text whose drawn pixels can hardly be told from the colour behind it.
+// - a text whose drawn pixels can hardly be told from the colour behind it;
+// - where the keyboard focus is, the one ring clear of what it surrounds (focus_ring_check.h).
 // Each fault is one line naming the items, so that a failing run says where to look.
 namespace LayoutCheck {
 

@@ -20,10 +20,19 @@ T.AbstractButton {
         cursorShape: Qt.PointingHandCursor
     }
 
-    background: Rectangle {
-        radius: 8
-        color: MyColors.alternativeViolet600
-        opacity: root.down ? 0.14 : root.hovered || root.visualFocus ? 0.08 : 0
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: MyColors.alternativeViolet600
+            opacity: root.down ? 0.14 : root.hovered ? 0.08 : 0
+        }
+
+        FocusRing {
+            target: parent
+            cornerRadius: 8
+            control: root
+        }
     }
 
     contentItem: Item {

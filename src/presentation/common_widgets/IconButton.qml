@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Korvalent
 
-// A square button showing one icon, with a round hover highlight.
+// A square button showing one icon, with a round hover highlight and the focus ring around it.
 T.AbstractButton {
     id: root
 
@@ -20,10 +20,19 @@ T.AbstractButton {
         cursorShape: Qt.PointingHandCursor
     }
 
-    background: Rectangle {
-        radius: width / 2
-        color: MyColors.neutralGrey900
-        opacity: root.down ? 0.1 : root.hovered || root.visualFocus ? 0.05 : 0
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: MyColors.neutralGrey900
+            opacity: root.down ? 0.1 : root.hovered ? 0.05 : 0
+        }
+
+        FocusRing {
+            target: parent
+            cornerRadius: width / 2
+            control: root
+        }
     }
 
     contentItem: Image {

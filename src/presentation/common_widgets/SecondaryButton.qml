@@ -50,7 +50,7 @@ T.AbstractButton {
         FocusRing {
             target: parent
             cornerRadius: parent.radius
-            shown: root.visualFocus
+            control: root
         }
     }
 

@@ -157,7 +157,7 @@ Item {
                 FocusRing {
                     target: avatar
                     cornerRadius: avatar.radius
-                    shown: avatar.activeFocus
+                    control: avatar
                 }
 
                 Text {

@@ -52,7 +52,7 @@ FramedPage {
                         target: tab
                         cornerRadius: 8
                         gap: -2
-                        shown: tab.visualFocus
+                        control: tab
                     }
 
                     HoverHandler {

@@ -114,6 +114,8 @@ Item {
                 anchors.right: parent.right
                 implicitWidth: forgotLabel.implicitWidth + 8
                 implicitHeight: forgotLabel.implicitHeight + 8
+                // The label stands inside the button, clear of its focus ring.
+                padding: 4
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 Accessible.name: forgotLabel.shownText
@@ -137,7 +139,7 @@ Item {
 
                 background: FocusRing {
                     target: forgotButton
-                    shown: forgotButton.visualFocus
+                    control: forgotButton
                 }
             }
         }

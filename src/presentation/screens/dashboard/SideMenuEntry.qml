@@ -33,8 +33,14 @@ T.AbstractButton {
         objectName: "sideMenuEntryBackground"
         radius: 16
         color: root.selected ? "#25150E0E" : "transparent"
-        border.width: root.visualFocus ? 2 : 0
-        border.color: MyColors.white
+
+        // The menu's violet would hide the ring's own colour.
+        FocusRing {
+            target: parent
+            cornerRadius: parent.radius
+            control: root
+            border.color: MyColors.white
+        }
     }
 
     contentItem: Item {

@@ -114,7 +114,7 @@ Item {
 
                 background: FocusRing {
                     target: resendLink
-                    shown: resendLink.visualFocus
+                    control: resendLink
                 }
             }
         }

@@ -33,6 +33,6 @@ T.AbstractButton {
 
     background: FocusRing {
         target: root
-        shown: root.visualFocus
+        control: root
     }
 }

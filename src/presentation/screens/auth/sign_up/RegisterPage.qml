@@ -182,7 +182,14 @@ Item {
                         }
 
                         background: Rectangle {
-                            color: suggestionButton.hovered || suggestionButton.visualFocus ? MyColors.neutralGrey100 : "transparent"
+                            color: suggestionButton.hovered ? MyColors.neutralGrey100 : "transparent"
+
+                            // Inside the row: the list around it clips.
+                            FocusRing {
+                                target: parent
+                                gap: -FocusRingRules.strokeWidth
+                                control: suggestionButton
+                            }
                         }
 
                         contentItem: DefaultText {

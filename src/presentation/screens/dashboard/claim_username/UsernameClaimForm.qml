@@ -200,7 +200,7 @@ Item {
 
                             background: FocusRing {
                                 target: suggestionLink
-                                shown: suggestionLink.visualFocus
+                                control: suggestionLink
                             }
                         }
                     }

@@ -92,7 +92,7 @@ ContactsDialogCard {
         FocusRing {
             target: parent
             cornerRadius: parent.radius
-            shown: parent.activeFocus
+            control: parent
         }
 
         Row {

@@ -127,7 +127,7 @@ Item {
                         FocusRing {
                             target: parent
                             cornerRadius: 8
-                            shown: parent.activeFocus
+                            control: parent
                         }
 
                         Row {

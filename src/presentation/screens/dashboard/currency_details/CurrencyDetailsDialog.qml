@@ -164,7 +164,7 @@ Rectangle {
                                 style: AppStyles.paragraph02SemiBold
                             }
                         }
-                        FocusRing { target: action; cornerRadius: 12; shown: action.activeFocus }
+                        FocusRing { target: action; cornerRadius: 12; control: action }
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor

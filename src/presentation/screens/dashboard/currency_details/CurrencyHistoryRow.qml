@@ -89,7 +89,7 @@ Item {
         wrapMode: Text.NoWrap
     }
 
-    FocusRing { target: root; shown: root.activeFocus }
+    FocusRing { target: root; control: root }
 
     MouseArea {
         anchors.fill: parent

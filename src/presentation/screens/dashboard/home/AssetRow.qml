@@ -167,6 +167,6 @@ Item {
         target: root
         gap: -2
         cornerRadius: root.last ? 16 : 4
-        shown: root.activeFocus
+        control: root
     }
 }

@@ -210,7 +210,7 @@ Rectangle {
                         FocusRing {
                             target: parent
                             cornerRadius: 4
-                            shown: readMore.visualFocus
+                            control: readMore
                         }
                     }
                 }

@@ -74,7 +74,7 @@ GridView {
             FocusRing {
                 target: parent
                 cornerRadius: parent.radius
-                shown: cell.visualFocus
+                control: cell
             }
         }
 

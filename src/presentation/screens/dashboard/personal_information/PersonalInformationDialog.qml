@@ -46,7 +46,7 @@ SettingsCard {
 
             background: FocusRing {
                 target: link
-                shown: link.visualFocus
+                control: link
             }
         }
     }

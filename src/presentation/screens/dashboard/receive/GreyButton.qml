@@ -27,7 +27,7 @@ Rectangle {
         wrapMode: Text.NoWrap
     }
 
-    FocusRing { target: root; cornerRadius: 12; shown: root.activeFocus }
+    FocusRing { target: root; cornerRadius: 12; control: root }
 
     MouseArea {
         id: mouse

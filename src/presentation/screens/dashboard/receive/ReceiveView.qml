@@ -81,7 +81,7 @@ Rectangle {
                             style: AppStyles.paragraph02SemiBold.copyWith(tab.selected ? MyColors.white
                                                                                        : MyColors.neutralGrey900)
                         }
-                        FocusRing { target: tab; cornerRadius: 12; shown: tab.activeFocus }
+                        FocusRing { target: tab; cornerRadius: 12; control: tab }
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor

@@ -98,7 +98,7 @@ Item {
         color: MyColors.neutralGrey200
     }
 
-    FocusRing { target: line; cornerRadius: 8; shown: root.activeFocus }
+    FocusRing { target: line; cornerRadius: 8; control: root }
 
     MouseArea {
         anchors.fill: line

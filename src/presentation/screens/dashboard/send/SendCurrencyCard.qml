@@ -79,7 +79,7 @@ Rectangle {
     FocusRing {
         target: root
         cornerRadius: root.radius
-        shown: root.activeFocus
+        control: root
     }
 
     TapHandler {

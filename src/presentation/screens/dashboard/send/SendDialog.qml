@@ -99,7 +99,7 @@ FocusScope {
 
                     FocusRing {
                         target: tab
-                        shown: tab.activeFocus
+                        control: tab
                     }
 
                     TapHandler {

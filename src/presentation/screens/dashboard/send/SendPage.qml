@@ -59,7 +59,7 @@ FocusScope {
                     FocusRing {
                         target: typeTab
                         cornerRadius: typeTab.radius
-                        shown: typeTab.activeFocus
+                        control: typeTab
                     }
 
                     TapHandler {

@@ -66,7 +66,7 @@ Column {
                 FocusRing {
                     target: parent
                     cornerRadius: parent.radius
-                    shown: row.visualFocus
+                    control: row
                 }
             }
 

@@ -31,8 +31,13 @@ T.AbstractButton {
         radius: 20
         color: "white"
         border.width: 1
-        border.color: root.visualFocus ? MyColors.primaryPurple500
-                                       : root.active ? MyColors.neutralGrey500 : MyColors.neutralGrey200
+        border.color: root.active ? MyColors.neutralGrey500 : MyColors.neutralGrey200
+
+        FocusRing {
+            target: parent
+            cornerRadius: parent.radius
+            control: root
+        }
     }
 
     contentItem: Item {

@@ -28,6 +28,6 @@ T.AbstractButton {
 
     FocusRing {
         target: root
-        shown: root.visualFocus
+        control: root
     }
 }

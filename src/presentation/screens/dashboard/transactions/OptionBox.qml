@@ -28,8 +28,13 @@ T.AbstractButton {
         radius: 12
         color: "white"
         border.width: root.chosen ? 2 : 1
-        border.color: root.chosen ? MyColors.alternativeViolet500
-                                  : root.visualFocus ? MyColors.primaryPurple500 : MyColors.neutralGrey200
+        border.color: root.chosen ? MyColors.alternativeViolet500 : MyColors.neutralGrey200
+
+        FocusRing {
+            target: parent
+            cornerRadius: parent.radius
+            control: root
+        }
     }
 
     contentItem: Item {

@@ -107,7 +107,7 @@ Item {
                         FocusRing {
                             target: parent
                             cornerRadius: 8
-                            shown: parent.activeFocus
+                            control: parent
                         }
 
                         Image {

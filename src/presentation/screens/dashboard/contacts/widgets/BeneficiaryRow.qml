@@ -44,7 +44,7 @@ FocusScope {
     FocusRing {
         target: root
         cornerRadius: background.radius
-        shown: root.activeFocus
+        control: root
     }
 
     Item {

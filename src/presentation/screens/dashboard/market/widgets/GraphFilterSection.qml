@@ -55,7 +55,7 @@ Rectangle {
                     FocusRing {
                         target: parent
                         cornerRadius: 12
-                        shown: pill.visualFocus
+                        control: pill
                     }
                 }
 

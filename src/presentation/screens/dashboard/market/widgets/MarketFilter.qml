@@ -62,7 +62,7 @@ Item {
                         FocusRing {
                             target: parent
                             cornerRadius: 8
-                            shown: chip.visualFocus
+                            control: chip
                         }
                     }
 

@@ -39,6 +39,14 @@ T.ItemDelegate {
             height: 1
             color: MyColors.neutralGrey200
         }
+
+        // The list's current row while the list holds the keyboard; inside the
+        // row, as the list clips at its edges.
+        FocusRing {
+            target: parent
+            gap: -FocusRingRules.strokeWidth
+            shown: root.highlighted
+        }
     }
 
     contentItem: Item {

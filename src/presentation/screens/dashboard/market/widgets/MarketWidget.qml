@@ -61,6 +61,12 @@ Rectangle {
         model: root.viewModel.marketList
         activeFocusOnTab: true
         keyNavigationEnabled: true
+        // Tab lands on a current row, which shows the focus ring (KeyboardRules).
+        onActiveFocusChanged: {
+            if (activeFocus)
+                currentIndex = KeyboardRules.entryIndex(currentIndex, indexAt(0, contentY + 1),
+                                                        indexAt(0, contentY + height - 1))
+        }
         boundsBehavior: Flickable.DragOverBounds
         reuseItems: true
         Accessible.role: Accessible.List

@@ -26,7 +26,7 @@ T.AbstractButton {
         FocusRing {
             target: parent
             cornerRadius: parent.radius
-            shown: root.visualFocus
+            control: root
         }
     }
 

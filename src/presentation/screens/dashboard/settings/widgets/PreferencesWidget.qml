@@ -77,7 +77,7 @@ Rectangle {
                     FocusRing {
                         target: parent
                         cornerRadius: 8
-                        shown: row.visualFocus
+                        control: row
                     }
                 }
 

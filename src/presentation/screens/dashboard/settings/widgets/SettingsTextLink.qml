@@ -23,7 +23,7 @@ T.AbstractButton {
         FocusRing {
             target: parent
             cornerRadius: 6
-            shown: root.visualFocus
+            control: root
         }
     }
 
