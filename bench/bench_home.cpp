@@ -282,12 +282,26 @@ int main(int argc, char *argv[])
     QObject::connect(router, &QAbstractItemModel::rowsInserted, &app,
                      [&] { QTimer::singleShot(0, &app, lookAtPages); });
     // The list makes only the rows it shows: the home page counts once its list holds all 30.
-    QObject::connect(&homePoll, &QTimer::timeout, &app, [&] {
+    // The frame that home's first frame is, is the first one synchronized with the list so:
+    // the scene is checked as each frame begins, and a frame is asked for once it holds.
+    bool homeFrameArmed = false;
+    const auto homeReady = [&] {
+        if (!dashboardShown)
+            return false;
         if (!list)
             list = findItem(window->contentItem(), QStringLiteral("assetList"));
-        if (list && list->property("count").toInt() >= 30 && findItem(list, QStringLiteral("assetRow:0"))) {
+        return list && list->property("count").toInt() >= 30 && findItem(list, QStringLiteral("assetRow:0"));
+    };
+    QObject::connect(window, &QQuickWindow::beforeSynchronizing, &app, [&] {
+        if (!homeFrameArmed && homeReady()) {
+            homeFrameArmed = true;
             homePoll.stop();
             QObject::connect(window, &QQuickWindow::frameSwapped, &app, report, Qt::SingleShotConnection);
+        }
+    }, Qt::DirectConnection);
+    QObject::connect(&homePoll, &QTimer::timeout, &app, [&] {
+        if (homeReady()) {
+            homePoll.stop();
             window->update();
         }
     });
