@@ -282,11 +282,12 @@ int main(int argc, char *argv[])
     QObject::connect(router, &QAbstractItemModel::rowsInserted, &app,
                      [&] { QTimer::singleShot(0, &app, lookAtPages); });
     // The list makes only the rows it shows: the home page counts once its list holds all 30.
-    // The frame that home's first frame is, is the first one synchronized with the list so:
-    // the scene is checked as each frame begins, and a frame is asked for once it holds.
+    // Home's first frame is the first one whose scene is synchronized with the full list:
+    // the scene is looked at as each frame begins (from the unlock on), and a frame is
+    // asked for once the list is full.
     bool homeFrameArmed = false;
     const auto homeReady = [&] {
-        if (!dashboardShown)
+        if (!typed)
             return false;
         if (!list)
             list = findItem(window->contentItem(), QStringLiteral("assetList"));
