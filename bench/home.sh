@@ -1,14 +1,19 @@
 #!/bin/sh
-# Time from process start to the first frame of the home page (a signed-in user
-# with 30 currencies, the lock screen unlocked by the benchmark) and peak resident
-# memory, beside a bare Qt Quick window measured the same way in the same run;
-# medians of RUNS runs each (default 7). Headless. The backend double runs once,
-# in a process of its own, so that neither its data nor its start is counted.
-# The home page is measured twice: as a user starts it, with the splash animation
-# played whole, and with the animation skipped (SPLASH_SPEED, default "skip"; a
-# number plays it that many times as fast), the start that the bare window's is
-# compared with. A breakdown gives when the splash's first frame, the lock screen
-# and the dashboard came.
+# Start to the first frame of the home page (a signed-in user with 30 currencies,
+# the lock screen unlocked by the benchmark) beside a bare Qt Quick window started
+# the same way from the same binary, in the same run, interleaved: one of each in
+# turn, RUNS turns (default 7), medians. Headless. The backend double runs once, in
+# a process of its own, so that neither its data nor its start is counted.
+# Each start reports its wall time, its CPU time (user + system, every thread of
+# the process, getrusage), its page faults (minor + major), the frames it drew and
+# its resident memory at that frame; the client also reports the waits the screens
+# ask for, apart: the splash animation, the PIN field's completion delay after the
+# sixth digit and the requests in flight to the backend (the round trips), each
+# with the CPU time used while it ran (the frames drawn meanwhile), so that the
+# start with those waits taken out is a figure of its own.
+# The home page starts twice in each turn: with the splash animation skipped
+# (SPLASH_SPEED, default "skip"; a number plays it that many times as fast), the
+# start compared with the bare window's, and with the animation played whole.
 # Usage: bench/home.sh [build-dir]
 set -eu
 BUILD=${1:-build}
@@ -29,39 +34,88 @@ while [ ! -s "$tmp/backend" ]; do
 done
 measure() { # label, extra arguments
   label=$1; shift
-  i=0
-  while [ $i -lt "$RUNS" ]; do
-    rm -rf "$tmp/cache"
-    start=$(date +%s%N)
-    out=$("$BIN" "$@" 2>/dev/null)
-    frame=$(echo "$out" | awk '/first_frame_realtime_ns/ {print $2}')
-    rss=$(echo "$out" | awk '/peak_rss_kb/ {print $2}')
-    phases=$(echo "$out" | awk -v s="$start" '/phase_realtime_ns/ {printf " %s=%d", $2, ($3 - s) / 1000000}')
-    echo "$label $(( (frame - start) / 1000000 )) $rss$phases" >> "$tmp/results"
-    i=$((i + 1))
-  done
+  rm -rf "$tmp/cache"
+  start=$(date +%s%N)
+  out=$("$BIN" "$@" 2>/dev/null) || { echo "$label: the start failed" >&2; exit 1; }
+  echo "$out" | awk -v l="$label" -v r="$turn" -v s="$start" '{print l, r, s, $0}' >> "$tmp/results"
 }
-measure bare --bare
-measure home --backend "$tmp/backend"
-measure fast --backend "$tmp/backend" --splash-speed "${SPLASH_SPEED:-skip}"
+turn=0
+while [ $turn -lt "$RUNS" ]; do
+  measure bare --bare
+  measure fast --backend "$tmp/backend" --splash-speed "${SPLASH_SPEED:-skip}"
+  measure home --backend "$tmp/backend"
+  turn=$((turn + 1))
+done
 python3 - "$tmp/results" <<'PY'
-import statistics, sys
-rows, phases = {}, {}
+import collections, statistics, sys
+
+runs = collections.defaultdict(dict)  # (label, turn) -> figures
 for line in open(sys.argv[1]):
-    label, ms, kb, *steps = line.split()
-    rows.setdefault(label, []).append((int(ms), int(kb)))
-    for step in steps:
-        name, at = step.split("=")
-        phases.setdefault(label, {}).setdefault(name, []).append(int(at))
-med = lambda label, i: statistics.median(r[i] for r in rows[label])
-print(f"runs: {len(rows['home'])} each")
-print("| window | start to first frame (median) | ratio to bare | peak resident memory (median) | ratio to bare |")
+    label, turn, start, kind, *rest = line.split()
+    run = runs[(label, turn)]
+    start = int(start)
+    if kind == "mark":
+        name, ns, cpu, faults, frames = rest
+        run.setdefault("marks", {})[name] = ((int(ns) - start) / 1e6, int(cpu) / 1e3, int(faults), int(frames))
+    elif kind == "wait":
+        what, t0, t1, c0, c1 = rest
+        run.setdefault("waits", []).append((what, (int(t0) - start) / 1e6, (int(t1) - start) / 1e6,
+                                            int(c0) / 1e3, int(c1) / 1e3))
+    elif kind in ("peak_rss_kb", "rss_kb"):
+        run[kind] = int(rest[0]) / 1024
+
+def figures(run):
+    ms, cpu, faults, frames = run["marks"]["home_frame"]
+    f = {"wall": ms, "cpu": cpu, "faults": faults, "frames": frames,
+         "peak": run["peak_rss_kb"], "rss": run["rss_kb"]}
+    for kind in ("splash", "pin_delay", "round_trip"):
+        f[kind] = f[kind + "_cpu"] = 0.0
+    for what, t0, t1, c0, c1 in run.get("waits", []):
+        if t0 < ms:  # a wait still running at the frame counts up to it
+            f[what] += min(t1, ms) - t0
+            f[what + "_cpu"] += c1 - c0
+    f["waits"] = f["splash"] + f["pin_delay"] + f["round_trip"]
+    f["waits_cpu"] = f["splash_cpu"] + f["pin_delay_cpu"] + f["round_trip_cpu"]
+    f["wall_own"] = ms - f["waits"]
+    f["cpu_own"] = cpu - f["waits_cpu"]
+    return f
+
+med = {}
+for label in ("bare", "fast", "home"):
+    rows = [figures(r) for (l, _), r in sorted(runs.items()) if l == label]
+    med[label] = {k: statistics.median(r[k] for r in rows) for k in rows[0]}
+n = len([1 for (l, _) in runs if l == "bare"])
+b, f, h = med["bare"], med["fast"], med["home"]
+ratio = lambda x, y: f"{x / y:.2f}" if y else "—"
+print(f"runs: {n} turns, each a bare window, a start with the splash skipped and one with it whole (medians)")
+print("| figure at the first frame | bare window | home, splash skipped | ratio to bare | home, splash whole |")
 print("|---|---|---|---|---|")
-for label, title in (("bare", "bare Qt Quick window"), ("home", "home page, 30 currencies, splash animation whole"),
-                     ("fast", "home page, 30 currencies, splash animation skipped")):
-    print(f"| {title} | {med(label, 0):.0f} ms | {med(label, 0) / med('bare', 0):.1f} | "
-          f"{med(label, 1) / 1024:.1f} MiB | {med(label, 1) / med('bare', 1):.2f} |")
-for label in ("home", "fast"):
-    steps = ", ".join(f"{name} {statistics.median(v):.0f} ms" for name, v in phases.get(label, {}).items())
-    print(f"{label}: {steps}, home frame {med(label, 0):.0f} ms")
+rows = [
+    ("wall time from start", "wall", "ms", True),
+    ("  the waits in it: splash animation", "splash", "ms", False),
+    ("  the waits in it: PIN completion delay", "pin_delay", "ms", False),
+    ("  the waits in it: backend round trips", "round_trip", "ms", False),
+    ("wall time, the waits taken out", "wall_own", "ms", True),
+    ("CPU time (user + system)", "cpu", "ms", True),
+    ("  CPU time used during the waits (their frames)", "waits_cpu", "ms", False),
+    ("CPU time, the waits taken out", "cpu_own", "ms", True),
+    ("page faults (minor + major)", "faults", "", True),
+    ("frames drawn", "frames", "", True),
+    ("peak resident memory", "peak", "MiB", True),
+    ("resident memory", "rss", "MiB", True),
+]
+for title, key, unit, compared in rows:
+    fmt = (lambda v: f"{v:.1f} {unit}") if unit == "MiB" else (lambda v: f"{v:.0f} {unit}".strip())
+    bare = fmt(b[key]) if key in ("wall", "wall_own", "cpu", "cpu_own", "faults", "frames", "peak", "rss") else ""
+    print(f"| {title} | {bare} | {fmt(f[key])} | {ratio(f[key], b[key]) if compared else ''} | {fmt(h[key])} |")
+for label, title in (("fast", "splash skipped"), ("home", "splash whole")):
+    marks = collections.defaultdict(list)
+    for (l, _), r in runs.items():
+        if l == label:
+            for name, (ms, cpu, _, frames) in r["marks"].items():
+                marks[name].append((ms, cpu, frames))
+    order = sorted(marks, key=lambda m: statistics.median(v[0] for v in marks[m]))
+    print(f"{title}: " + ", ".join(
+        f"{m} {statistics.median(v[0] for v in marks[m]):.0f} ms (CPU {statistics.median(v[1] for v in marks[m]):.0f} ms, "
+        f"{statistics.median(v[2] for v in marks[m]):.0f} frames)" for m in order))
 PY

@@ -179,6 +179,10 @@ std::optional<Catalogue> Catalogue::fromJson(QByteArrayView json, QString *error
         return failWith(reader.error());
     };
 
+    // Every entry holds one English key: sized once for all of them, the table is
+    // not grown and rehashed a dozen times on the way. A key inside a text only
+    // makes it a little larger than needed.
+    catalogue.m_table.reserve(text.count(QStringView(u"\"en_us\"")));
     if (!reader.consume(u'['))
         return readerFailed("expected the array of entries");
     qsizetype index = 0;

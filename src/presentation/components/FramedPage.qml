@@ -35,7 +35,11 @@ Item {
             objectName: "framedPageLogo"
             anchors.horizontalCenter: parent.horizontalCenter
             width: FramedPageLayout.logoWidth
-            height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : 0
+            height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
+            // Decoded at the size it is drawn (times the screen's pixel ratio): the file
+            // is drawn for twice that, and halving it at every frame of a fade costs as
+            // much as the rest of the logo.
+            sourceSize.width: FramedPageLayout.logoWidth
             source: FramedPageLayout.logoSource
             fillMode: Image.PreserveAspectFit
             smooth: true

@@ -329,6 +329,20 @@ private slots:
         Utils::setUrlOpener(nullptr);
     }
 
+    // The logo file is drawn for twice its logical size: it is decoded at the size it is
+    // drawn, so that no frame (a fade-in draws dozens) halves it again, and keeps its shape.
+    void theFramedPagesLogoIsDecodedAtTheSizeItIsDrawn()
+    {
+        startAtSignIn();
+        QQuickItem *logo = waitFor(QStringLiteral("framedPageLogo"));
+        QVERIFY(logo);
+        QTRY_COMPARE(logo->property("status").toInt(), 1); // Image.Ready
+        QCOMPARE(logo->width(), 520.0);
+        QCOMPARE(logo->implicitWidth(), logo->width());
+        QCOMPARE(logo->height(), 92.0);
+        QCOMPARE(logo->implicitHeight(), logo->height());
+    }
+
     void forgotPasswordMovesTheSignInPagerOnly()
     {
         startAtSignIn();
