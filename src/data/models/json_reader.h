@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 class QThreadPool;
+class UiClock;
 
 #include <nlohmann/json.hpp>
 
@@ -157,6 +158,23 @@ bool isNumberBeyondDouble(std::string_view token);
 // Hands the pages of freed blocks back to the system, after a large answer's records
 // are let go (see the definition).
 void releaseFreedMemory();
+// The same once the kept parser (below) goes, at once when none is kept: a reload
+// that comes meanwhile builds its records in those pages instead of faulting in
+// fresh ones, and the memory goes back a few seconds later.
+void releaseFreedMemoryWithParser();
+// One parser is kept for the next answer, sized for the largest read so far, so that
+// a reload parses into memory already mapped. One sized past 1 MB goes kKeptIdleMs
+// after the last parse (timed on the UI thread's loop), or at releaseDecodingMemory()
+// (the screen that loads large answers closed).
+inline constexpr int kKeptIdleMs = 5000;
+void releaseDecodingMemory();
+// The text size the kept parser has room for; 0 when none is kept.
+size_t keptParserCapacity();
+// The clock of the idle give-back (null: the system's); tests step their own.
+void setDecodingClock(UiClock *clock);
+// Room an answer body leaves behind its text so that the parser reads it in place
+// (no copy of a large body into a padded buffer of the parser's).
+inline constexpr qsizetype kBodyPadding = 80;
 // The one thread that reads large answers off the UI thread, one after another.
 QThreadPool *decodingPool();
 } // namespace JsonText
