@@ -3,8 +3,10 @@
 // backend double, as a user goes: through the lock screen to home, then the
 // history of the user with 50,000 transactions, the market, the history again,
 // ten times. The resident memory is read once each history open has shown its
-// answer, settled, and the reader has given back what it keeps for a reload. The anchor is what the first open added to home's; each
-// reopen is counted against it.
+// answer, settled (SETTLE_MS, default 1500), and the reader has given back what it
+// keeps for a reload; beside it, the memory while the reader keeps it and each
+// open's peak. The anchor is what the first open added to home's; each reopen is
+// counted against it. VERBOSE=1 prints each run; HISTORY_PLATFORM=xcb runs under X.
 //   bench_history_memory                 the double once, RUNS clients (default 5), medians
 //   bench_history_memory --serve FILE    the backend double, its address, token word and
 //                                        session cookie written to FILE
@@ -127,9 +129,7 @@ int settleMs()
 
 // Opens the history and waits for the answer of the load that the opening starts,
 // drawn and settled.
-// Also notes the memory once the first row shows: on a reopen the previous list
-// shows at once while the page's own load is still in flight.
-bool openHistory(QQuickWindow *window, double &atFirstRow)
+bool openHistory(QQuickWindow *window)
 {
     if (!choosePage(window, "Transactions"))
         return false;
@@ -140,18 +140,10 @@ bool openHistory(QQuickWindow *window, double &atFirstRow)
     bool loaded = false;
     const QMetaObject::Connection c =
         QObject::connect(viewModel, &TransactionViewModel::historyLoaded, [&loaded] { loaded = true; });
-    atFirstRow = 0;
     QElapsedTimer timer;
     timer.start();
-    while (!loaded && timer.elapsed() < 60000) {
-        if (atFirstRow == 0 && find(window->contentItem(), QStringLiteral("transactionRow0"))) {
-            spin(300);
-            atFirstRow = BenchMemory::residentMiB();
-        }
+    while (!loaded && timer.elapsed() < 60000)
         spin(10);
-    }
-    if (atFirstRow == 0)
-        atFirstRow = BenchMemory::residentMiB();
     QObject::disconnect(c);
     if (!loaded || viewModel->rows()->rowCount() < 50000 || !waitFor(window, QStringLiteral("transactionRow0")))
         return false;
@@ -243,15 +235,14 @@ int client(const QString &served)
     for (int i = 0; i < kOpens; ++i) {
         // The peak counts from here: the load and both lists side by side while the new one is read.
         BenchMemory::resetPeak();
-        double atFirstRow = 0;
-        if (!openHistory(window, atFirstRow))
+        if (!openHistory(window))
             return 1;
         const double held = BenchMemory::residentMiB();
         if (!waitForReaderIdle())
             return 1;
         const Heap h = heap();
-        std::printf("history %.2f %.2f %.2f %.2f %.2f %.2f\n", BenchMemory::residentMiB(), h.usedMiB, h.freeMiB, held,
-                    BenchMemory::peakMiB(), atFirstRow);
+        std::printf("history %.2f %.2f %.2f %.2f %.2f\n", BenchMemory::residentMiB(), h.usedMiB, h.freeMiB, held,
+                    BenchMemory::peakMiB());
         std::fflush(stdout);
         if (i + 1 < kOpens && !openMarket(window))
             return 1;
@@ -281,7 +272,7 @@ int serve(const QString &path)
 
 struct Figures {
     double home = 0;
-    std::vector<double> rss, used, free, held, peak, firstRow;
+    std::vector<double> rss, used, free, held, peak;
 };
 
 bool readRun(const QByteArray &out, Figures &f)
@@ -290,9 +281,8 @@ bool readRun(const QByteArray &out, Figures &f)
         const QList<QByteArray> words = line.simplified().split(' ');
         if (words.size() == 4 && words.at(0) == "home") {
             f.home = words.at(1).toDouble();
-        } else if (words.size() == 7 && words.at(0) == "history") {
+        } else if (words.size() == 6 && words.at(0) == "history") {
             f.peak.push_back(words.at(5).toDouble());
-            f.firstRow.push_back(words.at(6).toDouble());
             f.rss.push_back(words.at(1).toDouble());
             f.used.push_back(words.at(2).toDouble());
             f.free.push_back(words.at(3).toDouble());
@@ -366,8 +356,7 @@ int main(int argc, char *argv[])
 
     // Per run: the first open's growth over home, and each later open's over the first.
     std::vector<double> first, firstHeld, firstPeak;
-    std::vector<std::vector<double>> reopen(kOpens), used(kOpens), freeHeld(kOpens), held(kOpens), peak(kOpens),
-        firstRow(kOpens);
+    std::vector<std::vector<double>> reopen(kOpens), used(kOpens), freeHeld(kOpens), held(kOpens), peak(kOpens);
     for (const Figures &f : all) {
         first.push_back(f.rss[0] - f.home);
         firstHeld.push_back(f.held[0] - f.home);
@@ -375,7 +364,6 @@ int main(int argc, char *argv[])
         for (int i = 0; i < kOpens; ++i) {
             held[size_t(i)].push_back(f.held[size_t(i)] - f.home);
             peak[size_t(i)].push_back(f.peak[size_t(i)] - f.home);
-            firstRow[size_t(i)].push_back(f.firstRow[size_t(i)] - f.rss[0]);
             reopen[size_t(i)].push_back(f.rss[size_t(i)] - f.rss[0]);
             used[size_t(i)].push_back(f.used[size_t(i)] - f.used[0]);
             freeHeld[size_t(i)].push_back(f.free[size_t(i)] - f.free[0]);
@@ -389,15 +377,15 @@ int main(int argc, char *argv[])
                 "reader keeps its parser for a reload (%d s): %+.1f MiB; peak of the open: %+.1f MiB\n",
                 anchor, anchor / answerMiB, answerMiB, JsonText::kKeptIdleMs / 1000, median(firstHeld),
                 median(firstPeak));
-    // Over the first open's settled figure: the settled one, and the one at the first
-    // row, before the page's own load has answered.
-    std::printf("%-6s %12s %14s %14s %16s %14s %14s %16s\n", "open", "over first", "of the anchor", "heap in use",
-                "heap held free", "kept: home+", "peak: home+", "at row 0: first+");
+    // Each reopen over the first open (settled), the heap's two parts over the first
+    // open's, and over home: while the reader keeps its parser, and the open's peak.
+    std::printf("%-6s %12s %14s %14s %16s %14s %14s\n", "open", "over first", "of the anchor", "heap in use",
+                "heap held free", "kept: home+", "peak: home+");
     for (int i = 1; i < kOpens; ++i) {
         const double m = median(reopen[size_t(i)]);
-        std::printf("%-6d %+8.1f MiB %+12.1f %% %+10.1f MiB %+12.1f MiB %+10.1f MiB %+10.1f MiB %+12.1f MiB\n", i + 1,
-                    m, 100.0 * m / anchor, median(used[size_t(i)]), median(freeHeld[size_t(i)]),
-                    median(held[size_t(i)]), median(peak[size_t(i)]), median(firstRow[size_t(i)]));
+        std::printf("%-6d %+8.1f MiB %+12.1f %% %+10.1f MiB %+12.1f MiB %+10.1f MiB %+10.1f MiB\n", i + 1, m,
+                    100.0 * m / anchor, median(used[size_t(i)]), median(freeHeld[size_t(i)]),
+                    median(held[size_t(i)]), median(peak[size_t(i)]));
     }
     const double last = median(reopen[size_t(kOpens - 1)]);
     std::printf("ten reopens add %+.1f MiB: %.1f %% of the first open's %+.1f MiB (aim 10 %%)\n", last,
