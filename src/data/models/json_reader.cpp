@@ -194,8 +194,12 @@ namespace {
 // for as long as the client runs.
 constexpr size_t kKeptCapacity = 1024 * 1024;
 
+// Two parsers are kept: one for small answers, for good, and one sized for large ones
+// while they come. A small answer never takes the large one, so the look-ups and
+// quotes of a screen neither hold it nor put off its give-back.
 struct KeptParser {
     std::mutex lock;
+    std::unique_ptr<simdjson::dom::parser> small;
     std::unique_ptr<simdjson::dom::parser> parser;
     // Counts the give-backs of a large parser: an idle give-back started before a
     // later parse finds another count and keeps the parser.
@@ -213,13 +217,17 @@ KeptParser &kept()
     return *k;
 }
 
-std::unique_ptr<simdjson::dom::parser> takeParser()
+// A parser for a text of `size` bytes: the large one for a large text (else the small
+// one, which then grows), the small one for a small text.
+std::unique_ptr<simdjson::dom::parser> takeParser(size_t size)
 {
     {
         KeptParser &k = kept();
         const std::lock_guard<std::mutex> lock(k.lock);
-        if (k.parser)
+        if (size > kKeptCapacity && k.parser)
             return std::move(k.parser);
+        if (k.small)
+            return std::move(k.small);
     }
     return std::make_unique<simdjson::dom::parser>();
 }
@@ -235,8 +243,7 @@ void releaseLarge(std::optional<quint64> generation)
         const std::lock_guard<std::mutex> lock(k.lock);
         if (generation && *generation != k.generation)
             return;
-        if (k.parser && k.parser->capacity() > kKeptCapacity)
-            gone = std::move(k.parser);
+        gone = std::move(k.parser);
         trim = std::exchange(k.trimPending, false);
         ++k.generation;
     }
@@ -265,12 +272,15 @@ void giveBack(std::unique_ptr<simdjson::dom::parser> parser)
     quint64 generation = 0;
     {
         const std::lock_guard<std::mutex> lock(k.lock);
-        // Of two parsers the larger is kept: it reads the next large answer in mapped memory.
+        if (parser->capacity() <= kKeptCapacity) {
+            if (!k.small)
+                k.small = std::move(parser);
+            return;
+        }
+        // Of two large parsers the larger is kept: it reads the next large answer in mapped memory.
         if (k.parser && k.parser->capacity() >= parser->capacity())
             return;
         k.parser = std::move(parser);
-        if (k.parser->capacity() <= kKeptCapacity)
-            return;
         generation = ++k.generation;
     }
     // The give-back is timed on the UI thread's loop, whichever thread parsed.
@@ -290,7 +300,7 @@ void JsonText::releaseFreedMemoryWithParser()
     {
         KeptParser &k = kept();
         const std::lock_guard<std::mutex> lock(k.lock);
-        if (k.parser && k.parser->capacity() > kKeptCapacity) {
+        if (k.parser) {
             k.trimPending = true;
             return;
         }
@@ -302,7 +312,7 @@ size_t JsonText::keptParserCapacity()
 {
     KeptParser &k = kept();
     const std::lock_guard<std::mutex> lock(k.lock);
-    return k.parser ? k.parser->capacity() : 0;
+    return k.parser ? k.parser->capacity() : k.small ? k.small->capacity() : 0;
 }
 
 void JsonText::setDecodingClock(UiClock *clock)
@@ -327,7 +337,7 @@ bool fit(simdjson::dom::parser &parser, size_t size, int maxDepth)
 } // namespace
 
 struct JsonDocument::Impl {
-    std::unique_ptr<simdjson::dom::parser> parser = takeParser();
+    std::unique_ptr<simdjson::dom::parser> parser;
     simdjson::dom::element root;
 
     ~Impl() { giveBack(std::move(parser)); }
@@ -419,6 +429,7 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes,
     if (bytes.isEmpty() || valueBound(bytes.constData(), bytes.size()) > JsonText::kMaxValues)
         return nullptr;
     std::shared_ptr<JsonDocument> doc(new JsonDocument);
+    doc->m_impl->parser = takeParser(size_t(bytes.size()));
     if (!fit(*doc->m_impl->parser, size_t(bytes.size()), maxDepth))
         return nullptr;
     // A body with room for simdjson's padding behind it is read where it is; any

@@ -162,13 +162,14 @@ void releaseFreedMemory();
 // that comes meanwhile builds its records in those pages instead of faulting in
 // fresh ones, and the memory goes back a few seconds later.
 void releaseFreedMemoryWithParser();
-// One parser is kept for the next answer, sized for the largest read so far, so that
-// a reload parses into memory already mapped. One sized past 1 MB goes kKeptIdleMs
-// after the last parse (timed on the UI thread's loop), or at releaseDecodingMemory()
-// (the screen that loads large answers closed).
+// Parsers are kept for the next answers, so that a reload parses into memory already
+// mapped: one for answers up to 1 MB, for good, and one sized for the largest answer
+// past that, which goes kKeptIdleMs after the last large answer (timed on the UI
+// thread's loop), or at releaseDecodingMemory() (the screen that loads large answers
+// closed). Small answers never use the large one.
 inline constexpr int kKeptIdleMs = 5000;
 void releaseDecodingMemory();
-// The text size the kept parser has room for; 0 when none is kept.
+// The text size the kept large parser has room for, else the small one's; 0 when none is kept.
 size_t keptParserCapacity();
 // The clock of the idle give-back (null: the system's); tests step their own.
 void setDecodingClock(UiClock *clock);

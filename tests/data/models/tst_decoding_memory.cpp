@@ -69,8 +69,24 @@ private slots:
         m_clock.advance(JsonText::kKeptIdleMs - 1);
         QVERIFY(JsonText::keptParserCapacity() >= size_t(text.size()));
         m_clock.advance(1);
-        QCOMPARE(JsonText::keptParserCapacity(), size_t(0));
+        QVERIFY(JsonText::keptParserCapacity() <= kKeptForGood);
         QCOMPARE(m_clock.pendingCount(), 0);
+    }
+
+    // The look-ups and quotes of a screen go on while a large answer's parser is kept:
+    // they neither take it nor put off its give-back.
+    void smallAnswersLeaveTheLargeParserAndItsWait()
+    {
+        const QByteArray text = largeAnswer();
+        QVERIFY(parseOnDecodingThread(text));
+        m_clock.advance(JsonText::kKeptIdleMs - 1000);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(JsonDocument::parse(R"({"status":1,"msg":"ok"})") != nullptr);
+        QCoreApplication::processEvents();
+        QVERIFY(JsonText::keptParserCapacity() >= size_t(text.size()));
+        QCOMPARE(m_clock.pendingCount(), 1);
+        m_clock.advance(1000);
+        QVERIFY(JsonText::keptParserCapacity() <= kKeptForGood);
     }
 
     void closingTheScreenGivesItBackAtOnce()
@@ -79,10 +95,10 @@ private slots:
         QVERIFY(parseOnDecodingThread(text));
         QVERIFY(JsonText::keptParserCapacity() >= size_t(text.size()));
         JsonText::releaseDecodingMemory();
-        QCOMPARE(JsonText::keptParserCapacity(), size_t(0));
+        QVERIFY(JsonText::keptParserCapacity() <= kKeptForGood);
 
-        // The wait that was running ends on nothing; a small answer's parser made
-        // since then is not taken with it.
+        // The wait that was running ends on nothing; the small answers' parser is not
+        // taken with it.
         QVERIFY(JsonDocument::parse(R"({"status":1,"msg":"ok"})") != nullptr);
         const size_t small = JsonText::keptParserCapacity();
         QVERIFY(small > 0 && small <= kKeptForGood);
