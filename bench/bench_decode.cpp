@@ -6,8 +6,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <QThreadPool>
+
+#include <simdjson.h>
+#include <sys/resource.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -17,7 +26,10 @@
 // 5,000 coins with a 7-day hourly price list each), and a 17 MB history with and
 // without one integer too long for 64 bits. Each is parsed and read into its record
 // several times through the client's reading path; the medians of time and of peak
-// memory are printed.
+// memory are printed. Then a reload of the history as the client makes it: the
+// answer decoded on the client's decoding thread twice in a row, the previous
+// record kept until the new one is read, against a warm simdjson parse of the same
+// bytes in the same run (a parser kept, its buffers mapped).
 namespace {
 
 constexpr int kRuns = 7;
@@ -108,7 +120,9 @@ bool measure(const char *name, const QByteArray &text, int records,
     std::optional<Record> record;
     for (int run = 0; run < kRuns; ++run) {
         record.reset();
-        // Freed pages go back first, so that the peak counts all that the run touches.
+        // Freed pages and the reader's kept parser go back first, so that each decode
+        // is a first one and the peak counts all that the run touches.
+        JsonText::releaseDecodingMemory();
         JsonText::releaseFreedMemory();
         BenchMemory::resetPeak();
         const double before = BenchMemory::residentMiB();
@@ -135,6 +149,101 @@ bool measure(const char *name, const QByteArray &text, int records,
     return true;
 }
 
+// Minor page faults of the calling thread so far.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs work on the client's decoding thread and waits for it.
+void onDecodingThread(const std::function<void()> &work)
+{
+    std::atomic<bool> done = false;
+    JsonText::decodingPool()->start([&] {
+        work();
+        done = true;
+    });
+    JsonText::decodingPool()->waitForDone();
+    Q_ASSERT(done);
+}
+
+// The reload: each round decodes the answer twice on the decoding thread, as two
+// loads of the history would, the record of the one before alive meanwhile and
+// replaced once the new one is read; between rounds the reader is left idle as
+// after a page closes. Beside it, a bare simdjson parse of the same bytes into a
+// parser kept warm, on the same thread.
+bool measureReload(const QByteArray &answer, int records)
+{
+    // The body as the client receives it: with room behind it for the parser's padding.
+    QByteArray text;
+    text.reserve(answer.size() + JsonText::kBodyPadding);
+    text.append(answer);
+    constexpr int kRounds = 9;
+    std::vector<double> warmMs, firstMs, secondMs, parseMs, readMs, ratios, parseFaults, readFaults;
+    std::optional<TransactionResponseModel> shown;
+    simdjson::dom::parser warm;
+    bool ok = true;
+    const auto parseWarm = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        simdjson::dom::element root;
+        if (warm.parse(text.constData(), size_t(text.size()), false).get(root) != simdjson::SUCCESS)
+            ok = false;
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    onDecodingThread(parseWarm);
+    // Interleaved, so that each round's ratio compares times of the same moment of a shared machine.
+    for (int round = 0; round < kRounds && ok; ++round) {
+        double anchor = 0;
+        onDecodingThread([&] { anchor = parseWarm(); });
+        warmMs.push_back(anchor);
+        // The page closed: the reader lets go of what it keeps for the next answer.
+        JsonText::releaseDecodingMemory();
+        for (int load = 0; load < 2 && ok; ++load) {
+            std::optional<TransactionResponseModel> decoded;
+            onDecodingThread([&] {
+                const long faults0 = minorFaults();
+                QElapsedTimer clock;
+                clock.start();
+                const std::shared_ptr<const JsonDocument> doc = JsonDocument::parse(text);
+                const double parsed = double(clock.nsecsElapsed()) / 1e6;
+                const long faults1 = minorFaults();
+                decoded = doc ? TransactionResponseModel::fromJson(doc->root()) : std::nullopt;
+                const double total = double(clock.nsecsElapsed()) / 1e6;
+                if (load == 0) {
+                    firstMs.push_back(total);
+                    return;
+                }
+                secondMs.push_back(total);
+                parseMs.push_back(parsed);
+                readMs.push_back(total - parsed);
+                ratios.push_back(total / anchor);
+                parseFaults.push_back(double(faults1 - faults0));
+                readFaults.push_back(double(minorFaults() - faults1));
+            });
+            if (!decoded || decoded->list.size() != records)
+                ok = false;
+            // The view model takes the new list; the old one goes, its pages with the kept parser.
+            shown = std::move(decoded);
+            JsonText::releaseFreedMemoryWithParser();
+        }
+    }
+    if (!ok)
+        return false;
+    std::printf("reload of the %d-transaction history (%.1f MB) on the decoding thread, %d interleaved rounds, "
+                "medians:\n",
+                records, double(text.size()) / (1024.0 * 1024.0), kRounds);
+    std::printf("  warm simdjson parse of the same bytes (the anchor)   %7.1f ms\n", median(warmMs));
+    std::printf("  first decode (parse + records)                       %7.1f ms\n", median(firstMs));
+    std::printf("  second decode, a reload                              %7.1f ms  %4.1f x the anchor (aim 3)\n",
+                median(secondMs), median(ratios));
+    std::printf("    of it: parse %.1f ms (%.0f page faults), records %.1f ms (%.0f page faults)\n", median(parseMs),
+                median(parseFaults), median(readMs), median(readFaults));
+    return true;
+}
+
 // The answer with its first "Amount" written as an integer of 30 digits, which
 // simdjson refuses; the client reads it as a real.
 QByteArray withLongInteger(const QByteArray &answer)
@@ -157,6 +266,15 @@ int main(int argc, char *argv[])
     const int transactions = 50000;
     const int coins = 5000;
     const QByteArray history = historyAnswer(transactions);
+#if defined(__GLIBC__)
+    // The allocator as the client sets it once it shows a picture (NetworkImageLoader):
+    // blocks from 4 MB up mapped for themselves, so a large list is fresh memory each time.
+    if (!qEnvironmentVariableIsSet("DYNAMIC_MMAP"))
+        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
+    // "bench_decode reload": the reload alone (for a profiler).
+    if (app.arguments().contains(QStringLiteral("reload")))
+        return measureReload(history, transactions) ? 0 : 1;
     const QByteArray market = marketAnswer(coins);
     // 17 MB, with and without one integer too long for 64 bits.
     const int longCount = 40000;
@@ -168,6 +286,7 @@ int main(int argc, char *argv[])
     ok = measure<MarketResponse>("listCoins", market, coins, count) && ok;
     ok = measure<TransactionResponseModel>("history, plain", plain, longCount, count) && ok;
     ok = measure<TransactionResponseModel>("history, one 30-digit int", longInteger, longCount, count) && ok;
+    ok = measureReload(history, transactions) && ok;
     if (!ok) {
         std::fprintf(stderr, "a generated answer could not be read\n");
         return 1;

@@ -1,39 +1,61 @@
-// What opening the history page with the backend double's 50,000 transactions adds
-// to the resident memory of a process showing the page (software renderer,
-// offscreen), against the answer's size; and what each reload adds after that.
-// The answer travels as it does in the client: its bytes arrive, are decoded on
-// the client's decoding thread and dropped, and the records are handed to the view
-// model on the UI thread. Each measurement runs in a process of its own; medians
-// of several.
+// What a long session's visits to the history page leave behind in the real
+// application: the shell and its QML (offscreen, software renderer) against the
+// backend double, as a user goes: through the lock screen to home, then the
+// history of the user with 50,000 transactions, the market, the history again,
+// ten times. The resident memory is read once each history open has shown its
+// answer, settled (SETTLE_MS, default 1500), and the reader has given back what it
+// keeps for a reload; beside it, the memory while the reader keeps it and each
+// open's peak. The anchor is what the first open added to home's; each reopen is
+// counted against it. VERBOSE=1 prints each run; HISTORY_PLATFORM=xcb runs under X.
+//   bench_history_memory                 the double once, RUNS clients (default 5), medians
+//   bench_history_memory --serve FILE    the backend double, its address, token word and
+//                                        session cookie written to FILE
+//   bench_history_memory --client FILE   one measured client against that double
+// The double runs in a process of its own, so that neither its data nor the answers
+// it writes are counted in the client's memory.
 #include "backend_double.h"
 #include "bench_memory.h"
 #include "data/models/json_reader.h"
-#include "data/models/session.h"
+#include "fake_connectivity.h"
+#include "lang/localization.h"
+#include "my_app.h"
+#include "presentation/screens/dashboard/dashboard_view_model.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
+#include "presentation/screens/general/splash_view_model.h"
+#include "quick_test_utils.h"
+#include "utilities/credentials.h"
+#include "utilities/secure_storage.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlEngine>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickView>
+#include <QQuickWindow>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThreadPool>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
 namespace {
 
-constexpr int kRuns = 5;
-constexpr int kReloads = 4;
+constexpr int kOpens = 11; // the first open and ten reopens
+const char *const kEmail = "busy@example.com";
+const char *const kPasscode = "222222";
 
 double median(std::vector<double> v)
 {
@@ -41,131 +63,332 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void settle(int ms)
+void spin(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
-// One load as the client makes it; returns once the records are applied and drawn.
-bool load(const QString &file, TransactionViewModel &viewModel, QQuickWindow &window)
+QQuickItem *find(QQuickItem *root, const QString &name)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = find(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *waitFor(QQuickWindow *window, const QString &name, int ms = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        if (QQuickItem *item = find(window->contentItem(), name))
+            return item;
+        spin(10);
+    }
+    std::fprintf(stderr, "not shown: %s\n", qPrintable(name));
+    return nullptr;
+}
+
+bool choosePage(QQuickWindow *window, const char *title)
+{
+    QQuickItem *shell = waitFor(window, QStringLiteral("dashboardPage"));
+    auto *dashboard = shell ? shell->property("viewModel").value<DashboardViewModel *>() : nullptr;
+    return dashboard && dashboard->chooseEntry(QString::fromLatin1(title));
+}
+
+// Heap in use and held by the allocator (glibc), for the breakdown of what stays.
+struct Heap {
+    double usedMiB = 0;
+    double freeMiB = 0;
+};
+
+Heap heap()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return {double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0), double(m.fordblks) / (1024.0 * 1024.0)};
+#else
+    return {};
+#endif
+}
+
+// How long each page is left to settle before its memory is read (SETTLE_MS, default 1500).
+int settleMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("SETTLE_MS", &ok);
+    return ok ? ms : 1500;
+}
+
+// Opens the history and waits for the answer of the load that the opening starts,
+// drawn and settled.
+bool openHistory(QQuickWindow *window)
+{
+    if (!choosePage(window, "Transactions"))
         return false;
-    QByteArray bytes = in.readAll();
-    in.close();
-    bool done = false;
-    std::shared_ptr<std::optional<TransactionResponseModel>> decoded =
-        std::make_shared<std::optional<TransactionResponseModel>>();
-    JsonText::decodingPool()->start([bytes = std::move(bytes), decoded, &viewModel, &done]() mutable {
-        {
-            const auto doc = JsonDocument::parse(bytes);
-            *decoded = doc ? TransactionResponseModel::fromJson(doc->root()) : std::nullopt;
-        }
-        bytes.clear();
-        bytes.squeeze();
-        QMetaObject::invokeMethod(
-            &viewModel,
-            [decoded, &viewModel, &done] {
-                if (*decoded)
-                    viewModel.applyAnswer(std::move(**decoded), true);
-                decoded->reset();
-                done = true;
-            },
-            Qt::QueuedConnection);
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    window.requestUpdate();
-    settle(400);
-    return viewModel.rows()->rowCount() > 0;
+    // The page registers the view model (or finds it) as it is made, and loads after a zero delay.
+    TransactionViewModel *viewModel = TransactionViewModel::shared();
+    if (!viewModel)
+        return false;
+    bool loaded = false;
+    const QMetaObject::Connection c =
+        QObject::connect(viewModel, &TransactionViewModel::historyLoaded, [&loaded] { loaded = true; });
+    QElapsedTimer timer;
+    timer.start();
+    while (!loaded && timer.elapsed() < 60000)
+        spin(10);
+    QObject::disconnect(c);
+    if (!loaded || viewModel->rows()->rowCount() < 50000 || !waitFor(window, QStringLiteral("transactionRow0")))
+        return false;
+    window->update();
+    spin(settleMs());
+    return true;
 }
 
-int child(const QString &file)
+// The reader keeps its parser, and the pages of the list it replaced, for a reload
+// that comes within a few seconds; the memory a page leaves is read once they are gone.
+bool waitForReaderIdle()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
+    QElapsedTimer timer;
+    timer.start();
+    while (JsonText::keptParserCapacity() > 1024 * 1024) {
+        if (timer.elapsed() > 3 * JsonText::kKeptIdleMs)
+            return false;
+        spin(50);
+    }
+    spin(300);
+    return true;
+}
+
+bool openMarket(QQuickWindow *window)
+{
+    if (!choosePage(window, "Market") || !waitFor(window, QStringLiteral("marketRow_bitcoin")))
+        return false;
+    spin(1000);
+    return true;
+}
+
+int client(const QString &served)
+{
+    // HISTORY_PLATFORM=xcb: under X (Qt Quick through OpenGL) instead.
+    const QByteArray platform = qgetenv("HISTORY_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+    } else {
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
     int argc = 1;
     char name[] = "bench_history_memory";
     char *argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Korvalent"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    TransactionViewModel viewModel(nullptr);
-    viewModel.setCurrencies([] { return std::shared_ptr<const Session>(); });
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1920, 1080);
-    view.setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});
-    view.setSource(QUrl(QStringLiteral("qrc:/Korvalent/presentation/screens/dashboard/transactions/TransactionsView.qml")));
-    if (view.status() != QQuickView::Ready)
+    QStandardPaths::setTestModeEnabled(true);
+    SplashState::setAnimationSpeed(std::numeric_limits<qreal>::infinity());
+
+    QFile file(served);
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.size() < 3)
+        return 2;
+    Utils::setSecretStoreInMemoryOnly(true);
+    Utils::setCookie(QString::fromUtf8(lines.at(2)));
+    Utils::setCredentials(
+        Utils::CredentialsRecord::encode(QString::fromLatin1(kPasscode), QStringLiteral("Centralized")));
+    Localization::setCurrentLocale(QStringLiteral("en_US"));
+
+    FakeConnectivity connectivity;
+    MyApp::Options options;
+    options.api = ApiConfig{QUrl(QString::fromUtf8(lines.at(0))), lines.at(1)};
+    options.connectivity = &connectivity;
+    options.prepareWindow = false;
+    MyApp shell(options);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = shell.start(engine);
+    if (!window)
         return 1;
-    view.show();
-    // The empty page drawn, and one small load so that every code path the
-    // measured loads run is mapped already.
-    settle(500);
-    viewModel.applyAnswer(TransactionResponseModel(), true);
-    settle(300);
-    const double before = BenchMemory::residentMiB();
-    if (!load(file, viewModel, view))
+    window->resize(1920, 1080);
+
+    if (!waitFor(window, QStringLiteral("lockPasscodeField")))
         return 1;
-    std::printf("%.2f", BenchMemory::residentMiB() - before);
-    for (int i = 0; i < kReloads; ++i) {
-        if (!load(file, viewModel, view))
+    QuickTestUtils::typeText(window, QString::fromLatin1(kPasscode));
+    if (!waitFor(window, QStringLiteral("dashboardPage")) || !waitFor(window, QStringLiteral("assetRow:0")))
+        return 1;
+    // The route as a user takes it: nothing visited before the first open but home
+    // (WARM=1 visits the market once first, to tell its first visit's cost apart).
+    if (qEnvironmentVariableIsSet("WARM")
+        && (!openMarket(window) || !choosePage(window, "Dashboard") || !waitFor(window, QStringLiteral("assetRow:0"))))
+        return 1;
+    spin(1500);
+    const double home = BenchMemory::residentMiB();
+    const Heap homeHeap = heap();
+    std::printf("home %.2f %.2f %.2f\n", home, homeHeap.usedMiB, homeHeap.freeMiB);
+    for (int i = 0; i < kOpens; ++i) {
+        // The peak counts from here: the load and both lists side by side while the new one is read.
+        BenchMemory::resetPeak();
+        if (!openHistory(window))
             return 1;
-        std::printf(" %.2f", BenchMemory::residentMiB() - before);
+        const double held = BenchMemory::residentMiB();
+        if (!waitForReaderIdle())
+            return 1;
+        const Heap h = heap();
+        std::printf("history %.2f %.2f %.2f %.2f %.2f\n", BenchMemory::residentMiB(), h.usedMiB, h.freeMiB, held,
+                    BenchMemory::peakMiB());
+        std::fflush(stdout);
+        if (i + 1 < kOpens && !openMarket(window))
+            return 1;
     }
-    std::printf("\n");
     return 0;
+}
+
+int serve(const QString &path)
+{
+    int argc = 1;
+    char name[] = "bench_history_memory";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    BackendDouble backend;
+    if (!backend.listen(0))
+        return 1;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(backend.url().toString().toUtf8() + '\n' + backend.tokenWord().toUtf8() + '\n'
+               + backend.openSession(QString::fromLatin1(kEmail)).toUtf8() + '\n'
+               + QByteArray::number(backend.rawHistoryAnswer(QString::fromLatin1(kEmail)).size()) + '\n');
+    if (!file.commit())
+        return 1;
+    return app.exec();
+}
+
+struct Figures {
+    double home = 0;
+    std::vector<double> rss, used, free, held, peak;
+};
+
+bool readRun(const QByteArray &out, Figures &f)
+{
+    for (const QByteArray &line : out.split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() == 4 && words.at(0) == "home") {
+            f.home = words.at(1).toDouble();
+        } else if (words.size() == 6 && words.at(0) == "history") {
+            f.peak.push_back(words.at(5).toDouble());
+            f.rss.push_back(words.at(1).toDouble());
+            f.used.push_back(words.at(2).toDouble());
+            f.free.push_back(words.at(3).toDouble());
+            f.held.push_back(words.at(4).toDouble());
+        }
+    }
+    return f.home > 0 && f.rss.size() == size_t(kOpens);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
-        return child(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--serve") == 0)
+        return serve(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--client") == 0)
+        return client(QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
+    const int runs = std::max(1, qEnvironmentVariableIntValue("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 5);
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("history.json"));
-    qint64 answerBytes = 0;
-    {
-        BackendDouble double_;
-        const QByteArray bytes = double_.rawHistoryAnswer(QStringLiteral("busy@example.com"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+    const QString served = dir.filePath(QStringLiteral("backend"));
+    QProcess backend;
+    backend.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    backend.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), served});
+    QElapsedTimer wait;
+    wait.start();
+    while (!QFile::exists(served)) {
+        if (backend.state() == QProcess::NotRunning || wait.elapsed() > 60000) {
+            std::fprintf(stderr, "the backend double did not start\n");
             return 1;
-        answerBytes = bytes.size();
+        }
+        backend.waitForFinished(100);
     }
-    std::vector<double> open;
-    std::vector<std::vector<double>> reloads(kReloads);
-    for (int run = 0; run < kRuns; ++run) {
+    const auto stopBackend = qScopeGuard([&backend] {
+        backend.kill();
+        backend.waitForFinished();
+    });
+
+    QFile servedFile(served);
+    double answerMiB = 0;
+    if (servedFile.open(QIODevice::ReadOnly))
+        answerMiB = servedFile.readAll().split('\n').value(3).toDouble() / (1024.0 * 1024.0);
+    servedFile.close();
+
+    std::vector<Figures> all;
+    for (int run = 0; run < runs; ++run) {
+        QTemporaryDir home;
         QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), file});
-        if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--client"), served});
+        Figures f;
+        if (!p.waitForFinished(600000) || p.exitCode() != 0 || !readRun(p.readAllStandardOutput(), f)) {
             std::fprintf(stderr, "a run failed: %s\n", p.readAllStandardError().constData());
             return 1;
         }
-        const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() != kReloads + 1)
-            return 1;
-        open.push_back(figures.at(0).toDouble());
-        for (int i = 0; i < kReloads; ++i)
-            reloads[size_t(i)].push_back(figures.at(i + 1).toDouble());
+        if (qEnvironmentVariableIsSet("VERBOSE")) {
+            std::printf("run %d: home %.1f MiB; history opens:", run + 1, f.home);
+            for (size_t i = 0; i < f.rss.size(); ++i)
+                std::printf(" %.1f (heap %.1f + %.1f free; %.1f while the reader keeps its parser; peak %.1f)",
+                            f.rss[i], f.used[i], f.free[i], f.held[i], f.peak[i]);
+            std::printf("\n");
+        }
+        all.push_back(std::move(f));
     }
-    const double answerMiB = double(answerBytes) / (1024.0 * 1024.0);
-    const double first = median(open);
-    std::printf("history page, 50,000 transactions: a %.1f MiB answer; resident memory added, medians of %d runs\n",
-                answerMiB, kRuns);
-    std::printf("%-28s %+8.1f MiB  (%.2f x the answer; aim 2.5)\n", "first open", first, first / answerMiB);
-    for (int i = 0; i < kReloads; ++i) {
-        const double m = median(reloads[size_t(i)]);
-        std::printf("after reload %d %14s %+8.1f MiB  (%+.1f %% of the first open's)\n", i + 1, "", m,
-                    100.0 * (m - first) / first);
+
+    // Per run: the first open's growth over home, and each later open's over the first.
+    std::vector<double> first, firstHeld, firstPeak;
+    std::vector<std::vector<double>> reopen(kOpens), used(kOpens), freeHeld(kOpens), held(kOpens), peak(kOpens);
+    for (const Figures &f : all) {
+        first.push_back(f.rss[0] - f.home);
+        firstHeld.push_back(f.held[0] - f.home);
+        firstPeak.push_back(f.peak[0] - f.home);
+        for (int i = 0; i < kOpens; ++i) {
+            held[size_t(i)].push_back(f.held[size_t(i)] - f.home);
+            peak[size_t(i)].push_back(f.peak[size_t(i)] - f.home);
+            reopen[size_t(i)].push_back(f.rss[size_t(i)] - f.rss[0]);
+            used[size_t(i)].push_back(f.used[size_t(i)] - f.used[0]);
+            freeHeld[size_t(i)].push_back(f.free[size_t(i)] - f.free[0]);
+        }
     }
+    const double anchor = median(first);
+    std::printf("real application, home -> history (50,000 transactions) -> market -> history ..., "
+                "medians of %d runs\n",
+                runs);
+    std::printf("first open: %+.1f MiB over home (the anchor; %.2f x the %.1f MiB answer); over home while the "
+                "reader keeps its parser for a reload (%d s): %+.1f MiB; peak of the open: %+.1f MiB\n",
+                anchor, anchor / answerMiB, answerMiB, JsonText::kKeptIdleMs / 1000, median(firstHeld),
+                median(firstPeak));
+    // Each reopen over the first open (settled), the heap's two parts over the first
+    // open's, and over home: while the reader keeps its parser, and the open's peak.
+    std::printf("%-6s %12s %14s %14s %16s %14s %14s\n", "open", "over first", "of the anchor", "heap in use",
+                "heap held free", "kept: home+", "peak: home+");
+    for (int i = 1; i < kOpens; ++i) {
+        const double m = median(reopen[size_t(i)]);
+        std::printf("%-6d %+8.1f MiB %+12.1f %% %+10.1f MiB %+12.1f MiB %+10.1f MiB %+10.1f MiB\n", i + 1, m,
+                    100.0 * m / anchor, median(used[size_t(i)]), median(freeHeld[size_t(i)]),
+                    median(held[size_t(i)]), median(peak[size_t(i)]));
+    }
+    const double last = median(reopen[size_t(kOpens - 1)]);
+    std::printf("ten reopens add %+.1f MiB: %.1f %% of the first open's %+.1f MiB (aim 10 %%)\n", last,
+                100.0 * last / anchor, anchor);
     return 0;
 }

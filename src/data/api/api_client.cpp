@@ -76,8 +76,11 @@ struct ApiClient::PendingRequest : QObject {
             reply->abort();
             return false;
         }
-        if (body.capacity() < old + available)
-            body.reserve(qsizetype(std::min<qint64>(kMaxAnswerBytes, std::max<qint64>(old + available, 2 * body.capacity()))));
+        // With room behind the text for the parser's padding, so that it is read in place.
+        if (body.capacity() < old + available + JsonText::kBodyPadding)
+            body.reserve(qsizetype(std::min<qint64>(kMaxAnswerBytes + JsonText::kBodyPadding,
+                                                    std::max<qint64>(old + available + JsonText::kBodyPadding,
+                                                                     2 * body.capacity()))));
         body.resize(old + available);
         const qint64 got = reply->read(body.data() + old, available);
         body.resize(old + std::max<qint64>(got, 0));
@@ -357,8 +360,9 @@ void ApiClient::send(PendingRequest *request)
     connect(reply, &QNetworkReply::metaDataChanged, request, [request, reply] {
         bool known = false;
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && announced > 0 && announced <= kMaxAnswerBytes && request->body.capacity() < announced)
-            request->body.reserve(qsizetype(announced));
+        if (known && announced > 0 && announced <= kMaxAnswerBytes
+            && request->body.capacity() < announced + JsonText::kBodyPadding)
+            request->body.reserve(qsizetype(announced + JsonText::kBodyPadding));
     });
     connect(reply, &QIODevice::readyRead, request, [this, request] { drain(request); });
     connect(reply, &QNetworkReply::downloadProgress, request, [request, reply](qint64 received, qint64 total) {

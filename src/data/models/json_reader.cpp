@@ -1,5 +1,8 @@
 #include "data/models/json_reader.h"
 
+#include "utilities/ui_clock.h"
+
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QThreadPool>
@@ -18,7 +21,6 @@
 #include <charconv>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 #include <unordered_set>
 
 #include <cmath>
@@ -146,6 +148,7 @@ bool JsonValue::isIsoDate(const JsonNode &value)
 
 // simdjson's handles are plain values of two words; nodes carry them as bytes so
 // that simdjson's header stays out of every file that reads a record.
+static_assert(JsonText::kBodyPadding > qsizetype(simdjson::SIMDJSON_PADDING));
 static_assert(sizeof(simdjson::dom::element) == sizeof(JsonNode::Raw));
 static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
 static_assert(sizeof(simdjson::dom::array::iterator) == sizeof(JsonNode::Raw));
@@ -182,33 +185,145 @@ struct JsonNodeAccess {
 namespace {
 
 // Most of a large answer's parse goes to the page faults of fresh buffers (a 21 MB
-// history: about 140 ms, against 10 ms into buffers already mapped), so one parser
-// is kept for the next answer, whichever thread reads it. Its buffers take about 14
-// bytes per byte of text, so only a parser sized for answers up to kKeptCapacity is
-// kept: a history of many megabytes gives its buffers back, rather than holding four
-// times its size in memory for as long as the client runs.
+// history: some 70 ms, against 27 ms into buffers already mapped), so one parser is
+// kept for the next answer, whichever thread reads it, sized for the largest answer
+// it has read. Its buffers take about 14 bytes per byte of text (only what a parse
+// touched is resident), so a parser sized past kKeptCapacity is kept only while
+// answers come: it goes after kKeptIdleMs without a parse, or when the screen that
+// loads such answers closes, rather than holding several times the answer's size
+// for as long as the client runs.
 constexpr size_t kKeptCapacity = 1024 * 1024;
-std::mutex g_spareLock;
-std::unique_ptr<simdjson::dom::parser> g_spareParser;
 
-std::unique_ptr<simdjson::dom::parser> takeParser()
+// Two parsers are kept: one for small answers, for good, and one sized for large ones
+// while they come. A small answer never takes the large one, so the look-ups and
+// quotes of a screen neither hold it nor put off its give-back.
+struct KeptParser {
+    std::mutex lock;
+    std::unique_ptr<simdjson::dom::parser> small;
+    std::unique_ptr<simdjson::dom::parser> parser;
+    // Counts the give-backs of a large parser: an idle give-back started before a
+    // later parse finds another count and keeps the parser.
+    quint64 generation = 0;
+    // Freed pages wait for the parser's give-back (releaseFreedMemoryWithParser).
+    bool trimPending = false;
+    // The UI thread's alone.
+    UiClock *clock = nullptr;
+    UiClock::Token idle = 0;
+};
+
+KeptParser &kept()
+{
+    static KeptParser *const k = new KeptParser;
+    return *k;
+}
+
+// A parser for a text of `size` bytes: the large one for a large text (else the small
+// one, which then grows), the small one for a small text.
+std::unique_ptr<simdjson::dom::parser> takeParser(size_t size)
 {
     {
-        const std::lock_guard<std::mutex> lock(g_spareLock);
-        if (g_spareParser)
-            return std::move(g_spareParser);
+        KeptParser &k = kept();
+        const std::lock_guard<std::mutex> lock(k.lock);
+        if (size > kKeptCapacity && k.parser)
+            return std::move(k.parser);
+        if (k.small)
+            return std::move(k.small);
     }
     return std::make_unique<simdjson::dom::parser>();
 }
 
+// Lets go of a large kept parser when none was given back since `generation`
+// (none: whatever the count).
+void releaseLarge(std::optional<quint64> generation)
+{
+    std::unique_ptr<simdjson::dom::parser> gone;
+    bool trim = false;
+    {
+        KeptParser &k = kept();
+        const std::lock_guard<std::mutex> lock(k.lock);
+        if (generation && *generation != k.generation)
+            return;
+        gone = std::move(k.parser);
+        trim = std::exchange(k.trimPending, false);
+        ++k.generation;
+    }
+    gone.reset();
+    if (trim)
+        JsonText::releaseFreedMemory();
+}
+
+// On the UI thread: the idle give-back of the large parser of `generation`, from now.
+void startIdle(quint64 generation)
+{
+    KeptParser &k = kept();
+    UiClock *clock = k.clock ? k.clock : UiClock::system();
+    clock->cancel(k.idle);
+    k.idle = clock->start(JsonText::kKeptIdleMs, [generation] {
+        kept().idle = 0;
+        releaseLarge(generation);
+    });
+}
+
 void giveBack(std::unique_ptr<simdjson::dom::parser> parser)
 {
-    if (!parser || parser->capacity() > kKeptCapacity)
+    if (!parser)
         return;
-    const std::lock_guard<std::mutex> lock(g_spareLock);
-    if (!g_spareParser)
-        g_spareParser = std::move(parser);
+    KeptParser &k = kept();
+    quint64 generation = 0;
+    {
+        const std::lock_guard<std::mutex> lock(k.lock);
+        if (parser->capacity() <= kKeptCapacity) {
+            if (!k.small)
+                k.small = std::move(parser);
+            return;
+        }
+        // Of two large parsers the larger is kept: it reads the next large answer in mapped memory.
+        if (k.parser && k.parser->capacity() >= parser->capacity())
+            return;
+        k.parser = std::move(parser);
+        generation = ++k.generation;
+    }
+    // The give-back is timed on the UI thread's loop, whichever thread parsed.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [generation] { startIdle(generation); }, Qt::QueuedConnection);
 }
+
+} // namespace
+
+void JsonText::releaseDecodingMemory()
+{
+    releaseLarge(std::nullopt);
+}
+
+void JsonText::releaseFreedMemoryWithParser()
+{
+    {
+        KeptParser &k = kept();
+        const std::lock_guard<std::mutex> lock(k.lock);
+        if (k.parser) {
+            k.trimPending = true;
+            return;
+        }
+    }
+    releaseFreedMemory();
+}
+
+size_t JsonText::keptParserCapacity()
+{
+    KeptParser &k = kept();
+    const std::lock_guard<std::mutex> lock(k.lock);
+    return k.parser ? k.parser->capacity() : k.small ? k.small->capacity() : 0;
+}
+
+void JsonText::setDecodingClock(UiClock *clock)
+{
+    KeptParser &k = kept();
+    (k.clock ? k.clock : UiClock::system())->cancel(k.idle);
+    k.idle = 0;
+    k.clock = clock;
+}
+
+namespace {
 
 // Sizes the parser for the text: its buffers grow when they are too small and are
 // kept otherwise.
@@ -222,7 +337,7 @@ bool fit(simdjson::dom::parser &parser, size_t size, int maxDepth)
 } // namespace
 
 struct JsonDocument::Impl {
-    std::unique_ptr<simdjson::dom::parser> parser = takeParser();
+    std::unique_ptr<simdjson::dom::parser> parser;
     simdjson::dom::element root;
 
     ~Impl() { giveBack(std::move(parser)); }
@@ -248,11 +363,19 @@ qsizetype valueBound(const char *p, qsizetype n)
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i brace = _mm_set1_epi8('{');
     const __m128i bracket = _mm_set1_epi8('[');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, brace)),
-                                         _mm_cmpeq_epi8(v, bracket));
-        count += qPopulationCount(quint32(_mm_movemask_epi8(hit)));
+    // Each hit subtracts -1 from its byte lane; the lanes are summed before any can
+    // pass 255 (a bit count per block is a library call without the POPCNT instruction).
+    while (i + 16 <= n) {
+        __m128i lanes = _mm_setzero_si128();
+        const qsizetype end = std::min<qsizetype>(n - 15, i + 255 * 16);
+        for (; i < end; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, brace)),
+                                             _mm_cmpeq_epi8(v, bracket));
+            lanes = _mm_sub_epi8(lanes, hit);
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += qsizetype(_mm_cvtsi128_si64(sums)) + qsizetype(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     }
 #endif
     for (; i < n; ++i)
@@ -306,6 +429,7 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes,
     if (bytes.isEmpty() || valueBound(bytes.constData(), bytes.size()) > JsonText::kMaxValues)
         return nullptr;
     std::shared_ptr<JsonDocument> doc(new JsonDocument);
+    doc->m_impl->parser = takeParser(size_t(bytes.size()));
     if (!fit(*doc->m_impl->parser, size_t(bytes.size()), maxDepth))
         return nullptr;
     // A body with room for simdjson's padding behind it is read where it is; any
@@ -644,13 +768,70 @@ std::string JsonText::dump(const Json &value)
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+
+// The first eight bytes of a text (fewer, zero-filled, for a shorter one), read with
+// loads of a fixed size: a copy of a variable length goes through a library call,
+// and this runs for every field of every record.
+inline quint64 headOf(const char *p, size_t n)
+{
+    quint64 head = 0;
+    if (n >= 8) {
+        std::memcpy(&head, p, 8);
+    } else if (n >= 4) {
+        quint32 low = 0;
+        quint32 high = 0;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);
+        head = quint64(low) | (quint64(high) << (8 * (n - 4)));
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            head |= quint64(static_cast<unsigned char>(p[i])) << (8 * i);
+    }
+    return head;
+}
+
+// A hash of a short text from its length and three 8-byte loads (head, middle, tail):
+// the repeated texts of a list (codes, names, addresses) differ in one of them.
+inline quint64 hashOf(std::string_view text)
+{
+    const char *p = text.data();
+    const size_t n = text.size();
+    quint64 h = headOf(p, n) * 0x9E3779B97F4A7C15ULL;
+    if (n > 8) {
+        quint64 tail = 0;
+        std::memcpy(&tail, p + n - 8, 8);
+        h ^= tail * 0xC2B2AE3D27D4EB4FULL;
+    }
+    if (n > 16) {
+        quint64 middle = 0;
+        std::memcpy(&middle, p + n / 2 - 4, 8);
+        h ^= middle * 0x165667B19E3779F9ULL;
+    }
+    h ^= quint64(n) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
+    return h;
+}
+
+} // namespace
+
+// Open addressing over a table twice the pool's size, each look-up probing at most
+// kProbes slots: texts whose hashes crowd one place (a hostile list) are then made
+// afresh rather than searched for, so a look-up costs the same whatever the list holds.
 struct JsonTextPool::Impl {
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+    static constexpr size_t kSlots = 2 * kMaxTexts;
+    static constexpr size_t kProbes = 16;
+    static_assert((kSlots & (kSlots - 1)) == 0);
+    struct Entry {
+        quint64 hash;
+        // A copy: a pool may outlive the document whose texts it took.
+        std::string key;
+        QString text;
     };
-    // Keys are copies: a pool may outlive the document whose texts it took.
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts;
+    std::vector<Entry> entries;
+    std::vector<qint32> places = std::vector<qint32>(kSlots, -1);
 };
 
 namespace {
@@ -675,20 +856,31 @@ QString JsonTextPool::text(std::string_view utf8)
 {
     if (!t_pool || utf8.size() > kMaxTextBytes)
         return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    auto &texts = t_pool->texts;
-    const auto found = texts.find(utf8);
-    if (found != texts.end())
-        return found->second;
+    Impl &pool = *t_pool;
+    const quint64 hash = hashOf(utf8);
+    size_t slot = size_t(hash) & (Impl::kSlots - 1);
+    qint32 *free = nullptr;
+    for (size_t probe = 0; probe < Impl::kProbes; ++probe, slot = (slot + 1) & (Impl::kSlots - 1)) {
+        const qint32 at = pool.places[slot];
+        if (at < 0) {
+            free = &pool.places[slot];
+            break;
+        }
+        const Impl::Entry &e = pool.entries[size_t(at)];
+        if (e.hash == hash && e.key.size() == utf8.size() && std::memcmp(e.key.data(), utf8.data(), utf8.size()) == 0)
+            return e.text;
+    }
     QString made = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    if (texts.size() < kMaxTexts)
-        texts.emplace(std::string(utf8), made);
+    if (free && pool.entries.size() < kMaxTexts) {
+        *free = qint32(pool.entries.size());
+        pool.entries.push_back(Impl::Entry{hash, std::string(utf8), made});
+    }
     return made;
 }
 
 unsigned JsonReader::slotOf(std::string_view key)
 {
-    quint64 head = 0;
-    std::memcpy(&head, key.data(), std::min<size_t>(key.size(), sizeof head));
+    const quint64 head = headOf(key.data(), key.size());
     return unsigned(((head ^ (quint64(key.size()) * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL) >> 58);
 }
 

@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 class QThreadPool;
+class UiClock;
 
 #include <nlohmann/json.hpp>
 
@@ -157,6 +158,24 @@ bool isNumberBeyondDouble(std::string_view token);
 // Hands the pages of freed blocks back to the system, after a large answer's records
 // are let go (see the definition).
 void releaseFreedMemory();
+// The same once the kept parser (below) goes, at once when none is kept: a reload
+// that comes meanwhile builds its records in those pages instead of faulting in
+// fresh ones, and the memory goes back a few seconds later.
+void releaseFreedMemoryWithParser();
+// Parsers are kept for the next answers, so that a reload parses into memory already
+// mapped: one for answers up to 1 MB, for good, and one sized for the largest answer
+// past that, which goes kKeptIdleMs after the last large answer (timed on the UI
+// thread's loop), or at releaseDecodingMemory() (the screen that loads large answers
+// closed). Small answers never use the large one.
+inline constexpr int kKeptIdleMs = 5000;
+void releaseDecodingMemory();
+// The text size the kept large parser has room for, else the small one's; 0 when none is kept.
+size_t keptParserCapacity();
+// The clock of the idle give-back (null: the system's); tests step their own.
+void setDecodingClock(UiClock *clock);
+// Room an answer body leaves behind its text so that the parser reads it in place
+// (no copy of a large body into a padded buffer of the parser's).
+inline constexpr qsizetype kBodyPadding = 80;
 // The one thread that reads large answers off the UI thread, one after another.
 QThreadPool *decodingPool();
 } // namespace JsonText

@@ -177,9 +177,10 @@ void TransactionViewModel::applyAnswer(TransactionResponseModel answer, bool rea
         onFilterApplied(false);
     else
         publishDisplayed(TransactionFilters::all(*m_history));
-    // The table has let go of the previous list by now.
+    // The table has let go of the previous list by now; its pages go back with the
+    // parser kept for a reload.
     if (previous >= kLargeHistory)
-        JsonText::releaseFreedMemory();
+        JsonText::releaseFreedMemoryWithParser();
 }
 
 const QList<TransactionsModel> &TransactionViewModel::allTransactionList() const
@@ -718,6 +719,11 @@ TransactionsPageState::TransactionsPageState(QObject *parent) : QObject(parent)
         if (vm)
             vm->getTransactions(true);
     });
+}
+
+TransactionsPageState::~TransactionsPageState()
+{
+    JsonText::releaseDecodingMemory();
 }
 
 TransactionState::TransactionState(QObject *parent) : QObject(parent)

@@ -271,6 +271,8 @@ class TransactionsPageState : public QObject {
     Q_PROPERTY(TransactionViewModel *viewModel READ viewModel CONSTANT)
 public:
     explicit TransactionsPageState(QObject *parent = nullptr);
+    // The page closed: the parser kept for the next history goes with it.
+    ~TransactionsPageState() override;
     TransactionViewModel *viewModel() const { return m_viewModel; }
 
 private:

@@ -2,10 +2,13 @@
 
 #include "presentation/screens/dashboard/dashboard_view_model.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
+#include "data/models/json_reader.h"
 #include "utilities/system_actions.h"
+#include "utilities/ui_clock.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
@@ -137,6 +140,28 @@ private slots:
         QVERIFY(loaded.wait(10000));
         QCOMPARE(rows(), before);
         QTRY_VERIFY(m_h->toasts.contains(QStringLiteral("Something went wrong")));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    // The 50,000-transaction history leaves the reader its parser for a reload while
+    // the page is open; the page takes it away as it closes.
+    void closingThePageGivesBackWhatTheReaderKeeps()
+    {
+        // Only the page's closing may let go of the parser here, not the idle wait.
+        ManualUiClock clock;
+        JsonText::setDecodingClock(&clock);
+        const auto restore = qScopeGuard([] {
+            JsonText::releaseDecodingMemory();
+            JsonText::setDecodingClock(nullptr);
+        });
+        QVERIFY(m_h->signInToDashboard(QStringLiteral("busy@example.com"), QStringLiteral("222222")));
+        QVERIFY(openHistory());
+        QCOMPARE(rows(), 50000);
+        constexpr size_t kKeptForGood = 1024 * 1024;
+        QVERIFY(JsonText::keptParserCapacity() > kKeptForGood);
+        QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
+        QVERIFY(m_h->waitFor(QStringLiteral("assetRow:0")));
+        QTRY_VERIFY(JsonText::keptParserCapacity() <= kKeptForGood);
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 
