@@ -111,6 +111,9 @@ Figures measureSize(const QByteArray &bytes, int count, std::optional<Transactio
         clock.start();
         previous.reset();
         destroys.push_back(elapsedMs(clock));
+        // A first decode each time: the parser the reader keeps for a reload goes
+        // first (bench_decode times the reload).
+        JsonText::releaseDecodingMemory();
         clock.start();
         const auto doc = JsonDocument::parse(bytes);
         answer = doc ? TransactionResponseModel::fromJson(doc->root()) : std::nullopt;
@@ -126,6 +129,7 @@ Figures measureSize(const QByteArray &bytes, int count, std::optional<Transactio
     decodes.clear();
     for (int i = 0; i < kRuns; ++i) {
         answer.reset();
+        JsonText::releaseDecodingMemory();
         QElapsedTimer clock;
         clock.start();
         const auto doc = JsonDocument::parse(padded);
