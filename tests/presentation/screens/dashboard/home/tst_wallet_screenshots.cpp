@@ -55,9 +55,15 @@ QString namesAwayFromTheirIcons(const Harness &h)
         if (!row)
             break;
         auto *icon = row->findChild<QQuickItem *>(QStringLiteral("assetIcon"));
+        if (!icon)
+            return QStringLiteral("row %1 has no icon").arg(i);
         const QRectF iconBox = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
         for (const char *name : {"assetName", "assetCode"}) {
             auto *text = row->findChild<QQuickItem *>(QString::fromLatin1(name));
+            if (!text) {
+                away << QStringLiteral("row %1 shows no %2").arg(i).arg(QLatin1String(name));
+                continue;
+            }
             const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
             const qreal gap = rightToLeft ? iconBox.left() - box.right() : box.left() - iconBox.right();
             if (gap < 0 || gap > 16)

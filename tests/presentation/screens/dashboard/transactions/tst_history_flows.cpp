@@ -331,7 +331,12 @@ private slots:
     {
         auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
         QQuickItem *amount = m_h->find(QStringLiteral("detailsAmount"));
-        QQuickItem *code = m_h->find(QStringLiteral("detailsCoinCode"));
+        // The code is the other text of the amount's line.
+        QQuickItem *code = nullptr;
+        for (QQuickItem *sibling : amount ? amount->parentItem()->childItems() : QList<QQuickItem *>()) {
+            if (sibling != amount && sibling->isVisible() && !sibling->property("shownText").toString().isEmpty())
+                code = sibling;
+        }
         if (!amount || !code)
             return QStringLiteral("no amount or code shown");
         if (box(amount).right() > box(code).left())
