@@ -20,6 +20,8 @@ constexpr qreal kSlack = 2;
 constexpr qreal kIconSide = 64;
 // An icon beside its text may stand this far from the middle of its letters.
 constexpr qreal kIconSlack = 4;
+// The largest icon set inside a line of text.
+constexpr qreal kInlineIcon = 24;
 
 struct Shown {
     QQuickItem *item = nullptr;
@@ -270,6 +272,9 @@ void iconsBesideTexts(const QList<Shown> &texts, const QList<Shown> &icons, cons
             if (text.item->property("lineCount").toInt() != 1)
                 continue;
             const QRectF line = firstLine(text.item);
+            // An icon set in the line (a status mark), not a button beside a heading.
+            if (icon.box.height() > kInlineIcon)
+                continue;
             const qreal gap = horizontalGap(icon.box, line);
             if (gap < -kSlack || gap > 24 || verticalOverlap(icon.box, line) <= 0)
                 continue;
