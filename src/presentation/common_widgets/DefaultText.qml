@@ -25,6 +25,7 @@ Item {
 
     readonly property color color: root.style.hasColor ? root.style.color : AppTheme.textColor
     readonly property string shownText: label.text
+    readonly property font shownFont: label.font
     readonly property real contentWidth: label.contentWidth
     readonly property real contentHeight: label.contentHeight
     readonly property int lineCount: label.lineCount

@@ -5,6 +5,9 @@
 #include "core/constants/my_colors.h"
 
 #include <QStringBuilder>
+#include <QTextLayout>
+
+#include <cmath>
 
 QString TextHelper::capitalizeFirst(const QString &text)
 {
@@ -125,4 +128,48 @@ int TextHelper::richTextAction(const QString &link)
 QString TextHelper::counterText(int length, int maximum)
 {
     return QString::number(length) + QLatin1Char('/') + QString::number(maximum);
+}
+
+namespace {
+// Lines of `text` broken anywhere at `width`, and the widest of them.
+int wrappedLines(const QString &text, const QFont &font, qreal width, qreal *widestLine)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widest = qMax(widest, line.naturalTextWidth());
+        ++lines;
+    }
+    layout.endLayout();
+    if (widestLine)
+        *widestLine = widest;
+    return lines;
+}
+} // namespace
+
+qreal TextHelper::evenWrapWidth(const QString &text, const QFont &font, qreal widest)
+{
+    if (text.isEmpty() || widest <= 0)
+        return 0;
+    qreal used = 0;
+    const int lines = wrappedLines(text, font, widest, &used);
+    if (lines > 1) {
+        // The narrowest width that still takes no more lines.
+        qreal low = widest / lines, high = widest;
+        while (high - low > 0.25) {
+            const qreal middle = (low + high) / 2;
+            if (wrappedLines(text, font, middle, nullptr) <= lines)
+                high = middle;
+            else
+                low = middle;
+        }
+        wrappedLines(text, font, high, &used);
+    }
+    return qMin(widest, std::ceil(used));
 }

@@ -47,6 +47,13 @@ public:
     // order. Lines in one script keep following their own letters.
     Q_INVOKABLE static int paragraphDirection(const QString &text, int direction, bool rightToLeftLanguage);
 
+    // The width at which a text broken anywhere (an address, a transaction id) in
+    // `font` takes no more lines than at `widest` and shares its characters evenly
+    // among them, as wide as its widest line: no character left alone on the last
+    // line, and a box of that width ends where the text does. A line that fits
+    // gives its own width.
+    Q_INVOKABLE static qreal evenWrapWidth(const QString &text, const QFont &font, qreal widest);
+
     // The first letter of a user name in capitals for an avatar; empty without a name.
     Q_INVOKABLE static QString initialOf(const QString &name);
 

@@ -13,6 +13,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cmath>
+
 // The text rules of the shared controls and the button measures.
 class TestTextHelper : public QObject {
     Q_OBJECT
@@ -131,6 +134,45 @@ private slots:
         // What is drawn then lays the line out right to left from its first character.
         if (direction == Qt::RightToLeft)
             QVERIFY(TextHelper::displayText(text, false, direction).isRightToLeft());
+    }
+
+    // An id broken anywhere shares its characters evenly among no more lines than
+    // it needs: no character alone on the last line, and as wide as its widest line.
+    void evenWrapWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("widest");
+        QTest::newRow("an address on one line") << QStringLiteral("TzUySKz67JxJYj3c8SFqWKaCWzdY4fN9je") << qreal(350);
+        QTest::newRow("an id over two lines") << QStringLiteral("00b7e31917df1f565a8c42084cca3c936ecb91ad7aae4d1d501522bd28a2ef1e") << qreal(300);
+        QTest::newRow("an id over three lines") << QStringLiteral("00b7e31917df1f565a8c42084cca3c936ecb91ad7aae4d1d501522bd28a2ef1e") << qreal(200);
+    }
+    void evenWrapWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, widest);
+        QFont font = AppStyles::paragraph03SemiBold().font;
+        auto lines = [&](qreal width, QList<qreal> *widths) {
+            QTextLayout layout(text, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int n = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++n) {
+                line.setLineWidth(width);
+                if (widths)
+                    *widths << line.naturalTextWidth();
+            }
+            layout.endLayout();
+            return n;
+        };
+        const qreal width = TextHelper::evenWrapWidth(text, font, widest);
+        QVERIFY(width > 0 && width <= widest);
+        QList<qreal> widths;
+        QCOMPARE(lines(width, &widths), lines(widest, nullptr));
+        // As wide as its widest line, and its last line no short end.
+        QVERIFY(std::ceil(*std::max_element(widths.begin(), widths.end())) == width);
+        QVERIFY2(widths.last() > width * 0.5 || widths.size() == 1, qPrintable(QString::number(widths.last())));
     }
 
     void initials_data()

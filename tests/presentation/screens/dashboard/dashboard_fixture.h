@@ -7,6 +7,8 @@
 
 #include "../front_door_fixture.h"
 
+#include "baseline_check.h"
+
 #include "bloc/lang_cubit.h"
 #include "fake_connectivity.h"
 #include "layout_check.h"
@@ -273,7 +275,7 @@ public:
         const QImage grab = m_window->grabWindow();
         const QString path = QuickTestUtils::outputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
         grab.save(path);
-        for (const QString &fault : LayoutCheck::faults(m_window, grab))
+        for (const QString &fault : LayoutCheck::faults(m_window, grab) + BaselineCheck::faults(m_window, grab))
             m_layoutFaults << name + QStringLiteral(": ") + fault;
         return path;
     }

@@ -107,9 +107,12 @@ Item {
                         }
                     }
 
+                    // An address broken evenly, its box as wide as its widest line, at
+                    // the start of the line under the name (the right in Arabic and Urdu).
                     DefaultText {
                         objectName: "detailsLine"
-                        width: parent.width
+                        anchors.left: parent.left
+                        width: TextHelper.evenWrapWidth(shownText, shownFont, parent.width)
                         text: root.viewModel.selectedDetailLine
                         style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
                         capitalizeFirst: false

@@ -73,9 +73,12 @@ Item {
             width: 200 - iconBox.width - 12 * Design.sx
             spacing: 2
 
+            // Beside the icon: at the column's start, mirrored with the row.
             Row {
+                anchors.left: parent.left
                 spacing: 6
                 DefaultText {
+                    objectName: "assetName"
                     text: root.name
                     style: AppStyles.paragraph02SemiBold
                     capitalizeFirst: false
@@ -88,6 +91,8 @@ Item {
                 }
             }
             DefaultText {
+                anchors.left: parent.left
+                objectName: "assetCode"
                 text: root.coin
                 style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
                 capitalizeFirst: false

@@ -38,7 +38,8 @@ Rectangle {
             width: 200
             text: qsTr("Asset")
             style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
-            horizontalAlignment: WalletLayout.rightToLeft ? Text.AlignRight : Text.AlignLeft
+            // The start of the line: DefaultText turns it to the right in Arabic and Urdu.
+            horizontalAlignment: Text.AlignLeft
         }
         DefaultText {
             anchors.verticalCenter: parent.verticalCenter
@@ -63,7 +64,8 @@ Rectangle {
             width: 120
             text: qsTr("Portfolio %")
             style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
-            horizontalAlignment: WalletLayout.rightToLeft ? Text.AlignLeft : Text.AlignRight
+            // The end of the line, over the shares (mirrored by DefaultText in Arabic and Urdu).
+            horizontalAlignment: Text.AlignRight
         }
     }
 

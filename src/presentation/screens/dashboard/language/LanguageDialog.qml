@@ -39,10 +39,13 @@ SettingsDialogCard {
             firstRow: index === 0
             marked: current
             fill: current ? MyColors.primaryPurple50 : "white"
+            // Scripts with marks above their letters (Devanagari) keep clear of the divider.
+            rowHeight: Math.max(60, names.implicitHeight + 20)
             Accessible.name: nativeLabel.shownText + ", " + englishName
             onClicked: root.viewModel.chooseLanguage(index)
 
             Column {
+                id: names
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
 

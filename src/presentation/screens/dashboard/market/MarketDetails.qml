@@ -116,16 +116,22 @@ Rectangle {
 
                         Row {
                             spacing: 10
+                            // The price and its change stand on one baseline, the arrow on the change's letters.
                             DefaultText {
+                                id: price
                                 objectName: "coinDetailsPrice"
-                                anchors.verticalCenter: parent.verticalCenter
                                 text: root.viewModel.detailsPriceText
                                 style: AppStyles.heading05Bold
                                 wrapMode: Text.NoWrap
                                 textDirection: Qt.LeftToRight
                             }
                             Image {
-                                anchors.verticalCenter: parent.verticalCenter
+                                y: change.y + change.baselineOffset + changeInk.y + changeInk.height / 2 - height / 2
+                                readonly property rect changeInk: changeMetrics.tightBoundingRect(change.shownText)
+                                FontMetrics {
+                                    id: changeMetrics
+                                    font: change.shownFont
+                                }
                                 width: 16
                                 height: 16
                                 sourceSize.width: 32
@@ -134,8 +140,9 @@ Rectangle {
                                                                       : "qrc:/assets/images/green-vector.png"
                             }
                             DefaultText {
+                                id: change
                                 objectName: "coinDetailsChange"
-                                anchors.verticalCenter: parent.verticalCenter
+                                anchors.baseline: price.baseline
                                 text: root.viewModel.detailsChangeText
                                 style: AppStyles.paragraph02SemiBold.copyWith(
                                            root.viewModel.detailsFalling ? MyColors.errorRed500

@@ -394,7 +394,14 @@ QString MarketViewModel::aboutTitle() const
 {
     if (!hasDetails() || coinDetails()->description.isEmpty())
         return QString();
-    return Localization::i18n(QStringLiteral("About")) + QLatin1Char(' ') + coinDetails()->name;
+    // A heading of its own: the settings' "About" names the app, and each language
+    // places the coin's name where its grammar wants it.
+    const QString marker = QStringLiteral("%s");
+    QString pattern = Localization::i18n(QStringLiteral("About %s"));
+    const qsizetype at = pattern.indexOf(marker);
+    if (at < 0)
+        return pattern + QLatin1Char(' ') + coinDetails()->name;
+    return pattern.replace(at, marker.size(), coinDetails()->name);
 }
 
 QString MarketViewModel::descriptionText() const

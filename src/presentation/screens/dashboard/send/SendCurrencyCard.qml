@@ -23,6 +23,7 @@ Rectangle {
     // Through the shared loader: a missing icon shows the placeholder, as on home.
     CurrencyIcon {
         id: icon
+        objectName: "sendCurrencyCardIcon"
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
@@ -40,15 +41,20 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
 
+        // Both lines start beside the icon: DefaultText and the row follow the mirroring.
         DefaultText {
+            objectName: "sendBalanceLabel"
+            width: parent.width
             text: qsTr("Total Balance")
             style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey700)
         }
 
         Row {
+            anchors.left: parent.left
             spacing: 6
 
             DefaultText {
+                id: balance
                 objectName: "sendBalance"
                 text: root.viewModel.balanceText
                 style: AppStyles.paragraph01SemiBold.copyWith(MyColors.neutralGrey900)
@@ -57,7 +63,7 @@ Rectangle {
             }
 
             DefaultText {
-                anchors.bottom: parent.bottom
+                anchors.baseline: balance.baseline
                 text: root.viewModel.balanceUsdText
                 style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey500)
                 capitalizeFirst: false
@@ -68,12 +74,15 @@ Rectangle {
 
     DefaultText {
         id: arrow
+        objectName: "sendCurrencyCardArrow"
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: ControlRules.rightToLeft ? "‹" : "›"
         style: AppStyles.heading05Bold.copyWith(MyColors.neutralGrey500)
         capitalizeFirst: false
+        // Drawn as chosen: a right-to-left paragraph would mirror the angle back.
+        textDirection: Qt.LeftToRight
     }
 
     FocusRing {

@@ -108,6 +108,7 @@ FocusScope {
                         LayoutMirroring.enabled: false
 
                         DefaultText {
+                            id: summaryTotal
                             objectName: "summaryTotal"
                             text: root.viewModel.summaryTotalNumber
                             style: AppStyles.heading04Bold.copyWith(MyColors.neutralGrey900)
@@ -116,6 +117,7 @@ FocusScope {
                         }
 
                         DefaultText {
+                            anchors.baseline: summaryTotal.baseline
                             text: root.viewModel.coinCode
                             style: AppStyles.heading04Bold.copyWith(MyColors.neutralGrey500)
                             capitalizeFirst: false
@@ -137,7 +139,17 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         spacing: 6
 
+                        // Where the word's letters stand about its baseline.
+                        readonly property rect successfulInk: successfulMetrics.tightBoundingRect(successful.shownText)
+                        FontMetrics {
+                            id: successfulMetrics
+                            font: successful.shownFont
+                        }
+
                         Image {
+                            objectName: "summarySuccessfulIcon"
+                            // On the middle of the word's letters, not of its line box.
+                            y: successful.y + successful.baselineOffset + parent.successfulInk.y + parent.successfulInk.height / 2 - height / 2
                             width: 20
                             height: 20
                             source: "qrc:/assets/images/check-small.png"
@@ -146,6 +158,7 @@ FocusScope {
                         }
 
                         DefaultText {
+                            id: successful
                             objectName: "summarySuccessful"
                             text: qsTr("Successful")
                             style: AppStyles.paragraph02SemiBold.copyWith(MyColors.successGreen500)

@@ -9,13 +9,15 @@ Item {
     property string value
     property string secondLine
 
-    implicitHeight: Math.max(labelText.height, values.height)
+    // Label and value stand on one baseline, whatever heights their scripts' fonts give their lines.
+    implicitHeight: Math.max(labelText.y + labelText.height, values.y + values.height)
     Accessible.role: Accessible.StaticText
     Accessible.name: root.label + " " + root.value
 
     DefaultText {
         id: labelText
         anchors.left: parent.left
+        y: Math.max(0, valueText.baselineOffset - labelText.baselineOffset)
         width: parent.width * 0.4
         text: root.label
         style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
@@ -24,9 +26,11 @@ Item {
     Column {
         id: values
         anchors.right: parent.right
+        y: Math.max(0, labelText.baselineOffset - valueText.baselineOffset)
         width: parent.width * 0.6
 
         DefaultText {
+            id: valueText
             objectName: root.objectName + "Value"
             width: parent.width
             horizontalAlignment: Text.AlignRight

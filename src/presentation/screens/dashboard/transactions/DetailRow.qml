@@ -25,12 +25,15 @@ RowLayout {
         style: AppStyles.paragraph03
         wrapMode: Text.NoWrap
         Layout.alignment: Qt.AlignTop
+        // Label and value share the first line's baseline, whatever fonts they take.
+        Layout.topMargin: Math.max(0, valueText.baselineOffset - label.baselineOffset)
         Layout.minimumWidth: implicitWidth
     }
 
     Item { Layout.fillWidth: true }
 
     DefaultText {
+        id: valueText
         objectName: "detailValue"
         text: root.value
         style: AppStyles.paragraph03SemiBold
@@ -42,8 +45,16 @@ RowLayout {
         horizontalAlignment: root.valueAlignment
         // The value gives way to the label: when the row is short of room (larger
         // script sizes), it wraps instead of running past the card's edge.
-        readonly property real cap: root.valueWidth > 0 ? root.valueWidth : Math.min(Math.ceil(implicitWidth) + 1, 350)
+        // A value broken anywhere (an address, an id) shares its characters evenly
+        // among its lines, none left alone on the last, in a box as wide as its
+        // widest line: it ends at the value column's edge.
+        // Within the room the label leaves (larger script sizes leave less).
+        readonly property real room: root.width > label.implicitWidth + 2 * root.spacing
+                                     ? root.width - label.implicitWidth - 2 * root.spacing : 350
+        readonly property real cap: TextHelper.evenWrapWidth(shownText, shownFont,
+                                                             Math.min(root.valueWidth > 0 ? root.valueWidth : 350, room))
         Layout.alignment: Qt.AlignTop
+        Layout.topMargin: Math.max(0, label.baselineOffset - valueText.baselineOffset)
         Layout.fillWidth: true
         Layout.minimumWidth: 0
         Layout.preferredWidth: cap

@@ -66,10 +66,13 @@ Rectangle {
             source: details.currencyIcon
         }
 
+        // The figure, then its code, as every amount of the client reads, in every language.
         Row {
             Layout.alignment: Qt.AlignHCenter
             spacing: 6
+            LayoutMirroring.enabled: false
             DefaultText {
+                id: amount
                 objectName: "detailsAmount"
                 text: details.amountText
                 style: AppStyles.heading05Bold.copyWith(MyColors.neutralGrey900)
@@ -77,6 +80,8 @@ Rectangle {
                 textDirection: Qt.LeftToRight
             }
             DefaultText {
+                objectName: "detailsCoinCode"
+                anchors.baseline: amount.baseline
                 text: details.coinCode
                 style: AppStyles.heading05Bold.copyWith(MyColors.neutralGrey500)
                 wrapMode: Text.NoWrap

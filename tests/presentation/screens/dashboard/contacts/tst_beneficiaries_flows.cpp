@@ -8,6 +8,7 @@
 #include "presentation/screens/dashboard/send/send_view_model.h"
 
 #include <QClipboard>
+#include <cmath>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -649,6 +650,32 @@ private slots:
         QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
         QTRY_COMPARE(viewModel()->mutualTransactions()->count(), 1);
         shoot(QStringLiteral("contacts_details"));
+        // The address stands under the name, from the same edge: the left in
+        // English, the right in Arabic.
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            h().resize(size.width(), size.height());
+            QTRY_COMPARE(h().window()->size(), size);
+            QQuickItem *name = h().find(QStringLiteral("detailsName"));
+            QQuickItem *line = h().find(QStringLiteral("detailsLine"));
+            QVERIFY(name && line);
+            // Where its letters stand: the line's box placed in the item by its alignment.
+            auto letters = [](QQuickItem *text) {
+                QQuickItem *label = text->inherits("QQuickText") ? text : text->childItems().value(0);
+                const qreal width = label->property("contentWidth").toReal();
+                const int align = label->property("effectiveHorizontalAlignment").toInt();
+                const qreal x = (align & Qt::AlignRight) ? label->width() - width
+                    : (align & Qt::AlignHCenter)         ? (label->width() - width) / 2
+                                                         : 0;
+                return label->mapRectToScene(QRectF(x, 0, width, label->height()));
+            };
+            const QRectF nameAt = letters(name), lineAt = letters(line);
+            const bool fromRight = locale == QLatin1String("ar_AE");
+            const qreal apart = fromRight ? nameAt.right() - lineAt.right() : lineAt.left() - nameAt.left();
+            QVERIFY2(std::abs(apart) <= 2, qPrintable(QStringLiteral("%1 %2x%3: the address starts %4 px from the name")
+                                                          .arg(locale).arg(size.width()).arg(size.height()).arg(apart)));
+        }
+        h().resize(1280, 800);
+        QTRY_COMPARE(h().window()->size(), QSize(1280, 800));
         viewModel()->editFromDetails();
         QVERIFY(h().waitFor(QStringLiteral("editContactsDialog")));
         shoot(QStringLiteral("contacts_edit"));

@@ -44,6 +44,35 @@ bool columnsInReadingOrder(const Harness &h)
     return true;
 }
 
+// Every row's name and coin code stand beside its icon, on the icon's reading
+// side (its right in English, its left in Arabic), not across the column from it.
+QString namesAwayFromTheirIcons(const Harness &h)
+{
+    const bool rightToLeft = Localization::isRightToLeft();
+    QStringList away;
+    for (int i = 0;; ++i) {
+        QQuickItem *row = h.find(QStringLiteral("assetRow:%1").arg(i));
+        if (!row)
+            break;
+        auto *icon = row->findChild<QQuickItem *>(QStringLiteral("assetIcon"));
+        if (!icon)
+            return QStringLiteral("row %1 has no icon").arg(i);
+        const QRectF iconBox = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
+        for (const char *name : {"assetName", "assetCode"}) {
+            auto *text = row->findChild<QQuickItem *>(QString::fromLatin1(name));
+            if (!text) {
+                away << QStringLiteral("row %1 shows no %2").arg(i).arg(QLatin1String(name));
+                continue;
+            }
+            const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+            const qreal gap = rightToLeft ? iconBox.left() - box.right() : box.left() - iconBox.right();
+            if (gap < 0 || gap > 16)
+                away << QStringLiteral("row %1 %2 %3 px from its icon").arg(i).arg(QLatin1String(name)).arg(gap);
+        }
+    }
+    return away.join(QLatin1String("; "));
+}
+
 // The overview's total and its buttons start at the reading side of their card:
 // the left in English, the right in Arabic.
 bool overviewAtReadingSide(const Harness &h)
@@ -111,6 +140,8 @@ private slots:
             QVERIFY(!h.screenshot(QStringLiteral("wallet_home") + suffix).isEmpty());
             QVERIFY2(columnsInReadingOrder(h), qPrintable(suffix));
             QVERIFY2(overviewAtReadingSide(h), qPrintable(suffix));
+            const QString away = namesAwayFromTheirIcons(h);
+            QVERIFY2(away.isEmpty(), qPrintable(suffix + QLatin1Char(' ') + away));
 
             if (size.width() < 1366) {
                 QVERIFY(h.click(QStringLiteral("headerMenuButton")));

@@ -1,6 +1,7 @@
 #include "../dashboard_fixture.h"
 
 #include "data/repositories/repository.h"
+#include "lang/localization.h"
 #include "presentation/screens/dashboard/market/market_view_model.h"
 #include "presentation/screens/dashboard/market/widgets/graph_shape.h"
 #include "presentation/screens/dashboard/market/widgets/price_chart.h"
@@ -603,6 +604,27 @@ private slots:
         QVERIFY(clearSearch());
         QTRY_COMPARE(vm()->shownRows().size(), 262);
         QVERIFY(openCoin(QStringLiteral("bitcoin")));
+        // Each figure's title keeps to one line ("24h Volume" in Arabic too), and the
+        // coin's heading is the coin's, not the settings' "About" of the app.
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            m_h->resize(size.width(), size.height());
+            QTRY_COMPARE(m_h->window()->size(), size);
+            QStringList wrapped;
+            QList<QQuickItem *> pending{m_h->window()->contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeFirst();
+                if (item->objectName() == QLatin1String("coinFigureTitle") && item->property("lineCount").toInt() != 1)
+                    wrapped << item->property("shownText").toString();
+                pending << item->childItems();
+            }
+            QVERIFY2(wrapped.isEmpty(), qPrintable(locale + QLatin1String(": ") + wrapped.join(QLatin1String(", "))));
+        }
+        m_h->resize(1920, 1080);
+        QTRY_COMPARE(m_h->window()->size(), QSize(1920, 1080));
+        QQuickItem *about = m_h->waitFor(QStringLiteral("coinAboutTitle"));
+        QVERIFY(about);
+        QVERIFY(!about->property("shownText").toString().startsWith(Localization::i18n(QStringLiteral("About")))
+                || locale == QLatin1String("en_US") || locale == QLatin1String("es_AR") || locale == QLatin1String("pt_BR"));
         GraphShape *graph = chart();
         QVERIFY(graph);
         touchPoint(graph, 15);

@@ -230,6 +230,31 @@ private slots:
         QCOMPARE(values, (QStringList{"$1.2 B", "$35.4 M", supplyText}));
     }
 
+    // The coin's heading is its own text, not the settings' "About" of the app, and
+    // each language puts the coin's name where its grammar wants it.
+    void theCoinsHeadingNamesTheCoin_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("en_US") << "en_US" << "About Alpha";
+        QTest::newRow("ar_AE") << "ar_AE" << "نبذة عن Alpha";
+        QTest::newRow("hi_IN") << "hi_IN" << "Alpha के बारे में";
+        QTest::newRow("ur_PK") << "ur_PK" << "Alpha کے بارے میں";
+        QTest::newRow("pt_BR") << "pt_BR" << "Sobre Alpha";
+        QTest::newRow("es_AR") << "es_AR" << "Acerca de Alpha";
+        QTest::newRow("ru_RU") << "ru_RU" << "О монете Alpha";
+    }
+    void theCoinsHeadingNamesTheCoin()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, heading);
+        MarketViewModel *vm = viewModel();
+        load(vm, MarketFixture::listAnswer(fiveCoins()));
+        openCoin(vm, 1, MarketFixture::detailsAnswer(MarketFixture::details("Alpha", {1, 2}, 42, 1, "Alpha is a coin.")));
+        Localization::setCurrentLocale(locale);
+        QCOMPARE(vm->aboutTitle(), heading);
+    }
+
     void detailsAndChart()
     {
         MarketViewModel *vm = viewModel();

@@ -32,6 +32,43 @@ namespace {
 
 const QString kBob = QStringLiteral("bob@example.com");
 
+// The inked part of the box on the grab: what differs from the box's first pixel
+// (the card's white behind a text).
+QRectF inkOf(const QImage &grab, qreal ratio, const QRectF &box)
+{
+    const QRect area = QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect().intersected(grab.rect());
+    if (area.isEmpty())
+        return {};
+    const QColor back = grab.pixelColor(area.topLeft());
+    int top = area.bottom() + 1, bottom = area.top() - 1, left = area.right() + 1, right = area.left() - 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = grab.pixelColor(x, y);
+            if (qAbs(c.red() - back.red()) + qAbs(c.green() - back.green()) + qAbs(c.blue() - back.blue()) < 60)
+                continue;
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+            left = qMin(left, x);
+            right = qMax(right, x);
+        }
+    }
+    if (top > bottom)
+        return {};
+    return QRectF(left / ratio, top / ratio, (right - left + 1) / ratio, (bottom - top + 1) / ratio);
+}
+
+// How tall the ink stands in the outer quarter of a glyph on each side: an angle
+// "›" is open on its left (two arms) and closes to a tip on its right.
+bool pointsRight(const QImage &grab, qreal ratio, const QRectF &ink)
+{
+    auto spread = [&](qreal from, qreal to) {
+        const QRectF strip(QPointF(from, ink.top()), QPointF(to, ink.bottom()));
+        return inkOf(grab, ratio, strip.adjusted(0, -1, 0, 1)).height();
+    };
+    const qreal quarter = ink.width() / 4;
+    return spread(ink.left(), ink.left() + quarter) > spread(ink.right() - quarter, ink.right());
+}
+
 } // namespace
 
 // The send flow end to end: the real Send dialog, summary, passcode dialog and
@@ -845,6 +882,54 @@ private slots:
         m_clock->advance(10 * SendViewModel::quoteValidityMs);
         QCOMPARE(pendingRequests(), 0);
         QCOMPARE(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1);
+    }
+
+    // The Send dialog's currency card reads from its icon: the label and the
+    // balance start beside it, at the icon's reading side, and the arrow at the
+    // card's end points that way (left in Arabic).
+    void theBalanceCardReadsFromItsIcon_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
+                QTest::addRow("%s_%dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
+    }
+    void theBalanceCardReadsFromItsIcon()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        startAtDashboard(kBob);
+        m_h->setLocale(locale);
+        m_h->resize(size.width(), size.height());
+        QTRY_COMPARE(m_window->size(), size);
+        openSend();
+        QQuickItem *icon = waitFor(QStringLiteral("sendCurrencyCardIcon"));
+        QQuickItem *label = waitFor(QStringLiteral("sendBalanceLabel"));
+        QQuickItem *balance = waitFor(QStringLiteral("sendBalance"));
+        QQuickItem *arrow = waitFor(QStringLiteral("sendCurrencyCardArrow"));
+        QQuickItem *card = waitFor(QStringLiteral("sendCurrencyCard"));
+        QVERIFY(icon && label && balance && arrow && card);
+        QTest::qWait(350); // the dialog's opening
+        const QImage grab = m_window->grabWindow();
+        const qreal ratio = grab.width() / qreal(m_window->width());
+        auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const bool rightToLeft = locale == QLatin1String("ar_AE");
+        const QRectF iconAt = box(icon);
+        for (QQuickItem *text : {label, balance}) {
+            const QRectF ink = inkOf(grab, ratio, box(text));
+            QVERIFY2(!ink.isEmpty(), qPrintable(text->objectName()));
+            const qreal gap = rightToLeft ? iconAt.left() - ink.right() : ink.left() - iconAt.right();
+            QVERIFY2(gap >= 0 && gap <= 20, qPrintable(QStringLiteral("%1 stands %2 px from the icon")
+                                                            .arg(text->objectName()).arg(gap)));
+        }
+        const QRectF arrowInk = inkOf(grab, ratio, box(arrow));
+        QVERIFY(!arrowInk.isEmpty());
+        QVERIFY2(rightToLeft ? arrowInk.right() < box(card).center().x() : arrowInk.left() > box(card).center().x(),
+                 "the arrow at the card's end");
+        QVERIFY2(pointsRight(grab, ratio, arrowInk) != rightToLeft, "the arrow points to the card's end");
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 
     // Every step at every size of the screenshot runs, in one start per language:

@@ -7,6 +7,7 @@
 #include "utilities/ui_clock.h"
 
 #include <QGuiApplication>
+#include <cmath>
 #include <QQuickStyle>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -348,6 +349,41 @@ private slots:
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 
+    // The open details read as the rest of the client: the figure, then its code
+    // ("2 LTC", never "LTC 2"), and the counterpart's address ends at the edge the
+    // other values end at, the row's end (its left in Arabic). Empty when so.
+    QString detailsReadAsEverywhere(const QString &locale)
+    {
+        auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QQuickItem *amount = m_h->find(QStringLiteral("detailsAmount"));
+        // The code is the other text of the amount's line.
+        QQuickItem *code = nullptr;
+        for (QQuickItem *sibling : amount ? amount->parentItem()->childItems() : QList<QQuickItem *>()) {
+            if (sibling != amount && sibling->isVisible() && !sibling->property("shownText").toString().isEmpty())
+                code = sibling;
+        }
+        if (!amount || !code)
+            return QStringLiteral("no amount or code shown");
+        if (box(amount).right() > box(code).left())
+            return QStringLiteral("%1 reads \"%2 %3\"").arg(locale, code->property("shownText").toString(),
+                                                            amount->property("shownText").toString());
+        QQuickItem *from = m_h->find(QStringLiteral("detailCounterpart"));
+        QQuickItem *network = m_h->find(QStringLiteral("detailNetwork"));
+        auto *fromValue = from ? from->findChild<QQuickItem *>(QStringLiteral("detailValue")) : nullptr;
+        auto *networkValue = network ? network->findChild<QQuickItem *>(QStringLiteral("detailValue")) : nullptr;
+        if (!fromValue || !networkValue)
+            return QStringLiteral("no counterpart or network row");
+        const bool rightToLeft = locale == QLatin1String("ar_AE");
+        // Where the counterpart's letters end, as laid out: the widest line's end.
+        const QRectF fromBox = box(fromValue);
+        const qreal fromEnd = rightToLeft ? fromBox.left() : fromBox.left() + fromValue->property("contentWidth").toReal();
+        const QRectF networkBox = box(networkValue);
+        const qreal edge = rightToLeft ? networkBox.left() : networkBox.right();
+        if (std::abs(fromEnd - edge) > 2)
+            return QStringLiteral("%1: the counterpart ends at %2, the values at %3").arg(locale).arg(fromEnd).arg(edge);
+        return QString();
+    }
+
     // Every screen and dialog of the history at every size of the screenshot
     // runs, in one start per account and language, each picture checked.
     void screenshots_data()
@@ -444,6 +480,12 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("transactionDetailsDialog")));
         QTest::qWait(300);
         m_h->screenshotAtEverySize(QStringLiteral("history-details"));
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            m_h->resize(size.width(), size.height());
+            QTRY_COMPARE(m_h->window()->size(), size);
+            const QString read = detailsReadAsEverywhere(locale);
+            QVERIFY2(read.isEmpty(), qPrintable(read));
+        }
         // Its last row can be scrolled to at the minimum window, in every language.
         m_h->resize(800, 700);
         QTRY_COMPARE(m_h->window()->size(), QSize(800, 700));

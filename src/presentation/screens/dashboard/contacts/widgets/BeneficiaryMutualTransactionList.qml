@@ -110,8 +110,11 @@ Item {
                             control: parent
                         }
 
+                        // At the row's start, mirrored with the dialog: the texts stand
+                        // between it and the amount at the end.
                         Image {
                             id: icon
+                            anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             source: row.modelData.icon
                             width: 36

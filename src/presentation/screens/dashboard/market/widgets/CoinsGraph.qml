@@ -31,7 +31,8 @@ Column {
         id: figuresScroll
         objectName: "coinFigures"
         width: root.width
-        height: 90
+        // As tall as its cards: it scrolls sideways only, so nothing may be cut below.
+        height: figuresRow.height
         contentWidth: figuresRow.width
         contentHeight: height
         clip: true
@@ -47,7 +48,9 @@ Column {
                 delegate: Rectangle {
                     required property var modelData
                     objectName: "coinFigure" + modelData.value
-                    width: Math.max(220, (root.width - 28) / 3)
+                    // Wide enough for its title on one line; the row scrolls sideways when
+                    // the three do not fit.
+                    width: Math.max(220, (root.width - 28) / 3, Math.min(Math.ceil(titleWidth.advanceWidth(titleText.shownText)) + 1, 360) + 40)
                     height: Math.max(90, figure.implicitHeight + 24)
                     radius: 12
                     color: "white"
@@ -55,6 +58,11 @@ Column {
                     border.color: MyColors.neutralGrey200
                     Accessible.role: Accessible.StaticText
                     Accessible.name: modelData.title + " " + modelData.value
+
+                    FontMetrics {
+                        id: titleWidth
+                        font: titleText.shownFont
+                    }
 
                     Column {
                         id: figure
@@ -64,9 +72,10 @@ Column {
                         anchors.leftMargin: 20
                         anchors.rightMargin: 20
                         spacing: 6
-                        // A long title (Russian at the narrow sizes) takes a second
-                        // line rather than losing its end; the card grows with it.
+                        // A title longer than the widest card takes a second line
+                        // rather than losing its end; the card and the row grow with it.
                         DefaultText {
+                            id: titleText
                             objectName: "coinFigureTitle"
                             width: parent.width
                             text: modelData.title
