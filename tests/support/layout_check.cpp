@@ -1,5 +1,7 @@
 #include "layout_check.h"
 
+#include "size_check.h"
+
 #include <QAccessible>
 #include <QColor>
 #include <QHash>
@@ -424,6 +426,7 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
                              .arg(describe(d->item), rectText(inWindow));
         }
     }
+    found << SizeCheck::faultsIn(root, frame, grab);
     return found;
 }
 

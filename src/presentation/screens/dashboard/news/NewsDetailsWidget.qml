@@ -90,6 +90,7 @@ GridView {
                     id: picture
                     source: cell.imageUrl
                     boxHeight: Math.min(grid.viewModel ? grid.viewModel.pictureHeight : 200, cell.height)
+                    aspect: grid.viewModel ? grid.viewModel.pictureAspect : 16 / 9
                     maxWidth: Math.max(0, line.width - 12 - 80)
                 }
 
@@ -115,7 +116,8 @@ GridView {
                         anchors.bottom: parent.bottom
                         width: parent.width
                         text: cell.age
-                        style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey400)
+                        // The secondary grey of the other screens' second lines.
+                        style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey500)
                         maximumLineCount: 1
                     }
                 }

@@ -8,6 +8,9 @@ FocusScope {
     id: root
 
     property SendViewModel viewModel
+    // The height that shows every part whole; a dialog that has less room scrolls.
+    readonly property real naturalHeight: sendingType.height + 16 + content.height + 12 + rows.height + 16
+                                          + buttons.height
 
     objectName: "sendPage"
     Component.onCompleted: {

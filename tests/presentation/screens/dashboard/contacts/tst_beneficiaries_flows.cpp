@@ -655,8 +655,13 @@ private slots:
         viewModel()->closeEdit();
         QVERIFY(gone(QStringLiteral("editContactsDialog")));
 
+        // A contact with no history in common: the empty state over the buttons.
         viewModel()->selectContact(0);
         QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QVERIFY(h().waitFor(QStringLiteral("mutualEmptyState")));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        QCOMPARE(viewModel()->mutualTransactions()->count(), 0);
+        shoot(QStringLiteral("contacts_details_empty"));
         viewModel()->deleteTapped();
         QVERIFY(gone(QStringLiteral("contactsDetailsDialog")));
         viewModel()->selectOtherContact(0);
