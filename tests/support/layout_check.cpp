@@ -426,6 +426,7 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
                              .arg(describe(d->item), rectText(inWindow));
         }
     }
+    // What no overlap shows: too small, too pale, squeezed, cut or too close (size_check.h).
     found << SizeCheck::faultsIn(root, frame, grab);
     return found;
 }

@@ -17,6 +17,9 @@ namespace {
 // A hairline of anti-aliasing or a shared border is no fault a user sees.
 constexpr qreal kSlack = 2;
 
+// The palette's colour of hints (MyColors.placeholderTextColor).
+constexpr QRgb kHintColour = 0xffbbbcc0u;
+
 struct Shown {
     QQuickItem *item = nullptr;
     QRectF box;     // the item's own box, in scene coordinates
@@ -125,28 +128,51 @@ bool drawsItsBox(QQuickItem *button)
     return false;
 }
 
-// The colour around a box: the commonest of the ring of pixels just outside it
-// (inside it, a bold white label may outnumber each shade of a gradient behind it).
-QRgb around(const QImage &grab, const QRect &box)
+// The colour behind a text: the commonest, in coarse steps, of the pixels along
+// the top and bottom of its line box (the room above and below its letters),
+// leaving out its own colour and the edges of its letters. Inside the box a bold
+// white label may outnumber each shade of a gradient behind it; outside it, a
+// label as large as its button meets the page.
+QRgb behind(const QImage &grab, const QRect &box, QRgb own)
 {
-    const QRect ring = box.adjusted(-2, -2, 2, 2).intersected(grab.rect());
+    const QRect area = box.intersected(grab.rect());
     QHash<QRgb, int> counts;
-    for (int y = ring.top(); y <= ring.bottom(); ++y) {
-        for (int x = ring.left(); x <= ring.right(); ++x) {
-            if (box.contains(x, y))
+    QHash<QRgb, QRgb> sample;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (y > area.top() + 1 && y < area.bottom() - 1)
+            continue;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = grab.pixel(x, y) | 0xff000000u;
+            if (LayoutCheck::contrastRatio(pixel, own) < 1.3)
                 continue;
-            ++counts[grab.pixel(x, y) | 0xff000000u];
+            const QRgb step = pixel & 0xfff0f0f0u;
+            ++counts[step];
+            sample.insert(step, pixel);
         }
     }
-    QRgb background = 0xffffffffu;
+    QRgb background = own;
     int most = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         if (it.value() > most) {
             most = it.value();
-            background = it.key();
+            background = sample.value(it.key());
         }
     }
     return background;
+}
+
+// Whether some pixels of the box are drawn in the colour (a text's glyph cores).
+bool inks(const QImage &grab, const QRect &box, QRgb colour)
+{
+    const QRect area = box.intersected(grab.rect());
+    int matching = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (LayoutCheck::contrastRatio(grab.pixel(x, y) | 0xff000000u, colour) < 1.05 && ++matching >= 4)
+                return true;
+        }
+    }
+    return false;
 }
 
 QRgb commonest(const QImage &grab, const QRect &area)
@@ -316,9 +342,14 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
                 enabled = false;
         }
         const QColor colour = item->property("color").value<QColor>();
-        if (enabled && colour.isValid()) {
-            const QRgb background = around(grab, pixels);
+        // A choice not made yet ("Select Wallet Type") reads in the hint colour.
+        const bool hintColour = colour.rgb() == kHintColour;
+        // A text hidden under something laid over it (a toast) shows none of its colour:
+        // that is a cover, not a pale text.
+        const bool drawnAtAll = colour.isValid() && inks(grab, pixels, colour.rgb() | 0xff000000u);
+        if (enabled && !hintColour && drawnAtAll) {
             const qreal alpha = colour.alphaF() * s.opacity;
+            const QRgb background = behind(grab, pixels, colour.rgb() | 0xff000000u);
             const QRgb drawn = qRgb(qRound(colour.red() * alpha + qRed(background) * (1 - alpha)),
                                     qRound(colour.green() * alpha + qGreen(background) * (1 - alpha)),
                                     qRound(colour.blue() * alpha + qBlue(background) * (1 - alpha)));

@@ -16,13 +16,7 @@ FocusScope {
 
     objectName: "sendDialog"
     width: Design.isDesktop ? 584 : 550
-    // No taller than the window leaves, unless the form would be squeezed: then the
-    // dialog keeps its fields at their heights and scrolls in its frame.
-    height: Math.max(Math.min(850, Design.windowHeight - 16),
-                     sendPage.item && root.viewModel && root.viewModel.tabIndex === 0
-                     ? sendPage.anchors.topMargin + tabs.anchors.topMargin + tabs.height
-                       + sendPage.item.naturalHeight + sendPage.anchors.bottomMargin
-                     : 0)
+    height: Math.min(850, Design.windowHeight - 16)
     Accessible.role: Accessible.Dialog
     Accessible.name: qsTr("Send")
 
