@@ -10,6 +10,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <optional>
+
 namespace SizeCheck {
 
 namespace {
@@ -133,7 +135,7 @@ bool drawsItsBox(QQuickItem *button)
 // leaving out its own colour and the edges of its letters. Inside the box a bold
 // white label may outnumber each shade of a gradient behind it; outside it, a
 // label as large as its button meets the page.
-QRgb behind(const QImage &grab, const QRect &box, QRgb own)
+std::optional<QRgb> behind(const QImage &grab, const QRect &box, QRgb own)
 {
     const QRect area = box.intersected(grab.rect());
     QHash<QRgb, int> counts;
@@ -150,7 +152,9 @@ QRgb behind(const QImage &grab, const QRect &box, QRgb own)
             sample.insert(step, pixel);
         }
     }
-    QRgb background = own;
+    // Nothing but its own colour around it (a white label under a white drop-down):
+    // nothing to judge it against.
+    std::optional<QRgb> background;
     int most = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         if (it.value() > most) {
@@ -349,12 +353,12 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
         const bool drawnAtAll = colour.isValid() && inks(grab, pixels, colour.rgb() | 0xff000000u);
         if (enabled && !hintColour && drawnAtAll) {
             const qreal alpha = colour.alphaF() * s.opacity;
-            const QRgb background = behind(grab, pixels, colour.rgb() | 0xff000000u);
+            const QRgb background = behind(grab, pixels, colour.rgb() | 0xff000000u).value_or(colour.rgb());
             const QRgb drawn = qRgb(qRound(colour.red() * alpha + qRed(background) * (1 - alpha)),
                                     qRound(colour.green() * alpha + qGreen(background) * (1 - alpha)),
                                     qRound(colour.blue() * alpha + qBlue(background) * (1 - alpha)));
             const double contrast = LayoutCheck::contrastRatio(drawn, background);
-            if (contrast < kPalestSecondaryContrast
+            if (contrast < kPalestSecondaryContrast && background != colour.rgb()
                 && LayoutCheck::drawnContrast(grab, pixels) >= LayoutCheck::kUnreadableContrast)
                 found << QStringLiteral("paler than a secondary text (contrast %1): %2 at %3")
                              .arg(contrast, 0, 'f', 2)

@@ -12,7 +12,7 @@ class QQuickItem;
 // line naming the item.
 // - a text drawn smaller than the smallest style of the screens (a painted item's
 //   texts judged by the fonts it holds);
-// - a field squeezed below its own height, or cut by its scroll view to a sliver;
+// - a field lower than its line of text, or cut by its scroll view to a sliver;
 // - a secondary text paler than the palest secondary colour of the screens;
 // - a row cut at the top of a list that stands at its start;
 // - a text whose letters come closer to a button than a user can tell them apart.
