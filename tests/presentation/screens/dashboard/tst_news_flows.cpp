@@ -120,10 +120,11 @@ private slots:
                 QQuickItem *cell = m_h->waitFor(QString::fromLatin1(name));
                 QVERIFY(cell);
                 QTRY_VERIFY(findItem(cell, QStringLiteral("newsPicture"), false)->property("shown").toBool());
-                QVERIFY2(qAbs(titleIndent(cell) - titleIndent(first)) < 1,
-                         qPrintable(QStringLiteral("%1 at %2: title %3 in, the first card's %4")
-                                        .arg(QLatin1String(name)).arg(width)
-                                        .arg(titleIndent(cell)).arg(titleIndent(first))));
+                // The card's row places its title once it has been laid out again.
+                QTRY_VERIFY2(qAbs(titleIndent(cell) - titleIndent(first)) < 1,
+                             qPrintable(QStringLiteral("%1 at %2: title %3 in, the first card's %4")
+                                            .arg(QLatin1String(name)).arg(width)
+                                            .arg(titleIndent(cell)).arg(titleIndent(first))));
             }
             screenshot(QStringLiteral("news-grid-%1-%2").arg(width).arg(tag));
         }
