@@ -489,16 +489,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(huge->property("failed").toBool(), 10000);
         QCOMPARE(huge->width(), 0.0);
         QCOMPARE(large->height(), 200.0);
-        // The box of every card's picture, 16 : 9, whatever the picture's own shape (2 : 1
-        // here): the picture is cropped to fill it.
-        QCOMPARE(large->width(), 200.0 * 16 / 9);
+        QCOMPARE(large->width(), 400.0);
         QQuickItem *image = nullptr;
         for (QQuickItem *child : large->childItems()) {
             if (child->inherits("QQuickImage"))
                 image = child;
         }
         QVERIFY(image);
-        // Decoded at the height shown (the offscreen screen has a ratio of 1), not at 2800 x 1400.
+        // Decoded at the size shown (the offscreen screen has a ratio of 1), not at 2800 x 1400.
         QCOMPARE(image->implicitWidth(), 400.0);
         QCOMPARE(image->implicitHeight(), 200.0);
         NetworkImageLoader::setDecodeObserver(nullptr);

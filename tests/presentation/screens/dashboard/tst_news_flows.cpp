@@ -48,16 +48,6 @@ class TestNewsFlows : public QObject {
 
     QQuickItem *grid() { return m_h->waitFor(QStringLiteral("newsGrid")); }
 
-    // The distance from a card's start edge (the right in Arabic) to its title.
-    static qreal titleIndent(QQuickItem *cell)
-    {
-        QQuickItem *title = findItem(cell, QStringLiteral("newsTitle"));
-        if (!title)
-            return -1;
-        const QRectF box = title->mapRectToItem(cell, QRectF(0, 0, title->width(), title->height()));
-        return Localization::isRightToLeft() ? cell->width() - box.right() : box.left();
-    }
-
     int columns()
     {
         QQuickItem *g = grid();
@@ -110,22 +100,6 @@ private slots:
             QQuickItem *first = m_h->waitFor(QStringLiteral("newsCell0"));
             QVERIFY(first);
             QTRY_VERIFY_WITH_TIMEOUT(findItem(first, QStringLiteral("newsPicture"), false)->width() > 0, 5000);
-            // The third article's picture is twice as wide as high, the others less:
-            // every title still starts where the first card's does.
-            QQuickItem *wide = m_h->waitFor(QStringLiteral("newsCell2"));
-            QVERIFY(wide);
-            QTRY_VERIFY_WITH_TIMEOUT(findItem(wide, QStringLiteral("newsPicture"), false)->property("shown").toBool(),
-                                     10000);
-            for (const char *name : {"newsCell1", "newsCell2"}) {
-                QQuickItem *cell = m_h->waitFor(QString::fromLatin1(name));
-                QVERIFY(cell);
-                QTRY_VERIFY(findItem(cell, QStringLiteral("newsPicture"), false)->property("shown").toBool());
-                // The card's row places its title once it has been laid out again.
-                QTRY_VERIFY2(qAbs(titleIndent(cell) - titleIndent(first)) < 1,
-                             qPrintable(QStringLiteral("%1 at %2: title %3 in, the first card's %4")
-                                            .arg(QLatin1String(name)).arg(width)
-                                            .arg(titleIndent(cell)).arg(titleIndent(first))));
-            }
             screenshot(QStringLiteral("news-grid-%1-%2").arg(width).arg(tag));
         }
         m_h->screenshotAtEverySize(QStringLiteral("news-grid"));

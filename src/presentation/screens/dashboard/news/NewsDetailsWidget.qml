@@ -90,7 +90,6 @@ GridView {
                     id: picture
                     source: cell.imageUrl
                     boxHeight: Math.min(grid.viewModel ? grid.viewModel.pictureHeight : 200, cell.height)
-                    aspect: grid.viewModel ? grid.viewModel.pictureAspect : 16 / 9
                     maxWidth: Math.max(0, line.width - 12 - 80)
                 }
 

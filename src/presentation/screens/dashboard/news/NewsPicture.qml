@@ -1,23 +1,21 @@
 import QtQuick
 import Korvalent
 
-// An article's picture, `boxHeight` high in a box of the width ratio `aspect`,
-// cropped to fill it, through the shared image loader and its disk cache. Nothing
-// shows while it loads; a picture that cannot be loaded (or has no address) takes
-// no room at all.
+// An article's picture at its own width ratio, `boxHeight` high, through the
+// shared image loader and its disk cache. Nothing shows while it loads; a
+// picture that cannot be loaded (or has no address) takes no room at all.
 Item {
     id: root
 
     property url source
     property real boxHeight: 200
-    property real aspect: 16 / 9
     property real maxWidth: 10000
     readonly property bool failed: picture.failed
     readonly property bool shown: picture.ready && image.status === Image.Ready && image.implicitHeight > 0
 
     objectName: "newsPicture"
     height: boxHeight
-    width: root.shown ? Math.min(root.maxWidth, root.boxHeight * root.aspect) : 0
+    width: root.shown ? Math.min(root.maxWidth, root.boxHeight * image.implicitWidth / image.implicitHeight) : 0
     visible: width > 0
     Accessible.ignored: true
 

@@ -60,7 +60,6 @@ class NewsViewModel : public QObject {
     Q_PROPERTY(qreal rowGap READ rowGap CONSTANT)
     Q_PROPERTY(qreal horizontalInset READ horizontalInset CONSTANT)
     Q_PROPERTY(qreal pictureHeight READ pictureHeight CONSTANT)
-    Q_PROPERTY(qreal pictureAspect READ pictureAspect CONSTANT)
     Q_PROPERTY(qreal titleWidth READ titleWidth CONSTANT)
 public:
     explicit NewsViewModel(Repository *repository, QObject *parent = nullptr);
@@ -77,10 +76,6 @@ public:
     qreal rowGap() const { return 50; }
     qreal horizontalInset() const { return 16; }
     qreal pictureHeight() const { return 200; }
-    // Every picture takes one box of this width-to-height ratio, cropped to fill it,
-    // so that the titles of a column start at one line whatever the picture's own
-    // shape.
-    qreal pictureAspect() const { return 16.0 / 9.0; }
     qreal titleWidth() const { return 265; }
 
     // Asks for the list; the first load since this view model was made shows the
