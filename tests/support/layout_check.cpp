@@ -1,6 +1,7 @@
 #include "layout_check.h"
 
 #include "focus_ring_check.h"
+#include "size_check.h"
 
 #include <QAccessible>
 #include <QColor>
@@ -426,6 +427,8 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
                              .arg(describe(d->item), rectText(inWindow));
         }
     }
+    // What no overlap shows: too small, too pale, squeezed, cut or too close (size_check.h).
+    found << SizeCheck::faultsIn(root, frame, grab);
     return found;
 }
 

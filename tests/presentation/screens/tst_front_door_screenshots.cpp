@@ -96,6 +96,17 @@ private slots:
 
         appRouter()->replace(AppRouter::AuthRoute);
         shoot(QStringLiteral("loginPage"), QStringLiteral("sign_in") + suffix);
+        // Each tab's label keeps room beside it within its tab (Russian "Sign Up" is
+        // long): a label filling its tab runs up to the card's edge.
+        for (const char *name : {"signInTab", "signUpTab"}) {
+            QQuickItem *tab = QuickTestUtils::waitForItem(m_window, QString::fromLatin1(name));
+            QVERIFY(tab);
+            auto *label = tab->property("contentItem").value<QQuickItem *>();
+            QVERIFY(label);
+            const qreal room = (tab->width() - label->property("contentWidth").toReal()) / 2;
+            QVERIFY2(room >= 24, qPrintable(QStringLiteral("%1%2: %3 px beside its label")
+                                                .arg(QLatin1String(name), suffix).arg(room)));
+        }
         QQuickItem *authPage = QuickTestUtils::waitForItem(m_window, QStringLiteral("authPage"));
         QVERIFY(authPage);
         auto *auth = authPage->findChild<AuthViewModel *>();

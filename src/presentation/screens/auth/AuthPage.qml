@@ -20,11 +20,32 @@ FramedPage {
         id: tabs
 
         property int currentIndex: 0
+        // Each tab takes its label and room beside it, and the two share what is
+        // left: a long label (Russian "Sign Up") keeps clear of the card's edge.
+        readonly property real labelRoom: 24
+        readonly property real firstNeeds: firstLabel.advanceWidth + 2 * labelRoom
+        readonly property real secondNeeds: secondLabel.advanceWidth + 2 * labelRoom
+        readonly property real firstWidth: {
+            const spare = tabRow.width - firstNeeds - secondNeeds
+            return spare >= 0 ? firstNeeds + spare / 2 : tabRow.width * firstNeeds / (firstNeeds + secondNeeds)
+        }
 
         objectName: "authTabs"
         width: parent.width
         height: tabRow.height + 2 * 12 * Design.sy
         Accessible.role: Accessible.PageTabList
+
+        TextMetrics {
+            id: firstLabel
+            font: AppStyles.subheadingSemiBold.font
+            text: qsTr("Sign in")
+        }
+
+        TextMetrics {
+            id: secondLabel
+            font: AppStyles.subheadingSemiBold.font
+            text: qsTr("Sign Up")
+        }
 
         Row {
             id: tabRow
@@ -40,7 +61,9 @@ FramedPage {
                     required property string modelData
 
                     objectName: tab.index === 0 ? "signInTab" : "signUpTab"
-                    width: tabRow.width / 2
+                    width: tab.index === 0 ? tabs.firstWidth : tabRow.width - tabs.firstWidth
+                    leftPadding: tabs.labelRoom / 2
+                    rightPadding: tabs.labelRoom / 2
                     topPadding: 12 * Design.sy
                     bottomPadding: 12 * Design.sy
                     checkable: false

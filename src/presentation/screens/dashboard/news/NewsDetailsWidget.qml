@@ -115,7 +115,8 @@ GridView {
                         anchors.bottom: parent.bottom
                         width: parent.width
                         text: cell.age
-                        style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey400)
+                        // The secondary grey of the other screens' second lines.
+                        style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey500)
                         maximumLineCount: 1
                     }
                 }

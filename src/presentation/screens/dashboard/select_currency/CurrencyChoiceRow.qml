@@ -19,7 +19,7 @@ Item {
     signal chosen()
 
     objectName: "currencyChoiceRow:" + coin + ":" + network
-    height: 48 + (last ? 0 : 40)
+    height: line.height + (last ? 0 : 40)
     Accessible.role: Accessible.Button
     Accessible.name: AccessibleNames.walletName(root.name, root.network) + " " + root.balance
     activeFocusOnTab: true
@@ -29,13 +29,15 @@ Item {
     Item {
         id: line
         width: parent.width
-        height: 48
+        // The icon's height, or the texts' where a script's taller lines need more.
+        height: Math.max(48, names.implicitHeight, amounts.implicitHeight)
         LayoutMirroring.enabled: WalletLayout.rightToLeft
         LayoutMirroring.childrenInherit: true
 
         CurrencyIcon {
             id: iconBox
             anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
             size: 48
             badgeSize: 18
             source: root.icon
@@ -43,6 +45,7 @@ Item {
         }
 
         Column {
+            id: names
             anchors.left: iconBox.right
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -68,6 +71,7 @@ Item {
         }
 
         Column {
+            id: amounts
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             DefaultText {

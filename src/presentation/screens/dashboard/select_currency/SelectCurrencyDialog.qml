@@ -75,8 +75,8 @@ Item {
                 id: list
                 objectName: "currencyChoiceList"
                 width: parent.width
-                // Rows are 48 high with a 40 band between each two.
-                height: Math.max(0, Math.min(count * 88 - 40,
+                // As tall as its rows, up to the room the card leaves.
+                height: Math.max(0, Math.min(contentHeight,
                                  Design.windowHeight - 48 - 48 - title.height - searchField.height - cancel.height - 48))
                 clip: true
                 model: viewModel.currencies

@@ -8,6 +8,13 @@ FocusScope {
     id: root
 
     property SendViewModel viewModel
+    // The form's own height, without the room that stands the fees at its bottom.
+    readonly property real formHeight: currencyCard.height + recipient.height + amountBlock.height + rows.height
+                                       + 3 * content.spacing
+    // Where the stacked buttons would leave the form less room than it needs (a
+    // short window, or a script with taller lines), they stand side by side and
+    // the fields keep their heights.
+    readonly property bool buttonsSideBySide: height - sendingType.height - 16 - 16 - 2 * 50 - 12 < formHeight
 
     objectName: "sendPage"
     Component.onCompleted: {
@@ -75,8 +82,8 @@ FocusScope {
         objectName: "sendScroll"
         anchors.top: sendingType.bottom
         anchors.topMargin: 16
-        anchors.bottom: rows.top
-        anchors.bottomMargin: 12
+        anchors.bottom: buttons.top
+        anchors.bottomMargin: 16
         width: parent.width
         contentHeight: content.height
         clip: true
@@ -89,6 +96,7 @@ FocusScope {
             spacing: 16
 
             SendCurrencyCard {
+                id: currencyCard
                 width: parent.width
                 viewModel: root.viewModel
             }
@@ -100,78 +108,87 @@ FocusScope {
             }
 
             SendAmountBlock {
+                id: amountBlock
                 width: parent.width
                 viewModel: root.viewModel
             }
+
+            // The fees stand at the bottom of the room the form has; in a short window
+            // they scroll with it, and the fields keep their heights rather than
+            // squeezing the note under pinned rows.
+            Item {
+                width: parent.width
+                height: Math.max(0, scroll.height - root.formHeight - content.spacing)
+                visible: height > 0
+            }
+
+            Column {
+                id: rows
+                width: parent.width
+                spacing: 8
+
+                Item {
+                    width: parent.width
+                    height: Math.max(feeValue.y + feeValue.height, feeLabel.y + feeLabel.height)
+
+                    DefaultText {
+                        id: feeLabel
+                        objectName: "sendFeeLabel"
+                        anchors.left: parent.left
+                        anchors.baseline: feeValue.baseline
+                        text: qsTr("Network Fee")
+                        style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+                    }
+
+                    DefaultText {
+                        id: feeValue
+                        y: Math.max(0, feeLabel.baselineOffset - baselineOffset)
+                        objectName: "sendFeeRow"
+                        anchors.right: parent.right
+                        text: root.viewModel.networkFeeText
+                        style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
+                        capitalizeFirst: false
+                    }
+                }
+
+                Item {
+                    width: parent.width
+                    height: Math.max(totalValue.y + totalValue.height, totalLabel.y + totalLabel.height)
+
+                    DefaultText {
+                        id: totalLabel
+                        anchors.left: parent.left
+                        anchors.baseline: totalValue.baseline
+                        text: root.viewModel.totalLabel
+                        style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+                        capitalizeFirst: false
+                    }
+
+                    DefaultText {
+                        id: totalValue
+                        y: Math.max(0, totalLabel.baselineOffset - baselineOffset)
+                        objectName: "sendTotalRow"
+                        anchors.right: parent.right
+                        text: root.viewModel.totalText
+                        style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
+                        capitalizeFirst: false
+                    }
+                }
+            }
         }
     }
 
-    Column {
-        id: rows
-        anchors.bottom: buttons.top
-        anchors.bottomMargin: 16
-        width: parent.width
-        spacing: 8
-
-        Item {
-            width: parent.width
-            height: Math.max(feeValue.y + feeValue.height, feeLabel.y + feeLabel.height)
-
-            DefaultText {
-                id: feeLabel
-                objectName: "sendFeeLabel"
-                anchors.left: parent.left
-                anchors.baseline: feeValue.baseline
-                text: qsTr("Network Fee")
-                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
-            }
-
-            DefaultText {
-                id: feeValue
-                y: Math.max(0, feeLabel.baselineOffset - baselineOffset)
-                objectName: "sendFeeRow"
-                anchors.right: parent.right
-                text: root.viewModel.networkFeeText
-                style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
-                capitalizeFirst: false
-            }
-        }
-
-        Item {
-            width: parent.width
-            height: Math.max(totalValue.y + totalValue.height, totalLabel.y + totalLabel.height)
-
-            DefaultText {
-                id: totalLabel
-                anchors.left: parent.left
-                anchors.baseline: totalValue.baseline
-                text: root.viewModel.totalLabel
-                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
-                capitalizeFirst: false
-            }
-
-            DefaultText {
-                id: totalValue
-                y: Math.max(0, totalLabel.baselineOffset - baselineOffset)
-                objectName: "sendTotalRow"
-                anchors.right: parent.right
-                text: root.viewModel.totalText
-                style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
-                capitalizeFirst: false
-            }
-        }
-    }
-
-    Column {
+    Grid {
         id: buttons
         anchors.bottom: parent.bottom
         width: parent.width
+        columns: root.buttonsSideBySide ? 2 : 1
         spacing: 12
 
         PrimaryButton {
             objectName: "sendContinueButton"
-            width: parent.width
-            buttonWidth: parent.width
+            width: root.buttonsSideBySide ? (parent.width - parent.spacing) / 2 : parent.width
+            buttonWidth: width
             buttonHeight: 50
             text: qsTr("Continue")
             onClicked: root.viewModel.continueToSummary()
@@ -179,8 +196,8 @@ FocusScope {
 
         SecondaryButton {
             objectName: "sendCancelButton"
-            width: parent.width
-            buttonWidth: parent.width
+            width: root.buttonsSideBySide ? (parent.width - parent.spacing) / 2 : parent.width
+            buttonWidth: width
             buttonHeight: 50
             text: qsTr("Cancel")
             onClicked: root.viewModel.cancel()

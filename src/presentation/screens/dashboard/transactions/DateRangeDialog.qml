@@ -105,6 +105,8 @@ FilterDialogCard {
             implicitWidth: 40
             implicitHeight: 36
             objectName: shown ? "day-" + cell.model.day : ""
+            // A day that cannot be picked says so, to a screen reader as to the eye.
+            enabled: cell.state !== DateRangePicker.Disabled
             Accessible.role: Accessible.Button
             Accessible.name: picker.nameOfDay(cell.model.year, cell.model.month + 1, cell.model.day)
             Accessible.ignored: !shown

@@ -599,6 +599,69 @@ private slots:
         h().setLocale(QStringLiteral("en_US"));
     }
 
+    // A contact with no history in common: the empty state's picture and line stand
+    // clear of "Edit Contact" below them at every size.
+    void detailsWithNothingShared_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("entry");
+        // An address takes two or three lines under the name, leaving the history less room.
+        const QString byAddress = QStringLiteral(
+            R"({"name":"Paper wallet","image":"","username":null,"address":"0x9a3f5e1c0b7d2468ace13579bdf02468ace13579",)"
+            R"("isInternal":false,"addressCurrencyImage":"","coin":"ETH","currency":"Ethereum","status":"",)"
+            R"("selectedAssetType":"coin","tokenNetwork":""})");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            QTest::addRow("%s by user name", locale)
+                << QString::fromLatin1(locale) << entryText(QStringLiteral("Carol"), QStringLiteral("carol"));
+            QTest::addRow("%s by address", locale) << QString::fromLatin1(locale) << byAddress;
+        }
+    }
+    void detailsWithNothingShared()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, entry);
+        h().backend().setProfileValue(kAlice, QStringLiteral("contacts"), QStringLiteral("contacts"),
+                                      QStringLiteral("[%1]").arg(entry));
+        openContacts();
+        h().setLocale(locale);
+        QTRY_COMPARE(viewModel()->korContacts()->count() + viewModel()->otherContacts()->count(), 1);
+        if (viewModel()->korContacts()->count() == 1)
+            viewModel()->selectContact(0);
+        else
+            viewModel()->selectOtherContact(0);
+        QVERIFY(h().waitFor(QStringLiteral("contactsDetailsDialog")));
+        QVERIFY(historyLoaded());
+        QVERIFY(h().waitFor(QStringLiteral("mutualEmptyState")));
+        QCOMPARE(viewModel()->mutualTransactions()->count(), 0);
+        QTest::qWait(400);
+        // The empty state's line stands as far above "Edit Contact" as the two buttons
+        // stand apart, at every size.
+        QQuickItem *line = nullptr;
+        for (QQuickItem *item : h().find(QStringLiteral("mutualEmptyState"))->childItems()) {
+            if (item->property("text").toString() == Localization::i18n(QStringLiteral("No mutual transactions found")))
+                line = item;
+        }
+        QVERIFY(line);
+        QQuickItem *edit = h().find(QStringLiteral("editContactButton"));
+        QQuickItem *remove = h().find(QStringLiteral("deleteContactButton"));
+        QVERIFY(edit && remove);
+        for (const QSize &size : DashboardTest::Harness::screenshotSizes()) {
+            h().resize(size.width(), size.height());
+            QTRY_COMPARE(h().window()->size(), size);
+            QTest::qWait(60);
+            const qreal buttonsApart = remove->mapToScene(QPointF(0, 0)).y() - edit->mapToScene(QPointF(0, edit->height())).y();
+            const qreal lineClear = edit->mapToScene(QPointF(0, 0)).y() - line->mapToScene(QPointF(0, line->height())).y();
+            QVERIFY2(lineClear >= buttonsApart - 0.5,
+                     qPrintable(QStringLiteral("%1x%2: %3 px above Edit Contact, the buttons %4 apart")
+                                    .arg(size.width()).arg(size.height()).arg(lineClear).arg(buttonsApart)));
+        }
+        h().screenshotAtEverySize(viewModel()->korContacts()->count() == 1 ? QStringLiteral("contacts_details_empty")
+                                                                           : QStringLiteral("contacts_details_empty_address"));
+        h().setLocale(QStringLiteral("en_US"));
+        QVERIFY2(h().qmlClean(), h().qmlReport().constData());
+        QVERIFY2(h().layoutClean(), h().layoutReport().constData());
+    }
+
     // Every screen and dialog at every size of the screenshot runs, one start per
     // language, each picture checked.
     void screenshots_data()

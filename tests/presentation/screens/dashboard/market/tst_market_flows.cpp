@@ -5,6 +5,7 @@
 #include "presentation/screens/dashboard/market/market_view_model.h"
 #include "presentation/screens/dashboard/market/widgets/graph_shape.h"
 #include "presentation/screens/dashboard/market/widgets/price_chart.h"
+#include "size_check.h"
 
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -334,6 +335,48 @@ private slots:
         }
         QCOMPARE(titles, 3);
         m_h->setLocale(QStringLiteral("en_US"));
+    }
+
+    // The labels under the chart are read at the size of the screens' small texts,
+    // in both ranges and at the window's opening size and its minimum: their
+    // letters ink as high as a capital of the smallest text style does.
+    void chartLabelsAreReadable()
+    {
+        QVERIFY(openMarket(1280, 720));
+        QVERIFY(openCoin(QStringLiteral("bitcoin")));
+        GraphShape *graph = chart();
+        QVERIFY(graph);
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            m_h->resize(size.width(), size.height());
+            QTRY_COMPARE(m_h->window()->size(), size);
+            for (const char *pill : {"graphPill_1D", "graphPill_1W"}) {
+                QVERIFY(m_h->ensureVisible(QLatin1String(pill)) && m_h->click(QLatin1String(pill)));
+                QTRY_VERIFY(!graph->isAnimating());
+                QVERIFY(m_h->ensureVisible(QStringLiteral("graphShape")));
+                const QImage grab = m_h->window()->grabWindow();
+                const qreal ratio = grab.width() / qreal(m_h->window()->width());
+                const qreal top = graph->height() - PriceChart::Layout::bottomMargin - PriceChart::Layout::labelBand
+                    + PriceChart::Layout::labelGap;
+                const QRect band = QRectF(graph->mapToScene(QPointF(0, top)) * ratio,
+                                          QSizeF(graph->width(), PriceChart::Layout::labelBand) * ratio)
+                                       .toAlignedRect()
+                                       .intersected(grab.rect());
+                int inkTop = band.bottom() + 1, inkBottom = band.top() - 1;
+                for (int y = band.top(); y <= band.bottom(); ++y) {
+                    for (int x = band.left(); x <= band.right(); ++x) {
+                        if (LayoutCheck::contrastRatio(grab.pixel(x, y) | 0xff000000u, 0xffffffffu) > 2) {
+                            inkTop = qMin(inkTop, y);
+                            inkBottom = qMax(inkBottom, y);
+                        }
+                    }
+                }
+                const qreal inked = (inkBottom - inkTop + 1) / ratio;
+                QVERIFY2(inked >= 0.7 * SizeCheck::kSmallestTextPixels,
+                         qPrintable(QStringLiteral("%1 at %2x%3: labels %4 px high")
+                                        .arg(QLatin1String(pill)).arg(size.width()).arg(size.height()).arg(inked)));
+            }
+        }
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 
     void rowOpensTheDetailsAndEachShowingStartsAt1D()

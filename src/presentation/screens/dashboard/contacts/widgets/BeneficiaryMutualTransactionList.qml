@@ -21,7 +21,10 @@ Item {
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
             source: "qrc:/assets/images/no-transactions-image.png"
-            readonly property real side: Math.max(0, Math.min(140, root.height - 24 - 16 - 8 - emptyText.height))
+            // The picture gives up its room first: the line below it keeps clear of
+            // the buttons under the list.
+            readonly property real side: Math.max(0, Math.min(140, root.height - 24 - 16 - emptyGap.size
+                                                                   - emptyText.height))
             width: side
             height: side
             sourceSize.width: 280
@@ -40,7 +43,11 @@ Item {
             horizontalAlignment: Text.AlignHCenter
         }
 
-        Gap { size: 8 }
+        // As far from "Edit Contact" below as the buttons stand from each other.
+        Gap {
+            id: emptyGap
+            size: 16
+        }
     }
 
     ListView {

@@ -22,6 +22,7 @@ Column {
         lineWidth: 3 * Design.sx
         gridWidth: 1 * Design.sx
         tooltipFont: AppStyles.paragraph04.font
+        labelFont: AppStyles.paragraph04.font
         Accessible.role: Accessible.Chart
         Accessible.name: chart.tooltipText.length > 0 ? chart.tooltipText
                                                        : root.viewModel.graphFilters[root.viewModel.graphFilter]

@@ -19,7 +19,6 @@ constexpr double tooltipPaddingY = 8;
 constexpr double tooltipMaxWidth = 120;
 constexpr double tooltipRadius = 4;
 constexpr double tooltipGap = 8;
-constexpr double labelPixelSize = 8;
 
 double lerp(double a, double b, double t)
 {
@@ -58,9 +57,8 @@ GraphShape::GraphShape(QQuickItem *parent) : QQuickPaintedItem(parent), m_today(
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     m_tooltipFont = AppStyles::paragraph04().font;
-    m_labelFont = QFont(QString::fromLatin1(FontFamily::inter));
-    m_labelFont.setPixelSize(int(labelPixelSize));
-    m_labelFont.setWeight(QFont::Normal);
+    // The size of the screens' other small texts: smaller labels are not read.
+    m_labelFont = AppStyles::paragraph04().font;
     m_animation.setDuration(animationMs);
     m_animation.setEasingCurve(QEasingCurve::Linear);
     m_animation.setStartValue(0.0);
@@ -138,6 +136,15 @@ void GraphShape::setTooltipFont(const QFont &font)
     if (font == m_tooltipFont)
         return;
     m_tooltipFont = font;
+    emit styleChanged();
+    update();
+}
+
+void GraphShape::setLabelFont(const QFont &font)
+{
+    if (font == m_labelFont)
+        return;
+    m_labelFont = font;
     emit styleChanged();
     update();
 }
@@ -288,13 +295,17 @@ void GraphShape::paint(QPainter *painter)
 
     painter->setFont(m_labelFont);
     painter->setPen(Colors::neutralGrey900);
+    const QFontMetricsF labelMetrics(m_labelFont);
     const QDate today = m_today();
     for (int k = 0; k <= lastX; ++k) {
         const QString label = PriceChart::bottomTitle(k, m_range, today);
         if (label.isEmpty())
             continue;
         const double x = plot.left() + double(k) / lastX * plot.width();
-        painter->drawText(QRectF(x - 40, l.labelTop(), 80, PriceChart::Layout::labelBand - l.labelGap),
+        // Centred under its position, moved in where the chart's edge would cut it.
+        const double w = labelMetrics.horizontalAdvance(label) + 2;
+        const double left = std::clamp(x - w / 2, 0.0, std::max(0.0, width() - w));
+        painter->drawText(QRectF(left, l.labelTop(), w, PriceChart::Layout::labelBand - l.labelGap),
                           Qt::AlignHCenter | Qt::AlignTop, label);
     }
 

@@ -29,6 +29,8 @@ class GraphShape : public QQuickPaintedItem {
     Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY styleChanged)
     Q_PROPERTY(qreal gridWidth READ gridWidth WRITE setGridWidth NOTIFY styleChanged)
     Q_PROPERTY(QFont tooltipFont READ tooltipFont WRITE setTooltipFont NOTIFY styleChanged)
+    // The labels under the plot.
+    Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont NOTIFY styleChanged)
     Q_PROPERTY(bool animating READ isAnimating NOTIFY animatingChanged)
     // The point under the pointer (-1 for none) and its tooltip text.
     Q_PROPERTY(int touchedIndex READ touchedIndex NOTIFY touchedChanged)
@@ -52,6 +54,8 @@ public:
     void setGridWidth(qreal width);
     QFont tooltipFont() const { return m_tooltipFont; }
     void setTooltipFont(const QFont &font);
+    QFont labelFont() const { return m_labelFont; }
+    void setLabelFont(const QFont &font);
     bool isAnimating() const;
     int touchedIndex() const { return m_touched.value_or(-1); }
     QString tooltipText() const;
