@@ -12,7 +12,9 @@ Item {
 
     objectName: "networksBottomSheet"
     width: Math.min(444, Design.windowWidth - 32)
-    height: 0.35 * Design.windowHeight
+    // As tall as the whole list (a search that narrows it does not shrink the box), up to the window.
+    height: Math.min(header.y + header.height + root.tallestList + 12, Design.windowHeight - 2 * DialogFrame.edgeGap)
+    property real tallestList: 0
     LayoutMirroring.enabled: ControlRules.rightToLeft
     LayoutMirroring.childrenInherit: true
 
@@ -28,9 +30,68 @@ Item {
         border.color: MyColors.neutralGrey400
     }
 
+    // The title, the close button and the search stay in place; the list scrolls
+    // below them. The box takes the list's height, up to the window less a margin.
+    Column {
+        id: header
+        x: 16
+        y: 12
+        width: parent.width - 32
+
+        Item {
+            width: parent.width
+            height: Math.max(title.implicitHeight, closeButton.implicitHeight)
+
+            DefaultText {
+                id: title
+                // At the start of the line, beside the close button at its end:
+                // both change sides together in Arabic and Urdu.
+                anchors.left: parent.left
+                anchors.right: closeButton.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Wallet Type")
+                style: AppStyles.heading06SemiBold
+            }
+
+            IconButton {
+                id: closeButton
+                objectName: "walletTypeCloseButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                iconSource: "qrc:/assets/images/close-icon.png"
+                Accessible.name: qsTr("Close")
+                onClicked: root.viewModel.closeWalletTypeChooser()
+            }
+        }
+
+        Gap { size: 12 }
+
+        PrimaryInputField {
+            id: search
+            objectName: "walletTypeSearchField"
+            width: parent.width
+            height: 56
+            focus: true
+            hintText: qsTr("Search wallets")
+            filled: true
+            fillColor: MyColors.backgroundColor
+            cornerRadius: 12
+            Accessible.name: qsTr("Search wallets")
+            onEdited: text => root.viewModel.searchCurrency(text)
+            Component.onCompleted: forceActiveFocus()
+        }
+
+        Gap { size: 8 }
+    }
+
     Flickable {
-        anchors.fill: parent
-        anchors.topMargin: 12
+        id: list
+        objectName: "walletTypeList"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
         clip: true
         contentWidth: width
@@ -39,56 +100,16 @@ Item {
 
         ScrollBar.vertical: ScrollBar {}
 
+        Connections {
+            target: root.Window.window
+            function onActiveFocusItemChanged() { DialogFrame.showActiveFocus(list) }
+        }
+
         Column {
             id: column
             x: 16
             width: parent.width - 32
-
-            Item {
-                width: parent.width
-                height: Math.max(title.implicitHeight, closeButton.implicitHeight)
-
-                DefaultText {
-                    id: title
-                    // At the start of the line, beside the close button at its end:
-                    // both change sides together in Arabic and Urdu.
-                    anchors.left: parent.left
-                    anchors.right: closeButton.left
-                    anchors.rightMargin: 8
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Wallet Type")
-                    style: AppStyles.heading06SemiBold
-                }
-
-                IconButton {
-                    id: closeButton
-                    objectName: "walletTypeCloseButton"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    iconSource: "qrc:/assets/images/close-icon.png"
-                    Accessible.name: qsTr("Close")
-                    onClicked: root.viewModel.closeWalletTypeChooser()
-                }
-            }
-
-            Gap { size: 12 }
-
-            PrimaryInputField {
-                id: search
-                objectName: "walletTypeSearchField"
-                width: parent.width
-                height: 56
-                focus: true
-                hintText: qsTr("Search wallets")
-                filled: true
-                fillColor: MyColors.backgroundColor
-                cornerRadius: 12
-                Accessible.name: qsTr("Search wallets")
-                onEdited: text => root.viewModel.searchCurrency(text)
-                Component.onCompleted: forceActiveFocus()
-            }
-
-            Gap { size: 8 }
+            onImplicitHeightChanged: root.tallestList = Math.max(root.tallestList, implicitHeight)
 
             Repeater {
                 model: root.viewModel.walletTypes
@@ -102,6 +123,7 @@ Item {
                     required property bool isToken
                     required property string network
                     required property string networkIcon
+                    required property string coin
 
                     width: column.width
 
@@ -139,9 +161,10 @@ Item {
                                 width: 44
                                 height: 44
 
-                                CurrencyBadge {
+                                HistoryCoinIcon {
                                     size: 44
                                     source: entry.icon
+                                    code: entry.coin
                                 }
 
                                 CurrencyBadge {

@@ -14,68 +14,86 @@ ColumnLayout {
     LayoutMirroring.childrenInherit: true
     Component.onCompleted: if (root.viewModel) root.viewModel.startEditing()
 
+    // The date and currency chips follow the type chip on its line while the line
+    // has room for them (always on a desktop-sized window), else they take a
+    // second line below; either line ends at the bar's end.
+    readonly property bool oneLine: Design.isDesktop
+                                    || fixedPart.implicitWidth + spacing + otherChips.implicitWidth <= root.width
+
     RowLayout {
+        objectName: "filtersFirstLine"
         Layout.alignment: Qt.AlignRight
         spacing: 12
-        Image {
-            source: "qrc:/assets/images/filters.png"
-            sourceSize.width: 48
-            sourceSize.height: 48
-            Layout.preferredWidth: 24
-            Layout.preferredHeight: 24
+
+        Row {
+            id: fixedPart
+            spacing: 12
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                source: "qrc:/assets/images/filters.png"
+                sourceSize.width: 48
+                sourceSize.height: 48
+                width: 24
+                height: 24
+            }
+            DefaultText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Filters:")
+                style: AppStyles.paragraph03SemiBold
+                wrapMode: Text.NoWrap
+            }
+            FilterChip {
+                id: typeChip
+                objectName: "typeChip"
+                anchors.verticalCenter: parent.verticalCenter
+                lead: root.viewModel.typeChipLead
+                value: root.viewModel.typeChipValue
+                active: root.viewModel.typeApplied
+                onClicked: root.viewModel.openFilterDialog(TransactionViewModel.Type)
+                onCancelRequested: root.viewModel.clearTypeFilter()
+            }
         }
-        DefaultText {
-            text: qsTr("Filters:")
-            style: AppStyles.paragraph03SemiBold
-            wrapMode: Text.NoWrap
+
+        Item {
+            id: firstLineSlot
+            visible: root.oneLine
+            implicitWidth: otherChips.implicitWidth
+            implicitHeight: otherChips.implicitHeight
+        }
+    }
+
+    Item {
+        id: secondLineSlot
+        Layout.alignment: Qt.AlignRight
+        visible: !root.oneLine
+        implicitWidth: otherChips.implicitWidth
+        implicitHeight: otherChips.implicitHeight
+    }
+
+    // One pair of chips, moved between the two lines (mirrored with the bar in
+    // Arabic and Urdu; a right-to-left direction of its own on top of that would
+    // turn it back).
+    Row {
+        id: otherChips
+        objectName: "otherFilterChips"
+        parent: root.oneLine ? firstLineSlot : secondLineSlot
+        spacing: 12
+        FilterChip {
+            objectName: "dateChip"
+            lead: root.viewModel.dateChipLead
+            value: root.viewModel.dateChipValue
+            active: root.viewModel.dateChipActive
+            onClicked: root.viewModel.openFilterDialog(TransactionViewModel.DateRange)
+            onCancelRequested: root.viewModel.clearDateFilters()
         }
         FilterChip {
-            id: typeChip
-            objectName: "typeChip"
-            lead: root.viewModel.typeChipLead
-            value: root.viewModel.typeChipValue
-            active: root.viewModel.typeApplied
-            onClicked: root.viewModel.openFilterDialog(TransactionViewModel.Type)
-            onCancelRequested: root.viewModel.clearTypeFilter()
-        }
-        Loader {
-            active: Design.isDesktop
-            visible: active
-            sourceComponent: otherChips
-        }
-    }
-
-    Loader {
-        Layout.alignment: Qt.AlignRight
-        active: !Design.isDesktop
-        visible: active
-        sourceComponent: otherChips
-    }
-
-    Component {
-        id: otherChips
-        // Mirrored with the bar in Arabic and Urdu (a right-to-left direction of
-        // its own on top of that would turn it back).
-        Row {
-            objectName: "otherFilterChips"
-            spacing: 12
-            FilterChip {
-                objectName: "dateChip"
-                lead: root.viewModel.dateChipLead
-                value: root.viewModel.dateChipValue
-                active: root.viewModel.dateChipActive
-                onClicked: root.viewModel.openFilterDialog(TransactionViewModel.DateRange)
-                onCancelRequested: root.viewModel.clearDateFilters()
-            }
-            FilterChip {
-                objectName: "currencyChip"
-                lead: root.viewModel.currencyChipLead
-                active: root.viewModel.currenciesApplied
-                items: root.viewModel.currencyChipItems
-                spokenValue: root.viewModel.currencyChipSpoken
-                onClicked: root.viewModel.openFilterDialog(TransactionViewModel.Currency)
-                onCancelRequested: root.viewModel.clearCurrencyFilter()
-            }
+            objectName: "currencyChip"
+            lead: root.viewModel.currencyChipLead
+            active: root.viewModel.currenciesApplied
+            items: root.viewModel.currencyChipItems
+            spokenValue: root.viewModel.currencyChipSpoken
+            onClicked: root.viewModel.openFilterDialog(TransactionViewModel.Currency)
+            onCancelRequested: root.viewModel.clearCurrencyFilter()
         }
     }
 }

@@ -64,6 +64,7 @@ Rectangle {
             Layout.preferredHeight: 55
             size: 55
             source: details.currencyIcon
+            code: details.coinCode
         }
 
         Row {
