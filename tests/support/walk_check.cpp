@@ -18,6 +18,8 @@ namespace {
 constexpr qreal kSlack = 2;
 // Less than this between a hint and its icon reads as one shape.
 constexpr qreal kLeastHintGap = 4;
+// A caret closer than this to a letter reads as a stroke of it.
+constexpr qreal kLeastCaretGap = 2;
 
 struct Scene {
     QQuickWindow *window = nullptr;
@@ -145,9 +147,11 @@ QRgb commonest(const QImage &grab, const QRect &area)
     return background;
 }
 
-// The part of a box that is inked against the box's commonest colour, in scene units.
-QRectF inked(const Scene &s, const QRectF &box)
+// The part of a box that is inked against the box's commonest colour, in scene
+// units, leaving out what is drawn in `skip` (a caret over a hint).
+QRectF inked(const Scene &s, const QRectF &box, const QRectF &skip = {})
 {
+    const QRect skipped = skip.isEmpty() ? QRect() : QRectF(skip.topLeft() * s.ratio, skip.size() * s.ratio).toAlignedRect();
     const QRect area = QRectF(box.topLeft() * s.ratio, box.size() * s.ratio).toAlignedRect().intersected(s.grab.rect());
     if (area.isEmpty())
         return {};
@@ -155,7 +159,7 @@ QRectF inked(const Scene &s, const QRectF &box)
     int top = area.bottom() + 1, bottom = area.top() - 1, left = area.right() + 1, right = area.left() - 1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (LayoutCheck::contrastRatio(s.grab.pixel(x, y) | 0xff000000u, background) < 1.3)
+            if (skipped.contains(x, y) || LayoutCheck::contrastRatio(s.grab.pixel(x, y) | 0xff000000u, background) < 1.3)
                 continue;
             top = qMin(top, y);
             bottom = qMax(bottom, y);
@@ -283,7 +287,16 @@ QStringList hintsTouching(const Scene &s)
         }
         if (!hint)
             return;
-        const QRectF ink = inked(s, sceneRect(hint).intersected(sceneRect(item)));
+        // Where the caret is drawn: its delegate, or the field's own cursor.
+        QQuickItem *delegate = nullptr;
+        for (QQuickItem *child : children) {
+            if (child->objectName() == QLatin1String("caret"))
+                delegate = child;
+        }
+        const QRectF caretBox = delegate ? sceneRect(delegate)
+                                         : item->mapRectToScene(item->property("cursorRectangle").toRectF());
+        const QRectF caret(caretBox.x(), caretBox.y(), qMax<qreal>(1, caretBox.width()), caretBox.height());
+        const QRectF ink = inked(s, sceneRect(hint).intersected(sceneRect(item)), item->hasActiveFocus() ? caret : QRectF());
         if (ink.isEmpty())
             return;
         const QRectF field = sceneRect(item);
@@ -300,14 +313,12 @@ QStringList hintsTouching(const Scene &s)
                 found << QStringLiteral("a hint %1 px from its icon: %2 at %3, icon at %4")
                              .arg(qRound(gap)).arg(describe(hint), rectText(ink), rectText(shown));
         });
-        if (item->hasActiveFocus()) {
-            const QRectF caret = item->mapRectToScene(item->property("cursorRectangle").toRectF());
-            const qreal width = qMax<qreal>(1, caret.width());
-            const QRectF drawn(caret.x(), caret.y(), width, caret.height());
-            const qreal into = qMin(drawn.right(), ink.right()) - qMax(drawn.left(), ink.left());
-            if (into > 0.5 && drawn.bottom() > ink.top() && drawn.top() < ink.bottom())
-                found << QStringLiteral("the caret at %1 stands over the hint's first letter: %2 at %3")
-                             .arg(rectText(drawn), describe(hint), rectText(ink));
+        // The caret blinks beside the first letter, a gap away, never against or over it.
+        if (item->hasActiveFocus() && caret.bottom() > ink.top() && caret.top() < ink.bottom()) {
+            const qreal clear = qMax(ink.left() - caret.right(), caret.left() - ink.right());
+            if (clear < kLeastCaretGap)
+                found << QStringLiteral("the caret at %1 stands against the hint's first letter (%2 px clear): %3 at %4")
+                             .arg(rectText(caret)).arg(qRound(clear)).arg(describe(hint), rectText(ink));
         }
     });
     return found;
