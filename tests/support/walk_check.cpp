@@ -197,8 +197,13 @@ QStringList fieldsNotAtStart(const Scene &s)
         const QString text = item->property("text").toString();
         if (text.isEmpty() || item->property("echoMode").toInt() != 0)
             return;
-        QRectF first;
+        // positionToRectangle() leaves out the padding that cursorRectangle counts
+        // in: the caret's two rectangles tell the difference.
+        QRectF first, atCursor;
         QMetaObject::invokeMethod(item, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(item, "positionToRectangle", Q_RETURN_ARG(QRectF, atCursor),
+                                  Q_ARG(int, item->property("cursorPosition").toInt()));
+        first.translate(item->property("cursorRectangle").toRectF().x() - atCursor.x(), 0);
         const qreal left = item->property("leftPadding").toReal();
         const qreal right = item->width() - item->property("rightPadding").toReal();
         if (first.x() < left - kSlack || first.x() > right + kSlack)
