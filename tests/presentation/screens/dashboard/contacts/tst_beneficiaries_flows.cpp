@@ -598,6 +598,87 @@ private slots:
         h().setLocale(QStringLiteral("en_US"));
     }
 
+    // The wallet-type chooser at the sizes a user opens it: its title, close button
+    // and search stay where they are while the list scrolls beneath them, it shows
+    // several rows at once, its last row can be scrolled to, and every currency
+    // has a picture (Litecoin's, whose address the server no longer answers, its
+    // code on a disc).
+    void theWalletTypeChooserKeepsItsHeaderAndShowsSeveralRows_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
+                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
+    }
+
+    void theWalletTypeChooserKeepsItsHeaderAndShowsSeveralRows()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        openContacts();
+        h().setLocale(locale);
+        h().resize(size.width(), size.height());
+        QTRY_COMPARE(h().window()->size(), size);
+        QVERIFY(h().click(QStringLiteral("addNewContactButton")));
+        QVERIFY(h().click(QStringLiteral("addByAddressCard")));
+        QVERIFY(h().waitFor(QStringLiteral("addAddressContactsDialog")));
+        QVERIFY(h().clickDrawn(QStringLiteral("walletTypeBox")));
+        QQuickItem *sheet = h().waitFor(QStringLiteral("networksBottomSheet"));
+        QVERIFY(sheet);
+        const int rows = viewModel()->walletTypes()->count();
+        QCOMPARE(rows, 6);
+        QTest::qWait(400);
+        const auto inWindow = [&](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QVERIFY(inWindow(sheet).top() >= 0 && inWindow(sheet).bottom() <= size.height());
+
+        QQuickItem *list = h().find(QStringLiteral("walletTypeList"));
+        QVERIFY2(list, "the rows scroll in a list of their own");
+        const QRectF view = inWindow(list);
+        int whole = 0;
+        for (int i = 0; i < rows; ++i) {
+            QQuickItem *row = h().find(QStringLiteral("walletTypeRow%1").arg(i), false);
+            QVERIFY(row);
+            if (view.contains(inWindow(row).adjusted(1, 1, -1, -1)))
+                ++whole;
+        }
+        QVERIFY2(whole >= 4, qPrintable(QStringLiteral("%1 whole rows in view").arg(whole)));
+
+        // Litecoin's row shows its code where its icon would be.
+        int litecoin = -1;
+        for (int i = 0; i < rows; ++i) {
+            if (viewModel()->walletTypes()->data(viewModel()->walletTypes()->index(i), WalletTypesModel::NameRole).toString()
+                == QLatin1String("Litecoin"))
+                litecoin = i;
+        }
+        QVERIFY(litecoin >= 0);
+        QQuickItem *monogram = nullptr;
+        QTRY_VERIFY((monogram = QuickTestUtils::findItem(h().find(QStringLiteral("walletTypeRow%1").arg(litecoin), false),
+                                                         QStringLiteral("coinMonogram"))));
+        QQuickItem *letters = monogram->childItems().value(0);
+        QVERIFY(letters);
+        QCOMPARE(letters->property("text").toString(), QStringLiteral("LTC"));
+        h().screenshot(QStringLiteral("contacts_wallet_type_top_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
+
+        // Scrolled to its end: the last row in view, the header where it was.
+        QQuickItem *search = h().find(QStringLiteral("walletTypeSearchField"));
+        QQuickItem *close = h().find(QStringLiteral("walletTypeCloseButton"));
+        QVERIFY(search && close);
+        const QRectF searchBefore = inWindow(search), closeBefore = inWindow(close);
+        QVERIFY(h().ensureVisible(QStringLiteral("walletTypeRow%1").arg(rows - 1)));
+        QQuickItem *last = h().find(QStringLiteral("walletTypeRow%1").arg(rows - 1), false);
+        QTRY_VERIFY(view.contains(inWindow(last).adjusted(1, 1, -1, -1)));
+        QCOMPARE(inWindow(search), searchBefore);
+        QCOMPARE(inWindow(close), closeBefore);
+        h().screenshot(QStringLiteral("contacts_wallet_type_end_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
+
+        QVERIFY(h().click(QStringLiteral("walletTypeCloseButton")));
+        QVERIFY(gone(QStringLiteral("networksBottomSheet")));
+        h().setLocale(QStringLiteral("en_US"));
+        QVERIFY2(h().layoutClean(), h().layoutReport().constData());
+    }
+
     // Every screen and dialog at every size of the screenshot runs, one start per
     // language, each picture checked.
     void screenshots_data()
