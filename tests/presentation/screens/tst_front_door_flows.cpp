@@ -365,6 +365,7 @@ private slots:
         QTRY_VERIFY2(!inWindow(toast).intersects(inWindow(back)),
                      qPrintable(QStringLiteral("toast %1 over %2").arg(QDebug::toString(inWindow(toast)),
                                                                        QDebug::toString(inWindow(back)))));
+        QVERIFY(toast->opacity() > 0.99);
         const QString name = QStringLiteral("sign-in-toast_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
         const QImage picture(QuickTestUtils::saveScreenshot(m_window, name));
         const QStringList faults = WalkCheck::faults(m_window, picture) + LayoutCheck::faults(m_window, picture);
