@@ -19,8 +19,8 @@ Rectangle {
     // beside the hint's first letter and never against it.
     transform: Translate {
         x: root.field === null || root.field.length > 0 ? 0
-           : root.field.effectiveHorizontalAlignment === TextInput.AlignRight ? 2
-           : root.field.effectiveHorizontalAlignment === TextInput.AlignLeft ? -2 : 0
+           : root.field.effectiveHorizontalAlignment === TextInput.AlignRight ? 3
+           : root.field.effectiveHorizontalAlignment === TextInput.AlignLeft ? -3 : 0
     }
 
     CaretBlink {

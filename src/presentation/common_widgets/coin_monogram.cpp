@@ -12,7 +12,7 @@ CoinMonogram *CoinMonogram::create(QQmlEngine *, QJSEngine *)
 QString CoinMonogram::letters(const QString &code)
 {
     QString out;
-    for (const QChar c : code) {
+    for (const QChar c : code.trimmed()) {
         if (out.size() == 4)
             break;
         if (!c.isLetterOrNumber())

@@ -2,16 +2,32 @@
 
 #include "utilities/toast_placement.h"
 
+#include <QAccessible>
 #include <QQuickWindow>
 
 #include <cmath>
 
 namespace {
 
-bool isControl(const QQuickItem *item)
+// What answers a press: a button, a field, what takes the focus, or what says it
+// is a button (a card that copies its address when pressed).
+bool isControl(QQuickItem *item)
 {
-    return item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput")
-        || item->inherits("QQuickTextEdit") || item->activeFocusOnTab();
+    if (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")
+        || item->activeFocusOnTab())
+        return true;
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item);
+    if (!a)
+        return false;
+    switch (a->role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::PageTab: return true;
+    default: return false;
+    }
 }
 
 void collectControls(QQuickItem *item, const QRectF &clip, QList<QRectF> &out)
