@@ -257,11 +257,15 @@ QStringList chipLinesWithRoom(const Scene &s)
                 lines << line;
         }
         const QRectF bar = sceneRect(column);
-        const qreal spacing = column->property("spacing").toReal();
         for (int i = 1; i < lines.size(); ++i) {
             const Line &above = lines.at(i - 1), &below = lines.at(i);
             if (!below.firstChip)
                 continue;
+            // The gap between chips: their row's own, else the bar's.
+            QQuickItem *row = below.firstChip->parentItem();
+            while (row && row != column && !row->inherits("QQuickRow") && !row->inherits("QQuickRowLayout"))
+                row = row->parentItem();
+            const qreal spacing = (row && row != column ? row : column)->property("spacing").toReal();
             // The room beside the line above, on the side its lines grow towards:
             // lines here end at the bar's end, so the room is at their start.
             const qreal room = qMax(above.used.left() - bar.left(), bar.right() - above.used.right());

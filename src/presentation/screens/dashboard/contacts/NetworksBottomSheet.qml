@@ -9,12 +9,13 @@ Item {
 
     readonly property var viewModel: state.viewModel
     property int dialogHandle: 0
+    // The list's height with every currency in it.
+    property real tallestList: 0
 
     objectName: "networksBottomSheet"
     width: Math.min(444, Design.windowWidth - 32)
     // As tall as the whole list (a search that narrows it does not shrink the box), up to the window.
     height: Math.min(header.y + header.height + root.tallestList + 12, Design.windowHeight - 2 * DialogFrame.edgeGap)
-    property real tallestList: 0
     LayoutMirroring.enabled: ControlRules.rightToLeft
     LayoutMirroring.childrenInherit: true
 

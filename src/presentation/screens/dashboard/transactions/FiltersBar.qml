@@ -15,10 +15,13 @@ ColumnLayout {
     Component.onCompleted: if (root.viewModel) root.viewModel.startEditing()
 
     // The date and currency chips follow the type chip on its line while the line
-    // has room for them (always on a desktop-sized window), else they take a
-    // second line below; either line ends at the bar's end.
-    readonly property bool oneLine: Design.isDesktop
-                                    || fixedPart.implicitWidth + spacing + otherChips.implicitWidth <= root.width
+    // has room for them (always on a desktop-sized window); a chip without room
+    // there takes a second line below, and the one after it with it. Either line
+    // ends at the bar's end.
+    readonly property bool dateOnFirstLine: Design.isDesktop
+        || fixedPart.implicitWidth + spacing + dateChip.implicitWidth <= root.width
+    readonly property bool currencyOnFirstLine: root.dateOnFirstLine && (Design.isDesktop
+        || fixedPart.implicitWidth + dateChip.implicitWidth + currencyChip.implicitWidth + 2 * spacing <= root.width)
 
     RowLayout {
         objectName: "filtersFirstLine"
@@ -55,45 +58,60 @@ ColumnLayout {
         }
 
         Item {
-            id: firstLineSlot
-            visible: root.oneLine
-            implicitWidth: otherChips.implicitWidth
-            implicitHeight: otherChips.implicitHeight
+            id: dateOnFirst
+            visible: root.dateOnFirstLine
+            implicitWidth: dateChip.implicitWidth
+            implicitHeight: dateChip.implicitHeight
+        }
+        Item {
+            id: currencyOnFirst
+            visible: root.currencyOnFirstLine
+            implicitWidth: currencyChip.implicitWidth
+            implicitHeight: currencyChip.implicitHeight
         }
     }
 
-    Item {
-        id: secondLineSlot
-        Layout.alignment: Qt.AlignRight
-        visible: !root.oneLine
-        implicitWidth: otherChips.implicitWidth
-        implicitHeight: otherChips.implicitHeight
-    }
-
-    // One pair of chips, moved between the two lines (mirrored with the bar in
-    // Arabic and Urdu; a right-to-left direction of its own on top of that would
-    // turn it back).
+    // Mirrored with the bar in Arabic and Urdu (a right-to-left direction of its
+    // own on top of that would turn it back).
     Row {
-        id: otherChips
         objectName: "otherFilterChips"
-        parent: root.oneLine ? firstLineSlot : secondLineSlot
+        Layout.alignment: Qt.AlignRight
+        visible: !root.currencyOnFirstLine
         spacing: 12
-        FilterChip {
-            objectName: "dateChip"
-            lead: root.viewModel.dateChipLead
-            value: root.viewModel.dateChipValue
-            active: root.viewModel.dateChipActive
-            onClicked: root.viewModel.openFilterDialog(TransactionViewModel.DateRange)
-            onCancelRequested: root.viewModel.clearDateFilters()
+
+        Item {
+            id: dateOnSecond
+            visible: !root.dateOnFirstLine
+            width: dateChip.implicitWidth
+            height: dateChip.implicitHeight
         }
-        FilterChip {
-            objectName: "currencyChip"
-            lead: root.viewModel.currencyChipLead
-            active: root.viewModel.currenciesApplied
-            items: root.viewModel.currencyChipItems
-            spokenValue: root.viewModel.currencyChipSpoken
-            onClicked: root.viewModel.openFilterDialog(TransactionViewModel.Currency)
-            onCancelRequested: root.viewModel.clearCurrencyFilter()
+        Item {
+            id: currencyOnSecond
+            width: currencyChip.implicitWidth
+            height: currencyChip.implicitHeight
         }
+    }
+
+    // Each chip stands in the place of its line.
+    FilterChip {
+        id: dateChip
+        objectName: "dateChip"
+        parent: root.dateOnFirstLine ? dateOnFirst : dateOnSecond
+        lead: root.viewModel.dateChipLead
+        value: root.viewModel.dateChipValue
+        active: root.viewModel.dateChipActive
+        onClicked: root.viewModel.openFilterDialog(TransactionViewModel.DateRange)
+        onCancelRequested: root.viewModel.clearDateFilters()
+    }
+    FilterChip {
+        id: currencyChip
+        objectName: "currencyChip"
+        parent: root.currencyOnFirstLine ? currencyOnFirst : currencyOnSecond
+        lead: root.viewModel.currencyChipLead
+        active: root.viewModel.currenciesApplied
+        items: root.viewModel.currencyChipItems
+        spokenValue: root.viewModel.currencyChipSpoken
+        onClicked: root.viewModel.openFilterDialog(TransactionViewModel.Currency)
+        onCancelRequested: root.viewModel.clearCurrencyFilter()
     }
 }
