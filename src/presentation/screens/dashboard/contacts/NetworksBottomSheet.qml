@@ -9,13 +9,10 @@ Item {
 
     readonly property var viewModel: state.viewModel
     property int dialogHandle: 0
-    // The list's height with every currency in it.
-    property real tallestList: 0
 
     objectName: "networksBottomSheet"
     width: Math.min(444, Design.windowWidth - 32)
-    // As tall as the whole list (a search that narrows it does not shrink the box), up to the window.
-    height: Math.min(header.y + header.height + root.tallestList + 12, Design.windowHeight - 2 * DialogFrame.edgeGap)
+    height: 0.35 * Design.windowHeight
     LayoutMirroring.enabled: ControlRules.rightToLeft
     LayoutMirroring.childrenInherit: true
 
@@ -31,68 +28,12 @@ Item {
         border.color: MyColors.neutralGrey400
     }
 
-    // The title, the close button and the search stay in place; the list scrolls
-    // below them. The box takes the list's height, up to the window less a margin.
-    Column {
-        id: header
-        x: 16
-        y: 12
-        width: parent.width - 32
-
-        Item {
-            width: parent.width
-            height: Math.max(title.implicitHeight, closeButton.implicitHeight)
-
-            DefaultText {
-                id: title
-                // At the start of the line, beside the close button at its end:
-                // both change sides together in Arabic and Urdu.
-                anchors.left: parent.left
-                anchors.right: closeButton.left
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Wallet Type")
-                style: AppStyles.heading06SemiBold
-            }
-
-            IconButton {
-                id: closeButton
-                objectName: "walletTypeCloseButton"
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                iconSource: "qrc:/assets/images/close-icon.png"
-                Accessible.name: qsTr("Close")
-                onClicked: root.viewModel.closeWalletTypeChooser()
-            }
-        }
-
-        Gap { size: 12 }
-
-        PrimaryInputField {
-            id: search
-            objectName: "walletTypeSearchField"
-            width: parent.width
-            height: 56
-            focus: true
-            hintText: qsTr("Search wallets")
-            filled: true
-            fillColor: MyColors.backgroundColor
-            cornerRadius: 12
-            Accessible.name: qsTr("Search wallets")
-            onEdited: text => root.viewModel.searchCurrency(text)
-            Component.onCompleted: forceActiveFocus()
-        }
-
-        Gap { size: 8 }
-    }
-
     Flickable {
         id: list
-        objectName: "walletTypeList"
-        anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        objectName: "walletTypeScroll"
+        // The title, the close button and the search scroll with the rows.
+        anchors.fill: parent
+        anchors.topMargin: 12
         anchors.bottomMargin: 12
         clip: true
         contentWidth: width
@@ -110,7 +51,52 @@ Item {
             id: column
             x: 16
             width: parent.width - 32
-            onImplicitHeightChanged: root.tallestList = Math.max(root.tallestList, implicitHeight)
+
+            Item {
+                width: parent.width
+                height: Math.max(title.implicitHeight, closeButton.implicitHeight)
+
+                DefaultText {
+                    id: title
+                    // At the start of the line, beside the close button at its end:
+                    // both change sides together in Arabic and Urdu.
+                    anchors.left: parent.left
+                    anchors.right: closeButton.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Wallet Type")
+                    style: AppStyles.heading06SemiBold
+                }
+
+                IconButton {
+                    id: closeButton
+                    objectName: "walletTypeCloseButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    iconSource: "qrc:/assets/images/close-icon.png"
+                    Accessible.name: qsTr("Close")
+                    onClicked: root.viewModel.closeWalletTypeChooser()
+                }
+            }
+
+            Gap { size: 12 }
+
+            PrimaryInputField {
+                id: search
+                objectName: "walletTypeSearchField"
+                width: parent.width
+                height: 56
+                focus: true
+                hintText: qsTr("Search wallets")
+                filled: true
+                fillColor: MyColors.backgroundColor
+                cornerRadius: 12
+                Accessible.name: qsTr("Search wallets")
+                onEdited: text => root.viewModel.searchCurrency(text)
+                Component.onCompleted: forceActiveFocus()
+            }
+
+            Gap { size: 8 }
 
             Repeater {
                 model: root.viewModel.walletTypes

@@ -598,12 +598,12 @@ private slots:
         h().setLocale(QStringLiteral("en_US"));
     }
 
-    // The wallet-type chooser at the sizes a user opens it: its title, close button
-    // and search stay where they are while the list scrolls beneath them, it shows
-    // several rows at once, its last row can be scrolled to, and every currency
-    // has a picture (Litecoin's, whose address the server no longer answers, its
-    // code on a disc).
-    void theWalletTypeChooserKeepsItsHeaderAndShowsSeveralRows_data()
+    // The wallet-type chooser at the sizes a user opens it: a box a little over a
+    // third of the window high whose whole content (title, close button, search
+    // and rows) scrolls together, every row reachable by scrolling the box, and
+    // every currency with a picture (Litecoin's, whose address the server no
+    // longer answers, its code on a disc).
+    void theWalletTypeChooserScrollsWholeInItsBox_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QSize>("size");
@@ -613,7 +613,7 @@ private slots:
         }
     }
 
-    void theWalletTypeChooserKeepsItsHeaderAndShowsSeveralRows()
+    void theWalletTypeChooserScrollsWholeInItsBox()
     {
         QFETCH(QString, locale);
         QFETCH(QSize, size);
@@ -632,18 +632,19 @@ private slots:
         QTest::qWait(400);
         const auto inWindow = [&](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
         QVERIFY(inWindow(sheet).top() >= 0 && inWindow(sheet).bottom() <= size.height());
+        QVERIFY2(qAbs(sheet->height() - 0.35 * size.height()) <= 1,
+                 qPrintable(QStringLiteral("the box is %1 high in a window %2 high").arg(sheet->height()).arg(size.height())));
 
-        QQuickItem *list = h().find(QStringLiteral("walletTypeList"));
-        QVERIFY2(list, "the rows scroll in a list of their own");
-        const QRectF view = inWindow(list);
-        int whole = 0;
-        for (int i = 0; i < rows; ++i) {
-            QQuickItem *row = h().find(QStringLiteral("walletTypeRow%1").arg(i), false);
-            QVERIFY(row);
-            if (view.contains(inWindow(row).adjusted(1, 1, -1, -1)))
-                ++whole;
-        }
-        QVERIFY2(whole >= 4, qPrintable(QStringLiteral("%1 whole rows in view").arg(whole)));
+        // The title row and the search lie in the same scrolled content as the rows.
+        QQuickItem *scroll = h().find(QStringLiteral("walletTypeScroll"));
+        QQuickItem *search = h().find(QStringLiteral("walletTypeSearchField"));
+        QQuickItem *close = h().find(QStringLiteral("walletTypeCloseButton"));
+        QVERIFY(scroll && search && close);
+        for (QQuickItem *part : {search, close})
+            QVERIFY2(scroll->isAncestorOf(part), qPrintable(part->objectName()));
+        const QRectF view = inWindow(scroll);
+        QVERIFY(view.contains(inWindow(search)));
+        QVERIFY(view.contains(inWindow(close)));
 
         // Litecoin's row shows its code where its icon would be.
         int litecoin = -1;
@@ -661,18 +662,21 @@ private slots:
         QCOMPARE(letters->property("text").toString(), QStringLiteral("LTC"));
         h().screenshot(QStringLiteral("contacts_wallet_type_top_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
 
-        // Scrolled to its end: the last row in view, the header where it was.
-        QQuickItem *search = h().find(QStringLiteral("walletTypeSearchField"));
-        QQuickItem *close = h().find(QStringLiteral("walletTypeCloseButton"));
-        QVERIFY(search && close);
-        const QRectF searchBefore = inWindow(search), closeBefore = inWindow(close);
-        QVERIFY(h().ensureVisible(QStringLiteral("walletTypeRow%1").arg(rows - 1)));
-        QQuickItem *last = h().find(QStringLiteral("walletTypeRow%1").arg(rows - 1), false);
-        QTRY_VERIFY(view.contains(inWindow(last).adjusted(1, 1, -1, -1)));
-        QCOMPARE(inWindow(search), searchBefore);
-        QCOMPARE(inWindow(close), closeBefore);
+        // Every row can be scrolled into the box; the header goes up with them.
+        const QRectF searchBefore = inWindow(search);
+        for (int i = 0; i < rows; ++i) {
+            const QString name = QStringLiteral("walletTypeRow%1").arg(i);
+            QVERIFY(h().ensureVisible(name));
+            QQuickItem *row = h().find(name, false);
+            QVERIFY(row);
+            QTRY_VERIFY2(view.contains(inWindow(row).adjusted(1, 1, -1, -1)), qPrintable(name));
+        }
+        const qreal scrolled = scroll->property("contentY").toReal();
+        QVERIFY2(scrolled > 0, "the content is taller than the box");
+        QCOMPARE(inWindow(search).top(), searchBefore.top() - scrolled);
         h().screenshot(QStringLiteral("contacts_wallet_type_end_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
 
+        scroll->setProperty("contentY", 0);
         QVERIFY(h().click(QStringLiteral("walletTypeCloseButton")));
         QVERIFY(gone(QStringLiteral("networksBottomSheet")));
         h().setLocale(QStringLiteral("en_US"));
