@@ -1,6 +1,7 @@
 #include "walk_check.h"
 
 #include "layout_check.h"
+#include "responsive.h"
 
 #include <QAccessible>
 #include <QHash>
@@ -213,10 +214,14 @@ QStringList fieldsNotAtStart(const Scene &s)
     return found;
 }
 
-// Lines of filter chips: a chip is on a line below while the line above still has
-// room for it (and the gap before it).
+// Lines of filter chips on a desktop-sized window, where they all share one line:
+// a chip is on a line below while the line above still has room for it (and the
+// gap before it). A narrower window gives the later chips a line of their own on
+// purpose, whatever the room.
 QStringList chipLinesWithRoom(const Scene &s)
 {
+    if (!Responsive::isDesktop(s.window->width()))
+        return {};
     QList<QQuickItem *> columns;
     eachShown(s.top, QRectF(0, 0, s.window->width(), s.window->height()), 1, [&](QQuickItem *item, const QRectF &) {
         if (!item->objectName().endsWith(QLatin1String("Chip")) || !item->inherits("QQuickAbstractButton"))

@@ -10,8 +10,8 @@ class QQuickWindow;
 // - a toast lying over something the user may press on it;
 // - a field filled for the user that shows the middle or end of its text, not its
 //   start ("c1qar0…" for "bc1qar0…");
-// - a line of filter chips broken onto a second line while the first line has room
-//   for the next chip;
+// - on a desktop-sized window, a line of filter chips broken onto a second line
+//   while the first line has room for the next chip;
 // - a field's hint touching the icon beside it, or the caret drawn over its first
 //   letter.
 // Each fault is one line naming the items.

@@ -324,11 +324,12 @@ private slots:
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 
-    // The currency filter as a user reads it at 1280 x 720 and 800 x 700: the two
-    // USDT of the account (on Ethereum and on Tron) are two boxes each naming its
-    // network, the chosen one's chip names it too; the chips share the bar's line
-    // while it has room; Litecoin, whose icon address the server no longer answers,
-    // shows its code in its rows and its box rather than an empty disc.
+    // The currency filter as a user reads it at 1280 x 720 and 800 x 700 (and once on
+    // a desktop-sized window): the two USDT of the account (on Ethereum and on Tron)
+    // are two boxes each naming its network, the chosen one's chip names it too; the
+    // date and currency chips stand on a second line below the type chip, beside it
+    // on a desktop-sized window; Litecoin, whose icon address the server no longer
+    // answers, shows its code in its rows and its box rather than an empty disc.
     void theCurrencyFilterTellsTheTwoUsdtApart_data()
     {
         QTest::addColumn<QString>("locale");
@@ -337,6 +338,7 @@ private slots:
             for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
                 QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
         }
+        QTest::addRow("en_US 1920x1080") << QStringLiteral("en_US") << QSize(1920, 1080);
     }
 
     void theCurrencyFilterTellsTheTwoUsdtApart()
@@ -360,6 +362,20 @@ private slots:
         QTRY_VERIFY((monogram = QuickTestUtils::findItem(m_h->find(QStringLiteral("transactionRow%1").arg(ltc)),
                                                          QStringLiteral("coinMonogram"))));
         QCOMPARE(monogram->childItems().value(0)->property("text").toString(), QStringLiteral("LTC"));
+        // The type chip's line, and the other two chips on it or on the line below.
+        const auto inWindow = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QQuickItem *typeChip = m_h->find(QStringLiteral("typeChip"));
+        QVERIFY(typeChip);
+        const QRectF typeLine = inWindow(typeChip);
+        for (const QString &name : {QStringLiteral("dateChip"), QStringLiteral("currencyChip")}) {
+            QQuickItem *other = m_h->find(name);
+            QVERIFY2(other, qPrintable(name));
+            const QRectF box = inWindow(other);
+            if (size.width() >= 1366)
+                QVERIFY2(qAbs(box.center().y() - typeLine.center().y()) <= 1, qPrintable(name));
+            else
+                QVERIFY2(box.top() >= typeLine.bottom(), qPrintable(name));
+        }
         m_h->screenshot(QStringLiteral("history-chips_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
 
         QVERIFY(m_h->click(QStringLiteral("currencyChip")));
