@@ -29,6 +29,7 @@ ApplicationWindow {
     // Above every page and dialog.
     ToastLayer {
         anchors.fill: parent
+        routes: routerView
         z: 1000
     }
 }

@@ -14,6 +14,14 @@ Rectangle {
     width: 1
     color: root.field ? root.field.color : AppTheme.textColor
     visible: blink.shown && root.field !== null && root.field.selectionStart === root.field.selectionEnd
+    // In an empty field the hint begins where the caret stands: the caret is drawn
+    // a little before that place, towards the reading start, so that it blinks
+    // beside the hint's first letter and never against it.
+    transform: Translate {
+        x: root.field === null || root.field.length > 0 ? 0
+           : root.field.effectiveHorizontalAlignment === TextInput.AlignRight ? 3
+           : root.field.effectiveHorizontalAlignment === TextInput.AlignLeft ? -3 : 0
+    }
 
     CaretBlink {
         id: blink

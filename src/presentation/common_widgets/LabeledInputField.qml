@@ -129,6 +129,10 @@ FocusScope {
                 }
             }
 
+            FieldStart {
+                target: field
+            }
+
             Loader {
                 id: prefixBox
                 anchors.left: field.left

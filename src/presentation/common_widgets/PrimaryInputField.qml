@@ -98,4 +98,8 @@ FocusScope {
     TapOutsideUnfocus {
         target: field
     }
+
+    FieldStart {
+        target: field
+    }
 }

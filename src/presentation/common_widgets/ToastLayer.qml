@@ -2,12 +2,25 @@ import QtQuick
 import Korvalent
 
 // Draws the toast queue's current toast above every page and dialog. Taps go
-// through it: a toast does nothing when tapped.
+// through it: a toast does nothing when tapped. It stands clear of what may be
+// pressed on the top dialog or page (ToastPlacer).
 Item {
     id: root
 
+    // The route stack's view.
+    property Item routes
+
     objectName: "toastLayer"
     enabled: false
+
+    ToastPlacer {
+        id: placer
+        routes: root.routes
+        boxWidth: box.width
+        boxHeight: box.height
+        preferredOffset: Toasts.bottomOffset
+        active: Toasts.showing
+    }
 
     Rectangle {
         id: box
@@ -16,7 +29,7 @@ Item {
 
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: Toasts.bottomOffset
+        anchors.bottomMargin: Toasts.showing ? placer.bottomOffset : Toasts.bottomOffset
         width: Math.min(bandWidth, message.implicitWidth + 2 * Toasts.horizontalPadding)
         height: message.implicitHeight + 2 * Toasts.verticalPadding
         radius: Toasts.radius

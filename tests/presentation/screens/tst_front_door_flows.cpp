@@ -3,6 +3,7 @@
 #include "bloc/lang_cubit.h"
 #include "bloc/session_cubit.h"
 #include "fake_connectivity.h"
+#include "lang/localization.h"
 #include "layout_check.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/components/framed_page_layout.h"
@@ -13,6 +14,7 @@
 #include "quick_test_utils.h"
 #include "utilities/system_actions.h"
 #include "utilities/toasts.h"
+#include "walk_check.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -341,6 +343,48 @@ private slots:
         QCOMPARE(logo->implicitWidth(), logo->width());
         QCOMPARE(logo->height(), 92.0);
         QCOMPARE(logo->implicitHeight(), logo->height());
+    }
+
+    // A refused sign-in's toast stands clear of the page's buttons, "Back to Official
+    // Website" below the card among them, at the sizes a user keeps the window.
+    void aSignInToastStandsClearOfThePage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
+                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
+    }
+
+    void aSignInToastStandsClearOfThePage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        QTRY_VERIFY_WITH_TIMEOUT(!ToastQueue::instance()->isShowing() && ToastQueue::instance()->pendingCount() == 0,
+                                 20000);
+        startAtSignIn();
+        m_app->langCubit()->onUpdateLanguage(locale);
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        typeInto(QStringLiteral("emailFieldInput"), kAlice);
+        typeInto(QStringLiteral("passwordFieldInput"), QStringLiteral("not the password"));
+        click(QStringLiteral("signInButton"));
+        QTRY_COMPARE(m_toasts, QStringList{Localization::i18n(QStringLiteral("Invalid Credentials!"))});
+        QQuickItem *toast = findItem(m_window, QStringLiteral("toastBox"), false);
+        QQuickItem *back = waitFor(QStringLiteral("backToWebsiteButton"));
+        QVERIFY(toast && back);
+        QTRY_VERIFY(toast->opacity() > 0.99);
+        const auto inWindow = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QTRY_VERIFY2(!inWindow(toast).intersects(inWindow(back)),
+                     qPrintable(QStringLiteral("toast %1 over %2").arg(QDebug::toString(inWindow(toast)),
+                                                                       QDebug::toString(inWindow(back)))));
+        QVERIFY(toast->opacity() > 0.99);
+        const QString name = QStringLiteral("sign-in-toast_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
+        const QImage picture(QuickTestUtils::saveScreenshot(m_window, name));
+        const QStringList faults = WalkCheck::faults(m_window, picture) + LayoutCheck::faults(m_window, picture);
+        QVERIFY2(faults.isEmpty(), faults.join(QLatin1Char('\n')).toUtf8().constData());
+        m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
     }
 
     void forgotPasswordMovesTheSignInPagerOnly()

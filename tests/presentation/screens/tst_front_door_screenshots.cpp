@@ -7,6 +7,7 @@
 #include "presentation/screens/auth/auth_view_model.h"
 #include "presentation/screens/general/splash_view_model.h"
 #include "quick_test_utils.h"
+#include "walk_check.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -37,7 +38,7 @@ class TestFrontDoorScreenshots : public QObject {
         const QString path = QuickTestUtils::saveScreenshot(m_window, name);
         const QImage picture(path);
         QCOMPARE(picture.size(), m_window->size() * m_window->devicePixelRatio());
-        for (const QString &fault : LayoutCheck::faults(m_window, picture))
+        for (const QString &fault : LayoutCheck::faults(m_window, picture) + WalkCheck::faults(m_window, picture))
             m_layoutFaults << name + QStringLiteral(": ") + fault;
     }
 

@@ -17,6 +17,7 @@
 #include "qml_warning_guard.h"
 #include "quick_test_utils.h"
 #include "utilities/toasts.h"
+#include "walk_check.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -275,7 +276,8 @@ public:
         const QImage grab = m_window->grabWindow();
         const QString path = QuickTestUtils::outputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
         grab.save(path);
-        for (const QString &fault : LayoutCheck::faults(m_window, grab) + BaselineCheck::faults(m_window, grab))
+        for (const QString &fault : LayoutCheck::faults(m_window, grab) + BaselineCheck::faults(m_window, grab)
+                                     + WalkCheck::faults(m_window, grab))
             m_layoutFaults << name + QStringLiteral(": ") + fault;
         return path;
     }

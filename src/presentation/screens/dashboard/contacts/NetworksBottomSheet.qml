@@ -29,6 +29,9 @@ Item {
     }
 
     Flickable {
+        id: list
+        objectName: "walletTypeScroll"
+        // The title, the close button and the search scroll with the rows.
         anchors.fill: parent
         anchors.topMargin: 12
         anchors.bottomMargin: 12
@@ -38,6 +41,11 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
 
         ScrollBar.vertical: ScrollBar {}
+
+        Connections {
+            target: root.Window.window
+            function onActiveFocusItemChanged() { DialogFrame.showActiveFocus(list) }
+        }
 
         Column {
             id: column
@@ -102,6 +110,7 @@ Item {
                     required property bool isToken
                     required property string network
                     required property string networkIcon
+                    required property string coin
 
                     width: column.width
 
@@ -139,9 +148,10 @@ Item {
                                 width: 44
                                 height: 44
 
-                                CurrencyBadge {
+                                HistoryCoinIcon {
                                     size: 44
                                     source: entry.icon
+                                    code: entry.coin
                                 }
 
                                 CurrencyBadge {

@@ -163,6 +163,8 @@ QVariant WalletTypesModel::data(const QModelIndex &index, int role) const
         return c.isToken();
     case NetworkRole:
         return c.network;
+    case CoinRole:
+        return c.coin;
     case NetworkIconRole:
         return c.isToken() ? ContactsViewModel::fetchableImage(ContactsViewModel::getNetworkImage(c.network, m_all))
                            : QString();
@@ -174,7 +176,7 @@ QVariant WalletTypesModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> WalletTypesModel::roleNames() const
 {
     return {{NameRole, "name"}, {IconRole, "icon"}, {IsTokenRole, "isToken"}, {NetworkRole, "network"},
-            {NetworkIconRole, "networkIcon"}};
+            {NetworkIconRole, "networkIcon"}, {CoinRole, "coin"}};
 }
 
 // ----- MutualTransactionsModel

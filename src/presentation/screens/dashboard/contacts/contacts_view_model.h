@@ -72,7 +72,7 @@ class WalletTypesModel : public QAbstractListModel {
     QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Roles { NameRole = Qt::UserRole + 1, IconRole, IsTokenRole, NetworkRole, NetworkIconRole };
+    enum Roles { NameRole = Qt::UserRole + 1, IconRole, IsTokenRole, NetworkRole, NetworkIconRole, CoinRole };
     Q_ENUM(Roles)
 
     using QAbstractListModel::QAbstractListModel;

@@ -98,6 +98,10 @@ Column {
                 selectByMouse: true
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 Accessible.role: Accessible.EditableText
+
+                FieldStart {
+                    target: usernameInput
+                }
                 Accessible.name: qsTr("Username")
                 onTextEdited: root.viewModel.setRecipient(text)
                 onAccepted: root.viewModel.continueToSummary()

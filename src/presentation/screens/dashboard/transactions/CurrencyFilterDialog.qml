@@ -24,9 +24,10 @@ FilterDialogCard {
                 required property var modelData
                 required property int index
                 objectName: "currencyOption" + index
-                text: modelData.name
+                text: modelData.label
                 iconSource: modelData.icon
                 badgeSource: modelData.badge
+                code: modelData.code
                 chosen: modelData.selected
                 focus: index === 0
                 onClicked: history.viewModel.transactionSelectedCurrenciesFilter(modelData.index)

@@ -81,6 +81,7 @@ T.AbstractButton {
                         badgeSize: 14
                         source: modelData.icon
                         badgeSource: modelData.badge
+                        code: modelData.code
                     }
                 }
             }

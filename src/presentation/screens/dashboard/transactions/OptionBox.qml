@@ -9,6 +9,8 @@ T.AbstractButton {
     property bool chosen: false
     property string iconSource
     property string badgeSource
+    // The currency's code, shown when its icon cannot be had.
+    property string code
 
     implicitHeight: 56
     implicitWidth: row.implicitWidth + 32
@@ -50,6 +52,7 @@ T.AbstractButton {
                 badgeSize: 15
                 source: root.iconSource
                 badgeSource: root.badgeSource
+                code: root.code
             }
             DefaultText {
                 anchors.verticalCenter: parent.verticalCenter

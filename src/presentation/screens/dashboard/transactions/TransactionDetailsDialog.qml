@@ -64,6 +64,7 @@ Rectangle {
             Layout.preferredHeight: 55
             size: 55
             source: details.currencyIcon
+            code: details.coinCode
         }
 
         // The figure, then its code, as every amount of the client reads, in every language.

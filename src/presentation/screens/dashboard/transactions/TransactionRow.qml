@@ -11,6 +11,7 @@ Item {
     required property string typeLabel
     required property string coinIcon
     required property string networkIcon
+    required property string coinCode
     required property string amountText
     required property string dateText
     required property bool highlighted
@@ -102,6 +103,7 @@ Item {
         badgeSize: 20
         source: root.coinIcon
         badgeSource: root.networkIcon
+        code: root.coinCode
     }
 
     DefaultText {

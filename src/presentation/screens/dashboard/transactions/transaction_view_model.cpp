@@ -84,7 +84,8 @@ QHash<int, QByteArray> TransactionRowsModel::roleNames() const
 {
     return {{TypeIconRole, "typeIcon"},       {TypeLabelRole, "typeLabel"},     {CoinIconRole, "coinIcon"},
             {NetworkIconRole, "networkIcon"}, {AmountTextRole, "amountText"},   {DateTextRole, "dateText"},
-            {HighlightedRole, "highlighted"}, {PendingRole, "pending"},         {LastRole, "last"}};
+            {HighlightedRole, "highlighted"}, {PendingRole, "pending"},         {LastRole, "last"},
+            {CoinCodeRole, "coinCode"}};
 }
 
 QVariant TransactionRowsModel::data(const QModelIndex &index, int role) const
@@ -638,13 +639,20 @@ QString TransactionViewModel::currencyChipLead() const
 
 QVariantMap TransactionViewModel::currencyItem(const CurrencyModel &c, const QList<CurrencyModel> &all) const
 {
-    QString name = c.name;
-    if (c.isToken())
-        name += QStringLiteral(" (") + c.networkId.toUpper() + QStringLiteral(")");
     return {{QStringLiteral("icon"), c.icon},
             {QStringLiteral("badge"), c.isToken() ? getNetworkImage(c.network, all) : QString()},
             {QStringLiteral("name"), c.name},
-            {QStringLiteral("label"), name}};
+            {QStringLiteral("code"), c.coin},
+            {QStringLiteral("label"), currencyLabel(c)}};
+}
+
+QString TransactionViewModel::currencyLabel(const CurrencyModel &c)
+{
+    if (!c.isToken())
+        return c.name;
+    // A record without its network id still names its network.
+    const QString network = (c.networkId.isEmpty() ? c.network : c.networkId).toUpper();
+    return network.isEmpty() ? c.name : c.name + QStringLiteral(" (") + network + QStringLiteral(")");
 }
 
 QVariantList TransactionViewModel::currencyChipItems() const
@@ -688,6 +696,7 @@ QVariant TransactionViewModel::rowData(const TransactionsModel &t, int role) con
     switch (role) {
     case TransactionRowsModel::TypeIconRole: return assetUrl(transactionImageText(t.category));
     case TransactionRowsModel::TypeLabelRole: return getCategoryText(t.category);
+    case TransactionRowsModel::CoinCodeRole: return token ? t.currency : t.coin;
     case TransactionRowsModel::CoinIconRole: {
         const std::shared_ptr<const Session> s = session();
         return s ? getCoinImage(token ? t.currency : t.coin, s->currencyList) : QString();

@@ -40,6 +40,7 @@ public:
         HighlightedRole,
         PendingRole,
         LastRole,
+        CoinCodeRole,                    // the currency's code ("ltc"), for a stand-in when its icon fails
     };
 
     explicit TransactionRowsModel(TransactionViewModel *owner);
@@ -91,11 +92,11 @@ class TransactionViewModel : public QObject {
     Q_PROPERTY(QString dateChipValue READ dateChipValue NOTIFY pendingChanged)
     Q_PROPERTY(bool currenciesApplied READ currenciesApplied NOTIFY appliedChanged)
     Q_PROPERTY(QString currencyChipLead READ currencyChipLead NOTIFY appliedChanged)
-    // {icon, badge, name} of each applied currency, in the order of choice.
+    // {icon, badge, name, code, label} of each applied currency, in the order of choice (label: currencyLabel()).
     Q_PROPERTY(QVariantList currencyChipItems READ currencyChipItems NOTIFY appliedChanged)
     // What a screen reader says after the lead: the chosen currencies' labels, in the order of choice.
     Q_PROPERTY(QString currencyChipSpoken READ currencyChipSpoken NOTIFY appliedChanged)
-    // The currency dialog: {icon, badge, name, selected} of each session currency.
+    // The currency dialog: {icon, badge, name, code, label, selected} of each session currency; its boxes show the label.
     Q_PROPERTY(QVariantList currencyOptions READ currencyOptions NOTIFY pendingChanged)
 public:
     static constexpr int kNone = TransactionFilters::kNone;
@@ -190,6 +191,9 @@ public:
     // Look-ups shared with the other screens that show transactions.
     static QString getNetworkImage(const QString &network, const QList<CurrencyModel> &currencies);
     static QString getCoinImage(const QString &coin, const QList<CurrencyModel> &currencies);
+    // How the currency filter names a currency: a token with its network after its
+    // name, so that one token kept on two chains reads as two ("USDT (ETH)", "USDT (TRX)").
+    static QString currencyLabel(const CurrencyModel &currency);
     Q_INVOKABLE static QString getCategoryText(const QString &category);
     Q_INVOKABLE static QString transactionImageText(const QString &category);
     // Backend links are opened only as https addresses with a host.

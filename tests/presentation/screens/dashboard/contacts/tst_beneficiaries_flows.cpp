@@ -662,6 +662,91 @@ private slots:
         QVERIFY2(h().layoutClean(), h().layoutReport().constData());
     }
 
+    // The wallet-type chooser at the sizes a user opens it: a box a little over a
+    // third of the window high whose whole content (title, close button, search
+    // and rows) scrolls together, every row reachable by scrolling the box, and
+    // every currency with a picture (Litecoin's, whose address the server no
+    // longer answers, its code on a disc).
+    void theWalletTypeChooserScrollsWholeInItsBox_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
+                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
+    }
+
+    void theWalletTypeChooserScrollsWholeInItsBox()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        openContacts();
+        h().setLocale(locale);
+        h().resize(size.width(), size.height());
+        QTRY_COMPARE(h().window()->size(), size);
+        QVERIFY(h().click(QStringLiteral("addNewContactButton")));
+        QVERIFY(h().click(QStringLiteral("addByAddressCard")));
+        QVERIFY(h().waitFor(QStringLiteral("addAddressContactsDialog")));
+        QVERIFY(h().clickDrawn(QStringLiteral("walletTypeBox")));
+        QQuickItem *sheet = h().waitFor(QStringLiteral("networksBottomSheet"));
+        QVERIFY(sheet);
+        const int rows = viewModel()->walletTypes()->count();
+        QCOMPARE(rows, 6);
+        QTest::qWait(400);
+        const auto inWindow = [&](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QVERIFY(inWindow(sheet).top() >= 0 && inWindow(sheet).bottom() <= size.height());
+        QVERIFY2(qAbs(sheet->height() - 0.35 * size.height()) <= 1,
+                 qPrintable(QStringLiteral("the box is %1 high in a window %2 high").arg(sheet->height()).arg(size.height())));
+
+        // The title row and the search lie in the same scrolled content as the rows.
+        QQuickItem *scroll = h().find(QStringLiteral("walletTypeScroll"));
+        QQuickItem *search = h().find(QStringLiteral("walletTypeSearchField"));
+        QQuickItem *close = h().find(QStringLiteral("walletTypeCloseButton"));
+        QVERIFY(scroll && search && close);
+        for (QQuickItem *part : {search, close})
+            QVERIFY2(scroll->isAncestorOf(part), qPrintable(part->objectName()));
+        const QRectF view = inWindow(scroll);
+        QVERIFY(view.contains(inWindow(search)));
+        QVERIFY(view.contains(inWindow(close)));
+
+        // Litecoin's row shows its code where its icon would be.
+        int litecoin = -1;
+        for (int i = 0; i < rows; ++i) {
+            if (viewModel()->walletTypes()->data(viewModel()->walletTypes()->index(i), WalletTypesModel::NameRole).toString()
+                == QLatin1String("Litecoin"))
+                litecoin = i;
+        }
+        QVERIFY(litecoin >= 0);
+        QQuickItem *monogram = nullptr;
+        QTRY_VERIFY((monogram = QuickTestUtils::findItem(h().find(QStringLiteral("walletTypeRow%1").arg(litecoin), false),
+                                                         QStringLiteral("coinMonogram"))));
+        QQuickItem *letters = monogram->childItems().value(0);
+        QVERIFY(letters);
+        QCOMPARE(letters->property("text").toString(), QStringLiteral("LTC"));
+        h().screenshot(QStringLiteral("contacts_wallet_type_top_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
+
+        // Every row can be scrolled into the box; the header goes up with them.
+        const QRectF searchBefore = inWindow(search);
+        for (int i = 0; i < rows; ++i) {
+            const QString name = QStringLiteral("walletTypeRow%1").arg(i);
+            QVERIFY(h().ensureVisible(name));
+            QQuickItem *row = h().find(name, false);
+            QVERIFY(row);
+            QTRY_VERIFY2(view.contains(inWindow(row).adjusted(1, 1, -1, -1)), qPrintable(name));
+        }
+        const qreal scrolled = scroll->property("contentY").toReal();
+        QVERIFY2(scrolled > 0, "the content is taller than the box");
+        QCOMPARE(inWindow(search).top(), searchBefore.top() - scrolled);
+        h().screenshot(QStringLiteral("contacts_wallet_type_end_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
+
+        scroll->setProperty("contentY", 0);
+        QVERIFY(h().click(QStringLiteral("walletTypeCloseButton")));
+        QVERIFY(gone(QStringLiteral("networksBottomSheet")));
+        h().setLocale(QStringLiteral("en_US"));
+        QVERIFY2(h().layoutClean(), h().layoutReport().constData());
+    }
+
     // Every screen and dialog at every size of the screenshot runs, one start per
     // language, each picture checked.
     void screenshots_data()

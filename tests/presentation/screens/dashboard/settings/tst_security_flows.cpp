@@ -420,6 +420,79 @@ private slots:
         waitForToastsGone();
     }
 
+    // A toast that comes while a settings dialog is open stands clear of the
+    // dialog's buttons at the sizes a user keeps the window (the language dialog's
+    // "Cancel" at the bottom of its card, the password dialog's Cancel, the
+    // close-account dialog's bottom), in every direction of reading.
+    void aToastStandsClearOfTheOpenDialog_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("dialog");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            for (const char *dialog : {"language", "password", "closeAccount"})
+                QTest::addRow("%s %s", dialog, locale) << QString::fromLatin1(locale) << QString::fromLatin1(dialog);
+        }
+    }
+
+    void aToastStandsClearOfTheOpenDialog()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, dialog);
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        m_h->setLocale(locale);
+        openSettings();
+        waitForToastsGone();
+        QString cancel;
+        if (dialog == QLatin1String("language")) {
+            reveal(QStringLiteral("preferenceRow0"));
+            QVERIFY(click(QStringLiteral("preferenceRow0")));
+            QVERIFY(m_h->waitFor(QStringLiteral("languageDialog")));
+            QTRY_VERIFY(faded(window()->contentItem()));
+            // A backend's message arriving while the dialog is open.
+            Toasts::error(Localization::i18n(QStringLiteral("Something went wrong")));
+            cancel = QStringLiteral("dialogCancelButton");
+        } else if (dialog == QLatin1String("password")) {
+            reveal(QStringLiteral("privacyRow2"));
+            QVERIFY(click(QStringLiteral("privacyRow2")));
+            QVERIFY(m_h->waitFor(QStringLiteral("currentPasscodeDialog")));
+            type(QStringLiteral("123456"));
+            QVERIFY(m_h->waitFor(QStringLiteral("changePasswordDialog")));
+            QTRY_VERIFY(hasFocus(QStringLiteral("changePasswordNewFieldInput")));
+            type(QStringLiteral("N3w&Better"));
+            QVERIFY(typeInto(QStringLiteral("changePasswordConfirmFieldInput"), QStringLiteral("N3w&Bettex")));
+            QVERIFY(click(QStringLiteral("changePasswordContinueButton")));
+            cancel = QStringLiteral("changePasswordCancelButton");
+        } else {
+            reveal(QStringLiteral("closeAccountLink"));
+            QVERIFY(click(QStringLiteral("closeAccountLink")));
+            QVERIFY(m_h->waitFor(QStringLiteral("closeAccountBottomSheet")));
+            QTRY_VERIFY(faded(window()->contentItem()));
+            // Agreed without the password: the dialog asks for it in a toast.
+            QVERIFY(click(QStringLiteral("closeAccountAgreeButton")));
+            cancel = QStringLiteral("closeAccountCancelButton");
+        }
+        QQuickItem *toast = m_h->find(QStringLiteral("toastBox"), false);
+        QVERIFY(toast);
+        QTRY_VERIFY(ToastQueue::instance()->isShowing() && toast->opacity() > 0.99);
+        // Both sizes within the 3 s the one toast stays.
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            m_h->resize(size.width(), size.height());
+            QTRY_COMPARE(window()->size(), size);
+            QVERIFY(m_h->ensureVisible(cancel));
+            QQuickItem *button = m_h->find(cancel);
+            QVERIFY(button);
+            const auto inWindow = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+            QTRY_VERIFY2(!inWindow(toast).intersects(inWindow(button)),
+                         qPrintable(QStringLiteral("toast %1 over %2").arg(QDebug::toString(inWindow(toast)),
+                                                                           QDebug::toString(inWindow(button)))));
+            QVERIFY(toast->opacity() > 0.99);
+            QVERIFY(inWindow(toast).bottom() <= size.height() && inWindow(toast).top() >= 0);
+            m_h->screenshot(QStringLiteral("toast-over-%1_%2_%3x%4").arg(dialog, locale).arg(size.width()).arg(size.height()));
+        }
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
+        m_h->setLocale(QStringLiteral("en_US"));
+    }
+
     void closingTheAccountRefusedThenAcceptedThenRecoverable()
     {
         QVERIFY(m_h->signInToDashboard());

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <QQuickStyle>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
@@ -382,6 +383,84 @@ private slots:
         if (std::abs(fromEnd - edge) > 2)
             return QStringLiteral("%1: the counterpart ends at %2, the values at %3").arg(locale).arg(fromEnd).arg(edge);
         return QString();
+    }
+
+    // The currency filter as a user reads it at 1280 x 720 and 800 x 700 (and once on
+    // a desktop-sized window): the two USDT of the account (on Ethereum and on Tron)
+    // are two boxes each naming its network, the chosen one's chip names it too; the
+    // date and currency chips stand on a second line below the type chip, beside it
+    // on a desktop-sized window; Litecoin, whose icon address the server no longer
+    // answers, shows its code in its rows and its box rather than an empty disc.
+    void theCurrencyFilterTellsTheTwoUsdtApart_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
+                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
+        QTest::addRow("en_US 1920x1080") << QStringLiteral("en_US") << QSize(1920, 1080);
+    }
+
+    void theCurrencyFilterTellsTheTwoUsdtApart()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), size.width(), size.height()));
+        m_h->setLocale(locale);
+        QVERIFY(openHistory());
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0")));
+        QTest::qWait(300);
+        // A Litecoin row: its code on a disc where the icon would be.
+        int ltc = -1;
+        for (int i = 0; i < rows() && ltc < 0; ++i) {
+            if (rowRole(i, TransactionRowsModel::CoinCodeRole).compare(QLatin1String("ltc"), Qt::CaseInsensitive) == 0)
+                ltc = i;
+        }
+        QVERIFY(ltc >= 0);
+        QVERIFY(m_h->ensureVisible(QStringLiteral("transactionRow%1").arg(ltc)));
+        QQuickItem *monogram = nullptr;
+        QTRY_VERIFY((monogram = QuickTestUtils::findItem(m_h->find(QStringLiteral("transactionRow%1").arg(ltc)),
+                                                         QStringLiteral("coinMonogram"))));
+        QCOMPARE(monogram->childItems().value(0)->property("text").toString(), QStringLiteral("LTC"));
+        // The type chip's line, and the other two chips on it or on the line below.
+        const auto inWindow = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QQuickItem *typeChip = m_h->find(QStringLiteral("typeChip"));
+        QVERIFY(typeChip);
+        const QRectF typeLine = inWindow(typeChip);
+        for (const QString &name : {QStringLiteral("dateChip"), QStringLiteral("currencyChip")}) {
+            QQuickItem *other = m_h->find(name);
+            QVERIFY2(other, qPrintable(name));
+            const QRectF box = inWindow(other);
+            if (size.width() >= 1366)
+                QVERIFY2(qAbs(box.center().y() - typeLine.center().y()) <= 1, qPrintable(name));
+            else
+                QVERIFY2(box.top() >= typeLine.bottom(), qPrintable(name));
+        }
+        m_h->screenshot(QStringLiteral("history-chips_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
+
+        QVERIFY(m_h->click(QStringLiteral("currencyChip")));
+        QVERIFY(QTest::qWaitFor([] { return appRouter()->hasDialog(QStringLiteral("CurrencyFilterDialog")); }, 3000));
+        QStringList shown;
+        for (int i = 0; QQuickItem *box = m_h->find(QStringLiteral("currencyOption%1").arg(i)); ++i)
+            shown << box->property("text").toString();
+        QCOMPARE(shown.size(), 6);
+        QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()).size(), shown.size());
+        QVERIFY2(shown.contains(QStringLiteral("USDT (ETH)")) && shown.contains(QStringLiteral("USDT (TRX)")),
+                 qPrintable(shown.join(QStringLiteral(", "))));
+        const int tron = int(shown.indexOf(QStringLiteral("USDT (TRX)")));
+        QVERIFY(m_h->click(QStringLiteral("currencyOption%1").arg(tron)));
+        QTest::qWait(300);
+        m_h->screenshot(QStringLiteral("history-currency-names_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
+        QVERIFY(m_h->click(QStringLiteral("filterDialogClose")));
+        QVERIFY(QTest::qWaitFor([] { return !appRouter()->hasDialog(QStringLiteral("CurrencyFilterDialog")); }, 3000));
+        QQuickItem *chip = m_h->waitFor(QStringLiteral("currencyChip"));
+        QTRY_COMPARE(textIn(chip, "chipCurrencyName"), QStringLiteral("USDT (TRX)"));
+        QTest::qWait(300);
+        m_h->screenshot(QStringLiteral("history-chips-applied_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
+        m_h->setLocale(QStringLiteral("en_US"));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 
     // Every screen and dialog of the history at every size of the screenshot

@@ -34,7 +34,7 @@ private slots:
         QQmlComponent component(&engine);
         component.setData(QStringLiteral("import QtQuick\nimport Korvalent\n"
                                          "TransactionRow { width: 900; index: 0; typeIcon: \"\"; typeLabel: \"Sent\";"
-                                         " coinIcon: \"\"; networkIcon: \"\"; amountText: \"-0.5 BTC\";"
+                                         " coinIcon: \"\"; networkIcon: \"\"; coinCode: \"btc\"; amountText: \"-0.5 BTC\";"
                                          " dateText: \"05 March 2024\"; highlighted: false; last: false;"
                                          " pending: %1 }")
                               .arg(pending ? QStringLiteral("true") : QStringLiteral("false"))

@@ -435,6 +435,54 @@ private slots:
         QCOMPARE(TransactionViewModel::isSafeLink(address), safe);
     }
 
+    // One token kept on two chains is two choices of the currency filter: each box
+    // and the chip name its network, as the screen reader's names do.
+    void currencyLabels_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("network");
+        QTest::addColumn<QString>("networkId");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("a coin by its name") << "coin" << "Bitcoin" << "btc" << "Bitcoin";
+        QTest::newRow("a token with its chain's id") << "token" << "Ethereum" << "eth" << "USDT (ETH)";
+        QTest::newRow("the kind in capitals") << "TOKEN" << "Tron" << "trx" << "USDT (TRX)";
+        QTest::newRow("a token without an id names its network") << "token" << "Tron" << "" << "USDT (TRON)";
+        QTest::newRow("a token naming no network") << "token" << "" << "" << "USDT";
+    }
+
+    void currencyLabels()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, network);
+        QFETCH(QString, networkId);
+        QFETCH(QString, label);
+        CurrencyModel c = currency(type == QLatin1String("coin") ? "Bitcoin" : "USDT", "usdt", "", "", "");
+        c.type = type;
+        c.network = network;
+        c.networkId = networkId;
+        QCOMPARE(TransactionViewModel::currencyLabel(c), label);
+    }
+
+    void currencyOptionsTellTokensApart()
+    {
+        Session s;
+        s.currencyList = {currency("Bitcoin", "btc", "coin", "Bitcoin", ""), currency("USDT", "usdt", "token", "Ethereum", ""),
+                          currency("USDT", "usdt", "token", "Tron", "")};
+        s.currencyList[0].networkId = QStringLiteral("btc");
+        s.currencyList[1].networkId = QStringLiteral("eth");
+        s.currencyList[2].networkId = QStringLiteral("trx");
+        m_backend->app->sessionCubit()->onUpdateSession(s);
+        QStringList labels;
+        for (const QVariant &option : vm()->currencyOptions())
+            labels << option.toMap().value(QStringLiteral("label")).toString();
+        QCOMPARE(labels, (QStringList{"Bitcoin", "USDT (ETH)", "USDT (TRX)"}));
+        vm()->transactionSelectedCurrenciesFilter(2);
+        vm()->closeCurrencyDialog();
+        QCOMPARE(vm()->currencyChipItems().value(0).toMap().value(QStringLiteral("label")).toString(),
+                 QStringLiteral("USDT (TRX)"));
+        QCOMPARE(vm()->currencyChipSpoken(), QStringLiteral("USDT (TRX)"));
+    }
+
     void lookups()
     {
         QCOMPARE(TransactionViewModel::getCategoryText(QStringLiteral("SEND")), QStringLiteral("Sent"));
