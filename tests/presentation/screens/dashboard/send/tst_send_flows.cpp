@@ -824,8 +824,9 @@ private slots:
             return;
         const QString total = vm()->summaryTotalNumber();
         const QString fee = vm()->summaryFee();
-        m_backend->setSlowDelay(1500);
-        m_backend->setFault(QStringLiteral("estimateTransactionCost"), BackendDouble::Fault::slow, 1);
+        // The re-quote's answer is held until the send's has been shown: a timed delay
+        // could run out before the send is even confirmed on a loaded machine.
+        m_backend->delayAnswers(QStringLiteral("estimateTransactionCost"), {BackendDouble::untilReleased});
         m_backend->setAnswerPatch(QStringLiteral("estimateTransactionCost"), {{"cost", 0.25}, {"costInDollar", 500}}, 1);
         const int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
         QSignalSpy answered(m_backend, &BackendDouble::answered);
@@ -833,6 +834,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1, 5000);
         click(QStringLiteral("summaryConfirmButton"));
         QVERIFY(waitFor(QStringLiteral("summarySuccessful")));
+        QCOMPARE(m_backend->heldAnswers(QStringLiteral("estimateTransactionCost")), 1);
+        m_backend->releaseAnswers(QStringLiteral("estimateTransactionCost"));
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(answered.cbegin(), answered.cend(),
                                              [](const QList<QVariant> &a) {
                                                  return a.at(0).toString() == QLatin1String("estimateTransactionCost");
@@ -889,8 +892,8 @@ private slots:
         click(QStringLiteral("sendContinueButton"));
         QVERIFY(waitFor(QStringLiteral("summaryCountdown")));
         shoot(QStringLiteral("confirmation"));
-        m_backend->setSlowDelay(1500);
-        m_backend->setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::slow, 1);
+        // The transfer's answer is held while the progress dialog is pictured.
+        m_backend->delayAnswers(QStringLiteral("sendCoins"), {BackendDouble::untilReleased});
         click(QStringLiteral("summaryConfirmButton"));
         QVERIFY(waitFor(QStringLiteral("sendPasscodeField")));
         QuickTestUtils::typeText(m_window, QStringLiteral("65"));
@@ -898,6 +901,9 @@ private slots:
         QuickTestUtils::typeText(m_window, QStringLiteral("4321"));
         QVERIFY(waitFor(QStringLiteral("sendProgressDialog")));
         m_h->screenshot(QStringLiteral("send_progress_") + locale);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->heldAnswers(QStringLiteral("sendCoins")), 1, 5000);
+        QVERIFY(findItem(m_window, QStringLiteral("sendProgressDialog")));
+        m_backend->releaseAnswers(QStringLiteral("sendCoins"));
         QVERIFY(waitFor(QStringLiteral("summarySuccessful"), 8000));
         shoot(QStringLiteral("success"));
         click(QStringLiteral("summaryDoneButton"));
