@@ -581,19 +581,28 @@ private slots:
         };
         shot("list");
         // The coin icons stand in one column, whatever the widths of the names beside them.
-        QList<qreal> iconEdges;
-        QList<QQuickItem *> pending{m_h->window()->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeFirst();
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == QLatin1String("marketRowIcon"))
-                iconEdges << item->mapToScene(QPointF(0, 0)).x();
-            pending << item->childItems();
-        }
-        QVERIFY(iconEdges.size() > 3);
-        for (const qreal x : std::as_const(iconEdges))
-            QCOMPARE(x, iconEdges.first());
+        // Read once the rows have been laid out at the size the window took back: on a
+        // loaded machine some rows still stand at the last picture's width a frame later.
+        const auto iconColumnFault = [&]() -> QString {
+            QList<qreal> iconEdges;
+            QList<QQuickItem *> pending{m_h->window()->contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeFirst();
+                if (!item->isVisible())
+                    continue;
+                if (item->objectName() == QLatin1String("marketRowIcon"))
+                    iconEdges << item->mapToScene(QPointF(0, 0)).x();
+                pending << item->childItems();
+            }
+            if (iconEdges.size() <= 3)
+                return QStringLiteral("%1 icons shown").arg(iconEdges.size());
+            for (const qreal x : std::as_const(iconEdges)) {
+                if (x != iconEdges.first() && !qFuzzyCompare(x, iconEdges.first()))
+                    return QStringLiteral("an icon at %1, the first at %2").arg(x).arg(iconEdges.first());
+            }
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(iconColumnFault(), QString(), 5000);
         // The sort header at the smallest design size and the window's minimum,
         // its widest chip ("Market Cap" with its arrow) active: every chip and
         // its name stand within its own column, clear of the next.

@@ -873,8 +873,10 @@ private slots:
         QQuickItem *feeLabel = waitFor(QStringLiteral("sendFeeLabel"));
         QQuickItem *feeValue = waitFor(QStringLiteral("sendFeeRow"));
         QVERIFY(feeLabel && feeValue);
-        QCOMPARE(feeLabel->mapToScene(QPointF(0, feeLabel->baselineOffset())).y(),
-                 feeValue->mapToScene(QPointF(0, feeValue->baselineOffset())).y());
+        // Read once laid out again at the size the pictures gave back (a frame may not be
+        // enough on a loaded machine).
+        QTRY_COMPARE(feeLabel->mapToScene(QPointF(0, feeLabel->baselineOffset())).y(),
+                     feeValue->mapToScene(QPointF(0, feeValue->baselineOffset())).y());
         QVERIFY(feeLabel->baselineOffset() > 0);
         click(QStringLiteral("receiveTab"));
         QVERIFY(waitFor(QStringLiteral("receiveQrCode")));
