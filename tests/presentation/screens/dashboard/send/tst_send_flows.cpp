@@ -861,6 +861,10 @@ private slots:
     void screenshots()
     {
         QFETCH(QString, locale);
+        // The pictures between the quote and the passcode's end take the backend's
+        // ten seconds and more on a loaded machine: the walk is about what is drawn,
+        // so the quote outlives it (the expiry has tests of its own, on the test's clock).
+        m_backend->setQuoteValidity(10 * 60 * 1000);
         startAtDashboard(kBob);
         m_app->langCubit()->onUpdateLanguage(locale);
         auto shoot = [&](const QString &name) {
