@@ -395,9 +395,12 @@ void BackendDouble::delayAnswers(const QString &operation, const QList<int> &mil
     m_answerDelays[operation] = milliseconds;
 }
 
-void BackendDouble::releaseAnswers(const QString &operation)
+void BackendDouble::releaseAnswers(const QString &operation, int count)
 {
-    const QList<std::function<void()>> held = std::exchange(m_heldAnswers[operation], {});
+    QList<std::function<void()>> &waiting = m_heldAnswers[operation];
+    const qsizetype taken = count < 0 ? waiting.size() : std::min<qsizetype>(count, waiting.size());
+    const QList<std::function<void()>> held = waiting.first(taken);
+    waiting.remove(0, taken);
     for (const std::function<void()> &send : held)
         send();
 }

@@ -153,8 +153,9 @@ public:
     // As a delay of delayAnswers: the answer waits until releaseAnswers, so that a
     // test decides the order of answers without racing a timer.
     static constexpr int untilReleased = -1;
-    // Sends the held answers of the operation, in the order their requests came.
-    void releaseAnswers(const QString &operation);
+    // Sends the held answers of the operation, in the order their requests came;
+    // with a count, only that many of the oldest, the rest held still.
+    void releaseAnswers(const QString &operation, int count = -1);
     int heldAnswers(const QString &operation) const;
     void setSlowDelay(int milliseconds) { m_slowDelayMs = milliseconds; }
     int slowDelay() const { return m_slowDelayMs; }

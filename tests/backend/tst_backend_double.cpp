@@ -761,6 +761,34 @@ private Q_SLOTS:
         QVERIFY(finish(orphan).error != QNetworkReply::NoError);
     }
 
+    // Held answers go when the test says, the oldest first, all of them or only some.
+    void heldAnswersGoWhenReleased()
+    {
+        const QString session = signIn(kAlice);
+        m_backend->delayAnswers("status", {BackendDouble::untilReleased, BackendDouble::untilReleased});
+        const QByteArray status = QByteArray::fromStdString(paramsEnvelope("status").dump());
+        QNetworkReply *first = start(status, cookie(session), {});
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->heldAnswers("status"), 1, 5000);
+        QNetworkReply *second = start(status, cookie(session), {});
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->heldAnswers("status"), 2, 5000);
+        // The delays are spent: a third request is answered at once.
+        COMPARE_JSON(post(paramsEnvelope("status"), cookie(session)).json["status"], 1);
+        QVERIFY(!first->isFinished() && !second->isFinished());
+
+        QSignalSpy answered(m_backend.get(), &BackendDouble::answered);
+        m_backend->releaseAnswers("status", 1);
+        QCOMPARE(answered.count(), 1);
+        QCOMPARE(m_backend->heldAnswers("status"), 1);
+        COMPARE_JSON(finish(first).json["status"], 1);
+        QVERIFY(!second->isFinished());
+        m_backend->releaseAnswers("status");
+        QCOMPARE(answered.count(), 2);
+        QCOMPARE(m_backend->heldAnswers("status"), 0);
+        COMPARE_JSON(finish(second).json["status"], 1);
+        m_backend->releaseAnswers("status", 1);
+        QCOMPARE(answered.count(), 2);
+    }
+
     // A refused or failed save of the beneficiary list leaves the stored list as it was.
     void refusedContactsSaveChangesNothing()
     {

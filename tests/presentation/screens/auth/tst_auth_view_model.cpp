@@ -72,11 +72,14 @@ private slots:
         auth.moveSignIn(3);
         QTRY_VERIFY_WITH_TIMEOUT(pager->position() > 0.5, 3000);
         auth.moveSignIn(0);
+        // Watched from the move's start: on a loaded machine it may arrive before any
+        // later wait begins.
+        QSignalSpy arrived(pager, &PageController::arrived);
         const qreal from = pager->position();
         QVERIFY(from > 0.5);
         QTRY_VERIFY_WITH_TIMEOUT(pager->position() < from, 1000);
-        QSignalSpy arrived(pager, &PageController::arrived);
-        QVERIFY(arrived.wait(3000));
+        QTRY_COMPARE_WITH_TIMEOUT(arrived.count(), 1, 3000);
+        QCOMPARE(arrived.first().first().toInt(), 0);
         QCOMPARE(pager->position(), 0.0);
     }
 };

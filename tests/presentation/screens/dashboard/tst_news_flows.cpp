@@ -124,12 +124,17 @@ private slots:
 
     void theFirstLoadWaitsUnderTheLoadingDialog()
     {
-        backend().setSlowDelay(400);
-        backend().setFault(QStringLiteral("news"), BackendDouble::Fault::slow, 1);
+        // The answer is held until the dialog has been seen over an empty page: a timed
+        // delay could run out while the page is still being made on a loaded machine.
+        backend().delayAnswers(QStringLiteral("news"), {BackendDouble::untilReleased});
         QVERIFY(m_h->choosePage(QStringLiteral("News")));
         QVERIFY(m_h->waitFor(QStringLiteral("newsPage")));
         QTRY_VERIFY_WITH_TIMEOUT(appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 2000);
         QVERIFY(!findItem(m_h->window(), QStringLiteral("newsCard")));
+        QTRY_COMPARE_WITH_TIMEOUT(backend().heldAnswers(QStringLiteral("news")), 1, 5000);
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        QVERIFY(!findItem(m_h->window(), QStringLiteral("newsCard")));
+        backend().releaseAnswers(QStringLiteral("news"));
         QVERIFY(m_h->waitFor(QStringLiteral("newsCell0"), 5000));
         QTRY_COMPARE_WITH_TIMEOUT(appRouter()->hasDialog(QStringLiteral("LoadingDialog")), false, 5000);
         QVERIFY(m_h->toasts.isEmpty());

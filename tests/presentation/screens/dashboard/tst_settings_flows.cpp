@@ -381,8 +381,14 @@ private slots:
         openSettings();
         QCOMPARE(switches(), QStringLiteral("0101"));
         const QString operation = QStringLiteral("staticUpdateUser");
-        backend().delayAnswers(operation, firstAnsweredFirst ? QList<int>{200, 1200} : QList<int>{1200, 200});
+        // Both answers wait for the test, which lets them go in the row's order once both
+        // requests are out and the client has read the earlier one: timed delays would
+        // leave the order to how quickly a loaded machine sends the second request.
+        backend().delayAnswers(operation, firstAnsweredFirst
+                                              ? QList<int>{BackendDouble::untilReleased, BackendDouble::untilReleased}
+                                              : QList<int>{BackendDouble::untilReleased, 0});
         QSignalSpy answered(&backend(), &BackendDouble::answered);
+        Repository *repository = m_h->app()->repository();
         const int before = backend().requestCount(operation);
         if (!firstAccepted)
             backend().setFault(operation, BackendDouble::Fault::refused, 1);
@@ -392,9 +398,16 @@ private slots:
         // The switch still shows what the backend confirmed last: on.
         QVERIFY(m_h->click(QStringLiteral("notificationSwitch3")));
         QTRY_COMPARE_WITH_TIMEOUT(backend().requestCount(operation), before + 2, 5000);
+        if (firstAnsweredFirst) {
+            QTRY_COMPARE_WITH_TIMEOUT(backend().heldAnswers(operation), 2, 5000);
+            backend().releaseAnswers(operation, 1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(repository->authenticationApi()->pendingRequests(), 1, 5000);
+        QCOMPARE(backend().heldAnswers(operation), 1);
+        backend().releaseAnswers(operation);
         QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, 5000);
         // The client has had both answers once its requests are all done.
-        Repository *repository = m_h->app()->repository();
         QTRY_COMPARE_WITH_TIMEOUT(repository->authenticationApi()->pendingRequests(), 0, 5000);
         const auto flag = [this](const char *name) {
             return backend().profileValue(DashboardTest::kAlice, QString::fromLatin1(name)) == QStringLiteral("1")
@@ -516,7 +529,9 @@ private slots:
         connect(appRouter(), &AppRouter::stackChanged, &watching, [&shown] { shown << appRouter()->paths().join(u' '); });
         QSignalSpy answered(&backend(), &BackendDouble::answered);
         if (lateAnswerOfTheOldSession) {
-            backend().delayAnswers(QStringLiteral("staticUpdateUser"), {800});
+            // Held until the log-out has been done: a timed delay could run out first
+            // on a loaded machine, and the 401 would come before the log-out.
+            backend().delayAnswers(QStringLiteral("staticUpdateUser"), {BackendDouble::untilReleased});
             backend().setFault(QStringLiteral("staticUpdateUser"), BackendDouble::Fault::http401, 1);
             QVERIFY(m_h->click(QStringLiteral("notificationSwitch2")));
             QTRY_COMPARE_WITH_TIMEOUT(backend().requestCount(QStringLiteral("staticUpdateUser")), 1, 5000);
@@ -529,6 +544,8 @@ private slots:
         QVERIFY(m_h->click(QStringLiteral("logOutLink")));
         QVERIFY(m_h->waitFor(QStringLiteral("loginPage")));
         if (lateAnswerOfTheOldSession) {
+            QCOMPARE(backend().heldAnswers(QStringLiteral("staticUpdateUser")), 1);
+            backend().releaseAnswers(QStringLiteral("staticUpdateUser"));
             QTRY_VERIFY_WITH_TIMEOUT(std::any_of(answered.begin(), answered.end(),
                                                  [](const QList<QVariant> &a) {
                                                      return a.at(0).toString() == QLatin1String("staticUpdateUser");

@@ -5,6 +5,7 @@
 #include "presentation/screens/user_validation/forget_passcode_view_model.h"
 #include "presentation/screens/user_validation/passcode_input.h"
 #include "utilities/toasts.h"
+#include "utilities/ui_clock.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -55,7 +56,11 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
+        // The completion's delay runs on the test's clock: a real 300 ms timer could
+        // fire after any bound on a loaded machine.
+        ManualUiClock clock;
         PinFieldController controller;
+        controller.setClock(&clock);
         PasscodeInput::keepDigits(&controller);
         QSignalSpy completed(&controller, &PinFieldController::completed);
         controller.setText(typed);
@@ -65,7 +70,10 @@ private slots:
         QString probe = typed;
         int at = 0;
         QCOMPARE(validator->validate(probe, at) == QValidator::Acceptable, typed == kept);
-        QCOMPARE(completed.wait(350), kept.size() == 6);
+        clock.advance(PinFieldController::completionDelayMs - 1);
+        QCOMPARE(completed.count(), 0);
+        clock.advance(1);
+        QCOMPARE(completed.count(), kept.size() == 6 ? 1 : 0);
     }
 
     void theNewPasscodeGoesToTheProfile_data()

@@ -2,6 +2,7 @@
 
 #include "app_shell.h"
 #include "bloc/session_cubit.h"
+#include "data/repositories/repository.h"
 #include "presentation/common_widgets/pull_refresh.h"
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 #include "presentation/screens/dashboard/home/home_view_model.h"
@@ -161,8 +162,9 @@ private slots:
         QVERIFY(h.backend().setBalance(kAlice, QStringLiteral("btc"), QString(), 2.25));
         const int before = h.backend().requestCount(QStringLiteral("status"));
         QVERIFY(!h.find(QStringLiteral("homeRefreshIndicator")));
-        h.backend().setSlowDelay(1500);
-        h.backend().setFault(QStringLiteral("status"), BackendDouble::Fault::slow, 1);
+        // The refresh's answer is held until the old balance has been read: a timed
+        // delay could run out first on a loaded machine.
+        h.backend().delayAnswers(QStringLiteral("status"), {BackendDouble::untilReleased});
         h.pullDown(scroll, 200);
         QVERIFY(h.pullIndicatorShown(QStringLiteral("homeRefreshIndicator")));
         QCOMPARE(h.backend().requestCount(QStringLiteral("status")), before);
@@ -172,6 +174,8 @@ private slots:
         QVERIFY(!h.find(QStringLiteral("homeRefreshIndicator")));
         QCOMPARE(textOf(h.find(QStringLiteral("assetRow:0")), QStringLiteral("assetBalance")),
                  QStringLiteral("0.5234 BTC"));
+        QCOMPARE(h.backend().heldAnswers(QStringLiteral("status")), 1);
+        h.backend().releaseAnswers(QStringLiteral("status"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(h.find(QStringLiteral("assetRow:0")), QStringLiteral("assetBalance")),
                                   QStringLiteral("2.25 BTC"), 8000);
         QVERIFY(!h.find(QStringLiteral("homeRefreshIndicator")));
@@ -281,8 +285,9 @@ private slots:
             if (operation == QLatin1String("listTransactions"))
                 ++historyAnswers;
         });
-        h.backend().setSlowDelay(400);
-        h.backend().setFault(QStringLiteral("listTransactions"), BackendDouble::Fault::slow, 1);
+        // The first currency's history is held until the second's has come: a timed
+        // delay could run out before the second is even asked for on a loaded machine.
+        h.backend().delayAnswers(QStringLiteral("listTransactions"), {BackendDouble::untilReleased});
         HomeViewModel *home = getItInstance().get<HomeViewModel>();
         home->openRow(0);
         QQuickItem *dialog = h.waitFor(QStringLiteral("currencyDetailsDialog"));
@@ -297,7 +302,13 @@ private slots:
         // Another currency opens and loads first.
         home->openRow(1);
         QVERIFY(h.waitFor(QStringLiteral("currencyDetailsDialog")));
+        QTRY_COMPARE(historyAnswers, 1);
+        QTRY_COMPARE(vm->historyState(), int(CurrencyDetailsViewModel::Loaded));
+        QCOMPARE(h.backend().heldAnswers(QStringLiteral("listTransactions")), 1);
+        h.backend().releaseAnswers(QStringLiteral("listTransactions"));
         QTRY_COMPARE(historyAnswers, 2);
+        // The late answer has reached the client, not just left the double.
+        QTRY_COMPARE(h.app()->repository()->customersApi()->pendingRequests(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(vm->selectedCurrency()->coin, QStringLiteral("eth"));
         QCOMPARE(vm->historyState(), int(CurrencyDetailsViewModel::Loaded));

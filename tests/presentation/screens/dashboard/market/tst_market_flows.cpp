@@ -141,13 +141,17 @@ private slots:
 
     void listLoadsUnderTheOverlayAndSortsByEachColumn()
     {
-        m_h->backend().setSlowDelay(400);
-        m_h->backend().setFault(QStringLiteral("listCoins"), BackendDouble::Fault::slow, 1);
+        // The first load's answer is held until the overlay has been seen: a timed delay
+        // could run out while the page is still being made on a loaded machine.
+        m_h->backend().delayAnswers(QStringLiteral("listCoins"), {BackendDouble::untilReleased});
         QVERIFY(m_h->signInToDashboard());
         QVERIFY(m_h->choosePage(QStringLiteral("Market")));
         QVERIFY(m_h->waitFor(QStringLiteral("marketPage")));
         QTRY_VERIFY(loading());
         QVERIFY(!m_h->find(QStringLiteral("marketFilter")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->backend().heldAnswers(QStringLiteral("listCoins")), 1, 5000);
+        QVERIFY(loading());
+        m_h->backend().releaseAnswers(QStringLiteral("listCoins"));
         QTRY_VERIFY_WITH_TIMEOUT(vm() && vm()->hasRows(), 8000);
         QTRY_VERIFY(!loading());
         const int n = int(vm()->shownRows().size());
@@ -240,7 +244,8 @@ private slots:
             QSignalSpy loaded(vm(), &MarketViewModel::marketListLoaded);
             QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
             QVERIFY(m_h->choosePage(QStringLiteral("Market")));
-            QVERIFY(loaded.wait(8000));
+            // The answer may come while the page is chosen, before a wait would start.
+            QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 8000);
             QCOMPARE(loaded.first().first().toBool(), false);
             QCOMPARE(m_h->backend().requestCount(QStringLiteral("listCoins")), before + 1);
             QCOMPARE(shownIds(), searched);
@@ -261,8 +266,9 @@ private slots:
         QVERIFY(card && list);
         QVERIFY(!m_h->find(QStringLiteral("marketRefreshIndicator")));
         const int before = m_h->backend().requestCount(QStringLiteral("listCoins"));
-        m_h->backend().setSlowDelay(1500);
-        m_h->backend().setFault(QStringLiteral("listCoins"), BackendDouble::Fault::slow, 1);
+        // The refresh's answer is held until the indicator's end has been seen: a timed
+        // delay could run out first on a loaded machine.
+        m_h->backend().delayAnswers(QStringLiteral("listCoins"), {BackendDouble::untilReleased});
         QSignalSpy loaded(vm(), &MarketViewModel::marketListLoaded);
         m_h->pullDown(list, 200);
         QVERIFY(m_h->pullIndicatorShown(QStringLiteral("marketRefreshIndicator")));
@@ -292,7 +298,9 @@ private slots:
         QTRY_COMPARE(m_h->backend().requestCount(QStringLiteral("listCoins")), before + 1);
         QVERIFY(!m_h->find(QStringLiteral("marketRefreshIndicator")));
         QCOMPARE(loaded.count(), 0);
-        QVERIFY(loaded.wait(8000));
+        QCOMPARE(m_h->backend().heldAnswers(QStringLiteral("listCoins")), 1);
+        m_h->backend().releaseAnswers(QStringLiteral("listCoins"));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 8000);
         QVERIFY(!m_h->find(QStringLiteral("marketRefreshIndicator")));
         QTRY_VERIFY(!loading());
 
@@ -481,8 +489,9 @@ private slots:
     void lateAnswerForAnotherCoinIsDropped()
     {
         QVERIFY(openMarket());
-        m_h->backend().setSlowDelay(600);
-        m_h->backend().setFault(QStringLiteral("getCoin"), BackendDouble::Fault::slow, 1);
+        // Bitcoin's answer is held until Ethereum's has been handled: a timed delay
+        // could run out before the second coin is chosen on a loaded machine.
+        m_h->backend().delayAnswers(QStringLiteral("getCoin"), {BackendDouble::untilReleased});
         QSignalSpy loaded(vm(), &MarketViewModel::coinDetailsLoaded);
         QVERIFY(m_h->click(QStringLiteral("marketRow_bitcoin")));
         QTRY_COMPARE(m_h->backend().requestCount(QStringLiteral("getCoin")), 1);
@@ -491,6 +500,9 @@ private slots:
         vm()->clearSelectedCoin();
         const int ethereum = int(shownIds().indexOf(QStringLiteral("ethereum")));
         vm()->selectCoin(ethereum);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 8000);
+        QCOMPARE(m_h->backend().heldAnswers(QStringLiteral("getCoin")), 1);
+        m_h->backend().releaseAnswers(QStringLiteral("getCoin"));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 8000);
         QCOMPARE(loaded.at(0).at(0).toBool(), true);
         QCOMPARE(loaded.at(1).at(0).toBool(), false);
@@ -613,19 +625,28 @@ private slots:
         };
         shot("list");
         // The coin icons stand in one column, whatever the widths of the names beside them.
-        QList<qreal> iconEdges;
-        QList<QQuickItem *> pending{m_h->window()->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeFirst();
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == QLatin1String("marketRowIcon"))
-                iconEdges << item->mapToScene(QPointF(0, 0)).x();
-            pending << item->childItems();
-        }
-        QVERIFY(iconEdges.size() > 3);
-        for (const qreal x : std::as_const(iconEdges))
-            QCOMPARE(x, iconEdges.first());
+        // Read once the rows have been laid out at the size the window took back: on a
+        // loaded machine some rows still stand at the last picture's width a frame later.
+        const auto iconColumnFault = [&]() -> QString {
+            QList<qreal> iconEdges;
+            QList<QQuickItem *> pending{m_h->window()->contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeFirst();
+                if (!item->isVisible())
+                    continue;
+                if (item->objectName() == QLatin1String("marketRowIcon"))
+                    iconEdges << item->mapToScene(QPointF(0, 0)).x();
+                pending << item->childItems();
+            }
+            if (iconEdges.size() <= 3)
+                return QStringLiteral("%1 icons shown").arg(iconEdges.size());
+            for (const qreal x : std::as_const(iconEdges)) {
+                if (x != iconEdges.first() && !qFuzzyCompare(x, iconEdges.first()))
+                    return QStringLiteral("an icon at %1, the first at %2").arg(x).arg(iconEdges.first());
+            }
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(iconColumnFault(), QString(), 5000);
         // The sort header at the smallest design size and the window's minimum,
         // its widest chip ("Market Cap" with its arrow) active: every chip and
         // its name stand within its own column, clear of the next.

@@ -247,10 +247,12 @@ private slots:
                 QTRY_VERIFY2(window.contains(cancel->mapRectToScene(QRectF(0, 0, cancel->width(), cancel->height()))),
                              locale);
                 QVERIFY(h.ensureVisible(QStringLiteral("receiveShare")));
-                QTest::qWait(50);
                 QQuickItem *share = h.find(QStringLiteral("receiveShare"));
-                QVERIFY2(window.contains(share->mapRectToScene(QRectF(0, 0, share->width(), share->height()))),
-                         locale);
+                QVERIFY(share);
+                // Scrolled to at once, laid out at the next polish: a fixed pause may end
+                // first on a loaded machine.
+                QTRY_VERIFY2(window.contains(share->mapRectToScene(QRectF(0, 0, share->width(), share->height()))),
+                             locale);
             }
             ReceiveViewModel *vm = getItInstance().get<ReceiveViewModel>();
             QSignalSpy done(vm, &ReceiveViewModel::shared);

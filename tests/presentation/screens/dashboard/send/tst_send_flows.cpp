@@ -861,8 +861,9 @@ private slots:
             return;
         const QString total = vm()->summaryTotalNumber();
         const QString fee = vm()->summaryFee();
-        m_backend->setSlowDelay(1500);
-        m_backend->setFault(QStringLiteral("estimateTransactionCost"), BackendDouble::Fault::slow, 1);
+        // The re-quote's answer is held until the send's has been shown: a timed delay
+        // could run out before the send is even confirmed on a loaded machine.
+        m_backend->delayAnswers(QStringLiteral("estimateTransactionCost"), {BackendDouble::untilReleased});
         m_backend->setAnswerPatch(QStringLiteral("estimateTransactionCost"), {{"cost", 0.25}, {"costInDollar", 500}}, 1);
         const int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
         QSignalSpy answered(m_backend, &BackendDouble::answered);
@@ -870,6 +871,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("estimateTransactionCost")), quotes + 1, 5000);
         click(QStringLiteral("summaryConfirmButton"));
         QVERIFY(waitFor(QStringLiteral("summarySuccessful")));
+        QCOMPARE(m_backend->heldAnswers(QStringLiteral("estimateTransactionCost")), 1);
+        m_backend->releaseAnswers(QStringLiteral("estimateTransactionCost"));
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(answered.cbegin(), answered.cend(),
                                              [](const QList<QVariant> &a) {
                                                  return a.at(0).toString() == QLatin1String("estimateTransactionCost");
@@ -943,6 +946,10 @@ private slots:
     void screenshots()
     {
         QFETCH(QString, locale);
+        // The pictures between the quote and the passcode's end take the backend's
+        // ten seconds and more on a loaded machine: the walk is about what is drawn,
+        // so the quote outlives it (the expiry has tests of its own, on the test's clock).
+        m_backend->setQuoteValidity(10 * 60 * 1000);
         startAtDashboard(kBob);
         m_app->langCubit()->onUpdateLanguage(locale);
         auto shoot = [&](const QString &name) {
@@ -955,8 +962,10 @@ private slots:
         QQuickItem *feeLabel = waitFor(QStringLiteral("sendFeeLabel"));
         QQuickItem *feeValue = waitFor(QStringLiteral("sendFeeRow"));
         QVERIFY(feeLabel && feeValue);
-        QCOMPARE(feeLabel->mapToScene(QPointF(0, feeLabel->baselineOffset())).y(),
-                 feeValue->mapToScene(QPointF(0, feeValue->baselineOffset())).y());
+        // Read once laid out again at the size the pictures gave back (a frame may not be
+        // enough on a loaded machine).
+        QTRY_COMPARE(feeLabel->mapToScene(QPointF(0, feeLabel->baselineOffset())).y(),
+                     feeValue->mapToScene(QPointF(0, feeValue->baselineOffset())).y());
         QVERIFY(feeLabel->baselineOffset() > 0);
         click(QStringLiteral("receiveTab"));
         QVERIFY(waitFor(QStringLiteral("receiveQrCode")));
@@ -974,8 +983,8 @@ private slots:
         click(QStringLiteral("sendContinueButton"));
         QVERIFY(waitFor(QStringLiteral("summaryCountdown")));
         shoot(QStringLiteral("confirmation"));
-        m_backend->setSlowDelay(1500);
-        m_backend->setFault(QStringLiteral("sendCoins"), BackendDouble::Fault::slow, 1);
+        // The transfer's answer is held while the progress dialog is pictured.
+        m_backend->delayAnswers(QStringLiteral("sendCoins"), {BackendDouble::untilReleased});
         click(QStringLiteral("summaryConfirmButton"));
         QVERIFY(waitFor(QStringLiteral("sendPasscodeField")));
         QuickTestUtils::typeText(m_window, QStringLiteral("65"));
@@ -983,6 +992,9 @@ private slots:
         QuickTestUtils::typeText(m_window, QStringLiteral("4321"));
         QVERIFY(waitFor(QStringLiteral("sendProgressDialog")));
         m_h->screenshot(QStringLiteral("send_progress_") + locale);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->heldAnswers(QStringLiteral("sendCoins")), 1, 5000);
+        QVERIFY(findItem(m_window, QStringLiteral("sendProgressDialog")));
+        m_backend->releaseAnswers(QStringLiteral("sendCoins"));
         QVERIFY(waitFor(QStringLiteral("summarySuccessful"), 8000));
         shoot(QStringLiteral("success"));
         click(QStringLiteral("summaryDoneButton"));

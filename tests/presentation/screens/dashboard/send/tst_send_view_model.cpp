@@ -196,14 +196,18 @@ private slots:
              }},
             {"olderLookupLast",
              [&] {
-                 m_backend->double_.setSlowDelay(300);
-                 m_backend->double_.setFault(QStringLiteral("getUserName"), BackendDouble::Fault::slow, 1);
+                 // Bob's answer is held until carol's look-up and quote are done: a timed
+                 // delay could run out first on a loaded machine.
+                 m_backend->double_.delayAnswers(QStringLiteral("getUserName"), {BackendDouble::untilReleased});
                  internalTo(QStringLiteral("bob"), QStringLiteral("0.1"));
-                 QSignalSpy answered(&m_backend->double_, &BackendDouble::answered);
-                 m_clock.advance(SendViewModel::debounceMs); // bob's look-up leaves, slow
+                 m_clock.advance(SendViewModel::debounceMs); // bob's look-up leaves, held
+                 QTRY_COMPARE_WITH_TIMEOUT(m_backend->double_.heldAnswers(QStringLiteral("getUserName")), 1, 5000);
                  vm()->setRecipient(QStringLiteral("carol"));
-                 debounce();
-                 QCOMPARE(vm()->quoteStatus(), 1);
+                 m_clock.advance(SendViewModel::debounceMs);
+                 QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
+                 QTRY_COMPARE_WITH_TIMEOUT(pending(), 1, 5000);
+                 QCOMPARE(vm()->internalAddress(), m_backend->double_.depositAddress(kCarol, "eth"));
+                 m_backend->double_.releaseAnswers(QStringLiteral("getUserName"));
                  settle(); // bob's answer lands last
                  QCOMPARE(vm()->internalAddress(), m_backend->double_.depositAddress(kCarol, "eth"));
                  QCOMPARE(vm()->quoteStatus(), 1);

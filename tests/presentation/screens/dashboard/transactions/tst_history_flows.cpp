@@ -110,10 +110,15 @@ private slots:
     void loadsOnceUnderTheDialogAndShowsRows()
     {
         QVERIFY(m_h->signInToDashboard());
-        m_h->backend().setSlowDelay(1500);
-        m_h->backend().setFault(QStringLiteral("listRawTransactions"), BackendDouble::Fault::slow, 1);
+        // Each load's answer is held until the dialog (or its absence) has been seen:
+        // a timed delay could run out first on a loaded machine.
+        const QString history = QStringLiteral("listRawTransactions");
+        m_h->backend().delayAnswers(history, {BackendDouble::untilReleased});
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
         QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->backend().heldAnswers(history), 1, 5000);
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        m_h->backend().releaseAnswers(history);
         QTRY_VERIFY_WITH_TIMEOUT(vm()->arrived() && !appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 10000);
         QCOMPARE(getItInstance().get<DashboardViewModel>()->transactionViewModel(), vm());
         QVERIFY(rows() > 60);
@@ -128,18 +133,21 @@ private slots:
         // Another page and back: a new load, without the dialog this time.
         QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
         QSignalSpy loaded(vm(), &TransactionViewModel::historyLoaded);
-        m_h->backend().setFault(QStringLiteral("listRawTransactions"), BackendDouble::Fault::slow, 1);
+        m_h->backend().delayAnswers(history, {BackendDouble::untilReleased});
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
         QVERIFY(m_h->waitFor(QStringLiteral("transactionsPage")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->backend().heldAnswers(history), 1, 5000);
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
-        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.count(), 0);
+        m_h->backend().releaseAnswers(history);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 10000);
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
 
         // A failed load keeps the rows and says so.
         m_h->backend().setFault(QStringLiteral("listRawTransactions"), BackendDouble::Fault::http500, 1);
         const int before = rows();
         vm()->getTransactions(true);
-        QVERIFY(loaded.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 10000);
         QCOMPARE(rows(), before);
         QTRY_VERIFY(m_h->toasts.contains(QStringLiteral("Something went wrong")));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
@@ -206,8 +214,9 @@ private slots:
         // Newer transactions at the head of the list: every position moves.
         QVERIFY(m_h->backend().addHistory(FrontDoorTest::kAlice, QStringLiteral("btc"), QString(), 6, 60000) > 0);
         QSignalSpy loaded(vm(), &TransactionViewModel::historyLoaded);
+        // The refresh's answer may already be in while the pull waits for its request.
         QVERIFY(pullToRefresh());
-        QVERIFY(loaded.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 10000);
         QVERIFY(vm()->allTransactionList().size() > found.size() + 6);
         QCOMPARE(rows(), int(found.size()));
         QCOMPARE(rowRole(0, TransactionRowsModel::AmountTextRole), firstAmount);
@@ -219,7 +228,7 @@ private slots:
         m_h->backend().setAnswerPatch(QStringLiteral("listRawTransactions"),
                                       Json{{"list", Json::array({whole["list"][0]})}}, 1);
         QVERIFY(pullToRefresh());
-        QVERIFY(loaded.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 10000);
         QCOMPARE(vm()->allTransactionList().size(), 1);
         QCOMPARE(rows(), int(found.size()));
         // The column springs back to its top after the pull: a scroll made meanwhile would be undone.
