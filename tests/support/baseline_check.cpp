@@ -1,5 +1,7 @@
 #include "baseline_check.h"
 
+#include "focus_ring_check.h"
+
 #include "layout_check.h"
 #include "lang/localization.h"
 
@@ -470,12 +472,13 @@ QQuickItem *topEntry(QQuickWindow *window)
 
 } // namespace
 
-QStringList faultsIn(QQuickItem *root, const QImage &grab)
+QStringList faultsIn(QQuickItem *root, const QImage &shot)
 {
     QStringList found;
     QQuickWindow *window = root->window();
-    if (!window || grab.isNull())
+    if (!window || shot.isNull())
         return found;
+    const QImage grab = FocusRingCheck::withoutRings(window, shot);
     const qreal ratio = grab.width() / qreal(window->width());
     const QRectF scene(0, 0, window->width(), window->height());
     QList<Shown> shown;

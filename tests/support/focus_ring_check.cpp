@@ -368,4 +368,33 @@ QStringList faults(QQuickWindow *window, const QImage &grab)
     return found;
 }
 
+QImage withoutRings(QQuickWindow *window, const QImage &grab)
+{
+    if (!window || grab.isNull())
+        return grab;
+    QList<QQuickItem *> rings;
+    QList<QQuickItem *> pending{window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        if (!item->isVisible() || item->opacity() <= 0)
+            continue;
+        if (item->objectName() == QLatin1String("focusRing"))
+            rings << item;
+        pending << item->childItems();
+    }
+    if (rings.isEmpty())
+        return grab;
+    // The same still screen drawn once more with the rings see-through: what lies
+    // under a ring's stroke (a header's grey, a divider) stays as it is drawn.
+    QList<qreal> opacities;
+    for (QQuickItem *ring : std::as_const(rings)) {
+        opacities << ring->opacity();
+        ring->setOpacity(0);
+    }
+    const QImage bare = window->grabWindow();
+    for (int i = 0; i < rings.size(); ++i)
+        rings[i]->setOpacity(opacities[i]);
+    return bare.size() == grab.size() ? bare : grab;
+}
+
 } // namespace FocusRingCheck

@@ -19,6 +19,11 @@ namespace FocusRingCheck {
 
 QStringList faults(QQuickWindow *window, const QImage &grab);
 
+// The window grabbed again with every shown ring see-through, for the checks that
+// read a text's ink or its background: a ring around a row crosses the boxes of the
+// row's texts (and of the header above it) without being part of their letters.
+QImage withoutRings(QQuickWindow *window, const QImage &grab);
+
 // Logical pixels between the ring's inner edge and the nearest inked pixel of what
 // it surrounds: closer, and the ring reads as part of the letters.
 inline constexpr double kLeastGap = 2;

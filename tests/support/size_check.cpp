@@ -1,5 +1,7 @@
 #include "size_check.h"
 
+#include "focus_ring_check.h"
+
 #include "layout_check.h"
 
 #include <QColor>
@@ -232,13 +234,14 @@ qreal drawnPixels(const QFont &font)
 
 } // namespace
 
-QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
+QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &shot)
 {
     Q_UNUSED(frame)
     QStringList found;
     QQuickWindow *window = root->window();
     if (!window)
         return found;
+    const QImage grab = FocusRingCheck::withoutRings(window, shot);
     const QRectF scene(0, 0, window->width(), window->height());
     const qreal ratio = grab.isNull() ? 0 : grab.width() / qreal(window->width());
     QList<Shown> shown;
@@ -367,7 +370,8 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab)
 
         // Letters that touch a button above or below them, judged on the ink of the
         // text's box on its own side of the button.
-        if (buttonAround(item, root))
+        // A row scrolled under its list's edge runs up to what lies beyond the edge.
+        if (buttonAround(item, root) || s.visible.height() < s.box.height() - 0.5)
             continue;
         for (const Shown &b : std::as_const(shown)) {
             QQuickItem *button = b.item;

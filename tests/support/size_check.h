@@ -23,9 +23,11 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab);
 // The smallest text the screens are drawn with (the network tags' footer style).
 inline constexpr qreal kSmallestTextPixels = 10;
 
-// The contrast on white of the palest secondary colour of the screens (coin codes,
-// fiat lines: neutralGrey500, 0xFFA5A5B2), a little below it for anti-aliasing.
-inline constexpr double kPalestSecondaryContrast = 2.2;
+// The contrast of the palest secondary colour of the screens (coin codes, fiat and
+// second lines: neutralGrey500, 0xFFA5A5B2) on the palest background it stands on, a
+// hovered row's alternativeViolet50 (2.15; 2.4 on white), a little below it for
+// anti-aliasing. The hint grey once used for the news ages reads 1.8 on white.
+inline constexpr double kPalestSecondaryContrast = 2.0;
 
 // The least room between a text's letters and a button above or below it.
 inline constexpr qreal kMinimumGap = 6;
