@@ -17,6 +17,11 @@ namespace BaselineCheck {
 
 namespace {
 
+using LayoutCheck::describe;
+using LayoutCheck::rectText;
+using LayoutCheck::commonest;
+using LayoutCheck::inked;
+
 constexpr qreal kSlack = 2;
 // Icons are small; a picture larger than this is a backdrop a text may stand on.
 constexpr qreal kIconSide = 64;
@@ -41,22 +46,7 @@ bool isReadyImage(const QQuickItem *item)
     return item->inherits("QQuickImageBase") && item->property("status").toInt() == 1;
 }
 
-QString describe(QQuickItem *item)
-{
-    QString name;
-    for (QQuickItem *p = item; name.isEmpty() && p; p = p->parentItem())
-        name = p->objectName();
-    QString text = item->property("text").toString();
-    if (text.size() > 30)
-        text = text.left(29) + QChar(0x2026);
-    const QString what = QString::fromLatin1(item->metaObject()->className()).section(QLatin1Char('_'), 0, 0);
-    return QStringLiteral("%1(%2%3)").arg(what, name, text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
-}
 
-QString rectText(const QRectF &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
-}
 
 QRectF sceneBox(const QQuickItem *item)
 {
@@ -143,46 +133,7 @@ qreal horizontalGap(const QRectF &a, const QRectF &b)
     return qMax(a.left(), b.left()) - qMin(a.right(), b.right());
 }
 
-QRgb commonest(const QImage &grab, const QRect &area)
-{
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[grab.pixel(x, y) | 0xff000000u];
-    }
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    return background;
-}
 
-// The part of a box that is inked (differs from the box's commonest colour).
-QRectF inked(const QImage &grab, qreal ratio, const QRectF &box)
-{
-    const QRect area = QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect().intersected(grab.rect());
-    if (area.isEmpty())
-        return {};
-    const QRgb background = commonest(grab, area);
-    int top = area.bottom() + 1, bottom = area.top() - 1, left = area.right() + 1, right = area.left() - 1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (LayoutCheck::contrastRatio(grab.pixel(x, y) | 0xff000000u, background) < 1.3)
-                continue;
-            top = qMin(top, y);
-            bottom = qMax(bottom, y);
-            left = qMin(left, x);
-            right = qMax(right, x);
-        }
-    }
-    if (top > bottom)
-        return {};
-    return QRectF(left / ratio, top / ratio, (right - left + 1) / ratio, (bottom - top + 1) / ratio);
-}
 
 bool hasText(const QQuickItem *item)
 {

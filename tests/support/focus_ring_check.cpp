@@ -15,6 +15,10 @@ namespace FocusRingCheck {
 
 namespace {
 
+using LayoutCheck::rectText;
+
+// A control as a fault line names it: its class, its or its nearest named ancestor's
+// name, and what a screen reader says of it.
 QString describe(QQuickItem *item)
 {
     QString name = item->objectName();
@@ -28,10 +32,7 @@ QString describe(QQuickItem *item)
     return QStringLiteral("%1(%2%3)").arg(what, name, spoken.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(spoken));
 }
 
-QString rectText(const QRectF &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
-}
+
 
 QRectF sceneBox(const QQuickItem *item)
 {

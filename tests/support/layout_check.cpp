@@ -38,25 +38,7 @@ double luminance(QRgb c)
     return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
 }
 
-QString describe(QQuickItem *item)
-{
-    QString name = item->objectName();
-    for (QQuickItem *p = item->parentItem(); name.isEmpty() && p; p = p->parentItem()) {
-        if (!p->objectName().isEmpty())
-            name = QStringLiteral("in ") + p->objectName();
-    }
-    QString text = item->property("text").toString();
-    if (text.size() > 40)
-        text = text.left(39) + QChar(0x2026);
-    QString what = QString::fromLatin1(item->metaObject()->className());
-    what = what.section(QLatin1Char('_'), 0, 0);
-    return QStringLiteral("%1(%2%3)").arg(what, name, text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
-}
 
-QString rectText(const QRectF &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
-}
 
 bool isTextItem(const QQuickItem *item)
 {
@@ -230,6 +212,30 @@ QQuickItem *findNamed(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+
+
+} // namespace
+
+QString describe(QQuickItem *item)
+{
+    QString name = item->objectName();
+    for (QQuickItem *p = item->parentItem(); name.isEmpty() && p; p = p->parentItem()) {
+        if (!p->objectName().isEmpty())
+            name = QStringLiteral("in ") + p->objectName();
+    }
+    QString text = item->property("text").toString();
+    if (text.size() > 40)
+        text = text.left(39) + QChar(0x2026);
+    QString what = QString::fromLatin1(item->metaObject()->className());
+    what = what.section(QLatin1Char('_'), 0, 0);
+    return QStringLiteral("%1(%2%3)").arg(what, name, text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
+}
+
+QString rectText(const QRectF &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
+}
+
 QRgb commonest(const QImage &grab, const QRect &area)
 {
     QHash<QRgb, int> counts;
@@ -271,8 +277,6 @@ QRectF inked(const QImage &grab, qreal ratio, const QRectF &box)
         return {};
     return QRectF(left / ratio, top / ratio, (right - left + 1) / ratio, (bottom - top + 1) / ratio);
 }
-
-} // namespace
 
 double contrastRatio(QRgb a, QRgb b)
 {

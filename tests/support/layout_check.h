@@ -26,6 +26,17 @@ QStringList faults(QQuickWindow *window, const QImage &grab);
 // The same checks below `root`, its content kept within `frame` (scene coordinates).
 QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab);
 
+// Shared by the screenshots' other checks (size, baselines, focus rings, the walk).
+// An item as a fault line names it: its class, its or its nearest ancestor's name, its text.
+QString describe(QQuickItem *item);
+// A scene box as "x,y wxh", rounded.
+QString rectText(const QRectF &r);
+// The commonest colour of a grab's area (the background, for a box around a text).
+QRgb commonest(const QImage &grab, const QRect &area);
+// The part of a scene box whose pixels stand out of its commonest colour, in scene
+// coordinates (`ratio`: the grab's pixels per logical pixel); empty when none do.
+QRectF inked(const QImage &grab, qreal ratio, const QRectF &box);
+
 // The contrast ratio of two colours as the web's accessibility guidelines define
 // it: 1 for equal colours, 21 for black on white.
 double contrastRatio(QRgb a, QRgb b);

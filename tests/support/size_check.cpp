@@ -18,6 +18,11 @@ namespace SizeCheck {
 
 namespace {
 
+using LayoutCheck::describe;
+using LayoutCheck::rectText;
+using LayoutCheck::commonest;
+using LayoutCheck::inked;
+
 // A hairline of anti-aliasing or a shared border is no fault a user sees.
 constexpr qreal kSlack = 2;
 
@@ -47,24 +52,7 @@ bool isHint(const QQuickItem *item)
     return item->inherits("QQuickPlaceholderText");
 }
 
-QString describe(QQuickItem *item)
-{
-    QString name = item->objectName();
-    for (QQuickItem *p = item->parentItem(); name.isEmpty() && p; p = p->parentItem()) {
-        if (!p->objectName().isEmpty())
-            name = QStringLiteral("in ") + p->objectName();
-    }
-    QString text = item->property("text").toString();
-    if (text.size() > 40)
-        text = text.left(39) + QChar(0x2026);
-    const QString what = QString::fromLatin1(item->metaObject()->className()).section(QLatin1Char('_'), 0, 0);
-    return QStringLiteral("%1(%2%3)").arg(what, name, text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
-}
 
-QString rectText(const QRectF &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
-}
 
 bool hasText(const QQuickItem *item)
 {
@@ -181,46 +169,7 @@ bool inks(const QImage &grab, const QRect &box, QRgb colour)
     return false;
 }
 
-QRgb commonest(const QImage &grab, const QRect &area)
-{
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[grab.pixel(x, y) | 0xff000000u];
-    }
-    QRgb background = 0xffffffffu;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    return background;
-}
 
-// The part of a box that its letters ink, against the box's commonest colour.
-QRectF inked(const QImage &grab, qreal ratio, const QRectF &box)
-{
-    const QRect area = QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect().intersected(grab.rect());
-    if (area.isEmpty())
-        return {};
-    const QRgb background = commonest(grab, area);
-    int top = area.bottom() + 1, bottom = area.top() - 1, left = area.right() + 1, right = area.left() - 1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (LayoutCheck::contrastRatio(grab.pixel(x, y) | 0xff000000u, background) < 1.3)
-                continue;
-            top = qMin(top, y);
-            bottom = qMax(bottom, y);
-            left = qMin(left, x);
-            right = qMax(right, x);
-        }
-    }
-    if (top > bottom)
-        return {};
-    return QRectF(left / ratio, top / ratio, (right - left + 1) / ratio, (bottom - top + 1) / ratio);
-}
 
 qreal sceneScale(const QQuickItem *item)
 {

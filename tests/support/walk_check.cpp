@@ -15,6 +15,10 @@ namespace WalkCheck {
 
 namespace {
 
+using LayoutCheck::describe;
+using LayoutCheck::rectText;
+using LayoutCheck::commonest;
+
 // Anything smaller is a hairline of anti-aliasing or a shared border.
 constexpr qreal kSlack = 2;
 // Less than this between a hint and its icon reads as one shape.
@@ -29,24 +33,7 @@ struct Scene {
     QQuickItem *top = nullptr; // the top dialog's box or the top page
 };
 
-QString describe(QQuickItem *item)
-{
-    QString name = item->objectName();
-    for (QQuickItem *p = item->parentItem(); name.isEmpty() && p; p = p->parentItem()) {
-        if (!p->objectName().isEmpty())
-            name = QStringLiteral("in ") + p->objectName();
-    }
-    QString text = item->property("text").toString();
-    if (text.size() > 40)
-        text = text.left(39) + QChar(0x2026);
-    const QString what = QString::fromLatin1(item->metaObject()->className()).section(QLatin1Char('_'), 0, 0);
-    return QStringLiteral("%1(%2%3)").arg(what, name, text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
-}
 
-QString rectText(const QRectF &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
-}
 
 QRectF sceneRect(const QQuickItem *item)
 {
@@ -131,22 +118,6 @@ QQuickItem *topOf(QQuickWindow *window)
     return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
 }
 
-QRgb commonest(const QImage &grab, const QRect &area)
-{
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[grab.pixel(x, y) | 0xff000000u];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    return background;
-}
 
 // The part of a box that is inked against the box's commonest colour, in scene
 // units, leaving out what is drawn in `skip` (a caret over a hint).
