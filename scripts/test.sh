@@ -17,7 +17,9 @@ chmod 700 "$tmp/runtime"
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
        XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime"
 export CTEST_ARGS="${CTEST_ARGS:-}"
+# Three at a time: the screen flows spend most of their time waiting on timers and
+# answers (under half a core each), and they are written to pass on a loaded machine.
 dbus-run-session -- sh -c '
   echo -n korvalent-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-  exec xvfb-run -a -s "-screen 0 1920x1200x24" ctest --test-dir build --output-on-failure -j2 $CTEST_ARGS
+  exec xvfb-run -a -s "-screen 0 1920x1200x24" ctest --test-dir build --output-on-failure -j3 $CTEST_ARGS
 '
