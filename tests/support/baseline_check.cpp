@@ -21,6 +21,7 @@ using LayoutCheck::describe;
 using LayoutCheck::rectText;
 using LayoutCheck::commonest;
 using LayoutCheck::inked;
+using LayoutCheck::topEntry;
 
 constexpr qreal kSlack = 2;
 // Icons are small; a picture larger than this is a backdrop a text may stand on.
@@ -404,22 +405,6 @@ void cardsCut(const QList<Shown> &shown, QStringList &found)
     }
 }
 
-QQuickItem *topEntry(QQuickWindow *window)
-{
-    QQuickItem *top = nullptr;
-    QList<QQuickItem *> pending{window->contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        const QString name = item->objectName();
-        if (name.startsWith(QLatin1String("dialog:")) || name.startsWith(QLatin1String("page:"))) {
-            if (item->isVisible() && (!top || item->z() >= top->z()))
-                top = item;
-            continue;
-        }
-        pending.append(item->childItems());
-    }
-    return top;
-}
 
 } // namespace
 

@@ -183,6 +183,23 @@ bool overlaps(const QRectF &a, const QRectF &b)
     return both.width() > kSlack && both.height() > kSlack;
 }
 
+
+QQuickItem *findNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+
+
+} // namespace
+
 QQuickItem *topEntry(QQuickWindow *window)
 {
     QQuickItem *top = nullptr;
@@ -200,21 +217,6 @@ QQuickItem *topEntry(QQuickWindow *window)
     return top;
 }
 
-QQuickItem *findNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
-
-
-} // namespace
 
 QString describe(QQuickItem *item)
 {

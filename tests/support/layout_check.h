@@ -29,6 +29,8 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &grab);
 // Shared by the screenshots' other checks (size, baselines, focus rings, the walk).
 // An item as a fault line names it: its class, its or its nearest ancestor's name, its text.
 QString describe(QQuickItem *item);
+// The top entry of the route stack (the top dialog or page), null when none shows.
+QQuickItem *topEntry(QQuickWindow *window);
 // A scene box as "x,y wxh", rounded.
 QString rectText(const QRectF &r);
 // The commonest colour of a grab's area (the background, for a box around a text).
