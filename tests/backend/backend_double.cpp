@@ -636,6 +636,9 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
     case Fault::http500:
         deliver(call.operation, canned(500, "Internal server error"), 0);
         return;
+    case Fault::http502:
+        deliver(call.operation, canned(502, "Bad gateway"), 0);
+        return;
     case Fault::refused:
         deliver(call.operation, canned(200, "Request refused"), 0);
         return;

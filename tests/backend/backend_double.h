@@ -37,6 +37,7 @@ public:
         http401,
         http403,
         http500,
+        http502,     // 502 with the gateway's JSON error, before the backend acts
         notJson,     // 200 with an HTML page
         wrongTypes,  // numbers as texts, lists as objects
         missingKeys, // the keys the answer record needs are left out

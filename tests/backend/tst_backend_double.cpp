@@ -637,6 +637,7 @@ private Q_SLOTS:
         QTest::newRow("401") << BackendDouble::Fault::http401 << 401 << QByteArray();
         QTest::newRow("403") << BackendDouble::Fault::http403 << 403 << QByteArray();
         QTest::newRow("500") << BackendDouble::Fault::http500 << 500 << QByteArray();
+        QTest::newRow("502") << BackendDouble::Fault::http502 << 502 << QByteArray();
         QTest::newRow("not JSON") << BackendDouble::Fault::notJson << 200 << QByteArray();
         QTest::newRow("wrong types") << BackendDouble::Fault::wrongTypes << 200 << QByteArray();
         QTest::newRow("missing keys") << BackendDouble::Fault::missingKeys << 200 << QByteArray();

@@ -148,4 +148,17 @@ bool type(const QString &text)
     return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text}) && settle();
 }
 
+bool tapLive(const QStringList &keys, int gapMs)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"),
+                  QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(gapMs)} + keys);
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && settle();
+}
+
 } // namespace XKeyboard

@@ -29,4 +29,7 @@ bool hold(const QString &key, int ms);
 bool tap(const QStringList &keys);
 // Types the text, one key a character (characters typed without Shift, such as digits).
 bool type(const QString &text);
+// A press and release of each key in turn, `gapMs` from one to the next, while this
+// client's event loop runs: each press is taken as it comes, as a user's would be.
+bool tapLive(const QStringList &keys, int gapMs);
 } // namespace XKeyboard

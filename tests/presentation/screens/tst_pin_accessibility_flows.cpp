@@ -176,6 +176,8 @@ private slots:
         auto *send = AppShell::registeredViewModel<SendViewModel>();
         QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 5000);
         QVERIFY(click(QStringLiteral("sendContinueButton")));
+        // A press counts once the summary has been on show for its presentation delay.
+        QTRY_VERIFY_WITH_TIMEOUT(send->confirmReady(), 3000);
         QVERIFY(click(QStringLiteral("summaryConfirmButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
         type(QStringLiteral("98"));

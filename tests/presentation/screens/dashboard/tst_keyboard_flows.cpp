@@ -179,6 +179,7 @@ private slots:
         QTRY_VERIFY2(focusOnTop(), qPrintable(focusName()));
         escapeKeepsTheDialog();
         QVERIFY(tabTo(QStringLiteral("summaryConfirmButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(vm->confirmReady(), 3000);
         press(Qt::Key_Return);
 
         // The passcode dialog: Tab, Tab, Space reach nothing beneath it, and the summary stays as it was.

@@ -231,6 +231,15 @@ FocusScope {
             spacing: 12
 
             DefaultText {
+                objectName: "summaryWarning"
+                visible: !root.preview && root.viewModel.summaryWarning !== ""
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.viewModel.summaryWarning
+                style: AppStyles.paragraph03SemiBold.copyWith(MyColors.errorRed500)
+            }
+
+            DefaultText {
                 objectName: "summaryError"
                 visible: !root.preview && root.viewModel.summaryError !== ""
                 width: parent.width

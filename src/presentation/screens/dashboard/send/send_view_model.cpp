@@ -9,6 +9,8 @@
 #include "lang/localization.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
+#include "presentation/screens/dashboard/send/send_amount_filter.h"
+#include "presentation/screens/dashboard/send/send_recipient_lookup.h"
 #include "presentation/routes/app_router.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
@@ -18,7 +20,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcSend, "korvalent.send")
@@ -79,6 +80,8 @@ SendViewModel::~SendViewModel()
 {
     cancelDebounce();
     stopCountdown();
+    if (m_presentation)
+        m_clock->cancel(m_presentation);
     if (m_passcodeReset)
         m_clock->cancel(m_passcodeReset);
     // An answer that can no longer arrive must not leave the progress dialog up.
@@ -90,6 +93,9 @@ void SendViewModel::setClock(UiClock *clock, std::function<qint64()> nowMs)
 {
     cancelDebounce();
     stopCountdown();
+    if (m_presentation)
+        m_clock->cancel(m_presentation);
+    m_presentation = 0;
     m_clock = clock ? clock : UiClock::system();
     m_nowMs = nowMs ? std::move(nowMs) : [] { return QDateTime::currentMSecsSinceEpoch(); };
 }
@@ -161,18 +167,12 @@ QString SendViewModel::getNetworkImage(const QString &network, const QList<Curre
 
 QString SendViewModel::getRegularExpressionFormatter(const QString &currencyName)
 {
-    const QString name = currencyName.toLower();
-    // [0-9], not \d: \d would let other scripts' digits in, which no number reader takes.
-    if (name == QLatin1String("usdt") || name == QLatin1String("usdc"))
-        return QStringLiteral("^[0-9]+\\.?[0-9]{0,2}");
-    return QStringLiteral("^[0-9]+\\.?[0-9]{0,10}");
+    return SendAmountFilter::pattern(currencyName);
 }
 
 QString SendViewModel::filterAmount(const QString &text, const QString &currencyName)
 {
-    const QRegularExpression pattern(getRegularExpressionFormatter(currencyName));
-    const QRegularExpressionMatch match = pattern.match(text);
-    return match.hasMatch() ? match.captured(0) : QString();
+    return SendAmountFilter::filter(text, currencyName);
 }
 
 const Session *SendViewModel::session() const
@@ -216,9 +216,7 @@ void SendViewModel::dialogOpened(int handle, const QString &currency, const QStr
 
     getCurrencyRate();
     m_quoteRefreshCount = 0;
-    m_quoteSpent = false;
-    m_outcomeUnknown = false;
-    m_summaryOnQuote = 0;
+    leaveFlow();
     setErrorText(QString());
     fieldsChanged(FeeAndAmountAfterSendModel::noQuote);
     setInternal(type == TransactionType::internalcontacts);
@@ -237,6 +235,109 @@ void SendViewModel::dialogClosed(int handle)
     ++m_fieldsVersion;
     m_quoted.reset();
     ++m_openingVersion;
+    leaveFlow();
+}
+
+bool SendViewModel::moveTo(SendFlow::Stage to)
+{
+    if (!SendFlow::allows(m_stage, to)) {
+        qCWarning(lcSend) << "the send flow does not move from" << SendFlow::name(m_stage) << "to"
+                          << SendFlow::name(to);
+        return false;
+    }
+    const bool wasSending = isSending();
+    m_stage = to;
+    emit stageChanged();
+    if (wasSending != isSending())
+        emit sendingChanged();
+    showStage();
+    return true;
+}
+
+void SendViewModel::leaveFlow()
+{
+    const bool wasSending = isSending();
+    const bool changed = m_stage != SendFlow::Stage::form;
+    m_stage = SendFlow::Stage::form;
+    m_quoteInFlight = 0;
+    if (!m_unknownOutcomeAddresses.isEmpty()) {
+        m_unknownOutcomeAddresses.clear();
+        emit summaryWarningChanged();
+    }
+    if (changed)
+        emit stageChanged();
+    if (wasSending)
+        emit sendingChanged();
+    showStage();
+}
+
+void SendViewModel::showStage()
+{
+    using namespace SendFlow;
+    const Stage stage = m_stage;
+    if (!showsResult(stage))
+        closeHandle(m_resultHandle);
+    if (!showsPasscode(stage))
+        closePasscodeDialog();
+    if (!showsProgress(stage))
+        closeHandle(m_progressHandle);
+    if (!showsSummary(stage)) {
+        closeHandle(m_summaryHandle);
+        stopCountdown();
+        setConfirmReady(false);
+    }
+    // A dialog's own closing (QML's destruction) calls back into the flow: each step
+    // below reads the stage again.
+    if (showsSummary(m_stage) && !(m_summaryHandle && appRouter()->isOpen(m_summaryHandle))) {
+        setSummaryError(QString());
+        m_summaryHandle = appRouter()->showDialog(summarySource(), {{QStringLiteral("preview"), false}},
+                                                  AppRouter::DialogOptions{QStringLiteral("SendSummary"), 0.0});
+        armConfirm();
+    }
+    if (showsPasscode(m_stage) && !m_passcodeHandle)
+        askPasscode();
+    if (showsProgress(m_stage) && !m_progressHandle && m_quoted)
+        m_progressHandle = Utils::showTransactionLoading(m_quoted->internal);
+    if (showsResult(m_stage) && !m_resultHandle)
+        m_resultHandle = appRouter()->showDialog(summarySource(), {{QStringLiteral("preview"), true}},
+                                                 AppRouter::DialogOptions{QStringLiteral("SendResult"), 0.0});
+    // The quote's countdown runs while its summary is up, the passcode dialog over it
+    // included; what it may ask for at its end is getSendQuote's to say.
+    if (m_stage == Stage::summary || m_stage == Stage::passcode)
+        startCountdown();
+    else
+        stopCountdown();
+}
+
+void SendViewModel::armConfirm()
+{
+    setConfirmReady(false);
+    if (m_presentation)
+        m_clock->cancel(m_presentation);
+    m_presentation = m_clock->start(presentationDelayMs, [this] {
+        m_presentation = 0;
+        setConfirmReady(true);
+    });
+}
+
+void SendViewModel::setConfirmReady(bool ready)
+{
+    if (!ready && m_presentation) {
+        m_clock->cancel(m_presentation);
+        m_presentation = 0;
+    }
+    if (ready == m_confirmReady)
+        return;
+    m_confirmReady = ready;
+    emit confirmReadyChanged();
+}
+
+QString SendViewModel::summaryWarning() const
+{
+    const QString address = m_quoted ? m_quoted->address : QString();
+    if (address.isEmpty() || !m_unknownOutcomeAddresses.contains(address))
+        return QString();
+    return Localization::i18n(unknownOutcomeKey);
 }
 
 void SendViewModel::getCurrencyRate()
@@ -284,11 +385,19 @@ void SendViewModel::fieldsChanged(int recordStatus)
     m_quoted.reset();
     setRecord(FeeAndAmountAfterSendModel::withStatus(recordStatus));
     setQuoteExpiry(std::nullopt);
+    // The quote "Continue" waited for priced other fields.
+    if (m_stage == SendFlow::Stage::quoting)
+        moveTo(SendFlow::Stage::form);
 }
 
 void SendViewModel::setRecord(const FeeAndAmountAfterSendModel &record)
 {
+    const bool figuresChanged = !(record == m_feeAndAmount.data());
     m_feeAndAmount.onUpdateData(record);
+    emit summaryWarningChanged();
+    // New figures on an open summary are seen before a press confirms them.
+    if (figuresChanged && m_stage == SendFlow::Stage::summary)
+        armConfirm();
 }
 
 void SendViewModel::setRecipientText(const QString &text)
@@ -318,7 +427,14 @@ void SendViewModel::setInternalAddress(const QString &address)
 
 void SendViewModel::setErrorText(const QString &text)
 {
+    m_errorFromQuote = false;
     m_errorText.onUpdateData(text);
+}
+
+void SendViewModel::setQuoteError(const QString &text)
+{
+    m_errorText.onUpdateData(text);
+    m_errorFromQuote = true;
 }
 
 void SendViewModel::setQuoteExpiry(std::optional<qint64> expiry)
@@ -529,7 +645,9 @@ std::optional<QString> SendViewModel::quoteAmountText(double value, bool usdEntr
 
 bool SendViewModel::getSendQuote()
 {
-    if (!m_repository || !m_selectedCurrency || m_dialogHandle == 0)
+    // Under the passcode of a confirmed quote, during its send and after it, what
+    // was confirmed stays on show: nothing is priced, and no user name looked up.
+    if (!m_repository || !m_selectedCurrency || m_dialogHandle == 0 || !SendFlow::takesQuotes(m_stage))
         return false;
     bool ok = false;
     const double value = m_amount.toDouble(&ok);
@@ -545,24 +663,28 @@ bool SendViewModel::getSendQuote()
     request.typedValue = value;
     request.usdEntry = swap();
     request.currency = *m_selectedCurrency;
+    m_quoteInFlight = request.fieldsVersion;
     if (!request.internal) {
         request.address = m_recipient;
         askQuote(std::move(request));
         return true;
     }
     lookUpAddress(request.recipient, [this, request](const QString &address) mutable {
-        if (!requestIsCurrent(request) || m_sending || m_passcodeHandle)
+        if (m_quoteInFlight == request.fieldsVersion)
+            m_quoteInFlight = 0;
+        if (!requestIsCurrent(request) || !SendFlow::takesQuotes(m_stage))
             return;
         // A user without an account, a failed look-up, or a user with no address
         // for this currency: nothing to price and nowhere to send.
         if (address == unknownUserMarker || address.isEmpty()) {
-            if (m_summaryOnQuote == request.fieldsVersion)
-                m_summaryOnQuote = 0;
+            if (m_stage == SendFlow::Stage::quoting)
+                moveTo(SendFlow::Stage::form);
             Toasts::error(Localization::i18n(QStringLiteral("Please enter valid username")));
             setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::unknownUser));
             return;
         }
         request.address = address;
+        m_quoteInFlight = request.fieldsVersion;
         askQuote(std::move(request));
     });
     return true;
@@ -588,19 +710,7 @@ void SendViewModel::lookUpAddress(const QString &userName, std::function<void(co
 
 QString SendViewModel::resolveAddress(const QList<UsernameAddressModel> &entries) const
 {
-    if (!m_selectedCurrency)
-        return QString();
-    const CurrencyModel &currency = *m_selectedCurrency;
-    QString result;
-    for (const UsernameAddressModel &entry : entries) {
-        if (entry.scope.toLower() != QLatin1String("centralized"))
-            continue;
-        const QString blockchain = entry.blockchain.toLower();
-        if (blockchain == currency.coin || blockchain == currency.networkId
-            || entry.blockChainRel.toLower() == currency.network)
-            result = entry.address;
-    }
-    return result;
+    return m_selectedCurrency ? SendRecipientLookup::addressFor(entries, *m_selectedCurrency) : QString();
 }
 
 void SendViewModel::askQuote(QuoteRequest request)
@@ -622,24 +732,30 @@ bool SendViewModel::requestIsCurrent(const QuoteRequest &request) const
 
 void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel &answer)
 {
+    if (m_quoteInFlight == request.fieldsVersion)
+        m_quoteInFlight = 0;
     // A quote for other fields than those shown, or one that lands while a send is
     // under way or while the passcode of a confirmed quote is asked, would put
     // figures on show that are not what is (being) sent.
-    if (!requestIsCurrent(request) || m_sending || m_passcodeHandle)
+    if (!requestIsCurrent(request) || !SendFlow::takesQuotes(m_stage))
         return;
     // "Continue" waited for this quote: it opens the summary if the quote is usable, and
     // otherwise the toast or error line below says why it did not.
-    const bool summaryWaits = m_summaryOnQuote == request.fieldsVersion;
-    if (summaryWaits)
-        m_summaryOnQuote = 0;
+    const bool summaryWaits = m_stage == SendFlow::Stage::quoting;
+    const bool onSummary = m_stage == SendFlow::Stage::summary;
+    auto noSummary = [this, summaryWaits] {
+        if (summaryWaits)
+            moveTo(SendFlow::Stage::form);
+    };
     if (answer.status == 0) {
         const QString reason = failureText(answer.msg, QStringLiteral("get quote error"));
         Toasts::error(reason);
-        if (m_summaryHandle)
+        if (onSummary)
             setSummaryError(reason);
         m_quoted.reset();
         setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
         setQuoteExpiry(std::nullopt);
+        noSummary();
         return;
     }
     const CurrencyModel &currency = request.currency;
@@ -653,13 +769,28 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
         m_quoted.reset();
         setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
         setQuoteExpiry(std::nullopt);
-        setErrorText(QStringLiteral("Failed to estimate cost for this transaction"));
+        setQuoteError(QStringLiteral("Failed to estimate cost for this transaction"));
         // The Send dialog's error line lies under the summary: the summary says it itself.
-        if (m_summaryHandle)
+        if (onSummary)
             summaryCannotConfirm(QString());
+        noSummary();
         return;
     }
     m_usdRate.onUpdateData(rate);
+    if (request.usdEntry) {
+        // Dollars typed are priced at the rate of the quote that prices them: an answer
+        // at another rate than the coins were worked out with (the rate moved since the
+        // last quote) is asked again for the dollars at its own rate, never shown.
+        const QString atThisRate = QString::number(request.typedValue / rate, 'f', 8);
+        if (atThisRate != request.amountText && !request.repriced && atThisRate.toDouble() > 0) {
+            QuoteRequest again = request;
+            again.amountText = atThisRate;
+            again.repriced = true;
+            m_quoteInFlight = again.fieldsVersion;
+            askQuote(std::move(again));
+            return;
+        }
+    }
     const double cost = answer.cost->toDouble();
     const double costUsd = answer.costInDollar->toDouble();
     const double ownFee = token ? answer.costInToken.toDouble() : cost;
@@ -674,10 +805,15 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
     bool ok = false;
     if (request.usdEntry) {
         ok = coins + cost > 0;
+        // The coins are the dollars typed at this quote's rate (to their eighth
+        // decimal): the dollars stand as typed. Should the rate have moved again
+        // under the second asking, the figures are what this rate makes of the coins.
+        const bool atItsRate = QString::number(typed / rate, 'f', 8) == request.amountText;
+        const double worth = atItsRate ? typed : coins * rate;
         record.amount = coins;
-        record.amountUsd = typed;
+        record.amountUsd = worth;
         record.total = coins + ownFee;
-        record.totalUsd = typed + costUsd;
+        record.totalUsd = worth + costUsd;
     } else {
         ok = typed + cost > 0;
         record.amount = typed;
@@ -689,22 +825,53 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
         m_quoted.reset();
         setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
         setQuoteExpiry(std::nullopt);
-        setErrorText(QStringLiteral("Please enter valid amount"));
-        if (m_summaryHandle)
+        setQuoteError(QStringLiteral("Please enter valid amount"));
+        if (onSummary)
             summaryCannotConfirm(QStringLiteral("Please enter valid amount"));
+        noSummary();
         return;
     }
     m_quoted = request;
-    m_quoteSpent = false;
-    m_outcomeUnknown = false;
     setRecord(record);
     setQuoteExpiry(now() + quoteValidityMs);
+    if (answer.status == 1 && overBalance(record)) {
+        // The amount and its fee together are more than the balance holds: nothing
+        // to confirm. The form's line and, when it shows, the summary say so.
+        setQuoteError(QStringLiteral("Insufficient balance"));
+        if (onSummary)
+            summaryCannotConfirm(QStringLiteral("Insufficient balance"));
+        noSummary();
+        return;
+    }
+    if (answer.status != 1) {
+        // Another status of the backend's (2, say) is shown but never confirmed: the
+        // form's error line (or the summary's) says why.
+        const QString reason = answer.msg.isEmpty() ? QStringLiteral("Failed to estimate cost for this transaction")
+                                                    : answer.msg;
+        setQuoteError(reason);
+        if (onSummary)
+            summaryCannotConfirm(reason);
+        noSummary();
+        return;
+    }
+    if (m_errorFromQuote)
+        setErrorText(QString());
     if (confirmableQuote())
         setSummaryError(QString());
-    else if (m_summaryHandle)
-        summaryCannotConfirm(answer.msg);
-    if (summaryWaits && confirmableQuote() && errorText().isEmpty())
-        openSummary();
+    if (summaryWaits) {
+        if (confirmableQuote() && errorText().isEmpty())
+            openSummary();
+        else
+            noSummary();
+    }
+}
+
+bool SendViewModel::overBalance(const FeeAndAmountAfterSendModel &record) const
+{
+    if (!m_selectedCurrency)
+        return false;
+    // Past half a unit of the eighth decimal: a total shown equal to the balance passes.
+    return record.total - m_selectedCurrency->balance.toDouble() > 5e-9;
 }
 
 void SendViewModel::summaryCannotConfirm(const QString &message)
@@ -725,11 +892,14 @@ void SendViewModel::setSummaryError(const QString &text)
 
 bool SendViewModel::confirmableQuote() const
 {
-    return m_quoted && quoteStatus() == 1 && requestIsCurrent(*m_quoted) && !m_quoteSpent && !m_outcomeUnknown;
+    return m_quoted && quoteStatus() == 1 && requestIsCurrent(*m_quoted) && !overBalance(feeAndAmount());
 }
 
 void SendViewModel::continueToSummary()
 {
+    // Once per flow: a press while the quote is asked, or with the summary up, is no new "Continue".
+    if (m_stage != SendFlow::Stage::form)
+        return;
     if (m_recipient.isEmpty()) {
         Toasts::error(Localization::i18n(QStringLiteral("Please enter recipient address before proceeding")));
         return;
@@ -758,26 +928,23 @@ void SendViewModel::continueToSummary()
 
 void SendViewModel::priceForSummary()
 {
-    if (m_summaryOnQuote == m_fieldsVersion)
-        return;
     cancelDebounce();
     const double value = m_amount.toDouble();
-    if (!quoteAllowed(value, swap()) || !getSendQuote()) {
+    if (!quoteAllowed(value, swap())) {
         Toasts::error(Localization::i18n(QStringLiteral("Please enter valid amount")));
         return;
     }
-    m_summaryOnQuote = m_fieldsVersion;
+    // A quote already asked for these fields is the one the summary waits for.
+    if (m_quoteInFlight != m_fieldsVersion && !getSendQuote()) {
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid amount")));
+        return;
+    }
+    moveTo(SendFlow::Stage::quoting);
 }
 
 void SendViewModel::openSummary()
 {
-    if (m_summaryHandle && appRouter()->isOpen(m_summaryHandle))
-        return;
-    setSummaryError(QString());
-    m_summaryHandle = appRouter()->showDialog(summarySource(), {{QStringLiteral("preview"), false}},
-                                              AppRouter::DialogOptions{QStringLiteral("SendSummary"), 0.0});
-    // A quote that ran out while only the Send dialog was open is asked again at once.
-    startCountdown();
+    moveTo(SendFlow::Stage::summary);
 }
 
 void SendViewModel::closeHandle(int &handle)
@@ -818,15 +985,15 @@ void SendViewModel::openContacts()
 
 void SendViewModel::summaryOpened(int handle, bool preview)
 {
+    // The flow opened the dialog and holds its handle already; this one knows it
+    // only when the router builds the dialog before its handle is returned.
     if (handle <= 0)
         return;
     if (preview) {
-        m_resultHandle = handle;
-        return;
-    }
-    if (handle != m_summaryHandle) {
+        if (!m_resultHandle)
+            m_resultHandle = handle;
+    } else if (!m_summaryHandle) {
         m_summaryHandle = handle;
-        startCountdown();
     }
 }
 
@@ -836,16 +1003,17 @@ void SendViewModel::summaryClosed(int handle)
         m_resultHandle = 0;
         return;
     }
-    if (handle == m_summaryHandle) {
-        m_summaryHandle = 0;
-        stopCountdown();
-    }
+    if (handle != m_summaryHandle)
+        return;
+    // Closed from outside the flow (the router's replace, say): the form is what is left.
+    m_summaryHandle = 0;
+    if (m_stage == SendFlow::Stage::summary || m_stage == SendFlow::Stage::outcomeUnknown)
+        moveTo(SendFlow::Stage::form);
 }
 
 void SendViewModel::goBack()
 {
-    closeHandle(m_summaryHandle);
-    stopCountdown();
+    moveTo(SendFlow::Stage::form);
 }
 
 void SendViewModel::done()
@@ -858,16 +1026,24 @@ void SendViewModel::done()
 
 void SendViewModel::confirm()
 {
-    // One confirmation, one send: nothing starts while a send or its passcode check is under way.
-    if (m_sending || m_passcodeHandle || m_quoteSpent)
+    // A press before the summary was on show for the presentation delay is not the
+    // user's answer to it (the second press of the one that opened it): it does
+    // nothing, and nothing of it is kept for later.
+    if (!m_confirmReady)
         return;
-    if (m_outcomeUnknown) {
+    if (m_stage == SendFlow::Stage::outcomeUnknown) {
         Toasts::error(Localization::i18n(unknownOutcomeKey));
         return;
     }
+    // One confirmation, one send: nothing starts while a send or its passcode check is
+    // under way, nor after the send was taken.
+    if (m_stage != SendFlow::Stage::summary)
+        return;
     if (!confirmableQuote() || m_quoted->address.isEmpty()) {
         // The quote was cleared: a fresh one is asked and shown, and only a later
-        // "Confirm" sends it.
+        // "Confirm" sends it. One already on its way is that one.
+        if (m_quoteInFlight == m_fieldsVersion)
+            return;
         if (!getSendQuote())
             Toasts::error(Localization::i18n(QStringLiteral("Please enter valid amount")));
         return;
@@ -878,14 +1054,13 @@ void SendViewModel::confirm()
     if (twofa && *twofa == QLatin1String("1")) {
         // What is sent is what was confirmed: no re-quote may change it while the
         // passcode is typed, however long that takes.
-        stopCountdown();
-        verifyBiometrics();
+        moveTo(SendFlow::Stage::passcode);
     } else {
         send();
     }
 }
 
-void SendViewModel::verifyBiometrics()
+void SendViewModel::askPasscode()
 {
     if (m_passcodeController)
         m_passcodeController->deleteLater();
@@ -896,11 +1071,12 @@ void SendViewModel::verifyBiometrics()
     m_passcodeError.onUpdateData(false);
     m_passcodeHandle = appRouter()->showDialog(passcodeDialogSource(), {},
                                                AppRouter::DialogOptions{QStringLiteral("CurrentPasscodeSend"), 0.2});
+    armConfirm();
 }
 
 void SendViewModel::passcodeDialogOpened(int handle)
 {
-    if (handle > 0)
+    if (handle > 0 && !m_passcodeHandle)
         m_passcodeHandle = handle;
 }
 
@@ -912,8 +1088,10 @@ void SendViewModel::passcodeDialogClosed(int handle)
     if (m_passcodeReset)
         m_clock->cancel(m_passcodeReset);
     m_passcodeReset = 0;
-    // Back on the summary without a send: its quote runs out (or has) as before.
-    startCountdown();
+    // Back on the summary without a send: its quote runs out (or has) as before, and
+    // the summary is seen again before a press on it counts.
+    if (m_stage == SendFlow::Stage::passcode && moveTo(SendFlow::Stage::summary))
+        armConfirm();
 }
 
 void SendViewModel::closePasscodeDialog()
@@ -926,12 +1104,18 @@ void SendViewModel::closePasscodeDialog()
 
 void SendViewModel::passcodeEntered(const QString &code)
 {
-    if (!m_passcodeHandle || m_sending || m_passcodeReset)
+    if (m_stage != SendFlow::Stage::passcode || !m_passcodeHandle || m_passcodeReset)
         return;
+    if (!m_confirmReady) {
+        // Six digits before the dialog was on show for the presentation delay were
+        // not typed at it: they are dropped unread, and the field waits afresh.
+        if (m_passcodeController)
+            m_passcodeController->reset();
+        return;
+    }
     const Session *current = session();
     const std::optional<QString> passcode = current ? current->passcode() : std::nullopt;
     if (passcode && !passcode->isEmpty() && code == *passcode) {
-        closePasscodeDialog();
         send();
         return;
     }
@@ -954,13 +1138,13 @@ void SendViewModel::passcodeTapped()
 
 void SendViewModel::cancelPasscode()
 {
-    closePasscodeDialog();
-    startCountdown();
+    if (m_stage == SendFlow::Stage::passcode && moveTo(SendFlow::Stage::summary))
+        armConfirm();
 }
 
 void SendViewModel::send()
 {
-    if (m_sending || !m_repository)
+    if (isSending() || !m_repository)
         return;
     if (!m_quoted || m_quoted->address.isEmpty() || m_quoted->amountText.isEmpty()) {
         // Never a confirmation that does nothing and says nothing.
@@ -968,53 +1152,52 @@ void SendViewModel::send()
         return;
     }
     const QuoteRequest request = *m_quoted;
-    m_sending = true;
-    emit sendingChanged();
-    stopCountdown();
     // Quote answers still on their way were asked before this send; none of them may
     // change what the result shows or start the countdown again.
     ++m_fieldsVersion;
     cancelDebounce();
-    m_summaryOnQuote = 0;
+    if (!moveTo(SendFlow::Stage::sending))
+        return;
     const CurrencyModel &currency = request.currency;
-    m_progressHandle = Utils::showTransactionLoading(request.internal);
     qCInfo(lcSend) << "sending" << currency.coin << (request.internal ? "to a user" : "to an address");
     m_repository->customersApi()->send(
         request.address, request.amountText, currency.net.toLower(), currency.coin, currency.type, this,
-        [this](SendResponseModel answer) { sendAnswered(answer); });
+        [this, address = request.address](SendResponseModel answer) { sendAnswered(address, answer); });
 }
 
-void SendViewModel::sendAnswered(const SendResponseModel &answer)
+void SendViewModel::sendAnswered(const QString &address, const SendResponseModel &answer)
 {
-    m_sending = false;
-    emit sendingChanged();
+    // The flow was left while the send was on its way (the session locked, say).
+    const bool inFlow = isSending();
     setQuoteExpiry(std::nullopt);
     if (answer.outcomeUnknown) {
         // Whether the coins left is not known: never the connection text, which would
         // invite the user to send the same coins again.
         qCWarning(lcSend) << "send ended without a readable answer";
-        m_outcomeUnknown = true;
         Toasts::error(Localization::i18n(unknownOutcomeKey));
-        closeHandle(m_progressHandle);
+        if (inFlow) {
+            if (!m_unknownOutcomeAddresses.contains(address))
+                m_unknownOutcomeAddresses << address;
+            moveTo(SendFlow::Stage::outcomeUnknown);
+            emit summaryWarningChanged();
+        }
         refreshAfterUnknownOutcome();
         return;
     }
     if (answer.status != 0) {
-        m_quoteSpent = true;
-        closeHandle(m_progressHandle);
-        if (m_summaryHandle)
-            m_resultHandle = appRouter()->showDialog(summarySource(), {{QStringLiteral("preview"), true}},
-                                                     AppRouter::DialogOptions{QStringLiteral("SendResult"), 0.0});
+        if (inFlow)
+            moveTo(SendFlow::Stage::result);
         return;
     }
     Toasts::error(Localization::i18n(answer.msg));
-    closeHandle(m_progressHandle);
+    if (!inFlow)
+        return;
     // The refused quote is not offered again. The summary stays open and shows a
     // fresh quote, which the user confirms anew if they still want to send.
     m_quoted.reset();
     setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
-    if (m_summaryHandle)
-        getSendQuote();
+    moveTo(SendFlow::Stage::summary);
+    getSendQuote();
 }
 
 void SendViewModel::refreshAfterUnknownOutcome()
@@ -1070,15 +1253,18 @@ void SendViewModel::stopCountdown()
 void SendViewModel::startCountdown()
 {
     stopCountdown();
-    if (!m_quoteExpiry.data() || !m_summaryHandle || m_sending || m_passcodeHandle)
+    if (!m_quoteExpiry.data() || !m_summaryHandle)
         return;
     const qint64 left = *m_quoteExpiry.data() - now();
     emit countdownChanged();
     if (left <= 0) {
-        if (m_quoteRefreshCount < maxQuoteRefreshes) {
+        // The quote asked at the end of the last count is still on its way.
+        if (m_quoteInFlight == m_fieldsVersion)
+            return;
+        // Only a quote asked counts toward the limit (none is under the passcode dialog).
+        if (m_quoteRefreshCount < maxQuoteRefreshes && getSendQuote()) {
             ++m_quoteRefreshCount;
             emit countdownChanged();
-            getSendQuote();
         }
         return;
     }
@@ -1165,6 +1351,9 @@ QString SendViewModel::switchUnit() const
 QString SendViewModel::networkFeeText() const
 {
     const FeeAndAmountAfterSendModel &r = feeAndAmount();
+    // No quote, no figure: a zero would read as a free send.
+    if (!m_quoted)
+        return QString();
     const QString unit = isToken() ? (m_selectedCurrency ? m_selectedCurrency->networkId.toUpper() : QString())
                                    : coinCode();
     return amountText(r.fee) + QLatin1Char(' ') + unit + QStringLiteral(" ($") + fiatText(r.feeUsd)
@@ -1174,6 +1363,8 @@ QString SendViewModel::networkFeeText() const
 QString SendViewModel::totalText() const
 {
     const FeeAndAmountAfterSendModel &r = feeAndAmount();
+    if (!m_quoted)
+        return QString();
     return amountText(r.total) + QLatin1Char(' ') + coinCode() + QStringLiteral(" ($") + fiatText(r.totalUsd)
         + QStringLiteral(" USD)");
 }

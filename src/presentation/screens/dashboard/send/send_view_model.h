@@ -6,6 +6,7 @@
 #include "data/models/send_response_model.h"
 #include "data/models/username_addresses_response.h"
 #include "presentation/enums/transaction_type_enum.h"
+#include "presentation/screens/dashboard/send/send_stage.h"
 #include "utilities/ui_clock.h"
 
 #include <QList>
@@ -60,7 +61,12 @@ struct FeeAndAmountAfterSendModel {
 // A quote is confirmed at most once. A send that was refused clears it and the
 // summary asks a fresh one, which has to be seen and confirmed again; a send whose
 // answer never came may have moved the coins, so its quote can never be confirmed
-// again, and the user is sent to the history instead.
+// again, and until the user leaves the flow every summary to the same recipient
+// says so before its "Confirm" can act.
+//
+// The flow is one stage (SendFlow::Stage) that moves only as SendFlow::allows
+// says; which dialogs show follows from the stage (showStage), and so does which
+// presses and answers count.
 class SendViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -118,6 +124,9 @@ class SendViewModel : public QObject {
     Q_PROPERTY(QString summaryReceiveUsd READ summaryReceiveUsd NOTIFY quoteChanged)
     // Why the summary's quote cannot be confirmed, translated; empty while it can.
     Q_PROPERTY(QString summaryError READ summaryError NOTIFY summaryErrorChanged)
+    // What the summary says before anything else about an earlier send of this flow
+    // to the same recipient whose outcome is unknown; empty when there was none.
+    Q_PROPERTY(QString summaryWarning READ summaryWarning NOTIFY summaryWarningChanged)
 
     // The summary's countdown: shown while a quote's end time is set.
     Q_PROPERTY(bool countdownShown READ countdownShown NOTIFY countdownChanged)
@@ -125,6 +134,10 @@ class SendViewModel : public QObject {
     Q_PROPERTY(int quoteRefreshCount READ quoteRefreshCount NOTIFY countdownChanged)
 
     // The confirmation.
+    Q_PROPERTY(int stage READ stageValue NOTIFY stageChanged)
+    // The summary (or the passcode dialog) has been on show for presentationDelayMs
+    // since it opened or its figures last changed: only then does a press confirm.
+    Q_PROPERTY(bool confirmReady READ confirmReady NOTIFY confirmReadyChanged)
     Q_PROPERTY(bool sending READ isSending NOTIFY sendingChanged)
     Q_PROPERTY(bool passcodeError READ passcodeError NOTIFY passcodeErrorChanged)
     Q_PROPERTY(PinFieldController *passcodeController READ passcodeController NOTIFY passcodeControllerChanged)
@@ -134,6 +147,10 @@ public:
     static constexpr qint64 quoteValidityMs = 10000;
     static constexpr int maxQuoteRefreshes = 60;
     static constexpr int passcodeResetMs = 1000;
+    // How long a summary or passcode dialog shows before a press on it counts: long
+    // enough that a second press of the one that opened it (80 ms to 0.4 s later)
+    // or a key pressed as it pops up confirms nothing, short enough not to be waited for.
+    static constexpr int presentationDelayMs = 600;
     // What a look-up gives for a user name without an account (or a failed look-up).
     static inline const QString unknownUserMarker = QStringLiteral("username is not exist");
     // The catalogue key shown when a send ended without a readable answer.
@@ -266,15 +283,19 @@ public:
     QString summaryReceiveAmount() const;
     QString summaryReceiveUsd() const;
     QString summaryError() const { return m_summaryError; }
+    QString summaryWarning() const;
 
     std::optional<qint64> quoteExpiry() const { return m_quoteExpiry.data(); }
     bool countdownShown() const { return m_quoteExpiry.data().has_value(); }
     QString countdownText() const;
     int quoteRefreshCount() const { return m_quoteRefreshCount; }
 
-    bool isSending() const { return m_sending; }
+    SendFlow::Stage stage() const { return m_stage; }
+    int stageValue() const { return int(m_stage); }
+    bool confirmReady() const { return m_confirmReady; }
+    bool isSending() const { return m_stage == SendFlow::Stage::sending; }
     // The last send ended without a readable answer; its quote cannot be confirmed again.
-    bool outcomeUnknown() const { return m_outcomeUnknown; }
+    bool outcomeUnknown() const { return m_stage == SendFlow::Stage::outcomeUnknown; }
     bool passcodeError() const { return m_passcodeError.data(); }
     PinFieldController *passcodeController() const { return m_passcodeController; }
 
@@ -292,6 +313,9 @@ signals:
     void usdRateChanged();
     void quoteChanged();
     void summaryErrorChanged();
+    void summaryWarningChanged();
+    void stageChanged();
+    void confirmReadyChanged();
     void countdownChanged();
     void sendingChanged();
     void passcodeErrorChanged();
@@ -309,8 +333,21 @@ private:
         QString amountText; // as sent: coin units
         double typedValue = 0;
         bool usdEntry = false;
+        // Asked again because the first answer's rate made other coins of the dollars.
+        bool repriced = false;
         CurrencyModel currency;
     };
+
+    // Moves the flow along an allowed move and shows the stage's dialogs; false
+    // (and nothing changes) for a move the stage does not allow.
+    bool moveTo(SendFlow::Stage to);
+    // Back to the form for the next flow, whatever the stage: the Send dialog went.
+    void leaveFlow();
+    // Opens and closes the dialogs so that those on show are the stage's.
+    void showStage();
+    // A summary or passcode dialog has just come up, or its figures changed.
+    void armConfirm();
+    void setConfirmReady(bool ready);
 
     const Session *session() const;
     void resolveCurrency(const QString &currency, const QString &assetType, const QString &network);
@@ -321,6 +358,10 @@ private:
     void setAmountText(const QString &text);
     void setInternalAddress(const QString &address);
     void setErrorText(const QString &text);
+    // The error line's text when a quote's answer says why it cannot be confirmed;
+    // the next usable quote takes it away.
+    void setQuoteError(const QString &text);
+    bool overBalance(const FeeAndAmountAfterSendModel &record) const;
     void setQuoteExpiry(std::optional<qint64> expiry);
     void setSummaryError(const QString &text);
     // An answer that came while the summary shows cannot be confirmed: the summary
@@ -337,7 +378,7 @@ private:
     // "Continue" without a usable quote: prices the fields as they are and opens the
     // summary once the quote is in.
     void priceForSummary();
-    void sendAnswered(const SendResponseModel &answer);
+    void sendAnswered(const QString &address, const SendResponseModel &answer);
     // After a send of unknown outcome: the session (so the balances show whether the
     // coins left) and the history are asked again at once.
     void refreshAfterUnknownOutcome();
@@ -349,7 +390,7 @@ private:
     void lookUpAddress(const QString &userName, std::function<void(const QString &address)> done);
     QString resolveAddress(const QList<UsernameAddressModel> &entries) const;
     void send();
-    void verifyBiometrics();
+    void askPasscode();
     void closePasscodeDialog();
     void startCountdown();
     void stopCountdown();
@@ -361,6 +402,11 @@ private:
     UiClock *m_clock;
     std::function<qint64()> m_nowMs;
 
+    SendFlow::Stage m_stage = SendFlow::Stage::form;
+    bool m_confirmReady = false;
+    UiClock::Token m_presentation = 0;
+    // Addresses of this flow's sends whose outcome is unknown.
+    QStringList m_unknownOutcomeAddresses;
     int m_dialogHandle = 0;
     int m_summaryHandle = 0;
     int m_resultHandle = 0;
@@ -384,6 +430,7 @@ private:
     QString m_amount;
     QString m_internalAddress;
     QString m_summaryError;
+    bool m_errorFromQuote = false;
     // The user name internalAddress belongs to.
     QString m_internalAddressOwner;
     int m_quoteRefreshCount = 0;
@@ -397,13 +444,8 @@ private:
     UiClock::Token m_passcodeReset = 0;
     // The quote the record shows, as it was asked for.
     std::optional<QuoteRequest> m_quoted;
-    bool m_sending = false;
-    // A successful send uses its quote up: the summary beneath the result cannot send it again.
-    bool m_quoteSpent = false;
-    bool m_outcomeUnknown = false;
-    // The fields version for which "Continue" asked a quote and waits to open the summary; 0: none.
-    quint64 m_summaryOnQuote = 0;
-    bool m_twoStepPending = false;
+    // The fields version of the quote asked and not yet answered; 0: none.
+    quint64 m_quoteInFlight = 0;
     PinFieldController *m_passcodeController = nullptr;
 };
 

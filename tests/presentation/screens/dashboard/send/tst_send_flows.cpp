@@ -86,7 +86,16 @@ class TestSendFlows : public QObject {
         return item;
     }
 
-    void click(const QString &name) { QVERIFY2(m_h->clickDrawn(name), qPrintable(name)); }
+    void click(const QString &name)
+    {
+        // A press on the summary counts once it has been on show for its presentation delay.
+        if (name == QLatin1String("summaryConfirmButton") && vm() && !vm()->confirmReady()) {
+            if (m_clock)
+                m_clock->advance(SendViewModel::presentationDelayMs);
+            QTRY_VERIFY_WITH_TIMEOUT(vm()->confirmReady(), 3000);
+        }
+        QVERIFY2(m_h->clickDrawn(name), qPrintable(name));
+    }
 
     void typeInto(const QString &name, const QString &text)
     {
@@ -840,6 +849,8 @@ private slots:
         QVERIFY(!vm()->isSending());
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendProgressDialog")));
 
+        // A fresh press once the summary has been on show for its presentation delay.
+        QTRY_VERIFY_WITH_TIMEOUT(vm()->confirmReady(), 3000);
         returnKey(QEvent::KeyPress, false);
         QVERIFY(vm()->isSending());
         QVERIFY(waitFor(QStringLiteral("summarySuccessful")));

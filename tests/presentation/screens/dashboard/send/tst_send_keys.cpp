@@ -224,6 +224,8 @@ private slots:
         const QString shown = vm()->summaryReceiveAmount();
         QCOMPARE(QString::number(vm()->feeAndAmount().amount, 'f', 8), quoted);
 
+        // A press counts once the summary has been on show for its presentation delay.
+        m_clock->advance(SendViewModel::presentationDelayMs);
         QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
         QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
         const double rate = vm()->usdRate();

@@ -98,13 +98,20 @@ class TestSendViewModel : public QObject {
         return m_backend->double_.lastRequest(QStringLiteral("sendCoins"))->json()["sendCoins"];
     }
 
+    // "Confirm" once the summary (or passcode dialog) has been on show for its presentation delay.
+    void confirmWhenShown()
+    {
+        m_clock.advance(SendViewModel::presentationDelayMs);
+        vm()->confirm();
+    }
+
     // "Continue", then "Confirm" twice: what the summary showed is kept for the comparison.
     void continueAndConfirm()
     {
         vm()->continueToSummary();
         m_shownRecipient = vm()->summaryRecipient();
         m_shownAmount = vm()->summaryReceiveAmount();
-        vm()->confirm();
+        confirmWhenShown();
         vm()->confirm();
         settle();
     }
@@ -515,8 +522,9 @@ private slots:
         internalTo(QStringLiteral("carol"), QStringLiteral("0.1"));
         debounce();
         vm()->continueToSummary();
-        vm()->confirm();
+        confirmWhenShown();
         QVERIFY(appRouter()->hasDialog(QStringLiteral("CurrentPasscodeSend")));
+        m_clock.advance(SendViewModel::presentationDelayMs);
         PinFieldController *pin = vm()->passcodeController();
         QVERIFY(pin);
         pin->setText(QStringLiteral("111111"));
@@ -585,7 +593,7 @@ private slots:
             QCOMPARE(m_backend->double_.requestCount(QStringLiteral("status")), sessionRefreshes);
             QCOMPARE(vm()->quoteStatus(), 1);
             QVERIFY(vm()->countdownShown());
-            vm()->confirm();
+            confirmWhenShown();
             settle();
             QCOMPARE(sends(), 2);
             QVERIFY(appRouter()->hasDialog(QStringLiteral("SendResult")));
@@ -593,7 +601,7 @@ private slots:
         }
         QVERIFY(!vm()->countdownShown());
         QCOMPARE(m_backend->double_.requestCount(QStringLiteral("status")), sessionRefreshes + 1);
-        vm()->confirm();
+        confirmWhenShown();
         settle();
         QCOMPARE(sends(), 1);
         QCOMPARE(m_toasts, QStringList{SendViewModel::unknownOutcomeKey});
@@ -605,7 +613,7 @@ private slots:
         settle();
         QVERIFY(appRouter()->hasDialog(QStringLiteral("SendSummary")));
         QVERIFY(!vm()->outcomeUnknown());
-        vm()->confirm();
+        confirmWhenShown();
         settle();
         QCOMPARE(sends(), 2);
     }
@@ -647,8 +655,9 @@ private slots:
         signIn(kAlice);
         open();
         QCOMPARE(vm()->quoteStatus(), FeeAndAmountAfterSendModel::noQuote);
-        QCOMPARE(vm()->networkFeeText(), QStringLiteral("0.0 ETH ($0 USD)"));
-        QCOMPARE(vm()->totalText(), QStringLiteral("0.0 ETH ($0 USD)"));
+        // No quote, no figure.
+        QCOMPARE(vm()->networkFeeText(), QString());
+        QCOMPARE(vm()->totalText(), QString());
         QCOMPARE(vm()->totalLabel(), QStringLiteral("Total Amount + Fee"));
         QCOMPARE(vm()->balanceText(), QStringLiteral("3.75 ETH"));
         // "Continue" with a recipient and no quote does nothing.

@@ -1,0 +1,320 @@
+#include "../dashboard_fixture.h"
+
+#include "app_shell.h"
+#include "data/repositories/repository.h"
+#include "presentation/common_widgets/caret_blink.h"
+#include "presentation/common_widgets/pin_field_controller.h"
+#include "presentation/screens/dashboard/send/send_view_model.h"
+#include "utilities/format_utils.h"
+#include "utilities/ui_clock.h"
+#include "x_keyboard.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using namespace DashboardTest;
+
+namespace {
+
+const QString kBob = QStringLiteral("bob@example.com");
+
+} // namespace
+
+// Presses that come quickly after one another, on a real X server: the client in a
+// real window, the keys pressed by the server while the client's event loop runs.
+// The flow's delays run on a clock the test moves, so that "too early" and "late
+// enough" do not depend on how loaded the machine is.
+class TestSendPresses : public QObject {
+    Q_OBJECT
+
+    SendViewModel *vm() { return AppShell::registeredViewModel<SendViewModel>(); }
+
+    void startAtDashboard(const QString &email)
+    {
+        const QString passcode = email == kBob ? QStringLiteral("654321") : QStringLiteral("123456");
+        QVERIFY(m_h->signInToDashboard(email, passcode, 1280, 800));
+        m_window = m_h->window();
+        m_backend = &m_h->backend();
+        QVERIFY(XKeyboard::focus(m_window));
+        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                      TransactionType::send);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        m_clock = std::make_unique<ManualUiClock>();
+        const qint64 epoch = QDateTime::currentMSecsSinceEpoch();
+        vm()->setClock(m_clock.get(), [this, epoch] { return epoch + m_clock->now(); });
+    }
+
+    bool click(const QString &name) { return m_h->clickDrawn(name); }
+
+    // Clicks the field and types into it with the X server's keys.
+    bool typeInto(const QString &name, const QString &text)
+    {
+        return click(name) && XKeyboard::type(text);
+    }
+
+    void focusOn(const QString &name)
+    {
+        QQuickItem *target = m_h->waitFor(name);
+        QVERIFY(target);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(m_h->focusWithin(name));
+    }
+
+    // The recipient and amount typed; with `priced`, the debounced quote is in.
+    void filledIn(bool internal, const QString &amount, bool priced = true)
+    {
+        if (internal) {
+            QVERIFY(click(QStringLiteral("internalTab")));
+            QVERIFY(typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("bob")));
+        } else {
+            QVERIFY(typeInto(QStringLiteral("sendAddressFieldInput"), m_backend->depositAddress(kBob, QStringLiteral("eth"))));
+        }
+        QVERIFY(typeInto(QStringLiteral("sendAmountField"), amount));
+        if (!priced)
+            return;
+        m_clock->advance(SendViewModel::debounceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+    }
+
+    int pendingRequests() { return m_h->app()->repository()->customersApi()->pendingRequests(); }
+    int requestsOf(const QString &operation) const { return m_backend->requestCount(operation); }
+
+    QString lastAmountOf(const QString &operation)
+    {
+        const auto request = m_backend->lastRequest(operation);
+        if (!request)
+            return QString();
+        const auto json = request->json();
+        const auto &call = operation == QLatin1String("sendCoins")
+            ? json["sendCoins"]
+            : json["blockChain"]["eth"]["wallet"]["estimateTransactionCost"];
+        return QString::fromStdString(call["amount"].get<std::string>());
+    }
+
+    // Nothing was sent, and nothing waits to be: the presentation delay passes, the
+    // requests settle, and still no "sendCoins".
+    void nothingSentNorQueued()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
+        m_clock->advance(SendViewModel::presentationDelayMs);
+        QVERIFY(vm()->confirmReady());
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
+        QVERIFY(!vm()->isSending());
+        QVERIFY(appRouter()->hasDialog(QStringLiteral("SendSummary")));
+    }
+
+    // The user's own press once the summary has been seen sends, once.
+    void aLaterPressSendsOnce()
+    {
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString why;
+        QVERIFY2(XKeyboard::available(&why), qPrintable(why));
+        QVERIFY(XKeyboard::setAutoRepeat(250, 30));
+    }
+
+    void init()
+    {
+        QVERIFY(XKeyboard::setDetectableAutoRepeat(false));
+        m_h = std::make_unique<Harness>();
+        m_backend = &m_h->backend();
+    }
+
+    void cleanup()
+    {
+        if (SendViewModel *model = getItInstance().get<SendViewModel>())
+            model->setClock(nullptr, {});
+        const bool clean = m_h->qmlClean();
+        const QByteArray report = m_h->qmlReport();
+        m_h.reset();
+        m_clock.reset();
+        CaretBlink::setClock(nullptr);
+        m_window = nullptr;
+        m_backend = nullptr;
+        QVERIFY2(clean, report.constData());
+    }
+
+    // Two quick presses where "Continue" acts: the first opens the summary, whose
+    // "Confirm" takes the focus; the second lands on it before the summary was on
+    // show for the presentation delay, and sends nothing, now or later.
+    void aSecondQuickPressConfirmsNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<bool>("internal");
+        QTest::newRow("Return twice 80 ms apart in the amount field")
+            << "Return" << "sendAmountField" << 80 << true;
+        QTest::newRow("Return twice 0.4 s apart in the amount field, to an address")
+            << "Return" << "sendAmountField" << 400 << false;
+        QTest::newRow("Space twice 80 ms apart on Continue") << "space" << "sendContinueButton" << 80 << true;
+    }
+    void aSecondQuickPressConfirmsNothing()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, focus);
+        QFETCH(int, gapMs);
+        QFETCH(bool, internal);
+        startAtDashboard(kAlice);
+        filledIn(internal, QStringLiteral("0.1"));
+        focusOn(focus);
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(XKeyboard::tapLive({key, key}, gapMs));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        QVERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
+        nothingSentNorQueued();
+        aLaterPressSendsOnce();
+    }
+
+    // The quote is late: Return, nothing seems to happen, Return again; the summary
+    // opens by itself as the quote lands, and a third press right then confirms nothing.
+    void pressesAroundALateQuoteConfirmNothing()
+    {
+        startAtDashboard(kAlice);
+        filledIn(true, QStringLiteral("0.1"), false);
+        focusOn(QStringLiteral("sendAmountField"));
+        if (QTest::currentTestFailed())
+            return;
+        m_backend->delayAnswers(QStringLiteral("estimateTransactionCost"), {BackendDouble::untilReleased});
+        QVERIFY(XKeyboard::tapLive({QStringLiteral("Return")}, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->heldAnswers(QStringLiteral("estimateTransactionCost")), 1, 5000);
+        QCOMPARE(vm()->stage(), SendFlow::Stage::quoting);
+        QVERIFY(XKeyboard::tapLive({QStringLiteral("Return")}, 0));
+        QCOMPARE(requestsOf(QStringLiteral("estimateTransactionCost")), 1);
+        QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendSummary")));
+
+        m_backend->releaseAnswers(QStringLiteral("estimateTransactionCost"));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
+        QVERIFY(XKeyboard::tapLive({QStringLiteral("Return")}, 0));
+        nothingSentNorQueued();
+        aLaterPressSendsOnce();
+    }
+
+    // With two-step confirmation, six digits that complete the passcode before its
+    // dialog was on show for the presentation delay are dropped; typed once it has
+    // been, they send.
+    void anEarlyPasscodeIsDropped()
+    {
+        startAtDashboard(kBob);
+        QVERIFY(click(QStringLiteral("internalTab")));
+        QVERIFY(typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice")));
+        QVERIFY(typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1")));
+        m_clock->advance(SendViewModel::debounceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
+        QVERIFY(click(QStringLiteral("sendContinueButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        m_clock->advance(SendViewModel::presentationDelayMs);
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendPasscodeField")));
+
+        QVERIFY(XKeyboard::type(QStringLiteral("654321")));
+        QTRY_COMPARE_WITH_TIMEOUT(vm()->passcodeController()->text().size(), 6, 3000);
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QCOMPARE(vm()->passcodeController()->text(), QString());
+        m_clock->advance(SendViewModel::presentationDelayMs);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
+        QCOMPARE(vm()->stage(), SendFlow::Stage::passcode);
+
+        QVERIFY(XKeyboard::type(QStringLiteral("654321")));
+        QTRY_COMPARE_WITH_TIMEOUT(vm()->passcodeController()->text().size(), 6, 3000);
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+    }
+
+    // Dollars typed, re-quoted on the summary at the countdown's end while the
+    // backend's rate has moved: the re-quote asks for the dollars at the new rate,
+    // every dollar figure of the summary is what that rate makes of its coins, and
+    // what is sent is the dollars typed at the rate of the quote it was priced with.
+    void dollarsAfterARequoteAtAnotherRate_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::newRow("the rate doubles") << 2.0;
+        QTest::newRow("the rate halves") << 0.5;
+    }
+    void dollarsAfterARequoteAtAnotherRate()
+    {
+        QFETCH(double, factor);
+        startAtDashboard(kAlice);
+        QVERIFY(click(QStringLiteral("sendUnitSwitch")));
+        QCOMPARE(vm()->amountUnit(), QStringLiteral("USD"));
+        filledIn(false, QStringLiteral("60"));
+        if (QTest::currentTestFailed())
+            return;
+        const double first = vm()->usdRate();
+        QCOMPARE(lastAmountOf(QStringLiteral("estimateTransactionCost")), QString::number(60 / first, 'f', 8));
+        focusOn(QStringLiteral("sendAmountField"));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+
+        const double moved = first * factor;
+        m_backend->setAnswerPatch(QStringLiteral("estimateTransactionCost"), {{"dollarExchangeRate", moved}});
+        const int quotes = requestsOf(QStringLiteral("estimateTransactionCost"));
+        m_clock->advance(SendViewModel::quoteValidityMs + 100);
+        QTRY_VERIFY_WITH_TIMEOUT(requestsOf(QStringLiteral("estimateTransactionCost")) > quotes, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(vm()->usdRate(), moved);
+        const QString coins = QString::number(60 / moved, 'f', 8);
+        QCOMPARE(lastAmountOf(QStringLiteral("estimateTransactionCost")), coins);
+
+        // The summary: coins at the moved rate, and what that rate makes of them.
+        const FeeAndAmountAfterSendModel shown = vm()->feeAndAmount();
+        QCOMPARE(QString::number(shown.amount, 'f', 8), coins);
+        QVERIFY2(qAbs(shown.amountUsd - shown.amount * moved) < 0.01, qPrintable(QString::number(shown.amountUsd)));
+        QCOMPARE(vm()->summaryReceiveUsd(), QStringLiteral("≈60 USD"));
+        QVERIFY(qAbs(shown.totalUsd - (shown.total - shown.fee) * moved - shown.feeUsd) < 0.01);
+        QQuickItem *receive = m_h->find(QStringLiteral("summaryReceiveValue"));
+        QVERIFY(receive);
+        QCOMPARE(receive->property("shownText").toString(), vm()->summaryReceiveAmount());
+        QVERIFY(vm()->summaryReceiveAmount().startsWith(Utils::plainNumberText(
+            Utils::truncateNumbersResult(Number::real(60 / moved)))));
+
+        // New figures are seen before a press counts.
+        QVERIFY(!vm()->confirmReady());
+        m_clock->advance(SendViewModel::presentationDelayMs);
+        aLaterPressSendsOnce();
+        QCOMPARE(lastAmountOf(QStringLiteral("sendCoins")), coins);
+    }
+
+private:
+    std::unique_ptr<Harness> m_h;
+    std::unique_ptr<ManualUiClock> m_clock;
+    BackendDouble *m_backend = nullptr;
+    QQuickWindow *m_window = nullptr;
+};
+
+int main(int argc, char **argv)
+{
+    // A real window on the X server this test was started under (see tests/CMakeLists.txt).
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestSendPresses test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_send_presses.moc"
