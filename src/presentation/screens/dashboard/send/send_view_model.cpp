@@ -1111,6 +1111,7 @@ void SendViewModel::passcodeEntered(const QString &code)
         // not typed at it: they are dropped unread, and the field waits afresh.
         if (m_passcodeController)
             m_passcodeController->reset();
+        emit passcodeFocusRequested();
         return;
     }
     const Session *current = session();

@@ -289,8 +289,8 @@ private slots:
         QQuickItem *receive = m_h->find(QStringLiteral("summaryReceiveValue"));
         QVERIFY(receive);
         QCOMPARE(receive->property("shownText").toString(), vm()->summaryReceiveAmount());
-        QVERIFY(vm()->summaryReceiveAmount().startsWith(Utils::plainNumberText(
-            Utils::truncateNumbersResult(Number::real(60 / moved)))));
+        const QString coinsShown = Utils::plainNumberText(Utils::truncateNumbersResult(Number::real(coins.toDouble())));
+        QVERIFY(vm()->summaryReceiveAmount().startsWith(coinsShown));
 
         // New figures are seen before a press counts.
         QVERIFY(!vm()->confirmReady());

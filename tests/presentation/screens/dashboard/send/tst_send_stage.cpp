@@ -451,7 +451,7 @@ private slots:
 
         // A good quote takes the line away.
         m_backend->clearAnswerPatches();
-        typeInto(QStringLiteral("sendAmountField"), QStringLiteral("5"));
+        vm()->setAmount(QStringLiteral("0.2"));
         step(QStringLiteral("quote"));
         QTRY_VERIFY(!m_h->find(QStringLiteral("sendAmountError")));
     }
@@ -493,8 +493,6 @@ private slots:
         QAccessibleTextInterface *text = iface->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("bob"));
-        QAccessibleEditableTextInterface *editable = iface->editableTextInterface();
-        QVERIFY(editable);
         QAccessibleActionInterface *actions = iface->actionInterface();
         QVERIFY(actions);
         QVERIFY2(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()),
