@@ -474,6 +474,8 @@ private slots:
         click(QStringLiteral("sendContinueButton"));
         click(QStringLiteral("summaryConfirmButton"));
         QVERIFY(waitFor(QStringLiteral("sendPasscodeField")));
+        // Digits count once the dialog has been on show for its presentation delay.
+        QTRY_VERIFY_WITH_TIMEOUT(vm()->confirmReady(), 3000);
         QuickTestUtils::typeText(m_window, QStringLiteral("111111"));
         QTRY_VERIFY_WITH_TIMEOUT(vm()->passcodeError(), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(findItem(m_window, QStringLiteral("sendIncorrectPasscode"))->opacity(), 1.0, 3000);

@@ -164,7 +164,9 @@ private slots:
         QVERIFY(!vm()->isSending());
         QCOMPARE(appRouter()->dialogCount(), 2);
 
-        // The user's own press on the summary confirms, once.
+        // The user's own press on the summary, once it has been on show for its
+        // presentation delay (a press that ends the hold on the button opens it late), confirms, once.
+        QTRY_VERIFY_WITH_TIMEOUT(vm()->confirmReady(), 3000);
         QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
         QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
         QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
