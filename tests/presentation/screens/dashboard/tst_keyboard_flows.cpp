@@ -201,6 +201,8 @@ private slots:
         QCOMPARE(m_h->find(QStringLiteral("summaryHeader"), false)->property("shownText").toString(), header);
         escapeKeepsTheDialog();
         QVERIFY(tabTo(QStringLiteral("sendPasscodeField")));
+        // Digits count once the passcode dialog has been on show for its presentation delay.
+        QTRY_VERIFY_WITH_TIMEOUT(vm->confirmReady(), 3000);
         type(QStringLiteral("654321"));
 
         QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful"), 10000));
