@@ -72,9 +72,10 @@ public:
     static constexpr int maxSide = 8192;
     static constexpr qint64 maxDecodedBytes = 32LL * 1024 * 1024;
     static constexpr qint64 memoryBudget = 48LL * 1024 * 1024;
-    // What the transfers in flight hold together before each is checked. A screen
-    // of endless bodies would otherwise hold up to maxBytes each at once.
-    static constexpr qint64 transferBudget = 16LL * 1024 * 1024;
+    // What the transfers in flight hold together before each is checked: one
+    // picture's bound. A screen of endless bodies would otherwise hold up to
+    // maxBytes each at once.
+    static constexpr qint64 transferBudget = maxBytes;
 
     static NetworkImageLoader *instance();
 

@@ -542,7 +542,7 @@ void BackendDouble::serveEndless(QTcpSocket *socket, const QByteArray &path)
     }();
     constexpr qint64 payload = 64 * 1024;
     // What waits in the socket's own buffer: enough to keep the connection busy.
-    constexpr qint64 queued = 1024 * 1024;
+    constexpr qint64 queued = 256 * 1024;
     QPointer<QTcpSocket> guard(socket);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
