@@ -51,6 +51,7 @@ MyApp::MyApp(Options options, QObject *parent) : ShellHolders(parent), m_options
     g_instance = this;
     // The seams through which the layers beneath make something happen above them.
     SessionRecovery::install();
+    NetworkImages::setBackend(m_options.api.endpoint);
     Utils::setLanguageApplier([this](const QString &locale) { langCubit()->onUpdateLanguage(locale); });
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -89,6 +90,19 @@ protected:
                                     QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply *reply = QNetworkAccessManager::createRequest(op, checkedRequest, data);
         NetworkImages::checkRedirects(reply);
+        // The engine reads a picture once it has ended. Its reply holds no more than
+        // just past the bound, so the network stops there and the excess is seen in
+        // the reply itself, whatever the length said or did not say.
+        reply->setReadBufferSize(NetworkImageLoader::maxBytes + 1);
+        const auto bound = [reply] {
+            if (reply->bytesAvailable() > NetworkImageLoader::maxBytes)
+                reply->abort();
+        };
+        connect(reply, &QIODevice::readyRead, reply, bound);
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+            if (received > NetworkImageLoader::maxBytes || total > NetworkImageLoader::maxBytes)
+                reply->abort();
+        });
         return reply;
     }
 };
@@ -110,6 +124,21 @@ QUrl decodeId(const QString &id)
 
 namespace NetworkImages {
 
+namespace {
+// Read by the engine's image threads as well as the UI thread.
+QMutex g_backendMutex;
+// The host of a plain-http loopback backend; empty for any other backend.
+QString g_plainHttpHost;
+} // namespace
+
+void setBackend(const QUrl &endpoint)
+{
+    const bool plainLoopback = endpoint.isValid() && endpoint.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0
+        && !endpoint.host().isEmpty() && isLoopbackHost(endpoint.host());
+    QMutexLocker lock(&g_backendMutex);
+    g_plainHttpHost = plainLoopback ? endpoint.host().toLower() : QString();
+}
+
 bool isAllowed(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())
@@ -117,7 +146,13 @@ bool isAllowed(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return true;
-    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+    if (scheme != QLatin1String("http"))
+        return false;
+    // Plain http carries a picture anyone on the way can change, and another
+    // loopback host can be any program on this machine: only a development
+    // backend's own host is trusted with it.
+    QMutexLocker lock(&g_backendMutex);
+    return !g_plainHttpHost.isEmpty() && url.host().compare(g_plainHttpHost, Qt::CaseInsensitive) == 0;
 }
 
 QString cacheDirectory()
@@ -424,45 +459,117 @@ void NetworkImageLoader::fetch(const QUrl &url, QObject *context, std::function<
     download(url);
 }
 
+// A transfer's body is taken from its reply as it comes and counted where it is
+// read. The reply's own buffer is kept small, so the network thread reads no
+// further ahead of the count than that: the wire bound holds for every transfer
+// however it was queued behind others, redirected or sent again by the transport,
+// a body without a length included.
+struct NetworkImageLoader::Transfer {
+    QNetworkReply *reply = nullptr;
+    QByteArray body;
+    // Of the body, what counts against the transfers' budget.
+    qint64 counted = 0;
+    bool sniffed = false;
+};
+
+namespace {
+constexpr qint64 kReplyBufferBytes = 256 * 1024;
+} // namespace
+
 void NetworkImageLoader::download(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QNetworkReply *reply = m_manager->get(request);
+    reply->setReadBufferSize(kReplyBufferBytes);
     NetworkImages::checkRedirects(reply);
+    auto transfer = std::make_shared<Transfer>();
+    transfer->reply = reply;
+    m_transfers.insert(reply, transfer);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > maxBytes || total > maxBytes)
             reply->abort();
     });
-    // Bytes of a format the views do not show are refused from their first few,
-    // not read to the end (a vector picture of megabytes).
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, sniffed = std::make_shared<bool>(false)] {
-        if (*sniffed || reply->bytesAvailable() < kSniffBytes)
-            return;
-        *sniffed = true;
-        // A refusal's page (a 404) is no picture either; it ends as a failure anyway.
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
-            return;
-        if (rasterFormat(reply->peek(kSniffBytes)).isEmpty()) {
-            qCInfo(lcImages) << "a picture was refused: it is not PNG, JPEG or GIF";
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+    connect(reply, &QIODevice::readyRead, this, [this, transfer] { take(*transfer); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, transfer] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        QByteArray data;
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
-            data = readAtMost(reply, maxBytes);
+        const bool whole = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+        // What is left in the reply is taken whatever the budget: it is all there is.
+        bool ok = whole;
+        while (ok && reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(std::min<qint64>(reply->bytesAvailable(), kReplyBufferBytes));
+            if (transfer->body.size() + chunk.size() > maxBytes)
+                ok = false;
+            else
+                transfer->body.append(chunk);
+        }
+        QByteArray data = ok ? std::exchange(transfer->body, {}) : QByteArray();
+        transferEnded(reply);
         if (data.isEmpty()) {
             qCInfo(lcImages) << "a picture could not be had; HTTP status" << status;
             finish(url, false);
             return;
         }
+        data.squeeze();
         check(url, std::move(data), true);
     });
+}
+
+bool NetworkImageLoader::take(Transfer &transfer)
+{
+    QNetworkReply *reply = transfer.reply;
+    while (reply->isRunning() && reply->bytesAvailable() > 0) {
+        const qint64 n = std::min<qint64>(reply->bytesAvailable(), kReplyBufferBytes);
+        if (transfer.body.size() + n > maxBytes) {
+            qCInfo(lcImages) << "a picture was refused: it is larger than the bound";
+            reply->abort();
+            return false;
+        }
+        // Over the budget only the transfer holding the most goes on, so one always
+        // does; the others wait with the network stopped behind their small buffer.
+        if (m_transferBytes + n > transferBudget) {
+            for (const auto &other : std::as_const(m_transfers)) {
+                if (other->body.size() > transfer.body.size())
+                    return true;
+            }
+        }
+        const QByteArray chunk = reply->read(n);
+        transfer.body.append(chunk);
+        transfer.counted += chunk.size();
+        m_transferBytes += chunk.size();
+        if (!transfer.sniffed && transfer.body.size() >= kSniffBytes) {
+            transfer.sniffed = true;
+            // Bytes of a format the views do not show are refused from their first
+            // few, not read to the end (a vector picture of megabytes). A refusal's
+            // page (a 404) is no picture either; it ends as a failure anyway.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status >= 200 && status < 300 && rasterFormat(transfer.body).isEmpty()) {
+                qCInfo(lcImages) << "a picture was refused: it is not PNG, JPEG or GIF";
+                reply->abort();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void NetworkImageLoader::transferEnded(QNetworkReply *reply)
+{
+    const std::shared_ptr<Transfer> ended = m_transfers.take(reply);
+    if (!ended)
+        return;
+    m_transferBytes -= ended->counted;
+    ended->counted = 0;
+    ended->body = QByteArray();
+    // Room was made: those that waited take what their replies hold (no further
+    // readyRead comes while the network waits for them).
+    const auto waiting = m_transfers.values();
+    for (const std::shared_ptr<Transfer> &transfer : waiting) {
+        if (m_transfers.contains(transfer->reply))
+            take(*transfer);
+    }
 }
 
 void NetworkImageLoader::check(const QUrl &url, QByteArray data, bool fromNetwork)

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkDiskCache;
@@ -26,9 +27,9 @@ class QJSEngine;
 // loader fetches them, keeps them in a disk cache in the client's cache folder
 // and in a bounded memory cache, and hands only pictures that decode to the
 // views; a view never sees a failed transfer (which would be a broken frame and a
-// warning), only "failed". Only https addresses (http on a loopback host, for
-// development) are fetched, and a redirect is followed only to such an address;
-// anything else fails at once. Pictures are decoded off the UI thread, at the
+// warning), only "failed". Only https addresses are fetched (plain http only from
+// the host of a development backend on this machine, see setBackend), and a
+// redirect is followed only to such an address; anything else fails at once. Pictures are decoded off the UI thread, at the
 // size they are shown, one large one at a time. Only PNG, JPEG and GIF are
 // shown, told by their first bytes (never by the address or the server's type),
 // and of a GIF only its first frame: a vector picture costs what it draws, not
@@ -36,6 +37,11 @@ class QJSEngine;
 namespace NetworkImages {
 
 bool isAllowed(const QUrl &url);
+// The backend the client talks to. Only when it is itself plain http on a
+// loopback address (a development backend) may a picture use plain http, and then
+// only from that same host; otherwise pictures come over https alone. Until it
+// is set, https alone.
+void setBackend(const QUrl &endpoint);
 QString cacheDirectory();
 // Installs the image provider and the engine's managers; call before loading QML.
 void install(QQmlEngine &engine);
@@ -66,6 +72,10 @@ public:
     static constexpr int maxSide = 8192;
     static constexpr qint64 maxDecodedBytes = 32LL * 1024 * 1024;
     static constexpr qint64 memoryBudget = 48LL * 1024 * 1024;
+    // What the transfers in flight hold together before each is checked: one
+    // picture's bound. A screen of endless bodies would otherwise hold up to
+    // maxBytes each at once.
+    static constexpr qint64 transferBudget = maxBytes;
 
     static NetworkImageLoader *instance();
 
@@ -94,7 +104,12 @@ public:
 
 private:
     explicit NetworkImageLoader(QObject *parent = nullptr);
+    struct Transfer;
     void download(const QUrl &url);
+    // Takes what the reply has for the transfer, as far as the bounds allow;
+    // false once the transfer was cut.
+    bool take(Transfer &transfer);
+    void transferEnded(QNetworkReply *reply);
     // Checks the bytes on a worker thread, then calls checked() on the UI thread.
     void check(const QUrl &url, QByteArray data, bool fromNetwork);
     void checked(const QUrl &url, const QByteArray &data, bool ok, bool fromNetwork);
@@ -111,6 +126,8 @@ private:
     QNetworkDiskCache *m_cache;
     QThreadPool *m_checks;
     QHash<QUrl, QList<Waiter>> m_pending;
+    QHash<QNetworkReply *, std::shared_ptr<Transfer>> m_transfers;
+    qint64 m_transferBytes = 0;
     mutable QMutex m_mutex;
     QHash<QUrl, QByteArray> m_held;
     std::list<QUrl> m_order; // least recently stored first

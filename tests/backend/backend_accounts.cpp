@@ -870,6 +870,12 @@ bool BackendState::hasLiveSession(const QString &email) const
     });
 }
 
+QString BackendState::sessionAccount(const QString &cookie) const
+{
+    const auto it = m_sessions.find(cookie);
+    return it == m_sessions.end() ? QString() : m_accounts[static_cast<size_t>(it->second.account)].email;
+}
+
 std::optional<double> BackendState::balance(const QString &email, const QString &assetKey) const
 {
     const Account *account = accountByEmail(email);

@@ -6,6 +6,7 @@
 
 #include <QAbstractHttpServer>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
@@ -14,6 +15,8 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace backend {
 
@@ -256,6 +259,11 @@ QString BackendDouble::openSession(const QString &email)
 bool BackendDouble::hasLiveSession(const QString &email) const
 {
     return m_state->hasLiveSession(email);
+}
+
+QString BackendDouble::sessionAccount(const QString &cookie) const
+{
+    return m_state->sessionAccount(cookie);
 }
 
 bool BackendDouble::hasAccount(const QString &email) const
@@ -515,6 +523,70 @@ void BackendDouble::reshape(Json &body, Fault fault, const QString &operation)
         body.erase(key);
 }
 
+void BackendDouble::serveEndless(QTcpSocket *socket, const QByteArray &path)
+{
+    const qsizetype index = m_endless.size();
+    m_endless.append(EndlessBody{path, 0, false});
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nTransfer-Encoding: chunked\r\n"
+                      "Cache-Control: no-store\r\nConnection: close\r\n";
+    if (!m_balancerCookie.isEmpty())
+        head += "Set-Cookie: " + m_balancerCookie + "\r\n";
+    socket->write(head + "\r\n");
+    Q_EMIT logLine(QStringLiteral("GET %1 -> endless body").arg(QString::fromLatin1(path)));
+
+    // One chunk made once and sent again and again: the body is never held.
+    static const QByteArray chunk = [] {
+        QByteArray data(64 * 1024, '\x5a');
+        data.replace(0, 8, QByteArray("\x89PNG\r\n\x1a\n", 8));
+        return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+    }();
+    constexpr qint64 payload = 64 * 1024;
+    // What waits in the socket's own buffer: enough to keep the connection busy.
+    constexpr qint64 queued = 256 * 1024;
+    QPointer<QTcpSocket> guard(socket);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    auto end = std::make_shared<std::function<void()>>();
+    auto pump = std::make_shared<std::function<void()>>();
+    *end = [this, index, guard, pump] {
+        if (m_endless[index].ended)
+            return;
+        m_endless[index].ended = true;
+        Q_EMIT logLine(QStringLiteral("endless body ended after %1 bytes").arg(m_endless[index].sent));
+        if (guard) {
+            guard->disconnect(this);
+            if (guard->state() == QAbstractSocket::ConnectedState) {
+                guard->write("0\r\n\r\n");
+                guard->disconnectFromHost();
+            }
+        }
+        // The two hold each other; let go once done, outside the pump that may be running.
+        QTimer::singleShot(0, this, [pump] { *pump = nullptr; });
+    };
+    *pump = [this, index, guard, started, end] {
+        EndlessBody &body = m_endless[index];
+        if (body.ended)
+            return;
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState || body.sent >= endlessBodyBytes
+            || started->elapsed() > endlessBodyMs) {
+            (*end)();
+            return;
+        }
+        while (guard->bytesToWrite() < queued && body.sent < endlessBodyBytes) {
+            guard->write(chunk);
+            body.sent += payload;
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, [pump] {
+        if (*pump)
+            (*pump)();
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [end] { (*end)(); });
+    // A client that stops reading leaves the socket full and bytesWritten silent.
+    QTimer::singleShot(endlessBodyMs + 1000, this, [end] { (*end)(); });
+    (*pump)();
+}
+
 void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     Request record;
@@ -536,7 +608,14 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
                 Q_EMIT answered(operation, 0);
                 return;
             }
-            write(*responder, d);
+            Delivery out = d;
+            if (!m_balancerCookie.isEmpty()) {
+                if (m_balancerPlacement == BalancerPlacement::beforeBackend)
+                    out.setCookies.prepend(m_balancerCookie);
+                else
+                    out.setCookies.append(m_balancerCookie);
+            }
+            write(*responder, out);
             Q_EMIT logLine(
                 QStringLiteral("%1 -> %2").arg(operation.isEmpty() ? QStringLiteral("-") : operation).arg(d.status));
             Q_EMIT answered(operation, d.status);
@@ -555,6 +634,10 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
         QByteArray path = record.path;
         Delivery d;
         const bool broken = path.contains("missing") || path.contains("gone");
+        if (path.startsWith("/pictures/endless-")) {
+            serveEndless(socket, path);
+            return;
+        }
         if (path == "/redirect") {
             // GET /redirect?to=<address>: a 302 to that address, for the redirect rules.
             d.status = 302;

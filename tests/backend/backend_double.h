@@ -131,6 +131,29 @@ public:
     void setPictureFile(const QString &path) { m_pictureFile = path; }
     QString pictureFile() const { return m_pictureFile; }
 
+    // "/pictures/endless-*": a PNG's first bytes and then filler, chunked with no
+    // Content-Length, made as the connection drains and never held: up to
+    // endlessBodyBytes, stopped when the client goes or after endlessBodyMs.
+    static constexpr qint64 endlessBodyBytes = 1LL << 30;
+    static constexpr int endlessBodyMs = 60000;
+    struct EndlessBody {
+        QByteArray path;
+        qint64 sent = 0;  // body bytes handed to the connection
+        bool ended = false; // the client went, or the bound was reached
+    };
+    QList<EndlessBody> endlessBodies() const { return m_endless; }
+
+    // A sticky load balancer in front of the backend: every answer, a picture's
+    // too, sets its cookie (this Set-Cookie line) before the backend's own or after.
+    enum class BalancerPlacement { beforeBackend, afterBackend };
+    void setBalancerCookie(const QByteArray &setCookie, BalancerPlacement placement = BalancerPlacement::afterBackend)
+    {
+        m_balancerCookie = setCookie;
+        m_balancerPlacement = placement;
+    }
+    // The account whose session (live or not) the cookie value names; empty for none.
+    QString sessionAccount(const QString &cookie) const;
+
     // What the client sent.
     int requestCount(const QString &operation = QString()) const;
     std::optional<Request> lastRequest(const QString &operation) const;
@@ -202,6 +225,7 @@ private:
 
     void onRequest(const QHttpServerRequest &request, QTcpSocket *socket);
     void serveFile(const QHttpServerRequest &request, QTcpSocket *socket, const QByteArray &path);
+    void serveEndless(QTcpSocket *socket, const QByteArray &path);
     Fault takeFault(const QString &operation);
     static void reshape(nlohmann::ordered_json &body, Fault fault, const QString &operation);
 
@@ -227,4 +251,7 @@ private:
     std::map<QString, QList<int>> m_answerDelays;
     std::map<QString, QList<std::function<void()>>> m_heldAnswers;
     QList<Request> m_requests;
+    QList<EndlessBody> m_endless;
+    QByteArray m_balancerCookie;
+    BalancerPlacement m_balancerPlacement = BalancerPlacement::afterBackend;
 };

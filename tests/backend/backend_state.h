@@ -56,6 +56,7 @@ public:
     void expireSessions(const QString &email);
     QString openSession(const QString &email);
     bool hasLiveSession(const QString &email) const;
+    QString sessionAccount(const QString &cookie) const;
     std::optional<double> balance(const QString &email, const QString &assetKey) const;
     bool setBalance(const QString &email, const QString &assetKey, double coins);
     QString accountStatus(const QString &email) const;

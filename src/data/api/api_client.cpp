@@ -48,8 +48,10 @@ struct ApiClient::PendingRequest : QObject {
     AnswerCallback done;
     Decoder decoder;
     std::unique_ptr<QNetworkCookieJar> jar;
-    // The cookie a 2xx answer set, kept once the answer has been read.
-    std::optional<QString> answerCookie;
+    // The cookies a 2xx answer set for the endpoint, kept once the answer has been read.
+    QList<QNetworkCookie> answerCookies;
+    // The request is one whose answer can give a session.
+    bool mayGiveSession = false;
     QNetworkReply *reply = nullptr;
     // The answer's body so far.
     QByteArray body;
@@ -159,17 +161,56 @@ std::string_view bodyMessage(const Json &body)
     return it == body.end() || !it->is_string() ? std::string_view() : std::string_view(it->get_ref<const std::string &>());
 }
 
-// The cookie of an answer to keep: the one under the name the request sent (a load
-// balancer or CDN adds cookies of its own beside the session's, in any order), else
-// the last one set.
-const QNetworkCookie &chosenCookie(const QList<QNetworkCookie> &set, const QString &name)
+// The name under which a backend that names its session cookie otherwise than
+// the client set it, learned from the answer that gave the session. Kept for the
+// run: every request sends the session under the client's own name whatever the
+// backend calls it.
+QByteArray &learnedSessionName()
 {
-    const QByteArray wanted = name.toUtf8();
-    for (auto it = set.crbegin(); it != set.crend(); ++it) {
-        if (it->name() == wanted)
-            return *it;
+    static QByteArray name;
+    return name;
+}
+
+// The session cookie among those an answer sets: a load balancer or CDN sets
+// cookies of its own beside the session's, or alone, on every answer and in any
+// order, and one of them must never stand in for the session. The session is the
+// last cookie under the name the request sent, else under the client's session
+// name (an answer to the sign-up step sent under another name gives the session
+// under it), else under the name learned below. Only an answer that gives a
+// session, from a backend whose name is not known yet, is left with nothing to
+// tell its cookies apart: then the last one set is the session, and its name is
+// learned. Any other answer keeps the stored session as it is.
+std::optional<QNetworkCookie> sessionCookie(const QList<QNetworkCookie> &set, const QString &sentName,
+                                            bool givesSession, bool *learned)
+{
+    *learned = false;
+    QList<QByteArray> names{sentName.toUtf8(), QByteArray(ApiClient::kCookieName)};
+    if (!learnedSessionName().isEmpty())
+        names.append(learnedSessionName());
+    for (const QByteArray &name : names) {
+        for (auto it = set.crbegin(); it != set.crend(); ++it) {
+            if (it->name() == name)
+                return *it;
+        }
     }
+    if (!givesSession || !learnedSessionName().isEmpty() || set.isEmpty())
+        return std::nullopt;
+    *learned = true;
     return set.last();
+}
+
+// The answers that give a session: a sign-in, the sign-up and password-reset
+// steps, a session resumption; they say so with "status" 1.
+bool mayGiveSession(const Json &envelope)
+{
+    if (!envelope.is_object() || envelope.size() != 1)
+        return false;
+    const std::string &operation = envelope.begin().key();
+    if (operation == "status") {
+        const Json &parameters = envelope.begin().value();
+        return parameters.is_object() && parameters.contains("resumeSession");
+    }
+    return operation == "staticLoginUser" || operation == "staticCreateUser" || operation == "staticResetPassword";
 }
 
 // Header values come from the store and the build; a line break in one would
@@ -182,6 +223,11 @@ QByteArray headerSafe(const QString &value)
 }
 
 } // namespace
+
+void ApiClient::forgetLearnedSessionName()
+{
+    learnedSessionName().clear();
+}
 
 int ApiClient::backgroundDecodes()
 {
@@ -293,6 +339,7 @@ void ApiClient::postData(const Json &body, bool withCookie, const std::optional<
     if (body.is_object() && !body.empty())
         request->operation = QString::fromStdString(body.begin().key());
     request->withCookie = withCookie;
+    request->mayGiveSession = mayGiveSession(body);
     request->cookieName = customizedCookie.value_or(QString::fromLatin1(kCookieName));
     request->hadContext = context != nullptr;
     request->sessionGeneration = SessionStatus::generation();
@@ -423,9 +470,7 @@ void ApiClient::finish(PendingRequest *request, QNetworkReply *reply)
     if (success && request->withCookie && request->jar) {
         const auto set = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
         request->jar->setCookiesFromUrl(set, m_config.endpoint);
-        const QList<QNetworkCookie> kept = request->jar->cookiesForUrl(m_config.endpoint);
-        if (!kept.isEmpty())
-            request->answerCookie = QString::fromUtf8(chosenCookie(kept, request->cookieName).value());
+        request->answerCookies = request->jar->cookiesForUrl(m_config.endpoint);
     }
 
     QByteArray bytes = std::exchange(request->body, {});
@@ -490,8 +535,18 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
             return;
         }
         // An answer the caller cannot read is a failed one: its cookie is not kept either.
-        if (request->answerCookie && (!request->decoder || decoded.record.has_value()))
-            Utils::setCookie(*request->answerCookie);
+        if (!request->answerCookies.isEmpty() && (!request->decoder || decoded.record.has_value())) {
+            const Json status = bodyStatus(body);
+            const std::optional<double> statusNumber = JsonValue::real(status);
+            const bool givesSession = request->mayGiveSession && statusNumber && *statusNumber == 1.0;
+            bool learned = false;
+            if (const std::optional<QNetworkCookie> session =
+                    sessionCookie(request->answerCookies, request->cookieName, givesSession, &learned)) {
+                if (learned)
+                    learnedSessionName() = session->name();
+                Utils::setCookie(QString::fromUtf8(session->value()));
+            }
+        }
         if (currentSession && code == 200 && isNumberZero(bodyStatus(body))
             && bodyMessage(body) == "session timeout") {
             qCInfo(lcApi) << "the backend reports an expired session";

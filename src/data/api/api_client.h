@@ -101,6 +101,10 @@ public:
     // the closed client's process alive for seconds (see main).
     static int backgroundDecodes();
 
+    // Forgets the session cookie's name learned from a backend that names it
+    // otherwise than the client (kept for the run, across clients); tests start afresh.
+    static void forgetLearnedSessionName();
+
     // The clock of the "project" token; tests pin it.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -111,9 +115,10 @@ public:
     void getCredentials();
 
 protected:
-    // Posts one envelope. On a 2xx answer it can read stores the cookie it sets (only
-    // for a request sent with the cookie: the one under the name sent, else the last
-    // one) and checks for an expired session; any other outcome ends in ApiException.
+    // Posts one envelope. On a 2xx answer it can read stores the session cookie it
+    // sets (only for a request sent with the cookie; a cookie under another name, a
+    // load balancer's, is never taken for it) and checks for an expired session; any
+    // other outcome ends in ApiException.
     void postData(const Json &body, bool withCookie, const std::optional<QString> &customizedCookie,
                   QObject *context, AnswerCallback done, Decoder decoder = {});
 

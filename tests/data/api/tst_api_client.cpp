@@ -55,6 +55,29 @@ Json statusEnvelope()
     return Json::parse(R"({"status":{"responseFormat":"json"}})");
 }
 
+struct Step {
+    Json envelope;
+    int status = 1;
+    QList<QByteArray> setCookies;
+};
+
+Json operation(const char *name)
+{
+    Json envelope = Json::object();
+    envelope[name] = Json{{"responseFormat", "json"}};
+    return envelope;
+}
+
+Json signIn()
+{
+    return Json::parse(R"({"staticLoginUser":{"fields":{},"responseFormat":"json"}})");
+}
+
+Json resume()
+{
+    return Json::parse(R"({"status":{"resumeSession":"token","passcode":"123456","responseFormat":"json"}})");
+}
+
 QString passcodeRecord(const QString &passcode = QStringLiteral("123456"))
 {
     return Utils::CredentialsRecord::encode(passcode, QStringLiteral("Centralized"));
@@ -81,6 +104,8 @@ void captureLog(QtMsgType type, const QMessageLogContext &context, const QString
 
 } // namespace
 
+Q_DECLARE_METATYPE(Step)
+
 class TestApiClient : public QObject {
     Q_OBJECT
 
@@ -103,6 +128,7 @@ private slots:
         appRouter()->resetToInitial();
         getItInstance().reset();
         SessionStatus::set(QString());
+        ApiClient::forgetLearnedSessionName();
         m_server = std::make_unique<recorder::Server>();
         QVERIFY(m_server->isListening());
         m_client = std::make_unique<ProbeClient>(configFor(m_server->url()));
@@ -324,9 +350,13 @@ private slots:
             << QStringLiteral("createUserCookie")
             << Cookies{"createUserCookie=signup-41d2; Path=/", "REAXMQTNZ=session-7f3a9c; Path=/"}
             << QByteArray("createUserCookie=signup-41d2");
-        QTest::newRow("none under the name sent: the last one")
+        QTest::newRow("none under the session's name: the session stays")
             << QString() << Cookies{"LBROUTE=balancer-node-7; Path=/", "tracker=t-99887766; Path=/"}
-            << QByteArray("REAXMQTNZ=t-99887766");
+            << QByteArray("REAXMQTNZ=old-cookie-value");
+        QTest::newRow("the sign-up step sent under its own name gets the session under the usual one")
+            << QStringLiteral("createUserCookie")
+            << Cookies{"LBROUTE=balancer-node-7; Path=/", "REAXMQTNZ=session-7f3a9c; Path=/", "AWSALB=a1b2c3; Path=/"}
+            << QByteArray("createUserCookie=session-7f3a9c");
     }
 
     void sessionCookieBesideOthers()
@@ -346,6 +376,67 @@ private slots:
         QVERIFY(std::holds_alternative<ApiAnswer>(m_client->post(statusEnvelope(), true, cookieName)));
         QCOMPARE(m_server->requests().size(), 2);
         QCOMPARE(m_server->last().count("Cookie"), 1);
+        QCOMPARE(m_server->last().header("Cookie"), next);
+    }
+
+    // A sticky load balancer sets its cookie on every answer, alone or beside the
+    // session's, in either order. Each step is one answer; the request after the
+    // last step must carry `next`. A backend that names its session cookie otherwise
+    // is told apart only by the answer that gives the session: its last cookie is
+    // the session, and that name is the session's from then on.
+    void sessionCookieThroughABalancer_data()
+    {
+        QTest::addColumn<QList<Step>>("steps");
+        QTest::addColumn<QByteArray>("next");
+        const QByteArray route = "LBROUTE=node-7; Path=/";
+        const QByteArray alb = "AWSALB=Yk9xT2Jw4q8fZ1pR+node; Path=/";
+        QTest::newRow("the session, then answers with the route alone")
+            << QList<Step>{{signIn(), 1, {"REAXMQTNZ=session-7f3a9c; Path=/", route}},
+                           {operation("listCoins"), 1, {route}},
+                           {operation("news"), 1, {route}}}
+            << QByteArray("REAXMQTNZ=session-7f3a9c");
+        QTest::newRow("the balancer first on every answer, before sign-in too")
+            << QList<Step>{{operation("status"), 0, {alb}},
+                           {signIn(), 1, {alb, "REAXMQTNZ=session-7f3a9c; Path=/"}},
+                           {operation("listRawTransactions"), 1, {alb}}}
+            << QByteArray("REAXMQTNZ=session-7f3a9c");
+        QTest::newRow("an answer before sign-in that sets the balancer's alone stores nothing")
+            << QList<Step>{{operation("status"), 0, {alb}}} << QByteArray("REAXMQTNZ=old-cookie-value");
+        QTest::newRow("a sign-in the backend refused keeps nothing of the balancer's")
+            << QList<Step>{{signIn(), 0, {alb}}} << QByteArray("REAXMQTNZ=old-cookie-value");
+        QTest::newRow("a renewed session beside the route replaces the stored one")
+            << QList<Step>{{signIn(), 1, {"REAXMQTNZ=session-1; Path=/", route}},
+                           {operation("listCoins"), 1, {route, "REAXMQTNZ=session-2; Path=/"}},
+                           {operation("news"), 1, {route}}}
+            << QByteArray("REAXMQTNZ=session-2");
+        QTest::newRow("a backend that names its session otherwise: learned at sign-in")
+            << QList<Step>{{operation("status"), 0, {route}},
+                           {signIn(), 1, {"SID=sid-1; Path=/"}},
+                           {operation("listCoins"), 1, {route, "SID=sid-2; Path=/"}},
+                           {operation("news"), 1, {route}}}
+            << QByteArray("REAXMQTNZ=sid-2");
+        QTest::newRow("a backend that names its session otherwise, the balancer beside it at sign-in")
+            << QList<Step>{{signIn(), 1, {"SID=sid-1; Path=/", route}}} << QByteArray("REAXMQTNZ=node-7");
+        QTest::newRow("a session resumption gives the session as a sign-in does")
+            << QList<Step>{{resume(), 1, {"SID=sid-9; Path=/"}}, {operation("listCoins"), 1, {route}}}
+            << QByteArray("REAXMQTNZ=sid-9");
+    }
+
+    void sessionCookieThroughABalancer()
+    {
+        QFETCH(QList<Step>, steps);
+        QFETCH(QByteArray, next);
+        m_secrets->values.insert(QStringLiteral("cookie"), QStringLiteral("old-cookie-value"));
+        for (const Step &step : steps) {
+            Answer answer = Answer::json(200, QByteArray(R"({"status":)") + QByteArray::number(step.status) + '}');
+            for (const QByteArray &c : step.setCookies)
+                answer.setCookie(c);
+            m_server->answerWith(answer);
+            QVERIFY(std::holds_alternative<ApiAnswer>(m_client->post(step.envelope, true)));
+            settle();
+        }
+        m_server->answerWith(Answer::json(200, R"({"status":1})"));
+        QVERIFY(std::holds_alternative<ApiAnswer>(m_client->post(operation("listCoins"), true)));
         QCOMPARE(m_server->last().header("Cookie"), next);
     }
 

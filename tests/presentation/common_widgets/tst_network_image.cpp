@@ -201,6 +201,8 @@ private slots:
     void initTestCase()
     {
         QDir(NetworkImages::cacheDirectory()).removeRecursively();
+        // The backend double's host, as the shell sets it for a development backend.
+        NetworkImages::setBackend(QUrl(QStringLiteral("http://127.0.0.1:8787/")));
     }
 
     void onlySecureOrLoopbackAddressesAreFetched_data()
@@ -211,8 +213,10 @@ private slots:
         QTest::newRow("HTTPS in capitals") << "HTTPS://cdn.example.com/a.png" << true;
         QTest::newRow("http elsewhere") << "http://cdn.example.com/a.png" << false;
         QTest::newRow("http loopback") << "http://127.0.0.1:8787/icons/btc.png" << true;
-        QTest::newRow("http localhost") << "http://localhost/icons/btc.png" << true;
-        QTest::newRow("http ipv6 loopback") << "http://[::1]/a.png" << true;
+        QTest::newRow("http on another port of the backend's host") << "http://127.0.0.1:9/icons/btc.png" << true;
+        QTest::newRow("http localhost, not the backend's host") << "http://localhost/icons/btc.png" << false;
+        QTest::newRow("http ipv6 loopback, not the backend's host") << "http://[::1]/a.png" << false;
+        QTest::newRow("http on another loopback host") << "http://127.0.0.2:8799/lo2.png" << false;
         QTest::newRow("http private range") << "http://192.168.1.2/a.png" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("no host") << "https:///a.png" << false;

@@ -5,6 +5,7 @@
 #include "data/models/session.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/contacts/contacts_view_model.h"
+#include "utilities/network_images.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -526,11 +527,14 @@ private slots:
 
     void onlyHttpsIconsAreFetched()
     {
+        // A development backend on this machine, over plain http: its host alone may serve pictures so.
+        NetworkImages::setBackend(QUrl(QStringLiteral("http://127.0.0.1:8787/")));
         QCOMPARE(ContactsViewModel::fetchableImage(QStringLiteral("https://x.example/a.png")),
                  QStringLiteral("https://x.example/a.png"));
         QCOMPARE(ContactsViewModel::fetchableImage(QStringLiteral("http://x.example/a.png")), QString());
         QCOMPARE(ContactsViewModel::fetchableImage(QStringLiteral("http://127.0.0.1:8787/icons/eth.png")),
                  QStringLiteral("http://127.0.0.1:8787/icons/eth.png"));
+        QCOMPARE(ContactsViewModel::fetchableImage(QStringLiteral("http://127.0.0.2:8787/icons/eth.png")), QString());
         QCOMPARE(ContactsViewModel::fetchableImage(QStringLiteral("file:///etc/passwd")), QString());
         QCOMPARE(ContactsViewModel::fetchableImage(QStringLiteral("assets/images/logo-icon.png")), QString());
     }
