@@ -90,7 +90,8 @@ Delivery jsonDelivery(int status, const Json &body, QList<QByteArray> cookies = 
 QByteArray withHugeFigure(QByteArray body)
 {
     const qsizetype list = body.indexOf(R"("list":)");
-    static const QRegularExpression number(QStringLiteral(R"(:(-?\d[\d.eE+-]*))"));
+    // After a key's closing quote: a time of day inside a text has colons before digits too.
+    static const QRegularExpression number(QStringLiteral(R"(":(-?\d[\d.eE+-]*))"));
     const QString text = QString::fromUtf8(body);
     const QRegularExpressionMatch m = number.match(text, list < 0 ? 0 : QString::fromUtf8(body.left(list)).size());
     if (!m.hasMatch())
