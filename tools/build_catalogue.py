@@ -260,8 +260,8 @@ def main():
         fail(f'{len(faults)} texts stray from {glossary_path}:\n  ' + '\n  '.join(faults))
 
     seven = sum(1 for e in entries if len(e) == 7)
-    if (len(entries), seven, len(entries) - seven) != (1209, 1119, 90):
-        fail(f'{len(entries)} keys, {seven} with seven locales: expected 1209 and 1119')
+    if (len(entries), seven, len(entries) - seven) != (1210, 1120, 90):
+        fail(f'{len(entries)} keys, {seven} with seven locales: expected 1210 and 1120')
 
     # One entry a line keeps the file reviewable and its diffs small.
     with open(out_path, 'w', encoding='utf-8', newline='\n') as out:

@@ -10,6 +10,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -85,6 +86,20 @@ Delivery jsonDelivery(int status, const Json &body, QList<QByteArray> cookies = 
     d.body = QByteArray::fromStdString(body.dump());
     d.setCookies = std::move(cookies);
     return d;
+}
+
+// The first number after "list" (else the first at all) written 1e400: valid JSON
+// whose figure no double holds.
+QByteArray withHugeFigure(QByteArray body)
+{
+    const qsizetype list = body.indexOf(R"("list":)");
+    // After a key's closing quote: a time of day inside a text has colons before digits too.
+    static const QRegularExpression number(QStringLiteral(R"(":(-?\d[\d.eE+-]*))"));
+    const QString text = QString::fromUtf8(body);
+    const QRegularExpressionMatch m = number.match(text, list < 0 ? 0 : QString::fromUtf8(body.left(list)).size());
+    if (!m.hasMatch())
+        return body;
+    return text.left(m.capturedStart(1)).toUtf8() + "1e400" + text.mid(m.capturedEnd(1)).toUtf8();
 }
 
 Delivery canned(int status, const char *msg)
@@ -733,6 +748,30 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
         deliver(call.operation, d, 0);
         return;
     }
+    case Fault::gateway502:
+    case Fault::gateway503:
+    case Fault::gateway504: {
+        static const std::map<Fault, std::pair<int, const char *>> pages = {
+            {Fault::gateway502, {502, "502 Bad Gateway"}},
+            {Fault::gateway503, {503, "503 Service Temporarily Unavailable"}},
+            {Fault::gateway504, {504, "504 Gateway Time-out"}},
+        };
+        const auto &[status, title] = pages.at(fault);
+        Delivery d;
+        d.status = status;
+        d.contentType = "text/html";
+        d.body = QByteArray("<html>\r\n<head><title>") + title + "</title></head>\r\n<body>\r\n<center><h1>" + title
+            + "</h1></center>\r\n<hr><center>nginx</center>\r\n</body>\r\n</html>\r\n";
+        deliver(call.operation, d, 0);
+        return;
+    }
+    case Fault::deepNesting: {
+        constexpr int depth = 100000;
+        Delivery d;
+        d.body = R"({"status":1,"list":)" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
+        deliver(call.operation, d, 0);
+        return;
+    }
     case Fault::brokenGzip: {
         Delivery d = canned(200, "compressed");
         d.body = gzip(d.body);
@@ -799,6 +838,8 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
         return;
     }
     Delivery d = jsonDelivery(answer.httpStatus, answer.body, answer.setCookies);
+    if (fault == Fault::hugeFigure)
+        d.body = withHugeFigure(d.body);
     if (fault == Fault::loneSurrogate && d.body.startsWith('{'))
         d.body.insert(1, d.body.size() > 2 ? R"("note":"\ud800",)" : R"("note":"\ud800")");
     deliver(call.operation, d, fault == Fault::slow ? m_slowDelayMs : 0);

@@ -49,6 +49,13 @@ public:
         brokenGzip,    // 200 marked gzip whose body does not inflate
         gzipBomb,      // 200 gzip of a few hundred kilobytes that inflates to 64 MB of blanks
         loneSurrogate, // the real answer with a text holding a lone surrogate escape ("\ud800")
+        // A gateway in front of the backend answers with an HTML page of its own; the
+        // backend never sees the request.
+        gateway502,
+        gateway503,
+        gateway504,
+        hugeFigure,  // the real answer with its first figure in "list" (else its first figure) written 1e400
+        deepNesting, // 200 {"status":1,"list":...} with the list nested 100,000 deep
     };
     Q_ENUM(Fault)
 

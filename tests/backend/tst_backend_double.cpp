@@ -643,6 +643,11 @@ private Q_SLOTS:
         QTest::newRow("missing keys") << BackendDouble::Fault::missingKeys << 200 << QByteArray();
         QTest::newRow("refused") << BackendDouble::Fault::refused << 200
                                  << QByteArray(R"({"status":0,"msg":"Request refused"})");
+        QTest::newRow("gateway 502") << BackendDouble::Fault::gateway502 << 502 << QByteArray();
+        QTest::newRow("gateway 503") << BackendDouble::Fault::gateway503 << 503 << QByteArray();
+        QTest::newRow("gateway 504") << BackendDouble::Fault::gateway504 << 504 << QByteArray();
+        QTest::newRow("huge figure") << BackendDouble::Fault::hugeFigure << 200 << QByteArray();
+        QTest::newRow("deep nesting") << BackendDouble::Fault::deepNesting << 200 << QByteArray();
     }
 
     void faults()
@@ -669,6 +674,26 @@ private Q_SLOTS:
             break;
         case BackendDouble::Fault::missingKeys:
             QVERIFY(!r.json.contains("status") && !r.json.contains("list"));
+            break;
+        case BackendDouble::Fault::gateway502:
+        case BackendDouble::Fault::gateway503:
+        case BackendDouble::Fault::gateway504:
+            QVERIFY(r.contentType.startsWith("text/html"));
+            QVERIFY(r.body.contains("<title>" + QByteArray::number(http)));
+            QVERIFY(r.json.is_discarded());
+            break;
+        case BackendDouble::Fault::hugeFigure: {
+            // The figure where the transactions' first one stood; the rest of the answer as it was.
+            const qsizetype list = r.body.indexOf(R"("list":[{)");
+            QVERIFY(list > 0);
+            QVERIFY(r.body.indexOf(":1e400", list) > list);
+            QVERIFY(r.body.startsWith(R"({"status":1,)"));
+            break;
+        }
+        case BackendDouble::Fault::deepNesting:
+            QVERIFY(r.body.startsWith(R"({"status":1,"list":[[[[)"));
+            QCOMPARE(r.body.count('['), 100000);
+            QVERIFY(r.body.endsWith("]]]]}"));
             break;
         default:
             COMPARE_JSON(r.json["status"], 0);

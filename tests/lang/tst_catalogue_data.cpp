@@ -140,7 +140,7 @@ private slots:
         const QByteArray keys = readFile(QuickTestUtils::dataDir() + QStringLiteral("/catalogue_keys.json"));
         QVERIFY2(!keys.isEmpty(), "tests/data/catalogue_keys.json is missing");
         m_keys = ordered_json::parse(keys.constData(), keys.constData() + keys.size());
-        QCOMPARE(m_keys.size(), size_t(1123));
+        QCOMPARE(m_keys.size(), size_t(1124));
         const QByteArray glossary =
             readFile(QuickTestUtils::dataDir() + QStringLiteral("/../../tools/catalogue_glossary.json"));
         QVERIFY2(!glossary.isEmpty(), "tools/catalogue_glossary.json is missing");
@@ -165,8 +165,8 @@ private slots:
 
     void countsOfKeysAndLocales()
     {
-        QCOMPARE(m_entries.size(), size_t(1209));
-        QCOMPARE(m_byKey.size(), size_t(1209));
+        QCOMPARE(m_entries.size(), size_t(1210));
+        QCOMPARE(m_byKey.size(), size_t(1210));
         size_t seven = 0;
         size_t englishOnly = 0;
         for (const auto &entry : m_entries) {
@@ -182,7 +182,7 @@ private slots:
                 ++englishOnly;
             }
         }
-        QCOMPARE(seven, size_t(1119));
+        QCOMPARE(seven, size_t(1120));
         QCOMPARE(englishOnly, size_t(90));
         // The English-only keys of their own follow the key list.
         for (size_t i = m_keys.size(); i < m_entries.size(); ++i)
@@ -464,7 +464,7 @@ private slots:
         QString error;
         std::optional<Catalogue> catalogue = Catalogue::fromJson(data, &error);
         QVERIFY2(catalogue, qPrintable(error));
-        QCOMPARE(catalogue->size(), qsizetype(1209));
+        QCOMPARE(catalogue->size(), qsizetype(1210));
         for (const auto &entry : m_entries) {
             const QString key = q(entry["en_us"]);
             QStringList stored;

@@ -115,7 +115,7 @@ private slots:
     void englishAndOtherLanguagesGiveEveryKeyItself()
     {
         const QStringList keys = Localization::catalogue().keys();
-        QCOMPARE(keys.size(), 1209);
+        QCOMPARE(keys.size(), 1210);
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
         QVERIFY(Localization::missingKeys().isEmpty());
@@ -125,7 +125,7 @@ private slots:
         Localization::setCurrentLocale(QStringLiteral("fr_FR"));
         for (const QString &key : keys)
             QCOMPARE(Localization::i18n(key), key);
-        QCOMPARE(Localization::missingTranslations().size(), 1209);
+        QCOMPARE(Localization::missingTranslations().size(), 1210);
         QVERIFY(Localization::missingKeys().isEmpty());
     }
 

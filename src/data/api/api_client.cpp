@@ -326,6 +326,8 @@ void ApiClient::logFailure(const ApiException &failure)
 {
     if (failure.isTransportFailure())
         qCWarning(lcApi).noquote() << "no answer:" << failure.toString();
+    else if (!failure.fromBackend)
+        qCWarning(lcApi).noquote() << "failed answer not from the backend, status code" << failure.statusCode;
     else
         qCWarning(lcApi).noquote() << "failed answer, status code" << failure.statusCode;
 }
@@ -574,7 +576,9 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
         SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
         getCredentials();
     }
-    deliver(request, ApiException{bodyStatus(body), code});
+    // The backend's every answer is an object with a "status"; a gateway's error page
+    // is HTML, empty, or JSON of its own ({"message": "Internal server error"}).
+    deliver(request, ApiException{bodyStatus(body), code, body.is_object() && body.contains("status")});
 }
 
 void ApiClient::deliver(PendingRequest *request, ApiResult result)

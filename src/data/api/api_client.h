@@ -42,8 +42,15 @@ struct ApiException {
     std::variant<QString, Json> message;
     // 0 when no answer came.
     int statusCode = 0;
+    // The failed answer's body is a JSON object with a "status": the backend itself
+    // refused. A gateway or proxy in front of it answers a 502, 503 or 504 with a page
+    // of its own (or nothing), which says nothing about the request.
+    bool fromBackend = false;
 
     bool isTransportFailure() const { return std::holds_alternative<QString>(message); }
+    // No answer, or an answer that is not the backend's: the connection or the server
+    // failed, and the user is told so, never that the request was refused.
+    bool isConnectionOrServerFailure() const { return isTransportFailure() || !fromBackend; }
     // The message itself when it is a text, else "Error occured exc: " and the value.
     QString toString() const;
 };
@@ -142,7 +149,7 @@ protected:
                      } else {
                          const ApiException &failure = std::get<ApiException>(result);
                          logFailure(failure);
-                         if (failure.isTransportFailure()) {
+                         if (failure.isConnectionOrServerFailure()) {
                              done(networkFailureRecord(fallback));
                              return;
                          }
@@ -160,9 +167,10 @@ protected:
 
     static void logFailure(const ApiException &failure);
 
-    // The fallback record of a request that got no answer: marked as such where the
-    // record can say it (`transportFailure`), and carrying the connection text as its
-    // message, so a screen that shows the message says what went wrong.
+    // The fallback record of a request that got no answer, or none from the backend
+    // (ApiException::isConnectionOrServerFailure): marked as such where the record can
+    // say it (`transportFailure`), and carrying the connection text as its message, so
+    // a screen that shows the message says what went wrong.
     template <typename Record>
     static Record networkFailureRecord(Record record)
     {

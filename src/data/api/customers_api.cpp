@@ -135,8 +135,8 @@ void CustomersApi::getAllCurrenciesTransaction(QObject *context, Done<Transactio
             }
             const ApiException &failure = std::get<ApiException>(result);
             logFailure(failure);
-            done(TransactionResponseModel::failed(failure.isTransportFailure() ? Failure::NoAnswer
-                                                                                : Failure::Unreadable));
+            done(TransactionResponseModel::failed(failure.isConnectionOrServerFailure() ? Failure::NoAnswer
+                                                                                         : Failure::Unreadable));
         },
         std::move(decoder));
 }

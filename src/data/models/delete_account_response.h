@@ -10,7 +10,7 @@ struct DeleteAccountResponse {
     qint64 status = 0;
     QString msg;
     QString error;
-    // Set only on the fallback of a request that got no answer (ApiClient).
+    // Set only on the fallback of a request that got no answer from the backend (ApiClient).
     bool transportFailure = false;
 
     static std::optional<DeleteAccountResponse> fromJson(const JsonNode &json);

@@ -12,7 +12,8 @@ struct MainAppResponse {
     std::optional<QString> msg;
     // The empty session when the answer had none.
     Session session;
-    // Set on the fallback record when no answer came at all (no connection, time-out, TLS).
+    // Set on the fallback record when no answer came from the backend (no connection,
+    // time-out, TLS, a gateway's error page).
     bool transportFailure = false;
 
     static std::optional<MainAppResponse> fromJson(const JsonNode &json);

@@ -20,7 +20,7 @@ struct RegistrationResponseModel {
     std::optional<double> status;
     std::optional<QString> msg;
     QList<OtpModel> otps;
-    // Set only on the fallback of a request that got no answer (ApiClient).
+    // Set only on the fallback of a request that got no answer from the backend (ApiClient).
     bool transportFailure = false;
 
     static std::optional<RegistrationResponseModel> fromJson(const JsonNode &json);

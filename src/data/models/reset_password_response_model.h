@@ -9,7 +9,7 @@
 struct ResetPasswordResponseModel {
     std::optional<double> status;
     std::optional<QString> msg;
-    // Set only on the fallback of a request that got no answer (ApiClient).
+    // Set only on the fallback of a request that got no answer from the backend (ApiClient).
     bool transportFailure = false;
 
     static std::optional<ResetPasswordResponseModel> fromJson(const JsonNode &json);

@@ -4,11 +4,13 @@
 #include "bloc/session_status.h"
 #include "core/service_locator.h"
 #include "data/api/api_client.h"
+#include "data/api/authentication_api.h"
 #include "data/api/customers_api.h"
 #include "backend_double.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/user_validation/session_recovery.h"
 #include "presentation/screens/user_validation/user_validation_view_model.h"
+#include "utilities/api_utils.h"
 #include "utilities/credentials.h"
 #include "utilities/preference_store.h"
 
@@ -618,6 +620,50 @@ private slots:
         settle();
         QCOMPARE(getItInstance().get<UserValidationViewModel>(), existing);
         QVERIFY(existing->storedCredentials().contains(QLatin1String("654321")));
+    }
+
+    // A failed answer whose body is not the backend's (an object with a "status") is a
+    // failure of the connection or the server: the record says so as for no answer at
+    // all. The backend's own refusal keeps its fallback, whatever the status code.
+    void aFailedAnswerNotFromTheBackendIsAServerFailure_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("fromBackend");
+        QTest::newRow("502 with a gateway's page")
+            << 502 << QByteArray("<html><head><title>502 Bad Gateway</title></head></html>") << false;
+        QTest::newRow("503 with nothing") << 503 << QByteArray() << false;
+        QTest::newRow("504 with a JSON list") << 504 << QByteArray("[]") << false;
+        QTest::newRow("502 with a gateway's JSON")
+            << 502 << QByteArray(R"({"message":"Internal server error"})") << false;
+        QTest::newRow("500 from the backend") << 500 << QByteArray(R"({"status":0,"msg":"nope"})") << true;
+        QTest::newRow("502 from the backend") << 502 << QByteArray(R"({"status":0})") << true;
+        QTest::newRow("403 from the backend, status null") << 403 << QByteArray(R"({"status":null})") << true;
+    }
+
+    void aFailedAnswerNotFromTheBackendIsAServerFailure()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, fromBackend);
+        m_server->answerWith(Answer::json(code, body));
+        const ApiResult result = m_client->post(statusEnvelope(), true);
+        QVERIFY(std::holds_alternative<ApiException>(result));
+        const ApiException &failure = std::get<ApiException>(result);
+        QCOMPARE(failure.statusCode, code);
+        QVERIFY(!failure.isTransportFailure());
+        QCOMPARE(failure.fromBackend, fromBackend);
+        QCOMPARE(failure.isConnectionOrServerFailure(), !fromBackend);
+
+        AuthenticationApi api(configFor(m_server->url()));
+        const Json email = ApiUtils::makeEmailField(QStringLiteral("a@example.com"));
+        const Json password = ApiUtils::makePasswordField(QStringLiteral("pw"));
+        const auto signIn = await<MainAppResponse>([&](auto done) { api.login(email, password, nullptr, std::move(done)); });
+        QVERIFY(signIn);
+        QVERIFY(signIn->hasStatus(0));
+        QCOMPARE(signIn->transportFailure, !fromBackend);
+        QCOMPARE(signIn->msg, fromBackend ? std::optional<QString>()
+                                          : std::optional<QString>(QString::fromLatin1(kConnectionFailureKey)));
     }
 
     void exceptionCarriesTheStatus_data()

@@ -468,6 +468,10 @@ private slots:
         QTest::newRow("gzip past the transport's bound") << BackendDouble::Fault::gzipBomb << "es_AR";
         QTest::newRow("a lone surrogate escape") << BackendDouble::Fault::loneSurrogate << "ar_AE";
         QTest::newRow("an error page") << BackendDouble::Fault::notJson << "en_US";
+        // A gateway before the backend fails: the server failed, not the password.
+        QTest::newRow("a gateway's 502 page") << BackendDouble::Fault::gateway502 << "en_US";
+        QTest::newRow("a gateway's 503 page") << BackendDouble::Fault::gateway503 << "ru_RU";
+        QTest::newRow("a gateway's 504 page") << BackendDouble::Fault::gateway504 << "ar_AE";
     }
 
     void anUndecodableAnswerAsksToCheckTheConnection()
@@ -485,6 +489,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_toasts, QStringList{connection}, 15000);
         QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
         QCOMPARE(Localization::missingKeys(), missingBefore);
+    }
+
+    // A refusal the backend itself sends keeps its text whatever the status code: only
+    // an answer that is not the backend's says the connection or the server failed.
+    void aRefusalOfTheBackendKeepsItsText_data()
+    {
+        QTest::addColumn<BackendDouble::Fault>("fault");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("200, status 0") << BackendDouble::Fault::refused << "ru_RU";
+        QTest::newRow("403 with the backend's body") << BackendDouble::Fault::http403 << "en_US";
+        QTest::newRow("500 with the backend's body") << BackendDouble::Fault::http500 << "ar_AE";
+    }
+
+    void aRefusalOfTheBackendKeepsItsText()
+    {
+        QFETCH(BackendDouble::Fault, fault);
+        QFETCH(QString, locale);
+        startAtSignIn();
+        m_app->langCubit()->onUpdateLanguage(locale);
+        m_backend->setFault(QStringLiteral("staticLoginUser"), fault, 1);
+        signIn(kAlice);
+        QTRY_COMPARE_WITH_TIMEOUT(m_toasts, QStringList{Localization::i18n(QStringLiteral("Invalid Credentials!"))},
+                                  15000);
+        QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
     }
 
     // The form from the keyboard alone: the first field has the focus, Tab and

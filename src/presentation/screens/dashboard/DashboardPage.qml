@@ -8,7 +8,6 @@ Rectangle {
     id: root
 
     readonly property DashboardViewModel viewModel: state.viewModel
-    readonly property url pageUrl: root.viewModel.pageSourceFor(root.viewModel.pageIndex)
 
     objectName: "dashboardPage"
     color: AppTheme.pageBackground
@@ -17,16 +16,18 @@ Rectangle {
         id: state
     }
 
-    // A publish of the page already shown leaves the URL as it is, so the page stays.
-    onPageUrlChanged: root.loadPage()
+    // Built once the shell is complete, then again only when another page is chosen.
     Component.onCompleted: root.loadPage()
 
     function loadPage() {
-        pageLoader.setSource(root.pageUrl, root.viewModel.pageProperties(root.viewModel.pageIndex))
+        pageLoader.setSource(root.viewModel.pageUrl, root.viewModel.pageInitialProperties)
     }
 
     Connections {
         target: root.viewModel
+        function onPageChanged() {
+            root.loadPage()
+        }
         function onDrawerRequested() {
             if (drawerLoader.item)
                 drawerLoader.item.open()

@@ -58,8 +58,16 @@ QHash<int, QByteArray> DashboardMenuModel::roleNames() const
 }
 
 DashboardViewModel::DashboardViewModel(QObject *parent)
-    : QObject(parent), m_pageIndex(0, [this] { emit pageIndexChanged(); })
+    : QObject(parent), m_pageIndex(0, [this] {
+          emit pageIndexChanged();
+          const int slot = pageSlot(m_pageIndex.data());
+          if (slot != m_shownSlot) {
+              m_shownSlot = slot;
+              emit pageChanged();
+          }
+      })
 {
+    m_shownSlot = pageSlot(m_pageIndex.data());
     // The shell joins the flows its pages hand work to each other through.
     WalletFlows::installBeneficiaryHandOver();
     TransactionViewModel::serveBeneficiaries();
@@ -107,7 +115,7 @@ QUrl DashboardViewModel::pageSource(int index)
     }
 }
 
-QVariantMap DashboardViewModel::pageProperties(int index) const
+QVariantMap DashboardViewModel::pageProperties(int index)
 {
     if (pageSlot(index) == settingsIndex)
         return {{QStringLiteral("walletType"), QStringLiteral("centralized")}};
@@ -122,10 +130,20 @@ QString DashboardViewModel::helpCentreUrl()
     return site + QStringLiteral("/en/");
 }
 
+namespace {
+int g_shellsBuilt = 0;
+} // namespace
+
 DashboardState::DashboardState(QObject *parent) : QObject(parent)
 {
+    ++g_shellsBuilt;
     qCInfo(lcDashboard) << "main init state";
     m_viewModel = getItInstance().getOrRegister<DashboardViewModel>();
+}
+
+int DashboardState::built()
+{
+    return g_shellsBuilt;
 }
 
 SideMenuRules::SideMenuRules(QObject *parent) : QObject(parent)

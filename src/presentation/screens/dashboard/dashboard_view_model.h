@@ -40,6 +40,10 @@ class DashboardViewModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Held by the service locator")
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageIndexChanged)
+    // The page the shell shows and what it is made with. They change only when another
+    // page is chosen: a publish of the page already shown keeps it as it is.
+    Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY pageChanged)
+    Q_PROPERTY(QVariantMap pageInitialProperties READ pageInitialProperties NOTIFY pageChanged)
     Q_PROPERTY(QObject *transactionViewModel READ transactionViewModel NOTIFY transactionViewModelChanged)
 public:
     // The index "Settings" publishes; every index outside 0 to 5 shows the settings page.
@@ -61,11 +65,13 @@ public:
 
     // The page file for an index; every index outside 0 to 5 is the settings page.
     static QUrl pageSource(int index);
-    Q_INVOKABLE QUrl pageSourceFor(int index) const { return pageSource(index); }
     // Which page an index shows (0 to 5, or settingsIndex for every other index).
     static int pageSlot(int index);
     // What the page for an index is made with: the settings page gets the wallet type.
-    Q_INVOKABLE QVariantMap pageProperties(int index) const;
+    static QVariantMap pageProperties(int index);
+
+    QUrl pageUrl() const { return pageSource(m_shownSlot); }
+    QVariantMap pageInitialProperties() const { return pageProperties(m_shownSlot); }
 
     // The help centre, a build setting: its site with the path "/en/".
     static QString helpCentreUrl();
@@ -73,11 +79,14 @@ public:
 signals:
     // Emitted on every publish, also of the index already shown.
     void pageIndexChanged();
+    // Another page is to be shown.
+    void pageChanged();
     void transactionViewModelChanged();
     void drawerRequested();
 
 private:
     GenericBloc<int> m_pageIndex;
+    int m_shownSlot = 0;
     QPointer<QObject> m_transactionViewModel;
 };
 
@@ -89,6 +98,9 @@ class DashboardState : public QObject {
 public:
     explicit DashboardState(QObject *parent = nullptr);
     DashboardViewModel *viewModel() const { return m_viewModel; }
+    // How many have been made in this process: the shell makes one, and so does each
+    // page's header. Tests count the builds of a move to the dashboard by it.
+    static int built();
 
 private:
     QPointer<DashboardViewModel> m_viewModel;

@@ -2,6 +2,7 @@
 
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/dashboard_view_model.h"
+#include "presentation/screens/dashboard/home/home_view_model.h"
 #include "utilities/system_actions.h"
 
 #include <QGuiApplication>
@@ -204,6 +205,61 @@ private slots:
         }
         h.setLocale(QStringLiteral("en_US"));
         QVERIFY2(h.layoutClean(), h.layoutReport().constData());
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+
+    // One move to the dashboard builds one shell and one home page: the shell's page
+    // is made once, not again from a change seen while it was being made. The home
+    // page's header takes a companion of the shell's view model of its own.
+    void theDashboardAndItsHomeAreBuiltOnce_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("unlock") << "unlock";
+        QTest::newRow("sign-in") << "sign-in";
+    }
+    void theDashboardAndItsHomeAreBuiltOnce()
+    {
+        QFETCH(QString, way);
+        Harness h;
+        const int shells = DashboardState::built();
+        const int homes = HomeState::built();
+        if (way == QLatin1String("unlock")) {
+            QVERIFY(h.signInToDashboard());
+        } else {
+            Utils::setCredentials(
+                Utils::CredentialsRecord::encode(QStringLiteral("0"), QStringLiteral("Centralized")));
+            StoredSecrets::waitForStore();
+            QVERIFY(h.startShell());
+            QVERIFY(h.click(QStringLiteral("emailFieldInput")));
+            QuickTestUtils::typeText(h.window(), kAlice);
+            QVERIFY(h.click(QStringLiteral("passwordFieldInput")));
+            QuickTestUtils::typeText(h.window(), FrontDoorTest::kPassword);
+            QVERIFY(h.click(QStringLiteral("signInButton")));
+            QVERIFY(h.waitFor(QStringLiteral("dashboardPage"), 10000));
+            QVERIFY(h.waitUntilFadedIn());
+        }
+        QVERIFY(h.waitFor(QStringLiteral("homePage")));
+        QVERIFY(h.waitFor(QStringLiteral("assetRow:0"), 10000));
+        // Whatever the first frames queued has run by the time the home's rows are drawn twice.
+        for (int frame = 0; frame < 2; ++frame) {
+            QSignalSpy swapped(h.window(), &QQuickWindow::frameSwapped);
+            h.window()->update();
+            QVERIFY(swapped.wait(2000));
+        }
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(HomeState::built() - homes, 1);
+        QCOMPARE(DashboardState::built() - shells, 2);
+        QCOMPARE(h.countItems(QStringLiteral("homePage")), 1);
+
+        // Choosing the page already shown builds nothing; another page and back builds one home more.
+        QVERIFY(h.choosePage(QStringLiteral("Dashboard")));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(HomeState::built() - homes, 1);
+        QVERIFY(h.choosePage(QStringLiteral("Community")));
+        QVERIFY(h.waitFor(QStringLiteral("communityPage")));
+        QVERIFY(h.choosePage(QStringLiteral("Dashboard")));
+        QVERIFY(h.waitFor(QStringLiteral("homePage")));
+        QCOMPARE(HomeState::built() - homes, 2);
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
 

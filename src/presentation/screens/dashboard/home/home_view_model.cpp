@@ -156,9 +156,19 @@ void HomeViewModel::getAppStatus()
     });
 }
 
+namespace {
+int g_homePagesBuilt = 0;
+} // namespace
+
 HomeState::HomeState(QObject *parent) : QObject(parent)
 {
+    ++g_homePagesBuilt;
     m_viewModel = AppShell::registeredViewModel<HomeViewModel>();
     if (m_viewModel)
         m_viewModel->showSession();
+}
+
+int HomeState::built()
+{
+    return g_homePagesBuilt;
 }

@@ -93,6 +93,8 @@ class HomeState : public QObject {
 public:
     explicit HomeState(QObject *parent = nullptr);
     HomeViewModel *viewModel() const { return m_viewModel; }
+    // How many home pages have been built in this process (each makes one).
+    static int built();
 
 private:
     QPointer<HomeViewModel> m_viewModel;

@@ -34,6 +34,8 @@ struct MarketModel {
 struct MarketResponse {
     qint64 status = 0;
     QList<MarketModel> list;
+    // Set on the fallback record when no answer came from the backend (ApiClient).
+    bool transportFailure = false;
 
     static std::optional<MarketResponse> fromJson(const JsonNode &json);
 };

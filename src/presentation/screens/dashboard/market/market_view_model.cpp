@@ -140,7 +140,15 @@ void MarketViewModel::getMarketList()
 
 bool MarketViewModel::applyMarketList(MarketResponse answer)
 {
-    if (answer.status != 1)
+    const bool failed = answer.status != 1;
+    if (failed && answer.transportFailure)
+        Toasts::error(Toasts::connectionFailureText());
+    const bool loadFailed = failed && m_allMarketList.isEmpty();
+    if (loadFailed != m_loadFailed) {
+        m_loadFailed = loadFailed;
+        emit loadFailedChanged();
+    }
+    if (failed)
         return false;
     std::stable_sort(answer.list.begin(), answer.list.end(),
                      [](const MarketModel &a, const MarketModel &b) { return a.marketCapRank < b.marketCapRank; });

@@ -71,6 +71,9 @@ class MarketViewModel : public QObject {
     QML_UNCREATABLE("Taken from the service locator through MarketState.")
     Q_PROPERTY(MarketListModel *marketList READ marketList CONSTANT)
     Q_PROPERTY(bool hasRows READ hasRows NOTIFY marketListChanged)
+    // The last load failed and no list stands: the page says it could not be loaded
+    // (a pull asks again), never shows an empty market.
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
     Q_PROPERTY(QStringList marketsFilters READ marketsFilters CONSTANT)
     // The filterName of the active sort column; empty in the default order.
     Q_PROPERTY(QString selectedFilter READ selectedFilter NOTIFY selectedFilterChanged)
@@ -106,6 +109,7 @@ public:
 
     MarketListModel *marketList() const { return m_marketList; }
     bool hasRows() const { return !m_marketListBloc.data().isEmpty(); }
+    bool loadFailed() const { return m_loadFailed; }
     const QList<MarketModel> &shownRows() const { return m_marketListBloc.data(); }
     const QList<MarketModel> &allMarketList() const { return m_allMarketList; }
     QStringList marketsFilters() const { return m_marketsFilters; }
@@ -144,7 +148,8 @@ public:
     Q_INVOKABLE void getMarketList();
     // What an answer to the load does: with status 1 its rows in rank order become
     // the search base and the rows shown (sorted by the active column); any other
-    // status changes nothing. Returns whether it was applied.
+    // status changes nothing but `loadFailed` when no list stands, and a fallback for
+    // no answer from the backend says so in a toast. Returns whether it was applied.
     bool applyMarketList(MarketResponse answer);
     Q_INVOKABLE void onFilterClicked(int index);
     void filterData();
@@ -177,6 +182,7 @@ public:
 
 signals:
     void marketListChanged();
+    void loadFailedChanged();
     void selectedFilterChanged();
     void isReversedChanged();
     void selectedCoinChanged();
@@ -199,6 +205,7 @@ private:
     GenericBloc<bool> m_isReversedBloc;
     GenericBloc<bool> m_isDescriptionExpandedBloc;
     QList<MarketModel> m_allMarketList;
+    bool m_loadFailed = false;
     GenericBloc<QList<MarketModel>> m_marketListBloc;
     GenericBloc<QString> m_graphTypeBloc;
     GenericBloc<std::optional<MarketFilterModel>> m_selectedFilterBloc;

@@ -24,7 +24,7 @@ struct NewsResponse {
     QList<NewsModel> data;
     // Set on the fallback record: the request failed or its answer could not be read.
     bool failed = false;
-    // The fallback of a request that got no answer at all.
+    // The fallback of a request that got no answer from the backend (a gateway's error page counts).
     bool transportFailure = false;
 
     static std::optional<NewsResponse> fromJson(const JsonNode &json);

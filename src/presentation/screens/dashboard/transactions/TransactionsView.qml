@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Korvalent
 
 // The history page below its header: nothing until the history arrives, the
-// empty state for an account without transactions, otherwise the filter bar
-// and the table. Pulling the column down loads the history again.
+// empty state for an account without transactions, what failed when no history
+// could be loaded, otherwise the filter bar and the table. Pulling the column
+// down loads the history again.
 Item {
     id: root
 
@@ -44,7 +45,8 @@ Item {
         id: column
         objectName: "transactionsColumn"
         anchors.fill: parent
-        visible: root.viewModel && root.viewModel.showTable
+        // It stays for a failed load too, so that a pull can ask again.
+        visible: root.viewModel && (root.viewModel.showTable || root.viewModel.showLoadFailed)
         contentHeight: content.implicitHeight + 112
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragOverBounds
@@ -63,13 +65,25 @@ Item {
             Loader {
                 Layout.fillWidth: true
                 // Made when the list first shows, so that editing starts from the applied values then.
-                active: column.visible
+                active: column.visible && root.viewModel.showTable
+                visible: active
                 sourceComponent: FiltersBar {
                     viewModel: root.viewModel
                 }
             }
 
+            DefaultText {
+                objectName: "transactionsLoadFailed"
+                Layout.fillWidth: true
+                Layout.topMargin: 120
+                visible: !!root.viewModel && root.viewModel.showLoadFailed
+                text: qsTr("This list could not be loaded.")
+                style: AppStyles.paragraph01SemiBold.copyWith(MyColors.neutralGrey700)
+                horizontalAlignment: Text.AlignHCenter
+            }
+
             TransactionsTable {
+                visible: !!root.viewModel && root.viewModel.showTable
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 viewModel: root.viewModel

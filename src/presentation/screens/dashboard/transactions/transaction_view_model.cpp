@@ -165,14 +165,18 @@ void TransactionViewModel::applyAnswer(TransactionResponseModel answer, bool rea
         // The list already shown stays; an account is never shown as having no
         // transactions because one request failed.
         qCWarning(lcHistory) << "history request failed; keeping" << m_history->size() << "transactions";
-        if (!m_displayed)
-            publishDisplayed({});
+        if (!m_loaded && !m_loadFailed) {
+            m_loadFailed = true;
+            publishDisplayed(m_displayed.value_or(Rows()));
+        }
         Toasts::error(Localization::i18n(answer.failure == TransactionResponseModel::Failure::NoAnswer
                                                      ? QStringLiteral("Please check your connection and try again.")
                                                      : QStringLiteral("Something went wrong")));
         return;
     }
     const qsizetype previous = m_history->size();
+    m_loaded = true;
+    m_loadFailed = false;
     m_history = std::make_shared<TransactionHistory>(std::move(answer.list));
     if (reapplyFilters)
         onFilterApplied(false);
@@ -233,7 +237,7 @@ void TransactionViewModel::refreshTable()
 
 bool TransactionViewModel::showEmptyState() const
 {
-    return m_displayed && m_displayed->empty() && m_applied.entries.isEmpty();
+    return !m_loadFailed && m_displayed && m_displayed->empty() && m_applied.entries.isEmpty();
 }
 
 bool TransactionViewModel::showTable() const

@@ -73,6 +73,8 @@ class TransactionViewModel : public QObject {
     Q_PROPERTY(bool arrived READ arrived NOTIFY transactionListChanged)
     Q_PROPERTY(bool showEmptyState READ showEmptyState NOTIFY transactionListChanged)
     Q_PROPERTY(bool showTable READ showTable NOTIFY transactionListChanged)
+    // No history could be loaded yet: the page says so, never that there is none.
+    Q_PROPERTY(bool showLoadFailed READ showLoadFailed NOTIFY transactionListChanged)
     Q_PROPERTY(TransactionRowsModel *rows READ rows CONSTANT)
     Q_PROPERTY(int highlightedIndex READ highlightedIndexOrMinus NOTIFY highlightedIndexChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
@@ -206,6 +208,7 @@ public:
     bool arrived() const { return m_displayed.has_value(); }
     bool showEmptyState() const;
     bool showTable() const;
+    bool showLoadFailed() const { return m_loadFailed; }
     int highlightedIndexOrMinus() const { return m_highlightedIndex.data().value_or(-1); }
     QStringList transactionTypeTexts() const;
     QStringList datePeriodTexts() const;
@@ -265,6 +268,9 @@ private:
     std::optional<TransactionsModel> m_currencyTransaction;
     std::optional<CurrencyModel> m_selectedCurrency;
     int m_inFlight = 0;
+    bool m_loaded = false;
+    // Loads failed and none has succeeded.
+    bool m_loadFailed = false;
 };
 
 // The history page's companion: registers the view model when it is the first to

@@ -255,6 +255,59 @@ private slots:
         QVERIFY(m_h->toasts.isEmpty());
     }
 
+    // A first load that fails is no empty market: the list's place says it could not be
+    // loaded, in the user's language; a gateway's page says the connection or the server
+    // failed, a refusal of the backend nothing more; and a pull of the list loads it again.
+    void aFailedFirstLoadIsNoEmptyMarket_data()
+    {
+        QTest::addColumn<BackendDouble::Fault>("fault");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("toasts");
+        const QStringList connection{QStringLiteral("Please check your connection and try again.")};
+        QTest::newRow("a gateway's 502 page") << BackendDouble::Fault::gateway502 << "ru_RU" << connection;
+        QTest::newRow("a gateway's 503 page") << BackendDouble::Fault::gateway503 << "en_US" << connection;
+        QTest::newRow("a figure of 1e400") << BackendDouble::Fault::hugeFigure << "ar_AE" << connection;
+        QTest::newRow("coins of the wrong types") << BackendDouble::Fault::wrongTypes << "es_AR" << QStringList();
+        QTest::newRow("500 with the backend's body") << BackendDouble::Fault::http500 << "en_US" << QStringList();
+    }
+
+    void aFailedFirstLoadIsNoEmptyMarket()
+    {
+        QFETCH(BackendDouble::Fault, fault);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, toasts);
+        QVERIFY(m_h->signInToDashboard());
+        m_h->setLocale(locale);
+        m_h->backend().setFault(QStringLiteral("listCoins"), fault, 1);
+        QVERIFY(m_h->choosePage(QStringLiteral("Market")));
+        QVERIFY(m_h->waitFor(QStringLiteral("marketPage")));
+        QQuickItem *failed = m_h->waitFor(QStringLiteral("marketLoadFailed"));
+        QVERIFY(failed);
+        const QString text = Localization::i18n(QStringLiteral("This list could not be loaded."));
+        QVERIFY(locale == QLatin1String("en_US") || text != QLatin1String("This list could not be loaded."));
+        QCOMPARE(failed->property("shownText").toString(), text);
+        QVERIFY(!vm()->hasRows());
+        QTRY_VERIFY(!loading());
+        QStringList said;
+        for (const QString &t : toasts)
+            said << Localization::i18n(t);
+        QTRY_COMPARE(m_h->toasts, said);
+
+        QSignalSpy loaded(vm(), &MarketViewModel::marketListLoaded);
+        QQuickItem *list = m_h->waitFor(QStringLiteral("marketList"));
+        QVERIFY(list);
+        m_h->pullDown(list, 200);
+        QVERIFY(m_h->pullIndicatorShown(QStringLiteral("marketRefreshIndicator")));
+        m_h->letGo();
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 8000);
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QVERIFY(m_h->waitFor(QStringLiteral("marketRow_bitcoin")));
+        QVERIFY(!m_h->find(QStringLiteral("marketLoadFailed")));
+        m_h->setLocale(QStringLiteral("en_US"));
+        QCOMPARE(m_h->toasts, said);
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
     // A pull of the list or of a coin's details shows the indicator over its top and
     // draws no row over the card's border; letting go loads once, and the indicator
     // is gone at once, not when the answer comes.

@@ -3,6 +3,7 @@
 #include "presentation/screens/dashboard/dashboard_view_model.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "data/models/json_reader.h"
+#include "lang/localization.h"
 #include "utilities/system_actions.h"
 #include "utilities/ui_clock.h"
 
@@ -356,6 +357,51 @@ private slots:
         QVERIFY(openHistory());
         QVERIFY(m_h->waitFor(QStringLiteral("transactionsEmpty")));
         QVERIFY(!m_h->find(QStringLiteral("transactionsColumn")));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    // A history the client cannot read, or a gateway's page in its place, is no account
+    // without transactions: the page says the list could not be loaded, in the user's
+    // language, with the reason in a toast, and a pull of the page loads it again.
+    void aHistoryThatCannotBeReadIsNoEmptyAccount_data()
+    {
+        QTest::addColumn<BackendDouble::Fault>("fault");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("toast");
+        const QString connection = QStringLiteral("Please check your connection and try again.");
+        QTest::newRow("a figure of 1e400") << BackendDouble::Fault::hugeFigure << "en_US" << connection;
+        QTest::newRow("lists nested 100,000 deep") << BackendDouble::Fault::deepNesting << "ru_RU" << connection;
+        QTest::newRow("a gateway's 502 page") << BackendDouble::Fault::gateway502 << "ar_AE" << connection;
+        QTest::newRow("a gateway's 504 page") << BackendDouble::Fault::gateway504 << "en_US" << connection;
+        QTest::newRow("records of the wrong types") << BackendDouble::Fault::wrongTypes << "es_AR"
+                                                    << QStringLiteral("Something went wrong");
+    }
+
+    void aHistoryThatCannotBeReadIsNoEmptyAccount()
+    {
+        QFETCH(BackendDouble::Fault, fault);
+        QFETCH(QString, locale);
+        QFETCH(QString, toast);
+        QVERIFY(m_h->signInToDashboard());
+        m_h->setLocale(locale);
+        m_h->backend().setFault(QStringLiteral("listRawTransactions"), fault, 1);
+        QVERIFY(openHistory());
+        QQuickItem *failed = m_h->waitFor(QStringLiteral("transactionsLoadFailed"));
+        QVERIFY(failed);
+        const QString text = Localization::i18n(QStringLiteral("This list could not be loaded."));
+        QVERIFY(locale == QLatin1String("en_US") || text != QLatin1String("This list could not be loaded."));
+        QCOMPARE(failed->property("shownText").toString(), text);
+        QVERIFY(!m_h->find(QStringLiteral("transactionsEmpty")));
+        QVERIFY(!m_h->find(QStringLiteral("transactionRow0")));
+        QTRY_COMPARE(m_h->toasts, QStringList{Localization::i18n(toast)});
+
+        // The page's refresh stays: a pull asks again, and the history shows.
+        QVERIFY(pullToRefresh());
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0"), 15000));
+        QVERIFY(!m_h->find(QStringLiteral("transactionsLoadFailed")));
+        QVERIFY(!m_h->find(QStringLiteral("transactionsEmpty")));
+        QVERIFY(rows() > 0);
+        m_h->setLocale(QStringLiteral("en_US"));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 

@@ -155,20 +155,25 @@ private slots:
             else
                 m_backend->answer(recorder::Answer::json(500, R"({"status":0,"msg":"down"})"));
         };
-        // A first load that fails shows the empty page, and says why.
+        // A first load that fails says the list could not be loaded, never that there is
+        // none, and says why.
         fail();
         QVERIFY(load());
         QVERIFY(vm()->arrived());
-        QVERIFY(vm()->showEmptyState());
+        QVERIFY(vm()->showLoadFailed());
+        QVERIFY(!vm()->showEmptyState());
+        QVERIFY(!vm()->showTable());
         QCOMPARE(m_toasts->toasts(), (QList<Toast>{{toast, 0}}));
         // A later failure keeps what is shown.
         m_backend->answer(threeRows());
         QVERIFY(load());
+        QVERIFY(!vm()->showLoadFailed());
         m_toasts->clear();
         fail();
         QVERIFY(load());
         QCOMPARE(ids(vm()->transactionList()), (QStringList{"t1", "t2", "t3"}));
         QCOMPARE(vm()->allTransactionList().size(), 3);
+        QVERIFY(!vm()->showLoadFailed());
         QCOMPARE(m_toasts->toasts(), (QList<Toast>{{toast, 0}}));
     }
 

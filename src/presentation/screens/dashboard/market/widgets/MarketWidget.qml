@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Korvalent
 
 // The market list card: the sort header while there are rows, a divider and the
-// rows, which scroll; pulling the list down loads it again.
+// rows, which scroll, or what failed when no list could be loaded; pulling the
+// list down loads it again.
 Rectangle {
     id: root
 
@@ -85,6 +86,20 @@ Rectangle {
             highlighted: list.activeFocus && ListView.isCurrentItem
             onClicked: root.viewModel.selectCoin(index)
         }
+    }
+
+    // Over the empty list, which still takes the pull.
+    DefaultText {
+        objectName: "marketLoadFailed"
+        anchors.left: list.left
+        anchors.right: list.right
+        anchors.top: list.top
+        anchors.margins: 24
+        anchors.topMargin: 120
+        visible: root.viewModel.loadFailed
+        text: qsTr("This list could not be loaded.")
+        style: AppStyles.paragraph01SemiBold.copyWith(MyColors.neutralGrey700)
+        horizontalAlignment: Text.AlignHCenter
     }
 
     PullIndicator {
