@@ -243,6 +243,15 @@ int client(const QString &served)
         const Heap h = heap();
         std::printf("history %.2f %.2f %.2f %.2f %.2f\n", BenchMemory::residentMiB(), h.usedMiB, h.freeMiB, held,
                     BenchMemory::peakMiB());
+        // ARENAS=1: where the resident memory is (anonymous, files, shared) and the allocator's arenas, on stderr.
+        if (qEnvironmentVariableIsSet("ARENAS")) {
+            std::fprintf(stderr, "open %d: anonymous %.1f MiB, files %.1f MiB, shared %.1f MiB\n", i + 1,
+                         BenchMemory::statusKiB("RssAnon") / 1024.0, BenchMemory::statusKiB("RssFile") / 1024.0,
+                         BenchMemory::statusKiB("RssShmem") / 1024.0);
+#if defined(__GLIBC__)
+            malloc_stats();
+#endif
+        }
         std::fflush(stdout);
         if (i + 1 < kOpens && !openMarket(window))
             return 1;
@@ -302,6 +311,7 @@ int main(int argc, char *argv[])
         return client(QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
+    BenchMemory::printMachine();
     const int runs = std::max(1, qEnvironmentVariableIntValue("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 5);
     QTemporaryDir dir;
     const QString served = dir.filePath(QStringLiteral("backend"));
@@ -390,5 +400,6 @@ int main(int argc, char *argv[])
     const double last = median(reopen[size_t(kOpens - 1)]);
     std::printf("ten reopens add %+.1f MiB: %.1f %% of the first open's %+.1f MiB (aim 10 %%)\n", last,
                 100.0 * last / anchor, anchor);
+    BenchMemory::printMachine(" (after)");
     return 0;
 }
