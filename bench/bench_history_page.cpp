@@ -327,8 +327,10 @@ int main(int argc, char *argv[])
                 *std::max_element(frames.begin(), frames.begin() + stepFrames),
                 *std::max_element(frames.begin() + stepFrames, frames.end()));
     const size_t worst = size_t(std::max_element(frames.begin(), frames.end()) - frames.begin());
-    std::printf("  the UI thread's CPU time in those frames: median %.2f ms, most %.2f ms (in the slowest frame %.2f ms)\n",
-                median(cpuFrames), *std::max_element(cpuFrames.begin(), cpuFrames.end()), cpuFrames[worst]);
+    // Under X the swap is noted on the render thread, whose CPU clock is not the UI thread's.
+    if (!underX)
+        std::printf("  the UI thread's CPU time in those frames: median %.2f ms, most %.2f ms (in the slowest frame %.2f ms)\n",
+                    median(cpuFrames), *std::max_element(cpuFrames.begin(), cpuFrames.end()), cpuFrames[worst]);
     std::printf("the same frames from synchronising to swap only: median %.2f ms, worst %.2f ms, over 16 ms: %lld\n",
                 median(sceneFrames), *std::max_element(sceneFrames.begin(), sceneFrames.end()), over16(sceneFrames));
     frozen.unlock();
