@@ -6,7 +6,8 @@
 // answer, settled (SETTLE_MS, default 1500), and the reader has given back what it
 // keeps for a reload; beside it, the memory while the reader keeps it and each
 // open's peak. The anchor is what the first open added to home's; each reopen is
-// counted against it. VERBOSE=1 prints each run; HISTORY_PLATFORM=xcb runs under X.
+// counted against it. VERBOSE=1 prints each run; HISTORY_PLATFORM=xcb runs under X;
+// ARENAS=1 (with --client) where the memory lies; COLLECT=1 collects the QML engine's garbage first.
 //   bench_history_memory                 the double once, RUNS clients (default 5), medians
 //   bench_history_memory --serve FILE    the backend double, its address, token word and
 //                                        session cookie written to FILE
@@ -240,6 +241,12 @@ int client(const QString &served)
         const double held = BenchMemory::residentMiB();
         if (!waitForReaderIdle())
             return 1;
+        // COLLECT=1: the QML engine's garbage collected before the reading, to tell its heap
+        // (chunks of its own, outside the allocator's) from what the client keeps.
+        if (qEnvironmentVariableIsSet("COLLECT")) {
+            engine.collectGarbage();
+            spin(300);
+        }
         const Heap h = heap();
         std::printf("history %.2f %.2f %.2f %.2f %.2f\n", BenchMemory::residentMiB(), h.usedMiB, h.freeMiB, held,
                     BenchMemory::peakMiB());
