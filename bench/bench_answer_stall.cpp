@@ -1,7 +1,11 @@
+#include "bench_memory.h"
 #include "data/api/api_client.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -10,6 +14,7 @@
 #include <any>
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -19,6 +24,9 @@
 // from the request until its answer is delivered. The body is read as it arrives
 // and moved to the decoding thread, so no single step copies the whole of it.
 // Medians of several runs are printed.
+// ANSWER_PLATFORM=xcb (under xvfb-run): a window draws a turning busy mark meanwhile,
+// as the client's loading dialog does, through OpenGL in Mesa's software rasteriser,
+// so the UI thread's gaps include what its frames cost there.
 namespace {
 
 constexpr int kRuns = 7;
@@ -79,7 +87,29 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const QByteArray platform = qgetenv("ANSWER_PLATFORM");
+    std::unique_ptr<QCoreApplication> app;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QObject> window;
+    if (platform.isEmpty()) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        qputenv("QT_QPA_PLATFORM", platform);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        engine = std::make_unique<QQmlEngine>();
+        QQmlComponent busy(engine.get());
+        busy.setData("import QtQuick\n"
+                     "Window { visible: true; width: 1280; height: 720; color: \"white\"\n"
+                     "  Rectangle { anchors.centerIn: parent; width: 48; height: 48; radius: 8; color: \"#6b4eff\"\n"
+                     "    RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite } } }",
+                     QUrl());
+        window.reset(busy.create());
+        if (!window) {
+            std::fprintf(stderr, "%s\n", qPrintable(busy.errorString()));
+            return 1;
+        }
+    }
+    BenchMemory::printMachine();
     // One long text: cheap to decode, so the figures are those of the transfer.
     QByteArray body = "{\"status\":1,\"msg\":\"";
     body += QByteArray(kBodyBytes - body.size() - 2, 'x');
@@ -162,10 +192,12 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         idleGaps.push_back(double(worst) / 1e6);
     }
-    std::printf("96 MB answer over loopback, %d runs (medians)\n", kRuns);
+    std::printf("96 MB answer over loopback, %d runs (medians)%s\n", kRuns,
+                platform.isEmpty() ? "" : ", a window drawing a turning mark meanwhile");
     std::printf("  longest gap of an idle UI thread:    %8.1f ms\n", median(idleGaps));
     std::printf("  one whole-body copy, for comparison: %8.1f ms\n", median(copies));
     std::printf("  request to answer:                   %8.1f ms\n", median(totals));
     std::printf("  longest UI-thread gap meanwhile:     %8.1f ms\n", median(worstGaps));
+    BenchMemory::printMachine(" (after)");
     return 0;
 }

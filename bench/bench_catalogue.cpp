@@ -1,5 +1,6 @@
 // The catalogue's first lookup (reading and building the whole table) and the
 // cost of a lookup afterwards, per locale path: exact, language scan, no entry.
+#include "bench_memory.h"
 #include "lang/localization.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    BenchMemory::printMachine();
 
     std::vector<double> firsts;
     for (int run = 0; run < 20; ++run) {
@@ -44,5 +46,6 @@ int main(int argc, char **argv)
     for (int i = 0; i < 100000; ++i)
         Localization::i18n(composed);
     std::printf("no entry: %.0f ns a lookup\n", timer.nsecsElapsed() / 100000.0);
+    BenchMemory::printMachine(" (after)");
     return 0;
 }

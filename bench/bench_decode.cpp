@@ -263,6 +263,7 @@ QByteArray withLongInteger(const QByteArray &answer)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchMemory::printMachine();
     const int transactions = 50000;
     const int coins = 5000;
     const QByteArray history = historyAnswer(transactions);
@@ -291,5 +292,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "a generated answer could not be read\n");
         return 1;
     }
+    BenchMemory::printMachine(" (after)");
     return 0;
 }

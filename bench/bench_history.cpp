@@ -1,4 +1,5 @@
 #include "backend_double.h"
+#include "bench_memory.h"
 #include "data/models/json_reader.h"
 #include "data/models/session.h"
 #include "presentation/screens/dashboard/transactions/transaction_filters.h"
@@ -156,6 +157,7 @@ Figures measureSize(const QByteArray &bytes, int count, std::optional<Transactio
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchMemory::printMachine();
     BackendDouble double_;
     const QByteArray base = double_.rawHistoryAnswer(QStringLiteral("busy@example.com"));
 
@@ -250,5 +252,6 @@ int main(int argc, char *argv[])
             timeMs([&] { found = TransactionFilters::search(*history, everything, QStringLiteral("us")).size(); });
         std::printf("%-36s %9.3f ms  (%zu found)\n", "search keystroke \"us\"", search, found);
     }
+    BenchMemory::printMachine(" (after)");
     return 0;
 }

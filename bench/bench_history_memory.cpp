@@ -6,7 +6,8 @@
 // answer, settled (SETTLE_MS, default 1500), and the reader has given back what it
 // keeps for a reload; beside it, the memory while the reader keeps it and each
 // open's peak. The anchor is what the first open added to home's; each reopen is
-// counted against it. VERBOSE=1 prints each run; HISTORY_PLATFORM=xcb runs under X.
+// counted against it. VERBOSE=1 prints each run; HISTORY_PLATFORM=xcb runs under X;
+// ARENAS=1 (with --client) where the memory lies; COLLECT=1 collects the QML engine's garbage first.
 //   bench_history_memory                 the double once, RUNS clients (default 5), medians
 //   bench_history_memory --serve FILE    the backend double, its address, token word and
 //                                        session cookie written to FILE
@@ -240,9 +241,24 @@ int client(const QString &served)
         const double held = BenchMemory::residentMiB();
         if (!waitForReaderIdle())
             return 1;
+        // COLLECT=1: the QML engine's garbage collected before the reading, to tell its heap
+        // (chunks of its own, outside the allocator's) from what the client keeps.
+        if (qEnvironmentVariableIsSet("COLLECT")) {
+            engine.collectGarbage();
+            spin(300);
+        }
         const Heap h = heap();
         std::printf("history %.2f %.2f %.2f %.2f %.2f\n", BenchMemory::residentMiB(), h.usedMiB, h.freeMiB, held,
                     BenchMemory::peakMiB());
+        // ARENAS=1: where the resident memory is (anonymous, files, shared) and the allocator's arenas, on stderr.
+        if (qEnvironmentVariableIsSet("ARENAS")) {
+            std::fprintf(stderr, "open %d: anonymous %.1f MiB, files %.1f MiB, shared %.1f MiB\n", i + 1,
+                         BenchMemory::statusKiB("RssAnon") / 1024.0, BenchMemory::statusKiB("RssFile") / 1024.0,
+                         BenchMemory::statusKiB("RssShmem") / 1024.0);
+#if defined(__GLIBC__)
+            malloc_stats();
+#endif
+        }
         std::fflush(stdout);
         if (i + 1 < kOpens && !openMarket(window))
             return 1;
@@ -302,6 +318,7 @@ int main(int argc, char *argv[])
         return client(QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
+    BenchMemory::printMachine();
     const int runs = std::max(1, qEnvironmentVariableIntValue("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 5);
     QTemporaryDir dir;
     const QString served = dir.filePath(QStringLiteral("backend"));
@@ -390,5 +407,6 @@ int main(int argc, char *argv[])
     const double last = median(reopen[size_t(kOpens - 1)]);
     std::printf("ten reopens add %+.1f MiB: %.1f %% of the first open's %+.1f MiB (aim 10 %%)\n", last,
                 100.0 * last / anchor, anchor);
+    BenchMemory::printMachine(" (after)");
     return 0;
 }

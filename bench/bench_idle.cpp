@@ -85,7 +85,8 @@ QQuickItem *waitFor(QQuickWindow *window, const QString &name)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 10000) {
+    // Long enough for a history of 50,000 on a machine busy with other work.
+    while (timer.elapsed() < 60000) {
         if (QQuickItem *item = find(window->contentItem(), name))
             return item;
         spin(20);

@@ -1,3 +1,4 @@
+#include "bench_memory.h"
 #include "data/models/json_reader.h"
 #include "presentation/screens/dashboard/market/market_model.h"
 #include "presentation/screens/dashboard/market/market_view_model.h"
@@ -90,6 +91,7 @@ double measure(const char *name, const std::function<void()> &setup, const std::
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchMemory::printMachine();
     const QByteArray text = marketAnswer(kCoins);
     std::printf("listCoins answer: %d coins, %.1f MB; medians of %d runs\n", kCoins,
                 double(text.size()) / (1024.0 * 1024.0), kRuns);
@@ -134,5 +136,6 @@ int main(int argc, char *argv[])
             [&] { viewModel.searchCurrency(QStringLiteral("coin 4")); });
     measure("search emptied (all rows back)", [&] { viewModel.searchCurrency(QStringLiteral("bit")); },
             [&] { viewModel.searchCurrency(QString()); });
+    BenchMemory::printMachine(" (after)");
     return 0;
 }

@@ -14,8 +14,14 @@
 # The home page starts twice in each turn: with the splash animation skipped
 # (SPLASH_SPEED, default "skip"; a number plays it that many times as fast), the
 # start compared with the bare window's, and with the animation played whole.
+# HOME_PLATFORM=xcb runs it all in one virtual X display (xvfb-run), where Qt Quick
+# draws through OpenGL in Mesa's software rasteriser, as for a user without a GPU.
 # Usage: bench/home.sh [build-dir]
 set -eu
+PLATFORM=${HOME_PLATFORM:-offscreen}
+if [ "$PLATFORM" = xcb ] && [ -z "${HOME_SH_IN_X:-}" ]; then
+  HOME_SH_IN_X=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
 BUILD=${1:-build}
 RUNS=${RUNS:-7}
 BIN="$BUILD/bench/bench_home"
@@ -23,7 +29,7 @@ BIN="$BUILD/bench/bench_home"
 tmp=$(mktemp -d)
 server=
 trap '[ -z "$server" ] || kill "$server"; rm -rf "$tmp"' EXIT
-export QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_CONFIG_HOME="$tmp" XDG_DATA_HOME="$tmp" XDG_CACHE_HOME="$tmp/cache"
+export QT_QPA_PLATFORM="$PLATFORM" HOME="$tmp" XDG_CONFIG_HOME="$tmp" XDG_DATA_HOME="$tmp" XDG_CACHE_HOME="$tmp/cache"
 "$BIN" --serve "$tmp/backend" >/dev/null 2>&1 &
 server=$!
 i=0
@@ -39,6 +45,7 @@ measure() { # label, extra arguments
   out=$("$BIN" "$@" 2>/dev/null) || { echo "$label: the start failed" >&2; exit 1; }
   echo "$out" | awk -v l="$label" -v r="$turn" -v s="$start" '{print l, r, s, $0}' >> "$tmp/results"
 }
+"$BUILD/bench/bench_machine" > "$tmp/machine"
 turn=0
 while [ $turn -lt "$RUNS" ]; do
   measure bare --bare
@@ -119,3 +126,5 @@ for label, title in (("fast", "splash skipped"), ("home", "splash whole")):
         f"{m} {statistics.median(v[0] for v in marks[m]):.0f} ms (CPU {statistics.median(v[1] for v in marks[m]):.0f} ms, "
         f"{statistics.median(v[2] for v in marks[m]):.0f} frames)" for m in order))
 PY
+cat "$tmp/machine"
+"$BUILD/bench/bench_machine" --after

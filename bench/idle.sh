@@ -28,6 +28,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 PLATFORM=${IDLE_PLATFORM:-offscreen}
 export QT_QPA_PLATFORM="$PLATFORM" HOME="$tmp" XDG_CONFIG_HOME="$tmp" XDG_DATA_HOME="$tmp" XDG_CACHE_HOME="$tmp"
+"$BUILD/bench/bench_machine" > "$tmp/machine"
 i=0
 while [ $i -lt "$RUNS" ]; do
   if [ "$PLATFORM" = xcb ]; then
@@ -57,3 +58,5 @@ for name, runs in rows.items():
           f"| {statistics.median(last):.1f}, {max(last):.1f} | {rested} of {len(runs)} |")
 print(f"\nruns: {min(len(r) for r in rows.values()) if rows else 0}")
 PY
+cat "$tmp/machine"
+"$BUILD/bench/bench_machine" --after

@@ -22,6 +22,7 @@ measure() { # label, extra arguments
     /faults/ {f = $2} /peak_rss_kb/ {kb = $2}
     END {print l, ms, cpu, f, kb}' >> "$tmp/results"
 }
+"$BUILD/bench/bench_machine" > "$tmp/machine"
 i=0
 while [ $i -lt "$RUNS" ]; do
   measure bare --bare
@@ -44,3 +45,5 @@ for title, i, fmt in (("wall time from start", 0, "{:.0f} ms"), ("CPU time (user
     show = (lambda v: f"{v / 1024:.1f} MiB") if fmt is None else (lambda v: fmt.format(v))
     print(f"| {title} | {show(b[i])} | {show(s[i])} | {s[i] / b[i]:.2f} |")
 PY
+cat "$tmp/machine"
+"$BUILD/bench/bench_machine" --after

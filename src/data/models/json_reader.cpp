@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QThread>
 #include <QThreadPool>
 
 #include <simdjson.h>
@@ -292,6 +293,13 @@ void giveBack(std::unique_ptr<simdjson::dom::parser> parser)
 
 void JsonText::releaseDecodingMemory()
 {
+    // The idle give-back has nothing left to do: it is called off, so that it wakes
+    // nothing seconds later (it is the UI thread's, as this call is).
+    KeptParser &k = kept();
+    if (k.idle && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        (k.clock ? k.clock : UiClock::system())->cancel(k.idle);
+        k.idle = 0;
+    }
     releaseLarge(std::nullopt);
 }
 

@@ -166,7 +166,7 @@ void releaseFreedMemoryWithParser();
 // mapped: one for answers up to 1 MB, for good, and one sized for the largest answer
 // past that, which goes kKeptIdleMs after the last large answer (timed on the UI
 // thread's loop), or at releaseDecodingMemory() (the screen that loads large answers
-// closed). Small answers never use the large one.
+// closed, or has no more of them on their way). Small answers never use the large one.
 inline constexpr int kKeptIdleMs = 5000;
 void releaseDecodingMemory();
 // The text size the kept large parser has room for, else the small one's; 0 when none is kept.

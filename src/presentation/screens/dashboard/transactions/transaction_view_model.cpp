@@ -153,6 +153,12 @@ void TransactionViewModel::getTransactions(bool reapplyFilters)
     api->getAllCurrenciesTransaction(this, [this, reapplyFilters, opensDialog, dialog](TransactionResponseModel answer) {
         --m_inFlight;
         applyAnswer(std::move(answer), reapplyFilters);
+        // With no other load on its way, what the reader keeps for a next large answer
+        // (its parser, the pages of the list just replaced) goes now, while the page is
+        // busy with this one: given back seconds later, its freeing was the only work
+        // of a page otherwise at rest (some 0.05 CPU s in the 10 s after it showed).
+        if (m_inFlight == 0)
+            JsonText::releaseDecodingMemory();
         if (opensDialog)
             Utils::closeLoading(dialog);
         emit historyLoaded();

@@ -154,11 +154,12 @@ private slots:
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 
-    // The 50,000-transaction history leaves the reader its parser for a reload while
-    // the page is open; the page takes it away as it closes.
-    void closingThePageGivesBackWhatTheReaderKeeps()
+    // The 50,000-transaction history, once shown with no other load on its way, leaves
+    // the reader nothing large to give back later, when the page would be at rest: not
+    // on the first open, not on a reopen that replaces the list; closing keeps it so.
+    void aShownHistoryLeavesTheReaderNothingToGiveBackLater()
     {
-        // Only the page's closing may let go of the parser here, not the idle wait.
+        // The idle give-back never runs here: only the load's end may let go of the parser.
         ManualUiClock clock;
         JsonText::setDecodingClock(&clock);
         const auto restore = qScopeGuard([] {
@@ -166,10 +167,22 @@ private slots:
             JsonText::setDecodingClock(nullptr);
         });
         QVERIFY(m_h->signInToDashboard(QStringLiteral("busy@example.com"), QStringLiteral("222222")));
-        QVERIFY(openHistory());
-        QCOMPARE(rows(), 50000);
         constexpr size_t kKeptForGood = 1024 * 1024;
-        QVERIFY(JsonText::keptParserCapacity() > kKeptForGood);
+        for (int open = 0; open < 2; ++open) {
+            if (open == 0) {
+                QVERIFY(openHistory());
+            } else {
+                // The reopen shows the list it has and loads it again, which replaces it.
+                QVERIFY(m_h->choosePage(QStringLiteral("Market")));
+                QVERIFY(m_h->waitFor(QStringLiteral("marketRow_bitcoin")));
+                QSignalSpy loaded(vm(), &TransactionViewModel::historyLoaded);
+                QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
+                QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+            }
+            QCOMPARE(rows(), 50000);
+            QVERIFY2(JsonText::keptParserCapacity() <= kKeptForGood,
+                     qPrintable(QStringLiteral("open %1 keeps %2 bytes").arg(open + 1).arg(JsonText::keptParserCapacity())));
+        }
         QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
         QVERIFY(m_h->waitFor(QStringLiteral("assetRow:0")));
         QTRY_VERIFY(JsonText::keptParserCapacity() <= kKeptForGood);
