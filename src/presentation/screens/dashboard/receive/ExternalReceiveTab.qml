@@ -136,7 +136,9 @@ Flickable {
             Column {
                 id: side
                 objectName: "receiveSide"
-                width: Math.min(body.width, 180)
+                // The room beside the card, or the page's width below it.
+                readonly property real beside: body.width - card.width - body.spacing
+                width: beside >= 150 ? beside : body.width
                 spacing: 16
 
                 Row {
