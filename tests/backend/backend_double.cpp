@@ -337,6 +337,15 @@ bool BackendDouble::setBalance(const QString &email, const QString &coin, const 
     return asset && m_state->setBalance(email, asset->key, amount);
 }
 
+bool BackendDouble::setCurrencyName(const QString &coin, const QString &chain, const QString &name)
+{
+    const backend::AssetSpec *asset = assetFor(coin, chain);
+    if (!asset)
+        return false;
+    m_state->setAssetName(asset->key, name);
+    return true;
+}
+
 QString BackendDouble::depositAddress(const QString &email, const QString &chain) const
 {
     return m_state->depositAddress(email, chain);

@@ -121,6 +121,9 @@ public:
     // coin "usdt" needs the chain ("eth" or "trx"); coins take their own code.
     std::optional<double> balance(const QString &email, const QString &coin, const QString &chain = QString()) const;
     bool setBalance(const QString &email, const QString &coin, const QString &chain, double amount);
+    // The name the backend gives the currency from now on, in the session's list and
+    // its transactions (a hostile backend's text of any length); false for an unknown one.
+    bool setCurrencyName(const QString &coin, const QString &chain, const QString &name);
     QString depositAddress(const QString &email, const QString &chain) const;
     // Replaces the account's address on the chain, exactly as given (a hostile backend's).
     bool setDepositAddress(const QString &email, const QString &chain, const QString &address);

@@ -4,6 +4,7 @@
 #include "backend_protocol.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -59,6 +60,9 @@ public:
     QString sessionAccount(const QString &cookie) const;
     std::optional<double> balance(const QString &email, const QString &assetKey) const;
     bool setBalance(const QString &email, const QString &assetKey, double coins);
+    void setAssetName(const QString &assetKey, const QString &name) { m_assetNames[assetKey] = name; }
+    // The asset's name as answered: the catalogue's, or the one a test gave it.
+    QString assetName(const AssetSpec &asset) const { return m_assetNames.value(asset.key, asset.name); }
     QString accountStatus(const QString &email) const;
     bool setAccountStatus(const QString &email, const QString &status);
     // Gives the account `count` more ERC20 tokens, each with a balance, after the catalogue's currencies.
@@ -258,6 +262,7 @@ private:
     std::map<QString, QString> m_lastCodes;
     std::vector<Quote> m_quotes;
     std::deque<AssetSpec> m_extraAssets; // added by addTokens, listed after the catalogue's
+    QHash<QString, QString> m_assetNames; // by asset key: names that replace the catalogue's
 };
 
 } // namespace backend

@@ -45,7 +45,7 @@ Json BackendState::transactionJson(const Transaction &tx, qint64 now) const
     e["Category"] = tx.category.toStdString();
     e["Fee"] = toCoins(tx.fee);
     e["Currency"] = asset.coin.toStdString();
-    e["CoinName"] = asset.name.toStdString();
+    e["CoinName"] = assetName(asset).toStdString();
     e["Coin"] = chain.code.toStdString();
     e["userName"] = tx.userName.toStdString();
     e["Type"] = tx.internal ? "internal" : "";
@@ -64,7 +64,7 @@ Json BackendState::currencyJson(const Account &account, const AssetSpec &asset, 
     const double price = priceOf(asset);
     const Units units = account.balances.at(asset.key);
     Json c;
-    c["name"] = asset.name.toStdString();
+    c["name"] = assetName(asset).toStdString();
     c["balance"] = toCoins(units);
     const QString iconFolder = asset.iconMissing ? QStringLiteral("icons/missing/") : QStringLiteral("icons/");
     c["icon"] = (m_baseUrl + iconFolder + asset.coin + QStringLiteral(".png")).toStdString();

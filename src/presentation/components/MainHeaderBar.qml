@@ -47,6 +47,14 @@ Item {
             onClicked: root.menuRequested()
         }
 
+        // The button's focus ring stands outside it: the title keeps clear of the
+        // ring, also where a script's first mark reaches before its letter (Hindi).
+        Item {
+            visible: menuButton.visible
+            implicitWidth: FocusRingRules.gap + FocusRingRules.strokeWidth + 6
+            implicitHeight: 1
+        }
+
         DefaultText {
             id: titleText
             objectName: "headerTitle"

@@ -11,7 +11,9 @@ Item {
 
     objectName: "contactsDetailsDialog"
     width: Math.min(450, Design.windowWidth - 32)
-    height: Math.min(Design.isDesktop ? 650 : 550, Design.windowHeight - 32)
+    // As tall as the window leaves room for, up to the desktop's height: below the
+    // desktop size a fixed 550 left the mutual history a row and a half.
+    height: Math.min(650, Design.windowHeight - 32)
     LayoutMirroring.enabled: ControlRules.rightToLeft
     LayoutMirroring.childrenInherit: true
 

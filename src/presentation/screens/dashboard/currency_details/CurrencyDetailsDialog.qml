@@ -70,8 +70,14 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 8
                 visible: root.viewModel && root.viewModel.isToken
-                NetworkTag { text: root.viewModel ? root.viewModel.network : "" }
-                NetworkTag { text: root.viewModel ? root.viewModel.standard : "" }
+                NetworkTag {
+                    maximumWidth: (content.width - 8) / 2
+                    text: root.viewModel ? root.viewModel.network : ""
+                }
+                NetworkTag {
+                    maximumWidth: (content.width - 8) / 2
+                    text: root.viewModel ? root.viewModel.standard : ""
+                }
             }
 
             CurrencyIcon {
@@ -89,24 +95,34 @@ Rectangle {
                 text: root.viewModel ? root.viewModel.name : ""
                 style: AppStyles.subheadingSemiBold
                 capitalizeFirst: false
+                // A backend's name of any length: two lines at most, then an ellipsis.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
             }
 
             Row {
+                id: balanceRow
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 6
                 LayoutMirroring.enabled: false
                 DefaultText {
                     objectName: "currencyDetailsBalance"
+                    width: Math.min(implicitWidth, content.width - balanceCode.width - balanceRow.spacing)
                     text: root.viewModel ? root.viewModel.balanceText : ""
                     style: AppStyles.heading04Bold.copyWith(MyColors.neutralGrey900)
                     capitalizeFirst: false
                     wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
                 }
                 DefaultText {
+                    id: balanceCode
+                    width: Math.min(implicitWidth, content.width / 3)
                     text: root.viewModel ? root.viewModel.coinText : ""
                     style: AppStyles.heading04Bold.copyWith(MyColors.neutralGrey500)
                     capitalizeFirst: false
                     wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
                 }
             }
 

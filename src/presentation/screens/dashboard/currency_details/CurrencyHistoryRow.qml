@@ -46,11 +46,14 @@ Item {
         Row {
             spacing: 6
             DefaultText {
+                width: Math.min(implicitWidth, texts.width - (pendingBadge.visible ? pendingBadge.width + 6 : 0))
                 text: root.label
                 style: AppStyles.paragraph02SemiBold
                 wrapMode: Text.NoWrap
+                elide: Text.ElideRight
             }
             Rectangle {
+                id: pendingBadge
                 objectName: "pendingBadge"
                 visible: root.pending
                 width: pendingText.contentWidth + 12
@@ -82,6 +85,8 @@ Item {
         objectName: "historyAmount"
         anchors.verticalCenter: parent.verticalCenter
         anchors.right: parent.right
+        width: Math.min(implicitWidth, root.width / 2)
+        elide: Text.ElideRight
         text: root.amount
         style: AppStyles.paragraph02SemiBold.copyWith(root.isSend ? MyColors.black : MyColors.successGreen500)
         textDirection: Qt.LeftToRight

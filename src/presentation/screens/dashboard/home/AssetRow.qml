@@ -67,6 +67,7 @@ Item {
         }
 
         Column {
+            id: nameColumn
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: iconBox.right
             anchors.leftMargin: 12 * Design.sx
@@ -75,10 +76,14 @@ Item {
 
             // Beside the icon: at the column's start, mirrored with the row.
             Row {
+                id: nameRow
                 anchors.left: parent.left
                 spacing: 6
+                // Each column keeps its texts within itself: a name or network of any
+                // length is cut with an ellipsis before the price.
                 DefaultText {
                     objectName: "assetName"
+                    width: Math.min(implicitWidth, nameColumn.width - (tag.visible ? tag.width + nameRow.spacing : 0))
                     text: root.name
                     style: AppStyles.paragraph02SemiBold
                     capitalizeFirst: false
@@ -86,13 +91,18 @@ Item {
                     wrapMode: Text.NoWrap
                 }
                 NetworkTag {
+                    id: tag
                     visible: root.isToken
+                    maximumWidth: nameColumn.width / 2
                     text: root.network
                 }
             }
             DefaultText {
                 anchors.left: parent.left
                 objectName: "assetCode"
+                width: Math.min(implicitWidth, nameColumn.width)
+                wrapMode: Text.NoWrap
+                elide: Text.ElideRight
                 text: root.coin
                 style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
                 capitalizeFirst: false
@@ -106,6 +116,8 @@ Item {
             width: 100
             text: root.price
             style: AppStyles.paragraph02SemiBold
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
             textDirection: Qt.LeftToRight
             capitalizeFirst: false
@@ -120,6 +132,8 @@ Item {
                 width: parent.width
                 text: root.balance
                 style: AppStyles.paragraph02SemiBold
+                wrapMode: Text.NoWrap
+                elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
                 textDirection: Qt.LeftToRight
                 capitalizeFirst: false
@@ -129,6 +143,8 @@ Item {
                 width: parent.width
                 text: root.fiat
                 style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
+                wrapMode: Text.NoWrap
+                elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
                 textDirection: Qt.LeftToRight
                 capitalizeFirst: false
@@ -142,6 +158,8 @@ Item {
             width: 120
             text: root.share
             style: AppStyles.paragraph02SemiBold
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
             horizontalAlignment: WalletLayout.rightToLeft ? Text.AlignLeft : Text.AlignRight
             textDirection: Qt.LeftToRight
             capitalizeFirst: false

@@ -6,8 +6,10 @@ Rectangle {
     id: root
 
     property string text
+    // The widest the tag may grow; a longer network name is cut with an ellipsis.
+    property real maximumWidth: Infinity
 
-    width: label.contentWidth + 12
+    width: Math.min(label.implicitWidth, Math.max(0, root.maximumWidth - 12)) + 12
     height: label.contentHeight + 4
     radius: 4
     color: MyColors.neutralGrey100
@@ -15,6 +17,8 @@ Rectangle {
     DefaultText {
         id: label
         anchors.centerIn: parent
+        width: parent.width - 12
+        elide: Text.ElideRight
         text: root.text
         style: AppStyles.footer.copyWith(MyColors.neutralGrey700)
         capitalizeFirst: false

@@ -28,7 +28,8 @@ Rectangle {
         anchors.top: parent.top
         anchors.leftMargin: root.sideMargin
         anchors.topMargin: 24
-        spacing: 8
+        // Clear of the back button's focus ring, which stands outside the button.
+        spacing: FocusRingRules.gap + FocusRingRules.strokeWidth + 6
 
         IconButton {
             id: backButton

@@ -59,109 +59,139 @@ Flickable {
             }
         }
 
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 8
-            visible: root.receiveState.isToken
-            NetworkTag { text: root.receiveState.currencyNetwork }
-            NetworkTag { text: root.receiveState.standard }
-        }
+        // The card (the code and the address) with the currency and the buttons
+        // beside it where the page is wide enough, so that at the window's opening
+        // height all of it shows at once; below it on a narrower page.
+        Flow {
+            id: body
+            objectName: "receiveBody"
+            width: parent.width
+            spacing: 16
+            // The pager holds its pages unmirrored; this part reads from the right in Arabic and Urdu.
+            LayoutMirroring.enabled: WalletLayout.rightToLeft
+            LayoutMirroring.childrenInherit: true
 
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 8
-            CurrencyIcon {
-                size: 40
-                badgeSize: 15
-                source: root.receiveState.icon
-                badgeSource: root.receiveState.isToken ? root.receiveState.networkIcon : ""
-            }
-            DefaultText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.receiveState.name
-                style: AppStyles.paragraph02SemiBold
-                capitalizeFirst: false
-                wrapMode: Text.NoWrap
-            }
-        }
+            Rectangle {
+                id: card
+                objectName: "receiveAddressCard"
+                width: 300
+                height: cardColumn.implicitHeight + 32
+                radius: 12
+                color: MyColors.white
+                border.color: MyColors.neutralGrey300
+                border.width: 1
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Copy")
+                Accessible.description: root.receiveState.address
 
-        Rectangle {
-            id: card
-            objectName: "receiveAddressCard"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 300
-            height: cardColumn.implicitHeight + 32
-            radius: 12
-            color: MyColors.white
-            border.color: MyColors.neutralGrey300
-            border.width: 1
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Copy")
-            Accessible.description: root.receiveState.address
+                Column {
+                    id: cardColumn
+                    anchors.top: parent.top
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.topMargin: 16
+                    spacing: 12 * Design.sy
+
+                    Item {
+                        width: 268
+                        height: 268
+                        QrCodeItem {
+                            id: qr
+                            objectName: "receiveQrCode"
+                            anchors.fill: parent
+                            text: root.receiveState.address
+                            centerFraction: 0.2
+                        }
+                        NetworkImage {
+                            anchors.centerIn: parent
+                            width: parent.width * qr.centerFraction
+                            height: width
+                            source: root.receiveState.icon
+                            fallbackSource: "qrc:/assets/images/currency_placeholder.png"
+                        }
+                    }
+
+                    // The text the user checks against the payer's: drawn in the
+                    // dark grey that reads on white, not the pale grey of hints.
+                    DefaultText {
+                        objectName: "receiveAddress"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 230
+                        horizontalAlignment: Text.AlignHCenter
+                        text: root.receiveState.address
+                        style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey700)
+                        capitalizeFirst: false
+                        verbatim: true
+                        wrapMode: Text.WrapAnywhere
+                        textDirection: Qt.LeftToRight
+                    }
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.receiveState.copyAddress()
+                }
+            }
 
             Column {
-                id: cardColumn
-                anchors.top: parent.top
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.topMargin: 16
-                spacing: 12 * Design.sy
+                id: side
+                objectName: "receiveSide"
+                // The room beside the card, or the page's width below it.
+                readonly property real beside: body.width - card.width - body.spacing
+                width: beside >= 150 ? beside : body.width
+                spacing: 16
 
-                Item {
-                    width: 268
-                    height: 268
-                    QrCodeItem {
-                        id: qr
-                        objectName: "receiveQrCode"
-                        anchors.fill: parent
-                        text: root.receiveState.address
-                        centerFraction: 0.2
+                Row {
+                    anchors.left: parent.left
+                    spacing: 8
+                    visible: root.receiveState.isToken
+                    NetworkTag {
+                        maximumWidth: (side.width - 8) / 2
+                        text: root.receiveState.currencyNetwork
                     }
-                    NetworkImage {
-                        anchors.centerIn: parent
-                        width: parent.width * qr.centerFraction
-                        height: width
+                    NetworkTag {
+                        maximumWidth: (side.width - 8) / 2
+                        text: root.receiveState.standard
+                    }
+                }
+
+                Row {
+                    id: coinRow
+                    anchors.left: parent.left
+                    spacing: 8
+                    CurrencyIcon {
+                        id: coinIcon
+                        size: 40
+                        badgeSize: 15
                         source: root.receiveState.icon
-                        fallbackSource: "qrc:/assets/images/currency_placeholder.png"
+                        badgeSource: root.receiveState.isToken ? root.receiveState.networkIcon : ""
+                    }
+                    DefaultText {
+                        objectName: "receiveCurrencyName"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, side.width - coinIcon.width - coinRow.spacing)
+                        text: root.receiveState.name
+                        style: AppStyles.paragraph02SemiBold
+                        capitalizeFirst: false
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideRight
                     }
                 }
 
-                DefaultText {
-                    objectName: "receiveAddress"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 230
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.receiveState.address
-                    style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey500)
-                    capitalizeFirst: false
-                    verbatim: true
-                    wrapMode: Text.WrapAnywhere
-                    textDirection: Qt.LeftToRight
+                GreyButton {
+                    objectName: "receiveCopy"
+                    anchors.left: parent.left
+                    width: WalletLayout.copyButtonWidth
+                    text: qsTr("Copy")
+                    onClicked: root.receiveState.copyAddress()
                 }
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.receiveState.copyAddress()
-            }
-        }
-
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 84
-            LayoutMirroring.enabled: WalletLayout.rightToLeft
-
-            GreyButton {
-                objectName: "receiveCopy"
-                width: WalletLayout.copyButtonWidth
-                text: qsTr("Copy")
-                onClicked: root.receiveState.copyAddress()
-            }
-            GreyButton {
-                objectName: "receiveShare"
-                width: WalletLayout.shareButtonWidth
-                text: qsTr("Share")
-                onClicked: root.receiveState.share(card)
+                GreyButton {
+                    objectName: "receiveShare"
+                    anchors.left: parent.left
+                    width: WalletLayout.shareButtonWidth
+                    text: qsTr("Share")
+                    onClicked: root.receiveState.share(card)
+                }
             }
         }
     }

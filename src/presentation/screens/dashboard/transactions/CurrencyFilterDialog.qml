@@ -24,6 +24,7 @@ FilterDialogCard {
                 required property var modelData
                 required property int index
                 objectName: "currencyOption" + index
+                maximumWidth: parent.width
                 text: modelData.label
                 iconSource: modelData.icon
                 badgeSource: modelData.badge

@@ -14,6 +14,8 @@ RowLayout {
     property bool valueLeftInEveryLocale: false
     // An address or an id: drawn character for character as held.
     property bool verbatim: false
+    // 0: every line the value needs; otherwise that many, the last cut with an ellipsis.
+    property int valueLines: 0
 
     spacing: 16
     LayoutMirroring.enabled: ControlRules.rightToLeft
@@ -40,6 +42,8 @@ RowLayout {
         capitalizeFirst: false
         verbatim: root.verbatim
         wrapMode: Text.WrapAnywhere
+        maximumLineCount: root.valueLines
+        elide: root.valueLines > 0 ? Text.ElideRight : Text.ElideNone
         // Addresses and ids stay left to right whatever the language.
         textDirection: root.valueLeftInEveryLocale ? Qt.LeftToRight : Qt.LayoutDirectionAuto
         horizontalAlignment: root.valueAlignment

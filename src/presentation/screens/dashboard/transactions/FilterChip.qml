@@ -45,7 +45,7 @@ T.AbstractButton {
             id: row
             anchors.centerIn: parent
             spacing: 4
-            layoutDirection: ControlRules.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+            // Mirrored with the window: the lead at the reading start.
 
             DefaultText {
                 objectName: "chipLead"
@@ -92,6 +92,9 @@ T.AbstractButton {
                 text: root.items.length === 1 ? root.items[0].label : ""
                 style: AppStyles.paragraph03SemiBold
                 wrapMode: Text.NoWrap
+                // A backend's name of any length stays a chip's width.
+                width: Math.min(implicitWidth, 240)
+                elide: Text.ElideRight
             }
             IconButton {
                 objectName: "chipCancel"

@@ -11,9 +11,11 @@ T.AbstractButton {
     property string badgeSource
     // The currency's code, shown when its icon cannot be had.
     property string code
+    // The widest the option may grow (its dialog's width): a longer name is cut.
+    property real maximumWidth: Infinity
 
     implicitHeight: 56
-    implicitWidth: row.implicitWidth + 32
+    implicitWidth: Math.min(row.implicitWidth + 32, maximumWidth)
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     checkable: false
@@ -44,8 +46,10 @@ T.AbstractButton {
             id: row
             anchors.centerIn: parent
             spacing: 8
-            layoutDirection: ControlRules.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+            // Mirrored with the window: the icon at the reading start.
             HistoryCoinIcon {
+                id: optionIcon
+                objectName: "optionIcon"
                 visible: root.iconSource !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 size: 32
@@ -55,7 +59,11 @@ T.AbstractButton {
                 code: root.code
             }
             DefaultText {
+                objectName: "optionText"
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, root.maximumWidth - 32
+                                               - (optionIcon.visible ? optionIcon.width + row.spacing : 0))
+                elide: Text.ElideRight
                 text: root.text
                 style: root.chosen ? AppStyles.paragraph03SemiBold : AppStyles.paragraph03
                 wrapMode: Text.NoWrap

@@ -54,6 +54,8 @@ Rectangle {
         DefaultText {
             objectName: "detailsHeadline"
             Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: column.width
+            elide: Text.ElideRight
             text: details.headline
             style: AppStyles.paragraph02
         }
@@ -69,23 +71,30 @@ Rectangle {
 
         // The figure, then its code, as every amount of the client reads, in every language.
         Row {
+            id: amountRow
             Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: column.width
             spacing: 6
             LayoutMirroring.enabled: false
             DefaultText {
                 id: amount
                 objectName: "detailsAmount"
+                width: Math.min(implicitWidth, column.width - amountCode.width - amountRow.spacing)
                 text: details.amountText
                 style: AppStyles.heading05Bold.copyWith(MyColors.neutralGrey900)
                 wrapMode: Text.NoWrap
+                elide: Text.ElideRight
                 textDirection: Qt.LeftToRight
             }
             DefaultText {
+                id: amountCode
                 objectName: "detailsCoinCode"
                 anchors.baseline: amount.baseline
+                width: Math.min(implicitWidth, column.width / 3)
                 text: details.coinCode
                 style: AppStyles.heading05Bold.copyWith(MyColors.neutralGrey500)
                 wrapMode: Text.NoWrap
+                elide: Text.ElideRight
                 capitalizeFirst: false
             }
         }
@@ -132,6 +141,8 @@ Rectangle {
             Layout.fillWidth: true
             label: qsTr("Network")
             value: details.network
+            valueWidth: 350
+            valueLines: 2
         }
         DetailRow {
             objectName: "detailFee"

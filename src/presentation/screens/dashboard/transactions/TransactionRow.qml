@@ -60,8 +60,10 @@ Item {
         width: 200
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
-        layoutDirection: ControlRules.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+        // Left to right as written: the window's mirroring turns it in Arabic and Urdu.
         Rectangle {
+            id: typeIcon
+            objectName: "rowTypeIcon"
             width: 50
             height: 50
             radius: 12
@@ -78,12 +80,16 @@ Item {
         DefaultText {
             objectName: "rowType"
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, typeColumn.width - typeIcon.width - typeColumn.spacing
+                                           - (pendingMark.visible ? pendingMark.width + typeColumn.spacing : 0))
+            elide: Text.ElideRight
             text: root.typeLabel
             style: root.highlighted ? AppStyles.paragraph03SemiBold : AppStyles.paragraph03
             wrapMode: Text.NoWrap
         }
         // A transaction not yet confirmed, marked as the details mark it.
         Image {
+            id: pendingMark
             objectName: "rowPendingMark"
             anchors.verticalCenter: parent.verticalCenter
             visible: root.pending
@@ -115,6 +121,7 @@ Item {
         text: root.amountText
         style: root.highlighted ? AppStyles.paragraph03SemiBold : AppStyles.paragraph03
         wrapMode: Text.NoWrap
+        elide: Text.ElideRight
         capitalizeFirst: false
         textDirection: Qt.LeftToRight
     }
@@ -124,10 +131,12 @@ Item {
         x: ControlRules.rightToLeft ? 24 : root.width - 24 - width
         width: 200
         anchors.verticalCenter: parent.verticalCenter
-        horizontalAlignment: ControlRules.rightToLeft ? Text.AlignLeft : Text.AlignRight
+        // At the column's end; the text mirrors the alignment in Arabic and Urdu.
+        horizontalAlignment: Text.AlignRight
         text: root.dateText
         style: root.highlighted ? AppStyles.paragraph03SemiBold : AppStyles.paragraph03
         wrapMode: Text.NoWrap
+        elide: Text.ElideRight
     }
 
     FocusRing {

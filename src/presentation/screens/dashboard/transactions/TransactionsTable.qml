@@ -25,10 +25,11 @@ Rectangle {
         width: parent.width
         height: 56
         DefaultText {
+            objectName: "historyTitleType"
             x: ControlRules.rightToLeft ? parent.width - 24 - width : 24
             width: 200
             anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: ControlRules.rightToLeft ? Text.AlignRight : Text.AlignLeft
+            // Alignments are the reading direction's: the text mirrors them.
             text: qsTr("Transaction type")
             style: AppStyles.paragraph03SemiBold
             wrapMode: Text.NoWrap
@@ -51,10 +52,11 @@ Rectangle {
             wrapMode: Text.NoWrap
         }
         DefaultText {
+            objectName: "historyTitleDate"
             x: ControlRules.rightToLeft ? 24 : parent.width - 24 - width
             width: 200
             anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: ControlRules.rightToLeft ? Text.AlignLeft : Text.AlignRight
+            horizontalAlignment: Text.AlignRight
             text: qsTr("Date")
             style: AppStyles.paragraph03SemiBold
             wrapMode: Text.NoWrap

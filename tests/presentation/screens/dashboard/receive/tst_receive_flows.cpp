@@ -269,6 +269,99 @@ private slots:
         QVERIFY2(h.layoutClean(), h.layoutReport().constData());
     }
 
+    // What the user checks and presses, on screen together: at the window's opening
+    // size the code, the address, Copy, Share and Cancel all show whole without a
+    // scroll; at the minimum each shows whole, scrolled to if need be. The address
+    // reads at 4.5 : 1 or more on its card, and the toast that says where Share left
+    // the picture stands clear of Cancel, Copy and Share.
+    void whatTheUserChecksShowsAtOnce_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE", "ur_PK"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void whatTheUserChecksShowsAtOnce()
+    {
+        QFETCH(QString, locale);
+        Harness h;
+        QVERIFY(h.signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        h.setLocale(locale);
+        QStringList shared;
+        Utils::setShareSheet(std::make_unique<RecordingShareSheet>(&shared, false));
+        const CurrencyModel *c = currency(QStringLiteral("usdt"), QStringLiteral("Tron"));
+        QVERIFY(c);
+        openReceive(*c);
+        QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")));
+        const QStringList parts{"receiveQrCode", "receiveAddress", "receiveCopy", "receiveShare", "receiveCancel"};
+        const auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        // Whole inside the window and inside every clipping holder (a scrolled page).
+        const auto shownWhole = [&](const QString &name) {
+            QQuickItem *item = h.find(name);
+            if (!item)
+                return false;
+            const QRectF drawn = box(item);
+            if (!QRectF(0, 0, h.window()->width(), h.window()->height()).contains(drawn))
+                return false;
+            for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+                if (p->clip() && !box(p).adjusted(-1, -1, 1, 1).contains(drawn))
+                    return false;
+            }
+            return true;
+        };
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            h.resize(size.width(), size.height());
+            QTRY_COMPARE(h.window()->size(), size);
+            QTest::qWait(100); // the icons from the double, and a frame at the new size
+            const QString suffix = QStringLiteral("_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
+            h.screenshot(QStringLiteral("receive_at_once") + suffix);
+            if (size == QSize(1280, 720)) {
+                for (const QString &name : parts)
+                    QTRY_VERIFY2(shownWhole(name), qPrintable(name + suffix));
+            } else {
+                for (const QString &name : parts) {
+                    QVERIFY(h.ensureVisible(name));
+                    QTRY_VERIFY2(shownWhole(name), qPrintable(name + suffix));
+                }
+            }
+
+            QQuickItem *address = h.find(QStringLiteral("receiveAddress"));
+            QVERIFY(h.ensureVisible(QStringLiteral("receiveAddress")));
+            QTRY_VERIFY(shownWhole(QStringLiteral("receiveAddress")));
+            const QImage grab = h.window()->grabWindow();
+            const qreal ratio = grab.width() / qreal(h.window()->width());
+            const QRectF drawn = box(address);
+            const double contrast = LayoutCheck::drawnContrast(
+                grab, QRectF(drawn.topLeft() * ratio, drawn.size() * ratio).toAlignedRect());
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("the address at %1 : 1").arg(contrast, 0, 'f', 2)));
+
+            QVERIFY(h.ensureVisible(QStringLiteral("receiveShare")));
+            QTRY_VERIFY(shownWhole(QStringLiteral("receiveShare")));
+            h.toasts.clear();
+            QVERIFY(h.click(QStringLiteral("receiveShare")));
+            QTRY_VERIFY(!h.toasts.isEmpty());
+            QQuickItem *toast = h.waitFor(QStringLiteral("toastBox"));
+            QVERIFY(toast);
+            // Placed once it has its size, within a frame or two.
+            QTest::qWait(100);
+            QTRY_VERIFY(toast->opacity() > 0.99);
+            h.screenshot(QStringLiteral("receive_share_toast") + suffix);
+            for (const char *name : {"receiveCancel", "receiveCopy", "receiveShare"}) {
+                QQuickItem *item = h.find(QString::fromLatin1(name));
+                QVERIFY(item);
+                QVERIFY2(!box(toast).intersects(box(item)),
+                         qPrintable(QStringLiteral("the toast at %1 covers %2 at %3%4")
+                                        .arg(LayoutCheck::rectText(box(toast)), QLatin1String(name),
+                                             LayoutCheck::rectText(box(item)), suffix)));
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!h.find(QStringLiteral("toastBox")), 6000);
+        }
+        Utils::setShareSheet(nullptr);
+        QVERIFY(h.click(QStringLiteral("receiveCancel")));
+        QTRY_VERIFY(!h.find(QStringLiteral("receiveDialog")));
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+        QVERIFY2(h.layoutClean(), h.layoutReport().constData());
+    }
+
     // Each tab's page comes to rest exactly where the pager's view stands,
     // whether the tab was clicked, chosen from the keyboard or swiped to, after
     // the window was resized under it, and in the Send dialog's Receive tab,

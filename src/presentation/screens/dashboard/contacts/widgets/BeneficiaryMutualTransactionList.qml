@@ -57,7 +57,8 @@ Item {
         clip: true
         topMargin: 16
         bottomMargin: 16
-        spacing: 16 * Design.sy
+        // Each day's heading clear of the last row of the day before, at any window height.
+        spacing: Math.max(20, 16 * Design.sy)
         boundsBehavior: Flickable.StopAtBounds
         model: root.viewModel.mutualTransactions
 
@@ -91,7 +92,7 @@ Item {
 
             Column {
                 width: parent.width
-                spacing: 14 * Design.sy
+                spacing: Math.max(8, 14 * Design.sy)
 
                 Repeater {
                     model: group.transactions

@@ -94,8 +94,10 @@ T.ItemDelegate {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.max(0, coinCell.width - coinIcon.width - coinCell.spacing)
                         spacing: 2
+                        // Beside the icon, at the column's start, mirrored with the row.
                         DefaultText {
                             objectName: "marketRowSymbol"
+                            anchors.left: parent.left
                             width: Math.min(implicitWidth, parent.width)
                             text: root.symbol
                             style: AppStyles.paragraph02SemiBold
@@ -104,6 +106,7 @@ T.ItemDelegate {
                         }
                         DefaultText {
                             objectName: "marketRowMarketCap"
+                            anchors.left: parent.left
                             width: Math.min(implicitWidth, parent.width)
                             text: root.marketCapText
                             style: AppStyles.paragraph04.copyWith(MyColors.neutralGrey600)

@@ -121,15 +121,43 @@ QPainterPath curve(const QList<QPointF> &p)
     if (p.isEmpty())
         return path;
     path.moveTo(p.first());
-    QPointF temp(0, 0);
-    for (qsizetype i = 1; i < p.size(); ++i) {
-        const QPointF &current = p.at(i);
-        const QPointF &previous = p.at(i - 1);
-        const QPointF &next = p.at(i + 1 < p.size() ? i + 1 : i);
-        const QPointF control1 = previous + temp;
-        temp = (next - previous) / 2 * curveSmoothness;
-        const QPointF control2 = current - temp;
-        path.cubicTo(control1, control2, current);
+    const qsizetype n = p.size();
+    if (n == 1)
+        return path;
+    // A monotone cubic (Fritsch and Carlson): each piece keeps the direction of its
+    // chord and its control points within the y of its two ends, so that the line
+    // never rises above the highest price or dips below the lowest, where the plot
+    // would clip it flat.
+    QList<double> slope(n - 1);
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const double dx = p.at(i + 1).x() - p.at(i).x();
+        slope[i] = dx > 0 ? (p.at(i + 1).y() - p.at(i).y()) / dx : 0;
+    }
+    QList<double> tangent(n);
+    tangent[0] = slope.first();
+    tangent[n - 1] = slope.last();
+    for (qsizetype i = 1; i + 1 < n; ++i)
+        tangent[i] = slope.at(i - 1) * slope.at(i) > 0 ? (slope.at(i - 1) + slope.at(i)) / 2 : 0;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (slope.at(i) == 0) {
+            tangent[i] = 0;
+            tangent[i + 1] = 0;
+            continue;
+        }
+        const double a = tangent.at(i) / slope.at(i);
+        const double b = tangent.at(i + 1) / slope.at(i);
+        const double length = std::hypot(a, b);
+        if (length > 3) {
+            tangent[i] = 3 * a / length * slope.at(i);
+            tangent[i + 1] = 3 * b / length * slope.at(i);
+        }
+    }
+    for (qsizetype i = 1; i < n; ++i) {
+        const QPointF &from = p.at(i - 1);
+        const QPointF &to = p.at(i);
+        const double third = (to.x() - from.x()) / 3;
+        path.cubicTo(QPointF(from.x() + third, from.y() + tangent.at(i - 1) * third),
+                     QPointF(to.x() - third, to.y() - tangent.at(i) * third), to);
     }
     return path;
 }

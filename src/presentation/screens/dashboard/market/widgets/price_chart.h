@@ -18,7 +18,6 @@ enum Range { day = 0, week = 1 };
 
 inline constexpr int hourlyPoints = 24;
 inline constexpr int weekDays = 7;
-inline constexpr double curveSmoothness = 0.35;
 // How far, along the horizontal axis, a pointer may be from a point and still pick it.
 inline constexpr double touchThreshold = 10;
 
@@ -64,9 +63,9 @@ struct Layout {
     double labelTop() const { return plot.bottom() + labelGap; }
 };
 
-// One smoothed curve through the points (in screen coordinates): from each point to
-// the next a cubic whose control points lie on the chord from the previous to the
-// next point, curveSmoothness times half that chord away.
+// One smoothed curve through the points (in screen coordinates, x rising): from each
+// point to the next a cubic that stays between the two points' y, so that the curve
+// never leaves the range of the data.
 QPainterPath curve(const QList<QPointF> &screenPoints);
 // The curve closed along the bottom edge of the plot.
 QPainterPath area(const QList<QPointF> &screenPoints, double bottom);

@@ -14,6 +14,9 @@ T.AbstractButton {
     default property alias content: body.data
 
     implicitHeight: rowHeight + (firstRow ? 0 : 1)
+    // The focus ring stands outside the row: above the rows after it, which would
+    // otherwise paint their fill over its lower half.
+    z: activeFocus ? 1 : 0
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button

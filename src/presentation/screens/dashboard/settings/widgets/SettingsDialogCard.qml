@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Korvalent
 
 // The card of the settings' list dialogs: a title, a search field, the rows
@@ -77,10 +78,31 @@ Item {
             onEdited: typed => root.searchEdited(typed)
         }
 
-        Column {
-            id: rowsColumn
-            objectName: "dialogRows"
+        // The rows scroll between the search field and "Cancel" where the window is
+        // lower than the card (taller scripts at the smallest window): the card stays
+        // within the window and "Cancel" in reach.
+        Flickable {
+            id: rowsView
+            objectName: "dialogRowsView"
+            readonly property real room: Design.windowHeight - 2 * DialogFrame.edgeGap - 48 - titleText.height
+                                         - search.height - cancelButton.height - 3 * layout.spacing
             width: parent.width
+            height: Math.max(0, Math.min(rowsColumn.implicitHeight, room))
+            contentWidth: width
+            contentHeight: rowsColumn.implicitHeight
+            interactive: contentHeight > height
+            clip: interactive
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                visible: rowsView.interactive
+                policy: ScrollBar.AlwaysOn
+            }
+
+            Column {
+                id: rowsColumn
+                objectName: "dialogRows"
+                width: rowsView.width
+            }
         }
 
         SecondaryButton {

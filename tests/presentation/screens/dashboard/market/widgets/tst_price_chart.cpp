@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -153,24 +154,47 @@ private slots:
         QVERIFY(std::isfinite(flat.map(QPointF(4, 5)).x()));
     }
 
-    void curvePassesThroughEveryPoint()
+    // The curve runs through every point and, between two of them, stays within
+    // their y: a sharp fall to the day's lowest price and a rise to the week's
+    // highest, then a flat stretch, are drawn without a dip below or a bump above
+    // what the data holds (the plot would clip it flat there).
+    void curveThroughEveryPointWithinTheData_data()
     {
-        const QList<QPointF> p = points({{0, 100}, {50, 0}, {100, 60}, {150, 60}});
+        QTest::addColumn<QList<QPointF>>("p");
+        QTest::newRow("fall to the bottom, then flat") << points({{0, 100}, {50, 0}, {100, 60}, {150, 60}});
+        QTest::newRow("rise to the top, then back") << points({{0, 90}, {20, 88}, {40, 5}, {60, 80}, {80, 79}});
+        QTest::newRow("a single spike") << points({{0, 50}, {10, 50}, {20, 0}, {30, 50}, {40, 50}});
+        QTest::newRow("uneven spacing") << points({{0, 10}, {1, 90}, {100, 95}, {101, 10}, {300, 12}});
+        QTest::newRow("two points") << points({{0, 10}, {100, 90}});
+    }
+    void curveThroughEveryPointWithinTheData()
+    {
+        QFETCH(QList<QPointF>, p);
         const QPainterPath path = PriceChart::curve(p);
-        QCOMPARE(path.elementCount(), 1 + 3 * 3);
+        QCOMPARE(path.elementCount(), 1 + 3 * (p.size() - 1));
         QCOMPARE(QPointF(path.elementAt(0)), p.at(0));
-        // The first control point is the first point itself.
-        QCOMPARE(QPointF(path.elementAt(1)), p.at(0));
-        // Inner points: the control points lie on the chord from the previous to the
-        // next point, 0.35 times half of it away.
-        const QPointF temp = (p.at(2) - p.at(0)) / 2 * 0.35;
-        QCOMPARE(QPointF(path.elementAt(2)), p.at(1) - temp);
-        QCOMPARE(QPointF(path.elementAt(4)), p.at(1) + temp);
-        for (int i = 1; i < p.size(); ++i)
+        for (int i = 1; i < p.size(); ++i) {
             QCOMPARE(QPointF(path.elementAt(3 * i)), p.at(i));
-        // At the last point the chord runs from the previous point to it.
-        const QPointF last = (p.at(3) - p.at(2)) / 2 * 0.35;
-        QCOMPARE(QPointF(path.elementAt(8)), p.at(3) - last);
+            const double low = std::min(p.at(i - 1).y(), p.at(i).y());
+            const double high = std::max(p.at(i - 1).y(), p.at(i).y());
+            // A cubic lies within the hull of its control points.
+            for (int c : {3 * i - 2, 3 * i - 1}) {
+                const QPointF control = path.elementAt(c);
+                QVERIFY2(control.y() >= low - 1e-9 && control.y() <= high + 1e-9,
+                         qPrintable(QStringLiteral("piece %1: control y %2 outside %3..%4")
+                                        .arg(i).arg(control.y()).arg(low).arg(high)));
+                QVERIFY(control.x() >= p.at(i - 1).x() && control.x() <= p.at(i).x());
+            }
+        }
+        const auto [lowest, highest] = std::minmax_element(p.begin(), p.end(),
+                                                           [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+        const QRectF drawn = path.boundingRect();
+        QVERIFY(drawn.top() >= lowest->y() - 1e-9);
+        QVERIFY(drawn.bottom() <= highest->y() + 1e-9);
+    }
+
+    void curveOfNoneOrOnePoint()
+    {
         QVERIFY(PriceChart::curve({}).isEmpty());
         QCOMPARE(PriceChart::curve(points({{3, 4}})).elementCount(), 1);
     }

@@ -1,0 +1,221 @@
+#include "dashboard_fixture.h"
+
+#include "lang/localization.h"
+#include "layout_check.h"
+#include "presentation/routes/app_router.h"
+#include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
+#include "presentation/screens/dashboard/home/home_view_model.h"
+#include "presentation/screens/dashboard/transactions/transaction_view_model.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickStyle>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using DashboardTest::Harness;
+using FrontDoorTest::kAlice;
+
+namespace {
+
+// A hostile backend's name of 300 characters: ten words of the widest capital, so
+// that it neither fits a column nor breaks anywhere short.
+QString longName(const QString &lead)
+{
+    QString name = lead;
+    while (name.size() < 300)
+        name += QLatin1Char(' ') + QString(29, QLatin1Char('W'));
+    return name.left(300);
+}
+
+QRectF box(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Where the item's letters are drawn, on the window as it is now.
+QRectF ink(QQuickWindow *window, const QImage &grab, QQuickItem *item)
+{
+    return LayoutCheck::inked(grab, grab.width() / qreal(window->width()), box(item));
+}
+
+// One Korvalent contact and one outside address, both named by the backend at length.
+QString longContacts(const QString &name, const QString &currency, const QString &address)
+{
+    const QJsonObject kor{{"name", name},        {"image", ""},          {"username", "bob"},
+                          {"address", ""},       {"isInternal", true},   {"addressCurrencyImage", ""},
+                          {"coin", ""},          {"currency", ""},       {"status", ""},
+                          {"selectedAssetType", ""}, {"tokenNetwork", ""}};
+    const QJsonObject outside{{"name", name},         {"image", ""},
+                              {"username", QJsonValue::Null}, {"address", address},
+                              {"isInternal", false},  {"addressCurrencyImage", ""},
+                              {"coin", "eth"},        {"currency", currency},
+                              {"status", ""},         {"selectedAssetType", "coin"},
+                              {"tokenNetwork", ""}};
+    return QString::fromUtf8(QJsonDocument(QJsonArray{kor, outside}).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+// The backend's texts stay inside their columns: a currency named in 300
+// characters is cut with an ellipsis in its home row (before the price, the
+// balance and the share), in its details, in the history and a transaction's
+// details, and a contact named at that length in its beneficiary rows, at the
+// smallest window and on a desktop, in English, Russian and Arabic. Each screen
+// goes through the layout checks (nothing drawn over anything else, nothing past
+// its card or dialog).
+class TestLongTextsFlows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Harness> m_h;
+
+    QString shot(const QString &screen)
+    {
+        QTest::qWait(350); // dialogs fade in
+        QSignalSpy frame(m_h->window(), &QQuickWindow::frameSwapped);
+        m_h->window()->update();
+        frame.wait(1000);
+        return m_h->screenshot(QStringLiteral("long-texts-%1_%2_%3x%4")
+                                   .arg(screen, Localization::currentLocale())
+                                   .arg(m_h->window()->width())
+                                   .arg(m_h->window()->height()));
+    }
+
+    // The home row holding the long name, -1 when none shows it.
+    int longRow(const QString &name) const
+    {
+        for (int i = 0; QQuickItem *row = m_h->find(QStringLiteral("assetRow:%1").arg(i)); ++i) {
+            auto *text = row->findChild<QQuickItem *>(QStringLiteral("assetName"));
+            if (text && text->property("text").toString() == name)
+                return i;
+        }
+        return -1;
+    }
+
+    // Each text of the row drawn within its own column: the name before the price,
+    // the price before the balance, the balance before the share, in reading order.
+    QString columnsApart(int index)
+    {
+        QQuickItem *row = m_h->find(QStringLiteral("assetRow:%1").arg(index));
+        if (!row)
+            return QStringLiteral("no row %1").arg(index);
+        const QImage grab = m_h->window()->grabWindow();
+        QList<QRectF> drawn;
+        for (const char *name : {"assetName", "assetPrice", "assetBalance", "assetShare"}) {
+            auto *item = row->findChild<QQuickItem *>(QString::fromLatin1(name));
+            if (!item)
+                return QStringLiteral("no %1").arg(QLatin1String(name));
+            drawn << ink(m_h->window(), grab, item).united(box(item).intersected(box(row)));
+        }
+        const bool rtl = Localization::isRightToLeft();
+        QStringList faults;
+        for (int i = 1; i < drawn.size(); ++i) {
+            const QRectF &before = drawn.at(i - 1), &after = drawn.at(i);
+            if (rtl ? after.right() > before.left() : after.left() < before.right())
+                faults << QStringLiteral("column %1 at %2 reaches column %3 at %4")
+                              .arg(i - 1).arg(LayoutCheck::rectText(before)).arg(i).arg(LayoutCheck::rectText(after));
+        }
+        return faults.join(QLatin1String("; "));
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (m_h) {
+            m_h->setLocale(QStringLiteral("en_US"));
+            m_h.reset();
+        }
+    }
+
+    void screensKeepTheBackendsTextsInTheirColumns_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ru_RU", "ar_AE"}) {
+            for (const QSize size : {QSize(800, 700), QSize(1920, 1080)})
+                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
+    }
+    void screensKeepTheBackendsTextsInTheirColumns()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        m_h = std::make_unique<Harness>();
+        const QString coinName = longName(QStringLiteral("Ethereum"));
+        const QString contactName = longName(QStringLiteral("Sam"));
+        QVERIFY(m_h->backend().setCurrencyName(QStringLiteral("eth"), QString(), coinName));
+        QVERIFY(m_h->backend().setProfileValue(
+            kAlice, QStringLiteral("contacts"), QStringLiteral("contacts"),
+            longContacts(contactName, coinName, m_h->backend().depositAddress(kAlice, QStringLiteral("eth")))));
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), size.width(), size.height()));
+        m_h->setLocale(locale);
+        QCOMPARE(Localization::currentLocale(), locale);
+
+        // Home, and the currency's details.
+        QVERIFY(m_h->waitFor(QStringLiteral("assetRow:3")));
+        int row = -1;
+        QTRY_VERIFY((row = longRow(coinName)) >= 0);
+        QVERIFY(m_h->ensureVisible(QStringLiteral("assetRow:%1").arg(row)));
+        shot(QStringLiteral("home"));
+        const QString apart = columnsApart(row);
+        QVERIFY2(apart.isEmpty(), qPrintable(apart));
+        getItInstance().get<HomeViewModel>()->openRow(row);
+        QVERIFY(m_h->waitFor(QStringLiteral("currencyDetailsDialog")));
+        QTRY_COMPARE(getItInstance().get<CurrencyDetailsViewModel>()->historyState(),
+                     int(CurrencyDetailsViewModel::Loaded));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        QQuickItem *detailsName = m_h->find(QStringLiteral("currencyDetailsName"));
+        QVERIFY(detailsName);
+        QCOMPARE(detailsName->property("text").toString(), coinName);
+        QVERIFY(detailsName->property("truncated").toBool());
+        shot(QStringLiteral("currency-details"));
+        QVERIFY(m_h->click(QStringLiteral("currencyDetailsClose")));
+        QTRY_VERIFY(!m_h->find(QStringLiteral("currencyDetailsDialog")));
+
+        // The history, and the details of one of the currency's transactions.
+        QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
+        QTRY_VERIFY_WITH_TIMEOUT(getItInstance().get<TransactionViewModel>()
+                                     && getItInstance().get<TransactionViewModel>()->arrived(),
+                                 15000);
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0")));
+        shot(QStringLiteral("history"));
+        QAbstractItemModel *rows = getItInstance().get<TransactionViewModel>()->rows();
+        int eth = -1;
+        for (int i = 0; i < rows->rowCount() && eth < 0; ++i) {
+            if (rows->index(i, 0).data(TransactionRowsModel::CoinCodeRole).toString().compare(QLatin1String("eth"), Qt::CaseInsensitive) == 0)
+                eth = i;
+        }
+        QVERIFY(eth >= 0);
+        getItInstance().get<TransactionViewModel>()->openDetails(eth);
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionDetailsDialog")));
+        shot(QStringLiteral("transaction-details"));
+        QVERIFY(m_h->ensureVisible(QStringLiteral("transactionDetailsClose")));
+        QVERIFY(m_h->click(QStringLiteral("transactionDetailsClose")));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("TransactionDetails")));
+
+        // The contacts: a Korvalent contact's row and an outside address's row.
+        QVERIFY(m_h->choosePage(QStringLiteral("Contacts")));
+        QVERIFY(m_h->waitFor(QStringLiteral("contactsPage")));
+        QVERIFY(m_h->waitFor(QStringLiteral("korContactRow0")));
+        QVERIFY(m_h->waitFor(QStringLiteral("otherContactRow0")));
+        shot(QStringLiteral("contacts"));
+
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestLongTextsFlows test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_long_texts_flows.moc"
