@@ -96,7 +96,7 @@ Item {
 
             LinkArea {
                 id: area
-                label: label
+                textItem: label
                 link: stop.link
             }
 

@@ -64,13 +64,13 @@ QRectF LinkArea::boxOf(QQuickItem *label, const QString &link)
     const qreal right = std::max(width, label->width());
     // Text's own hit test (a public invokable of the item; its class is private).
     const QMetaObject *meta = label->metaObject();
-    const int index = meta->indexOfMethod("linkAt(qreal,qreal)");
+    const int index = meta->indexOfMethod("linkAt(double,double)");
     if (index < 0)
         return {};
     const QMetaMethod method = meta->method(index);
     auto linkAt = [label, &method](qreal x, qreal y) {
         QString found;
-        method.invoke(label, Qt::DirectConnection, Q_RETURN_ARG(QString, found), Q_ARG(qreal, x), Q_ARG(qreal, y));
+        method.invoke(label, Qt::DirectConnection, Q_RETURN_ARG(QString, found), Q_ARG(double, x), Q_ARG(double, y));
         return found;
     };
     qreal top = -1, bottom = -1, left = right, end = 0;

@@ -15,7 +15,7 @@ class LinkArea : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // A Text item showing rich text.
-    Q_PROPERTY(QQuickItem *label READ label WRITE setLabel NOTIFY labelChanged)
+    Q_PROPERTY(QQuickItem *textItem READ label WRITE setLabel NOTIFY labelChanged)
     // The link's href.
     Q_PROPERTY(QString link READ link WRITE setLink NOTIFY linkChanged)
     Q_PROPERTY(QRectF box READ box NOTIFY boxChanged)

@@ -52,7 +52,11 @@ class TestSignUpKeys : public QObject {
 
     bool focusIn(const QString &name) const
     {
-        return QTest::qWaitFor([&] { return m_h->focusWithin(name); }, 3000);
+        // A code field's input is drawn by its cells, not by itself: it is named, not shown.
+        return QTest::qWaitFor([&] {
+            QQuickItem *focus = window()->activeFocusItem();
+            return m_h->focusWithin(name) || (focus && focus->objectName() == name);
+        }, 3000);
     }
 
     // Tab (or Shift+Tab) on the X server until the focus is in the named control;
@@ -115,6 +119,9 @@ private slots:
         });
 
         QVERIFY(m_h->startShell(1280, 720));
+        // A client with nothing stored opens on the onboarding; from there the user goes
+        // on to sign up.
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->currentPath(), QStringLiteral("/onboard-route"), 10000);
         appRouter()->replace(AppRouter::AuthRoute);
         QVERIFY(page(QStringLiteral("loginPage")));
         QVERIFY(XKeyboard::focus(window()));
@@ -128,7 +135,9 @@ private slots:
         QVERIFY(XKeyboard::type(email));
         QVERIFY(tabTo(QStringLiteral("termsCheckBox")));
         QVERIFY(key(QStringLiteral("space")));
-        QTRY_VERIFY(m_h->find(QStringLiteral("termsCheckBox"))->property("checked").toBool());
+        QQuickItem *terms = m_h->find(QStringLiteral("termsCheckBox"));
+        QVERIFY(terms);
+        QTRY_VERIFY(terms->property("checked").toBool());
         QVERIFY(key(QStringLiteral("Tab")));
         QVERIFY2(m_h->focusWithin(QStringLiteral("termsTextLink1")), qPrintable(m_h->focusName()));
         QCOMPARE(roleOf(QStringLiteral("termsTextLink1")), QAccessible::Link);
@@ -197,13 +206,15 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("claimUsernameDialog")));
         QCOMPARE(roleOf(QStringLiteral("claimUsernameDialog")), QAccessible::Dialog);
         QVERIFY2(focusIn(QStringLiteral("usernameInput")), qPrintable(m_h->focusName()));
-        QTRY_COMPARE(m_h->find(QStringLiteral("usernameInput"))->property("text").toString(), userName);
+        QQuickItem *field = m_h->find(QStringLiteral("usernameInput"));
+        QVERIFY(field);
+        QTRY_COMPARE(field->property("text").toString(), userName);
         QVERIFY(tabTo(QStringLiteral("claimUsernameCancelButton")));
         QVERIFY(tabTo(QStringLiteral("usernameInput")));
         QVERIFY(key(QStringLiteral("End")));
         for (int i = 0; i < userName.size(); ++i)
             QVERIFY(key(QStringLiteral("BackSpace")));
-        QTRY_COMPARE(m_h->find(QStringLiteral("usernameInput"))->property("text").toString(), QString());
+        QTRY_COMPARE(field->property("text").toString(), QString());
         QVERIFY(XKeyboard::type(changed));
         QVERIFY(QuickTestUtils::waitForAccessible(window(), QString::fromUtf8("✔ Username available"),
                                                   QAccessible::StaticText));
