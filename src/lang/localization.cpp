@@ -52,7 +52,7 @@ QString between(const QString &key, const QString &marker)
 
 // The pattern with its first marker replaced by value; the value is taken as
 // it is, markers in it included.
-QString filledIn(const QString &key, const QString &marker, const QString &value)
+QString patternFilled(const QString &key, const QString &marker, const QString &value)
 {
     for (const QString &pattern : {Localization::i18n(key), key}) {
         const qsizetype at = pattern.indexOf(marker);
@@ -133,10 +133,25 @@ QStringList Localization::listSeparators(qsizetype count)
 
 QString Localization::endedSentence(const QString &sentence)
 {
-    return filledIn(QStringLiteral("%s."), QStringLiteral("%s"), sentence);
+    return patternFilled(QStringLiteral("%s."), QStringLiteral("%s"), sentence);
 }
 
 QString Localization::secondsText(qint64 seconds)
 {
-    return filledIn(QStringLiteral("%ds"), QStringLiteral("%d"), QString::number(seconds));
+    return patternFilled(QStringLiteral("%ds"), QStringLiteral("%d"), QString::number(seconds));
+}
+
+QString Localization::filledIn(const QString &key, const QString &value)
+{
+    return patternFilled(key, QStringLiteral("%s"), value);
+}
+
+QString Localization::joinedLabel(const QString &firstKey, const QString &joiner, const QString &secondKey)
+{
+    QString second = i18n(secondKey);
+    const bool titleCase = currentLocale().startsWith(QLatin1String("en"));
+    const bool code = second.size() > 1 && second.at(1).isUpper();
+    if (!titleCase && !code && !second.isEmpty())
+        second[0] = second.at(0).toLower();
+    return i18n(firstKey) + joiner + second;
 }

@@ -39,6 +39,14 @@ public:
     static QString endedSentence(const QString &sentence);
     // A number of seconds as a countdown shows it: the catalogue's "%ds".
     static QString secondsText(qint64 seconds);
+    // The catalogue's pattern `key` around "%s" with the value in its place, where
+    // the language's grammar puts it ("Send %s": "%s भेजें" in Hindi).
+    static QString filledIn(const QString &key, const QString &value);
+    // Two catalogue labels shown as one, `joiner` between them ("Total Amount +
+    // Fee"). English writes labels in title case; the other languages with capitals
+    // write them in sentence case, where the second label goes on in small letters
+    // (a word in capitals throughout, a code, keeps them).
+    static QString joinedLabel(const QString &firstKey, const QString &joiner, const QString &secondKey);
 
     // Right-to-left layout is chosen by the locale text alone.
     static bool isRightToLeft(const QString &locale);

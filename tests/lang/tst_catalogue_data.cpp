@@ -390,6 +390,26 @@ private slots:
             << "We could not confirm whether this transfer went through. Please check your transaction history before "
                "sending again."
             << "Не удалось подтвердить, прошёл ли этот перевод. Прежде чем отправлять снова, проверьте историю транзакций.";
+        QTest::newRow("ru passcode prompt repeating its dialog's title")
+            << "ru_ru" << "Please enter your passcode" << "Введите код доступа";
+        QTest::newRow("ru recipient and receiving of one root")
+            << "ru_ru" << "Recipient will receive" << "Получатель получит";
+        QTest::newRow("es signed in by another verb than the button's")
+            << "es_ar" << "Login Successful" << "Accediste correctamente";
+        QTest::newRow("ur transaction type not by the history page's word")
+            << "ur_PK" << "Transaction type" << "ٹرانزیکشن کی قسم";
+        QTest::newRow("ur transaction details not by the history page's word")
+            << "ur_PK" << "Transaction Details" << "ٹرانزیکشن کی تفصیلات";
+        const QString general = QStringLiteral("Customize your app experience and view important information, such as "
+                                               "notifications, preferences, legal and about.");
+        QTest::newRow("pt information three times in one sentence")
+            << "pt_br" << general
+            << "Personalize sua experiência no app e veja informações importantes, como notificações, preferências, "
+               "informações legais e informações sobre o app.";
+        QTest::newRow("ru information twice in one sentence")
+            << "ru_ru" << general
+            << "Настройте приложение под себя и просматривайте важную информацию: уведомления, предпочтения, правовые "
+               "сведения и информацию о приложении.";
     }
     void theGlossaryTurnsAwayTheMendedFaults()
     {

@@ -53,27 +53,36 @@ private slots:
         QTest::addColumn<QString>("terms");
         QTest::addColumn<QString>("rules");
         QTest::addColumn<QString>("fieldError");
+        QTest::addColumn<QString>("sendTitle");
+        QTest::addColumn<QString>("totalLabel");
         QTest::newRow("en_US") << "en_US" << "I have read and accepted Privacy Policy and Terms of Service"
             << "Password should have at least 8 characters, 1 special character, 1 number & 1 capital letter"
-            << "Please enter a valid Email address";
+            << "Please enter a valid Email address"
+            << "Send BTC" << "Total Amount + Fee";
         QTest::newRow("ar_AE") << "ar_AE" << "قرأت ووافقت على سياسة الخصوصية وكذلك شروط الخدمة"
             << "يجب أن تتضمن كلمة المرور ما لا يقل عن 8 أحرف، 1 رمز خاص، 1 رقم و1 حرف لاتيني كبير"
-            << "يرجى إدخال قيمة صحيحة في حقل عنوان البريد الإلكتروني";
+            << "يرجى إدخال قيمة صحيحة في حقل عنوان البريد الإلكتروني"
+            << "إرسال BTC" << "المبلغ الإجمالي + الرسوم";
         QTest::newRow("hi_IN") << "hi_IN" << "मैंने इन्हें पढ़कर स्वीकार कर लिया है: गोपनीयता नीति और सेवा की शर्तें"
             << "पासवर्ड में कम से कम ये होने चाहिए: 8 अक्षर, 1 विशेष चिह्न, 1 अंक और 1 अंग्रेज़ी बड़ा अक्षर"
-            << "कृपया मान्य जानकारी दर्ज करें: ईमेल पता";
+            << "कृपया मान्य जानकारी दर्ज करें: ईमेल पता"
+            << "BTC भेजें" << "कुल राशि + शुल्क";
         QTest::newRow("ur_PK") << "ur_PK" << "میں نے انہیں پڑھ کر قبول کر لیا ہے: پرائیویسی پالیسی اور سروس کی شرائط"
             << "پاس ورڈ میں کم از کم یہ ہونا ضروری ہے: 8 حروف، 1 خصوصی علامت، 1 ہندسہ اور 1 انگریزی کا بڑا حرف"
-            << "براہ کرم اس خانے میں درست معلومات درج کریں: ای میل ایڈریس";
+            << "براہ کرم اس خانے میں درست معلومات درج کریں: ای میل ایڈریس"
+            << "BTC بھیجیں" << "کل رقم + فیس";
         QTest::newRow("pt_BR") << "pt_BR" << "Li e aceito os documentos: Política de privacidade e Termos de serviço"
             << "A senha deve ter pelo menos 8 caracteres, 1 caractere especial, 1 número e 1 letra maiúscula"
-            << "Digite um valor válido no campo Endereço de e-mail";
+            << "Digite um valor válido no campo Endereço de e-mail"
+            << "Enviar BTC" << "Valor total + taxa";
         QTest::newRow("es_AR") << "es_AR" << "Leí y acepto los documentos: Política de privacidad y Términos del servicio"
             << "La contraseña debe tener al menos 8 caracteres, 1 carácter especial, 1 número y 1 mayúscula"
-            << "Ingresá un valor válido en el campo Correo electrónico";
+            << "Ingresá un valor válido en el campo Correo electrónico"
+            << "Enviar BTC" << "Monto total + comisión";
         QTest::newRow("ru_RU") << "ru_RU" << "Я прочитал(а) и принимаю: Политика конфиденциальности и Условия обслуживания"
             << "Пароль должен содержать как минимум 8 символов, 1 спецсимвол, 1 цифру и 1 заглавную букву"
-            << "Введите корректное значение в поле Адрес электронной почты";
+            << "Введите корректное значение в поле Адрес электронной почты"
+            << "Отправить BTC" << "Итоговая сумма + комиссия";
     }
     void joinedTextsReadAsOneSentence()
     {
@@ -81,6 +90,8 @@ private slots:
         QFETCH(QString, terms);
         QFETCH(QString, rules);
         QFETCH(QString, fieldError);
+        QFETCH(QString, sendTitle);
+        QFETCH(QString, totalLabel);
         Localization::setCurrentLocale(locale);
         ControlRules::instance()->refreshLocale();
 
@@ -94,6 +105,11 @@ private slots:
         QCOMPARE(form.rulesText(), rules);
         const QString error = t("Please enter a valid") + QLatin1Char(' ') + t("Email address");
         QCOMPARE(error, fieldError);
+        // The summary's title puts the coin where the language's grammar wants it; the
+        // total's label goes on after "+" as one label.
+        QCOMPARE(Localization::filledIn(QStringLiteral("Send %s"), QStringLiteral("BTC")), sendTitle);
+        QCOMPARE(Localization::joinedLabel(QStringLiteral("Total Amount"), QStringLiteral(" + "), QStringLiteral("Fee")),
+                 totalLabel);
 
         QVariantMap texts;
         texts[QStringLiteral("terms")] = termsParts;

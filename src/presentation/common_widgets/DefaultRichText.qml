@@ -21,6 +21,9 @@ Item {
     property var style5
     property int horizontalAlignment: Text.AlignLeft
     property int textDirection: Qt.LayoutDirectionAuto
+    // The segments (1 to 5) whose links are keyboard stops of their own: Tab
+    // reaches each, Enter or Space opens it as a tap does.
+    property var keyStops: []
 
     signal firstTapped()
     signal secondTapped()
@@ -54,6 +57,53 @@ Item {
 
         HoverHandler {
             cursorShape: label.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+        }
+    }
+
+    // Each stop lies over its link's letters and takes no pointer: a tap goes on to
+    // the text, which opens the link itself.
+    Repeater {
+        model: root.keyStops
+
+        delegate: Item {
+            id: stop
+            required property int modelData
+            readonly property string link: "segment" + stop.modelData
+
+            objectName: root.objectName + "Link" + stop.modelData
+            x: area.box.x
+            y: area.box.y
+            width: area.box.width
+            height: area.box.height
+            activeFocusOnTab: area.box.width > 0
+            Accessible.role: Accessible.Link
+            Accessible.name: [root.text1, root.text2, root.text3, root.text4, root.text5][stop.modelData - 1] || ""
+            Accessible.onPressAction: stop.activate()
+
+            function activate() {
+                if (TextHelper.richTextAction(stop.link) === 1)
+                    root.firstTapped()
+                else if (TextHelper.richTextAction(stop.link) === 2)
+                    root.secondTapped()
+            }
+
+            Keys.onSpacePressed: event => {
+                if (!event.isAutoRepeat)
+                    stop.activate()
+            }
+            Keys.onReturnPressed: stop.activate()
+            Keys.onEnterPressed: stop.activate()
+
+            LinkArea {
+                id: area
+                textItem: label
+                link: stop.link
+            }
+
+            FocusRing {
+                control: stop
+                cornerRadius: 4
+            }
         }
     }
 }

@@ -123,6 +123,8 @@ Item {
                 style1: AppStyles.paragraph03SemiBold.copyWith(MyColors.alternativeViolet600)
                 style2: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
                 style3: AppStyles.paragraph03SemiBold.copyWith(MyColors.alternativeViolet600)
+                // What the user accepts, each open from the keyboard too.
+                keyStops: [1, 3]
                 onFirstTapped: root.viewModel.openPrivacyPolicy()
                 onSecondTapped: root.viewModel.openTermsOfService()
             }

@@ -8,6 +8,9 @@ Item {
 
     objectName: "signupSuccessPage"
 
+    // The one thing left to do here.
+    Component.onCompleted: doneButton.forceActiveFocus()
+
     Column {
         anchors.left: parent.left
         anchors.right: parent.right
@@ -53,6 +56,7 @@ Item {
     }
 
     PrimaryButton {
+        id: doneButton
         objectName: "signupDoneButton"
         anchors.left: parent.left
         anchors.right: parent.right

@@ -14,6 +14,8 @@ Rectangle {
     height: Math.max(420, page.implicitHeight)
     radius: 16
     color: "white"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Update Username")
 
     ClaimUsernamePage {
         id: page

@@ -26,5 +26,7 @@ Item {
         id: form
         anchors.fill: parent
         claim: claimViewModel
+        // The field is what the page is for: typing goes to it from the start.
+        focusOnOpen: true
     }
 }

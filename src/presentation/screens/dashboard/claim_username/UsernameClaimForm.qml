@@ -91,6 +91,7 @@ Item {
                     selectionColor: MyColors.alternativeViolet400
                     selectedTextColor: AppTheme.textColor
                     clip: true
+                    activeFocusOnTab: true
                     // The field draws no cursor.
                     cursorDelegate: Item {
                         width: 0

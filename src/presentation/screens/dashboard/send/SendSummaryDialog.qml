@@ -10,6 +10,9 @@ FocusScope {
     property int dialogHandle: 0
     property bool preview: false
     readonly property SendViewModel viewModel: state.viewModel
+    // Below its full height (a window lower than the design's) the summary draws
+    // its figures closer together, so that every one of them stands beside Confirm.
+    readonly property bool compact: root.height < 850
 
     objectName: root.preview ? "sendResultDialog" : "sendSummaryDialog"
     width: Design.isDesktop ? 584 : 550
@@ -51,7 +54,7 @@ FocusScope {
             id: bodyView
             objectName: "summaryBody"
             anchors.top: parent.top
-            anchors.topMargin: 32
+            anchors.topMargin: root.compact ? 20 : 32
             anchors.bottom: footer.top
             anchors.bottomMargin: 16
             anchors.horizontalCenter: parent.horizontalCenter
@@ -65,7 +68,7 @@ FocusScope {
         Column {
             id: body
             width: bodyView.width
-            spacing: 20
+            spacing: root.compact ? 10 : 20
 
             DefaultText {
                 objectName: "summaryTitle"
@@ -78,7 +81,7 @@ FocusScope {
             Rectangle {
                 objectName: "summaryHeader"
                 width: parent.width
-                height: header.height + 40
+                height: header.height + (root.compact ? 20 : 40)
                 radius: 12
                 border.width: 1
                 border.color: MyColors.neutralGrey200
@@ -87,7 +90,7 @@ FocusScope {
                     id: header
                     anchors.centerIn: parent
                     width: parent.width - 32
-                    spacing: 10
+                    spacing: root.compact ? 4 : 10
 
                     DefaultText {
                         width: parent.width
@@ -98,7 +101,7 @@ FocusScope {
 
                     CurrencyIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        size: 65
+                        size: root.compact ? 40 : 65
                         source: root.viewModel.iconUrl
                     }
 
@@ -170,7 +173,7 @@ FocusScope {
             Rectangle {
                 objectName: "summaryDetails"
                 width: parent.width
-                height: details.height + 32
+                height: details.height + (root.compact ? 20 : 32)
                 radius: 12
                 border.width: 1
                 border.color: MyColors.neutralGrey200
@@ -179,7 +182,7 @@ FocusScope {
                     id: details
                     anchors.centerIn: parent
                     width: parent.width - 32
-                    spacing: 14
+                    spacing: root.compact ? 8 : 14
 
                     SendSummaryRow {
                         objectName: "summaryTo"
@@ -225,10 +228,10 @@ FocusScope {
         Column {
             id: footer
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 24
+            anchors.bottomMargin: root.compact ? 16 : 24
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width - 48
-            spacing: 12
+            spacing: root.compact ? 8 : 12
 
             DefaultText {
                 objectName: "summaryWarning"
@@ -252,18 +255,24 @@ FocusScope {
                 objectName: "summaryCountdownRow"
                 visible: !root.preview && root.viewModel.countdownShown
                 width: parent.width
-                height: countdownLabel.height
+                // Both texts whole, on one baseline, and room below them for the focus
+                // ring Confirm draws outside its box: a tall script's letters keep clear of it.
+                height: Math.max(countdownLabel.y + countdownLabel.height, countdownValue.y + countdownValue.height)
+                        + FocusRingRules.gap + FocusRingRules.strokeWidth
 
                 DefaultText {
                     id: countdownLabel
                     anchors.left: parent.left
+                    y: Math.max(0, countdownValue.baselineOffset - countdownLabel.baselineOffset)
                     text: qsTr("Quote will expire in")
                     style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
                 }
 
                 DefaultText {
+                    id: countdownValue
                     objectName: "summaryCountdown"
                     anchors.right: parent.right
+                    y: Math.max(0, countdownLabel.baselineOffset - countdownValue.baselineOffset)
                     text: root.viewModel.countdownText
                     style: AppStyles.paragraph03SemiBold.copyWith(MyColors.alternativeViolet600)
                     capitalizeFirst: false

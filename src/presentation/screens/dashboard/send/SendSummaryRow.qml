@@ -41,6 +41,7 @@ Item {
         }
 
         DefaultText {
+            objectName: root.objectName + "SecondLine"
             visible: root.secondLine.length > 0
             width: parent.width
             horizontalAlignment: Text.AlignRight

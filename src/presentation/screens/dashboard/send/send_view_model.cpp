@@ -1372,13 +1372,13 @@ QString SendViewModel::totalText() const
 
 QString SendViewModel::totalLabel() const
 {
-    return Localization::i18n(QStringLiteral("Total Amount")) + QStringLiteral(" + ")
-        + Localization::i18n(QStringLiteral("Fee"));
+    return Localization::joinedLabel(QStringLiteral("Total Amount"), QStringLiteral(" + "), QStringLiteral("Fee"));
 }
 
 QString SendViewModel::summaryTitle() const
 {
-    return Localization::i18n(QStringLiteral("Send")) + QLatin1Char(' ') + coinCode();
+    // The catalogue's own title: each language puts the coin where its grammar wants it.
+    return Localization::filledIn(QStringLiteral("Send %s"), coinCode());
 }
 
 QString SendViewModel::summaryTotalNumber() const
