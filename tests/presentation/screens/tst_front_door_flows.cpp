@@ -401,6 +401,9 @@ private slots:
         QQuickItem *pager = findItem(m_window, QStringLiteral("signInPager"));
         auto *pages = qobject_cast<PageController *>(pager->property("controller").value<QObject *>());
         QVERIFY(pages);
+        QQuickItem *shown = findItem(m_window, QStringLiteral("signInPagerPage1"));
+        QVERIFY(shown);
+        const QPointF at = shown->mapToScene(QPointF(0, 0));
         const QPoint from = QuickTestUtils::centreOf(pager);
         QTest::mousePress(m_window, Qt::LeftButton, {}, from);
         for (int dx = 20; dx <= 300; dx += 20)
@@ -410,9 +413,8 @@ private slots:
         QCOMPARE(pages->page(), 1);
         QVERIFY(!pages->isMoving());
         QCOMPARE(pages->position(), 1.0);
-        QQuickItem *shown = findItem(m_window, QStringLiteral("signInPagerPage1"));
-        QVERIFY(shown);
-        QCOMPARE(shown->x(), 0.0);
+        QCOMPARE(findItem(m_window, QStringLiteral("signInPagerPage1")), shown);
+        QCOMPARE(shown->mapToScene(QPointF(0, 0)), at);
         QVERIFY(!findItem(m_window, QStringLiteral("signInPagerPage0")));
     }
 
