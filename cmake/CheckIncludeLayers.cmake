@@ -54,12 +54,17 @@ endfunction()
 file(GLOB_RECURSE _files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(SORT _files)
 
-# Bare names ("responsive.h") reach any folder of the tree through the include
-# path; each is read as the one file of that name.
-set(_names "")
+# Every folder that holds a source is on the include path (after the tree's root),
+# in the order the build lists them, so an include is also read relative to each
+# of them, the first that has the file winning as it does for the compiler: a bare
+# name ("responsive.h"), or a path below such a folder ("send/send_view_model.h"
+# reaches presentation/screens/dashboard/send/).
+set(_include_dirs "")
 foreach(f IN LISTS _files)
-    get_filename_component(name "${f}" NAME)
-    list(APPEND _names "${name}")
+    get_filename_component(dir "${f}" DIRECTORY)
+    if(NOT dir STREQUAL "" AND NOT dir IN_LIST _include_dirs)
+        list(APPEND _include_dirs "${dir}")
+    endif()
 endforeach()
 
 set(_faults 0)
@@ -82,12 +87,16 @@ foreach(from IN LISTS _files)
             file(RELATIVE_PATH target "${SOURCE_DIR}" "${beside}")
         elseif(EXISTS "${rooted}" AND NOT IS_DIRECTORY "${rooted}")
             file(RELATIVE_PATH target "${SOURCE_DIR}" "${rooted}")
-        elseif(NOT inc MATCHES "/")
-            list(FIND _names "${inc}" at)
-            if(NOT at EQUAL -1)
-                list(GET _files ${at} target)
-            endif()
         else()
+            foreach(dir IN LISTS _include_dirs)
+                get_filename_component(below "${SOURCE_DIR}/${dir}/${inc}" ABSOLUTE)
+                if(EXISTS "${below}" AND NOT IS_DIRECTORY "${below}")
+                    file(RELATIVE_PATH target "${SOURCE_DIR}" "${below}")
+                    break()
+                endif()
+            endforeach()
+        endif()
+        if(target STREQUAL "" AND inc MATCHES "/")
             # A generated header keeps the folder it is included by (core/build_config.h).
             _layer_of("${inc}" generated_rank)
             if(NOT generated_rank EQUAL -1)

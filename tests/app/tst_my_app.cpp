@@ -7,6 +7,7 @@
 #include "utilities/connectivity.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QScreen>
@@ -16,6 +17,24 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+namespace {
+// Counts the Escape key events that reach the object it filters.
+class EscapeCount : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+             || event->type() == QEvent::ShortcutOverride)
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            ++count;
+        return false;
+    }
+};
+} // namespace
 
 // The shell end to end: the real Main.qml with its route stack.
 class TestMyApp : public QObject {
@@ -98,8 +117,14 @@ private slots:
     {
         const int h = appRouter()->showDialog(QUrl(QStringLiteral("qrc:/Korvalent/presentation/screens/auth/AuthPage.qml")));
         QTRY_VERIFY(QuickTestUtils::findItem(m_window, QStringLiteral("authPage")));
+        // What reaches the window: a key it never sees can close nothing in it. The
+        // key is delivered before keyClick returns.
+        EscapeCount reached;
+        m_window->installEventFilter(&reached);
         QTest::keyClick(m_window, Qt::Key_Escape);
-        QTest::qWait(50);
+        m_window->removeEventFilter(&reached);
+        QCOMPARE(reached.count, 0);
+        QCoreApplication::sendPostedEvents();
         QVERIFY(appRouter()->isOpen(h));
         QVERIFY(QuickTestUtils::findItem(m_window, QStringLiteral("authPage")));
     }

@@ -1,6 +1,7 @@
 #include "baseline_check.h"
 
 #include "focus_ring_check.h"
+#include "quick_test_utils.h"
 
 #include "layout_check.h"
 #include "lang/localization.h"
@@ -440,8 +441,9 @@ QStringList faultsIn(QQuickItem *root, const QImage &shot)
     return found;
 }
 
-QStringList faults(QQuickWindow *window, const QImage &grab)
+QStringList faults(QQuickWindow *window, const QImage &taken)
 {
+    const QImage grab = QuickTestUtils::settledPicture(window, taken);
     QStringList found;
     const QList<QQuickItem *> top = window->contentItem()->childItems();
     bool popup = false;

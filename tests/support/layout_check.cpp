@@ -1,6 +1,7 @@
 #include "layout_check.h"
 
 #include "focus_ring_check.h"
+#include "quick_test_utils.h"
 #include "size_check.h"
 
 #include <QAccessible>
@@ -473,7 +474,8 @@ static QStringList shownFaults(QQuickWindow *window, const QImage &grab)
 
 QStringList faults(QQuickWindow *window, const QImage &grab)
 {
-    return shownFaults(window, grab) + FocusRingCheck::faults(window, grab);
+    const QImage picture = QuickTestUtils::settledPicture(window, grab);
+    return shownFaults(window, picture) + FocusRingCheck::faults(window, picture);
 }
 
 } // namespace LayoutCheck

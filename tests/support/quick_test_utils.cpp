@@ -1,7 +1,9 @@
 #include "quick_test_utils.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QtQuick/private/qquickwindow_p.h>
 
 namespace QuickTestUtils {
 
@@ -95,10 +97,43 @@ QString dataDir()
     return qEnvironmentVariable("KORVALENT_TEST_DATA", QStringLiteral(KORVALENT_TEST_DATA_DIR));
 }
 
+static bool polishPending(QQuickWindow *window)
+{
+    return !QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty();
+}
+
+QImage settledGrab(QQuickWindow *window, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QImage last = window->grabWindow();
+    while (clock.elapsed() < timeoutMs) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        // A grab polishes what waits first; what that polish asked for waits again.
+        QImage next = window->grabWindow();
+        const bool same = next == last;
+        last = std::move(next);
+        if (same && !polishPending(window))
+            break;
+    }
+    return last;
+}
+
+QImage settledPicture(QQuickWindow *window, const QImage &grab)
+{
+    if (!window || grab.isNull())
+        return grab;
+    const QImage settled = settledGrab(window);
+    return settled == grab ? grab : settled;
+}
+
 QString saveScreenshot(QQuickWindow *window, const QString &name)
 {
     const QString path = outputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
-    window->grabWindow().save(path);
+    settledGrab(window).save(path);
     return path;
 }
 

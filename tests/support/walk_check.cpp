@@ -1,6 +1,7 @@
 #include "walk_check.h"
 
 #include "layout_check.h"
+#include "quick_test_utils.h"
 #include "responsive.h"
 
 #include <QAccessible>
@@ -311,8 +312,9 @@ QStringList hintsTouching(const Scene &s)
 
 } // namespace
 
-QStringList faults(QQuickWindow *window, const QImage &grab)
+QStringList faults(QQuickWindow *window, const QImage &taken)
 {
+    const QImage grab = QuickTestUtils::settledPicture(window, taken);
     Scene s;
     s.window = window;
     s.grab = grab;

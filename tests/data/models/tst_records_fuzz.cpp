@@ -198,7 +198,8 @@ private slots:
         }
     }
 
-    void randomValues()
+    // Survival alone: almost no random value is an answer any reader accepts.
+    void randomValuesNeitherCrashNorThrow()
     {
         Fuzzer f(0x6b6f7276616c656eULL);
         for (int i = 0; i < 20000; ++i)
@@ -221,7 +222,8 @@ private slots:
         QVERIFY(stillReadable > 0);
     }
 
-    void damagedTexts()
+    // Survival alone: what a damaged text still parses to is read without a crash or a throw.
+    void damagedTextsNeitherCrashNorThrow()
     {
         Fuzzer f(1336);
         const QList<std::string> seeds = seedAnswers();

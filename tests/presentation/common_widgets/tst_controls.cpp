@@ -1,3 +1,4 @@
+#include "accessibility_bus.h"
 #include "bloc/session_cubit.h"
 #include "core/constants/my_colors.h"
 #include "fake_connectivity.h"
@@ -8,6 +9,7 @@
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/routes/app_router.h"
 #include "quick_test_utils.h"
+#include "screen_reader_listening.h"
 #include "responsive.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/toasts.h"
@@ -75,30 +77,6 @@ QFont drawnFont(QQuickItem *item)
             return f.value<QFont>();
     }
     return {};
-}
-
-// What the accessibility bus would carry: the texts of every text event.
-QStringList g_accessibleTexts;
-void recordAccessibleEvent(QAccessibleEvent *event)
-{
-    switch (event->type()) {
-    case QAccessible::TextUpdated: {
-        auto *e = static_cast<QAccessibleTextUpdateEvent *>(event);
-        g_accessibleTexts << e->textInserted() << e->textRemoved();
-        break;
-    }
-    case QAccessible::TextInserted:
-        g_accessibleTexts << static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
-        break;
-    case QAccessible::TextRemoved:
-        g_accessibleTexts << static_cast<QAccessibleTextRemoveEvent *>(event)->textRemoved();
-        break;
-    case QAccessible::ValueChanged:
-        g_accessibleTexts << static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
-        break;
-    default:
-        break;
-    }
 }
 
 QImage crop(QQuickWindow *window, QQuickItem *item)
@@ -422,11 +400,12 @@ private slots:
     // screen reader (or any program on the bus) reads of it is mask characters.
     void passwordFieldsAreMaskedForScreenReaders()
     {
-        QAccessible::installUpdateHandler(&recordAccessibleEvent);
+        AccessibilityBus::record();
         PasswordAccessibility::install();
         QVERIFY(show(QStringLiteral("fields"), QSize(1280, 800)));
-        QAccessible::setActive(true);
-        g_accessibleTexts.clear();
+        // Qt Quick sends its text events only while a screen reader listens.
+        ScreenReaderListening::Scope listening;
+        AccessibilityBus::clear();
 
         QQuickItem *field = item("labeledError");
         QQuickItem *input = item("labeledErrorInput");
@@ -447,8 +426,15 @@ private slots:
         typeText(m_view.get(), QStringLiteral("Xq7"));
         QCOMPARE(input->property("text").toString(), QStringLiteral("secretXq7"));
         QCOMPARE(iface->text(QAccessible::Value), QString(9, QChar(0x25CF)));
-        for (const QString &text : std::as_const(g_accessibleTexts)) {
-            QVERIFY2(!text.contains(QLatin1Char('X')) && !text.contains(QLatin1String("secret")), qPrintable(text));
+        // The typing reached the bus (as caret moves: all Qt 6.4 sends of an edit); the
+        // text events a bridge also gets of an edit go out as mask characters. Nothing on
+        // the bus reads the text.
+        QVERIFY(AccessibilityBus::eventsOf(input) >= 3);
+        AccessibilityBus::sendTextChange(input, QStringLiteral("secretXq"), QStringLiteral("secretXq7"));
+        QVERIFY(AccessibilityBus::maskedEventsOf(input, QChar(0x25CF)) >= 3);
+        for (const AccessibilityBus::Event &event : AccessibilityBus::events()) {
+            QVERIFY2(!event.text.contains(QLatin1Char('X')) && !event.text.contains(QLatin1String("secret")),
+                     qPrintable(event.text));
         }
 
         // Shown by its eye, the text is shown to the screen reader too.
@@ -459,7 +445,6 @@ private slots:
         QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(item("primaryFieldInput"));
         QVERIFY(plain);
         QVERIFY(!plain->state().passwordEdit);
-        QAccessible::setActive(false);
     }
 
     void primaryFieldLosesFocusOnAClickOutside()

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -97,13 +98,24 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, letters);
         QCOMPARE(CoinMonogram::letters(code), letters);
-        // One colour a code, white letters readable on it; grey without letters.
-        QCOMPARE(CoinMonogram::colour(code), CoinMonogram::colour(code));
+        // One colour a code, whichever way it is written, white letters readable on
+        // it; grey without letters.
         const QColor c = CoinMonogram::colour(code);
+        QCOMPARE(CoinMonogram::colour(code.toUpper()), c);
+        QCOMPARE(CoinMonogram::colour(QLatin1Char(' ') + code.toUpper() + QLatin1Char('\t')), c);
         if (letters.isEmpty())
             QCOMPARE(c, QColor(0xC0, 0xC0, 0xC9));
         else
             QVERIFY2(LayoutCheck::contrastRatio(c.rgb(), qRgb(255, 255, 255)) >= 3, qPrintable(c.name()));
+    }
+
+    // Coins side by side tell apart by their discs' colours as well as by their letters.
+    void monogramColoursDiffer()
+    {
+        QSet<QRgb> colours;
+        for (const char *code : {"btc", "eth", "ltc", "xrp", "sol", "doge", "usdt", "matic", "trx", "ada"})
+            colours.insert(CoinMonogram::colour(QString::fromLatin1(code)).rgb());
+        QVERIFY2(colours.size() >= 3, qPrintable(QString::number(colours.size())));
     }
 };
 

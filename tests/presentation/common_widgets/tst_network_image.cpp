@@ -1,6 +1,7 @@
 #include "backend_double.h"
 #include "backend_protocol.h"
 #include "qml_warning_guard.h"
+#include "tst_network_image_opens.h"
 #include "utilities/network_images.h"
 
 #include <QDir>
@@ -23,10 +24,10 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,43 +88,6 @@ bool resetPeak()
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
-
-// Every open or read of one file, as the kernel reports it, by anyone.
-class FileAccessWatch {
-public:
-    explicit FileAccessWatch(const QString &path)
-        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_fd >= 0)
-            m_watch = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
-    }
-    ~FileAccessWatch()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    bool watching() const { return m_fd >= 0 && m_watch >= 0; }
-    // The events queued since the last call.
-    int events()
-    {
-        alignas(inotify_event) char buffer[4096];
-        int count = 0;
-        for (;;) {
-            const ssize_t n = read(m_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                return count;
-            for (ssize_t at = 0; at < n;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                ++count;
-                at += ssize_t(sizeof(inotify_event)) + event->len;
-            }
-        }
-    }
-
-private:
-    int m_fd = -1;
-    int m_watch = -1;
-};
 
 QString redirectTo(const BackendDouble &backend, const QString &target)
 {
@@ -394,8 +358,15 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.write(backend::whiteBitmapPng(5700, 5700)) > 0);
         }
-        FileAccessWatch watch(named);
-        QVERIFY(watch.watching());
+        QVERIFY(OwnOpens::watch(named));
+        auto stopWatching = qScopeGuard([] { OwnOpens::stop(); });
+        {
+            // The count sees what Qt opens.
+            QFile seen(named);
+            QVERIFY(seen.open(QIODevice::ReadOnly));
+            QCOMPARE(OwnOpens::count(), 1);
+            QVERIFY(OwnOpens::watch(named));
+        }
         BackendDouble backend;
         QVERIFY(backend.listen(0));
         backend.setPictureFile(named);
@@ -437,7 +408,7 @@ private slots:
         qInfo("%s", report.constData());
         QVERIFY2(hostile.peak <= small.peak + peakMargin, report.constData());
         QVERIFY2(hostile.left <= small.left + slack, report.constData());
-        QCOMPARE(watch.events(), 0);
+        QCOMPARE(OwnOpens::count(), 0);
         QCOMPARE(hostile.shown, shown ? count : 0);
         QCOMPARE(hostile.sizes, shown ? QSet<QSize>{QSize(64, 64)} : QSet<QSize>{});
         if (shown) {

@@ -11,6 +11,7 @@
 #include "my_app.h"
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/general/front_door.h"
+#include "requests_in_flight.h"
 #include "stored_secrets.h"
 #include "utilities/credentials.h"
 #include "utilities/secure_storage.h"
@@ -62,6 +63,9 @@ struct Backend {
         options.api = ApiConfig{double_.url(), double_.tokenWord().toUtf8()};
         app = std::make_unique<MyApp>(options);
     }
+    // What the client still has on its way to the double, once the steps under way have run.
+    int inFlight() const { return RequestsInFlight::afterPendingSteps(app->repository()); }
+
     BackendDouble double_;
     std::unique_ptr<MyApp> app;
 };

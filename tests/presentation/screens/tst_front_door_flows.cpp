@@ -399,13 +399,22 @@ private slots:
         QVERIFY(waitFor(QStringLiteral("signInPagerPage1")));
         // A drag over the pager turns no page.
         QQuickItem *pager = findItem(m_window, QStringLiteral("signInPager"));
+        auto *pages = qobject_cast<PageController *>(pager->property("controller").value<QObject *>());
+        QVERIFY(pages);
+        QQuickItem *shown = findItem(m_window, QStringLiteral("signInPagerPage1"));
+        QVERIFY(shown);
+        const QPointF at = shown->mapToScene(QPointF(0, 0));
         const QPoint from = QuickTestUtils::centreOf(pager);
         QTest::mousePress(m_window, Qt::LeftButton, {}, from);
         for (int dx = 20; dx <= 300; dx += 20)
             QTest::mouseMove(m_window, from + QPoint(dx, 0));
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, from + QPoint(300, 0));
-        QTest::qWait(100);
-        QVERIFY(findItem(m_window, QStringLiteral("signInPagerPage1")));
+        // The controller alone moves the pager: it stays on its page with no move under way.
+        QCOMPARE(pages->page(), 1);
+        QVERIFY(!pages->isMoving());
+        QCOMPARE(pages->position(), 1.0);
+        QCOMPARE(findItem(m_window, QStringLiteral("signInPagerPage1")), shown);
+        QCOMPARE(shown->mapToScene(QPointF(0, 0)), at);
         QVERIFY(!findItem(m_window, QStringLiteral("signInPagerPage0")));
     }
 

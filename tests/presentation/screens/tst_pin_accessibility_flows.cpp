@@ -1,8 +1,10 @@
 #include "dashboard/dashboard_fixture.h"
 
+#include "accessibility_bus.h"
 #include "app_shell.h"
 #include "presentation/common_widgets/password_accessibility.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "screen_reader_listening.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -12,30 +14,6 @@
 using namespace FrontDoorTest;
 
 namespace {
-
-// What the accessibility bus would carry: the texts of every text event.
-QStringList g_busTexts;
-void recordAccessibleEvent(QAccessibleEvent *event)
-{
-    switch (event->type()) {
-    case QAccessible::TextUpdated: {
-        auto *e = static_cast<QAccessibleTextUpdateEvent *>(event);
-        g_busTexts << e->textInserted() << e->textRemoved();
-        break;
-    }
-    case QAccessible::TextInserted:
-        g_busTexts << static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
-        break;
-    case QAccessible::TextRemoved:
-        g_busTexts << static_cast<QAccessibleTextRemoveEvent *>(event)->textRemoved();
-        break;
-    case QAccessible::ValueChanged:
-        g_busTexts << static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
-        break;
-    default:
-        break;
-    }
-}
 
 // Every text an accessibility client can read from the node and what lies below it.
 QStringList readableTexts(QAccessibleInterface *iface, int depth = 0)
@@ -102,7 +80,16 @@ class TestPinAccessibilityFlows : public QObject {
         QAccessibleInterface *outer = QAccessible::queryAccessibleInterface(field);
         QVERIFY(outer);
         QCOMPARE(outer->text(QAccessible::Name), outerName);
-        for (const QString &text : readableTexts(outer) + readableTexts(iface) + g_busTexts)
+        // The typing reached the bus, an event a key at least (caret moves: all Qt 6.4
+        // sends of an edit); the text events a bridge also gets of an edit go out as
+        // mask characters.
+        QVERIFY2(AccessibilityBus::eventsOf(input) >= typed.size(), qPrintable(fieldName));
+        AccessibilityBus::sendTextChange(input, typed.left(typed.size() - 1), typed);
+        QVERIFY2(AccessibilityBus::maskedEventsOf(input, QChar(0x25CF)) >= 3, qPrintable(fieldName));
+        QStringList busTexts;
+        for (const AccessibilityBus::Event &event : AccessibilityBus::events())
+            busTexts << event.text;
+        for (const QString &text : readableTexts(outer) + readableTexts(iface) + busTexts)
             QVERIFY2(!text.contains(typed), qPrintable(fieldName + QStringLiteral(": ") + text));
     }
 
@@ -115,15 +102,16 @@ class TestPinAccessibilityFlows : public QObject {
 private slots:
     void initTestCase()
     {
-        QAccessible::installUpdateHandler(&recordAccessibleEvent);
+        AccessibilityBus::record();
         PasswordAccessibility::install();
-        QAccessible::setActive(true);
+        // Qt Quick sends its text events only while a screen reader listens.
+        ScreenReaderListening::set(true);
     }
 
     void init()
     {
         m_h = std::make_unique<DashboardTest::Harness>();
-        g_busTexts.clear();
+        AccessibilityBus::clear();
     }
 
     void cleanup()
@@ -134,7 +122,7 @@ private slots:
         QVERIFY2(clean, report.constData());
     }
 
-    void cleanupTestCase() { QAccessible::setActive(false); }
+    void cleanupTestCase() { ScreenReaderListening::set(false); }
 
     void theSignedInPinFieldsReadAsMasks()
     {

@@ -10,6 +10,7 @@
 #include "core/service_locator.h"
 #include "my_app.h"
 #include "presentation/routes/app_router.h"
+#include "requests_in_flight.h"
 #include "utilities/secure_storage.h"
 #include "utilities/toasts.h"
 
@@ -91,6 +92,8 @@ public:
 
     const QList<recorder::Request> &requests() const { return m_server.requests(); }
     int requestCount() const { return int(m_server.requests().size()); }
+    // What the client still has on its way here, once the steps under way have run.
+    int inFlight() const { return RequestsInFlight::afterPendingSteps(app->repository()); }
     nlohmann::ordered_json lastBody() const { return nlohmann::ordered_json::parse(m_server.last().body.toStdString()); }
 
     // The values of the last request's fields, in the order sent.

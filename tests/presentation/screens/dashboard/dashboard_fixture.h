@@ -273,7 +273,7 @@ public:
     // text. Faults are kept for layoutClean().
     QString screenshot(const QString &name) const
     {
-        const QImage grab = m_window->grabWindow();
+        const QImage grab = QuickTestUtils::settledGrab(m_window);
         const QString path = QuickTestUtils::outputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
         grab.save(path);
         for (const QString &fault : LayoutCheck::faults(m_window, grab) + BaselineCheck::faults(m_window, grab)
@@ -306,7 +306,6 @@ public:
             if (!QTest::qWaitFor([this, size] { return m_window->size() == size; }, 2000))
                 m_layoutFaults << name + QStringLiteral(": the window did not take the size %1x%2")
                                              .arg(size.width()).arg(size.height());
-            QTest::qWait(60); // a frame for what follows the new size
             screenshot(QStringLiteral("%1_%2_%3x%4").arg(name, locale).arg(size.width()).arg(size.height()));
         }
         resize(before.width(), before.height());

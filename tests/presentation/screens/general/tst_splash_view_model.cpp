@@ -196,7 +196,7 @@ private slots:
         appRouter()->pop();
         delete screen;
         m_clock.advance(SplashViewModel::retryDelayMs);
-        QTest::qWait(50);
+        QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(m_backend->double_.requestCount(QStringLiteral("status")), 0);
         QVERIFY(!m_viewModel->retryPending());
     }

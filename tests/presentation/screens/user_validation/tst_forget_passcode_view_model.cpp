@@ -124,7 +124,7 @@ private slots:
         auto *vm = getItInstance().getOrRegister<UpdateBiometricsViewModel>(m_backend->app->repository());
         vm->updatePasscode(QStringLiteral("12ab56"));
         vm->updatePasscode(QStringLiteral("12345"));
-        QTest::qWait(50);
+        QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(m_backend->double_.requestCount(), 0);
     }
 

@@ -96,7 +96,7 @@ private slots:
         m_vm->usernameEdited(QStringLiteral("fresh"));
         m_vm->usernameEdited(QStringLiteral("fre"));
         QVERIFY(!m_vm->debouncer()->isPending());
-        QTest::qWait(400);
+        QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(checks(), 0);
         QCOMPARE(m_vm->availabilityStatus(), 0);
     }

@@ -104,7 +104,7 @@ private slots:
         const Session session = sessionFrom(("{\"details\":" + details + "}").constData());
         viewModel()->complete(QStringLiteral("123456"), session);
         QCOMPARE(appRouter()->paths(), QStringList{path});
-        QTest::qWait(20);
+        QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(requests(), 0);
         QVERIFY(getItInstance().get<UserValidationViewModel>());
     }
@@ -172,7 +172,7 @@ private slots:
         vm->complete(QStringLiteral("123456"), sessionFrom(session.constData()));
         QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
         QVERIFY(!vm->wrongPasscode());
-        QTest::qWait(20);
+        QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(requests(), 0);
     }
 
@@ -315,7 +315,7 @@ private slots:
             QCOMPARE(m_backend->double_.profileValue(kNoPass, "preferred_language").value_or(QString()),
                      QStringLiteral("en_US"));
         } else {
-            QTest::qWait(50);
+            QCOMPARE(m_backend->inFlight(), 0);
             QCOMPARE(requests(), 0);
         }
         QCOMPARE(lang->locale(), locale);

@@ -56,7 +56,7 @@ private slots:
         m_vm->emailEdited(QStringLiteral("alice@"));
         m_vm->continueWithEmail();
         QCOMPARE(m_vm->emailError(), QStringLiteral("Invalid Email Address"));
-        QTest::qWait(50);
+        QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(m_backend->requestCount(), 0);
         QVERIFY(m_toasts->toasts().isEmpty());
         // The error stays when the page opens again, until the next "Continue".
@@ -227,7 +227,7 @@ private slots:
         m_vm->continueWithPassword();
         QCOMPARE(m_vm->passwordForm()->passwordRules(), (QStringList{"0", "1", "2", "3"}));
         QVERIFY(m_vm->passwordForm()->confirmPasswordError());
-        QTest::qWait(50);
+        QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(m_backend->requestCount(), 0);
     }
 };

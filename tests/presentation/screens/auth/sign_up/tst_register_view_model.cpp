@@ -193,7 +193,7 @@ private slots:
         if (requests)
             QVERIFY(settled(*m_backend, requests));
         else
-            QTest::qWait(50);
+            QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(m_backend->requestCount(), requests);
         QCOMPARE(m_toasts->toasts(), shown);
     }
@@ -324,7 +324,7 @@ private slots:
         m_vm->continueWithPassword();
         QCOMPARE(m_vm->passwordForm()->passwordRules(), (QStringList{"true", "true", "true", "true"}));
         QVERIFY(m_vm->passwordForm()->confirmPasswordError());
-        QTest::qWait(50);
+        QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(m_backend->requestCount(), 0);
     }
 

@@ -5,9 +5,11 @@
 #include "lang/localization.h"
 #include "presentation/screens/auth/auth_view_model.h"
 #include "presentation/screens/dashboard/claim_username/username_claim_view_model.h"
+#include "utilities/debouncer.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -113,7 +115,8 @@ private slots:
         QSignalSpy sent(vm.get(), &UsernameClaimViewModel::checkSent);
         type(*vm, QStringLiteral("abc"));
         QVERIFY(!vm->checkPending());
-        QVERIFY(!sent.wait(400));
+        QCOMPARE(m_backend->inFlight(), 0);
+        QCOMPARE(sent.count(), 0);
         m_backend->answer(kFree);
         QElapsedTimer clock;
         clock.start();
@@ -268,7 +271,7 @@ private slots:
             QVERIFY(fields.first().second == Json(name.toStdString()));
             shown = {{QStringLiteral("Stop"), ToastKind::error}};
         } else {
-            QTest::qWait(50);
+            QCOMPARE(m_backend->inFlight(), 0);
             QCOMPARE(m_backend->requestCount(), before);
         }
         QCOMPARE(m_toasts->toasts(), shown);
@@ -344,7 +347,7 @@ private slots:
         QCOMPARE(vm->availabilityText(), QString());
         QVERIFY(!vm->checkPending());
         vm->claimTapped();
-        QTest::qWait(50);
+        QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(m_backend->requestCount(), 0);
         QVERIFY(m_toasts->toasts().isEmpty());
         // Cancel closes the dialog without a request.
@@ -383,8 +386,12 @@ private slots:
         auto vm = make();
         type(*vm, QStringLiteral("henry"));
         QVERIFY(vm->checkPending());
+        // The delay that would send the check is the view model's own, and goes with it.
+        QPointer<Debouncer> delay = vm->findChild<Debouncer *>();
+        QVERIFY(delay);
         vm.reset();
-        QTest::qWait(400);
+        QVERIFY(delay.isNull());
+        QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(m_backend->requestCount(), 0);
     }
 };

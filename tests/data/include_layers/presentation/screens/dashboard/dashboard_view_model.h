@@ -1,0 +1,3 @@
+#pragma once
+
+#include "send/send_view_model.h"

@@ -1,0 +1,2 @@
+#include "format.h"
+#include "send/send_view_model.h"
