@@ -133,10 +133,8 @@ class TestAddressFlows : public QObject {
                       {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
                        QString::number(m_window->winId()), QString::number(at.x()), QString::number(at.y()),
                        QStringLiteral("click"), QStringLiteral("1")});
-        if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
-            return false;
-        // The click is in once the press has reached the item's window.
-        return QTest::qWaitFor([&] { return !item->isVisible() || m_window->mouseGrabberItem() == nullptr; }, 2000);
+        // What the click does is waited for by the caller.
+        return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
     }
 
     int pendingRequests() { return m_h->app()->repository()->customersApi()->pendingRequests(); }

@@ -125,6 +125,8 @@ private slots:
             QTRY_VERIFY(fieldHasFocus());
         }
         QVERIFY(XKeyboard::hold(QStringLiteral("1"), 2500));
+        // Letting the key repeat fill both fields sends 111111 some 1.7 s into the hold.
+        QCOMPARE(passcodesSent(), QStringList());
 
         // The step the hold leaves the user at, its field empty and waiting for keys.
         PasscodeDialogState *waiting
@@ -135,7 +137,6 @@ private slots:
         QTRY_VERIFY(fieldHasFocus());
         QCOMPARE(waiting->passcode()->text(), QString());
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
-        QCOMPARE(passcodesSent(), QStringList());
 
         // Typed press by press, the passcode goes out, once: any update the hold had
         // set off would stand before it.
@@ -186,6 +187,7 @@ private slots:
 
         QVERIFY(XKeyboard::type(passcode.left(5)));
         QVERIFY(XKeyboard::hold(passcode.right(1), 2500));
+        QCOMPARE(passcodesSent(), QStringList());
         QQuickItem *repeat = page(QStringLiteral("repeatPasscodePage"));
         QVERIFY(repeat);
         QQuickItem *repeatField = m_h->waitFor(QStringLiteral("repeatPasscodeField"));
@@ -195,7 +197,6 @@ private slots:
         QTRY_VERIFY(m_h->focusWithin(QStringLiteral("repeatPasscodeField")));
         QCOMPARE(repeated->text(), QString());
         QVERIFY(!m_h->find(QStringLiteral("passcodeMismatchText")));
-        QCOMPARE(passcodesSent(), QStringList());
 
         QVERIFY(XKeyboard::type(passcode));
         QTRY_COMPARE_WITH_TIMEOUT(passcodesSent(), QStringList{passcode}, 5000);
