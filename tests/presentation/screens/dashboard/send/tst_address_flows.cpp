@@ -206,6 +206,11 @@ class TestAddressFlows : public QObject {
         QVERIFY(m_h->waitFor(QStringLiteral("contactsPage")));
         QVERIFY(m_h->clickDrawn(QStringLiteral("otherContactRow0")));
         QVERIFY(m_h->waitFor(QStringLiteral("contactsDetailsDialog")));
+        // The shared history loads under the loading dialog, which takes the clicks until it closes.
+        QVERIFY(QTest::qWaitFor([&] {
+            return m_backend->requestCount(QStringLiteral("listRawTransactions")) > 0
+                && !appRouter()->hasDialog(QStringLiteral("LoadingDialog"));
+        }, 8000));
     }
 
     static const CurrencyModel *bitcoin()

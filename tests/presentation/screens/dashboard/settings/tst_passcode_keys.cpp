@@ -160,7 +160,8 @@ private slots:
         const QString email = QStringLiteral("newcomer.keys@example.com");
         const QString passcode = QStringLiteral("482915");
         QVERIFY(m_h->startShell(1280, 800));
-        QVERIFY(m_h->waitFor(QStringLiteral("loginPage"), 15000));
+        // After the onboarding, which runs on the wall clock.
+        QVERIFY(m_h->waitFor(QStringLiteral("loginPage"), 30000));
         QVERIFY(XKeyboard::focus(m_h->window()));
         QVERIFY(m_h->clickDrawn(QStringLiteral("signUpTab")));
         QVERIFY(page(QStringLiteral("registerPage")));
