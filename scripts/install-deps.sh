@@ -19,7 +19,7 @@ qml6-module-qt5compat-graphicaleffects qml6-module-qttest
 libqt6svg6 libqt6network6
 fonts-inter fonts-noto-core
 libsecret-1-0 gnome-keyring dbus dbus-user-session
-xvfb xauth xdotool x11-xserver-utils libxcb-xkb-dev
+xvfb xauth xdotool xclip x11-xserver-utils libxcb-xkb-dev
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
 "
 

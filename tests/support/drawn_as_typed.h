@@ -24,13 +24,11 @@ inline quint32 glyphOfX(const QFont &font, const QString &text)
     return runs.isEmpty() || runs.first().glyphIndexes().isEmpty() ? 0u : runs.first().glyphIndexes().first();
 }
 
-// Checks (QTest) that the input holds the typed text and draws its x as the letter.
-inline void check(QQuickItem *input, const QString &typed)
+// Checks (QTest) that `font` draws the x of the text as the letter, where the
+// font's shaping would not.
+inline void checkFont(const QString &name, const QFont &font, const QString &typed)
 {
-    QVERIFY(input);
     QVERIFY(typed.contains(QLatin1Char('x')));
-    QTRY_COMPARE(input->property("text").toString(), typed);
-    const QFont font = input->property("font").value<QFont>();
     QFont shaped = font;
     shaped.setStyleStrategy(QFont::PreferDefault);
     const quint32 letter = glyphOfX(font, QStringLiteral("x"));
@@ -38,7 +36,31 @@ inline void check(QQuickItem *input, const QString &typed)
     // Else the check could not tell the two fonts apart.
     QVERIFY2(glyphOfX(shaped, typed) != letter, qPrintable(QStringLiteral("the font draws a plain x in ") + typed));
     QVERIFY2(glyphOfX(font, typed) == letter,
-             qPrintable(input->objectName() + QStringLiteral(" draws the x of ") + typed + QStringLiteral(" as another glyph")));
+             qPrintable(name + QStringLiteral(" draws the x of ") + typed + QStringLiteral(" as another glyph")));
+}
+
+// Checks (QTest) that the input holds the typed text and draws its x as the letter.
+inline void check(QQuickItem *input, const QString &typed)
+{
+    QVERIFY(input);
+    QVERIFY(typed.contains(QLatin1Char('x')));
+    QTRY_COMPARE(input->property("text").toString(), typed);
+    checkFont(input->objectName(), input->property("font").value<QFont>(), typed);
+}
+
+// The same for a DefaultText: it shows the held text (after the mark that sets its
+// paragraph's direction, if any) and draws its x as the letter.
+inline void checkShown(QQuickItem *text, const QString &held)
+{
+    QVERIFY(text);
+    const auto shown = [text] {
+        QString s = text->property("shownText").toString();
+        if (s.startsWith(QChar(0x200E)) || s.startsWith(QChar(0x200F)))
+            s.remove(0, 1);
+        return s;
+    };
+    QTRY_COMPARE(shown(), held);
+    checkFont(text->objectName(), text->property("shownFont").value<QFont>(), held);
 }
 
 } // namespace DrawnAsTyped

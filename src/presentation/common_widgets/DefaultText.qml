@@ -37,8 +37,14 @@ Item {
     // on their baselines, not on their boxes, whose fonts differ in height.
     baselineOffset: label.baselineOffset
 
+    // The direction displayText gives the paragraph.
+    readonly property int shownDirection: TextHelper.paragraphDirection(root.text, root.textDirection,
+                                                                        ControlRules.rightToLeft)
+
     Accessible.role: Accessible.StaticText
-    Accessible.name: label.text
+    // What is drawn, read as it is drawn: not the invisible mark that sets the
+    // paragraph's direction.
+    Accessible.name: TextHelper.spokenText(label.text, root.shownDirection)
 
     Text {
         id: label
@@ -46,10 +52,8 @@ Item {
         height: root.height
         LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft
                                  || (root.textDirection !== Qt.LeftToRight && ControlRules.rightToLeft)
-        text: TextHelper.displayText(root.text, root.capitalizeFirst,
-                                     TextHelper.paragraphDirection(root.text, root.textDirection,
-                                                                   ControlRules.rightToLeft),
-                                     root.wholeContent)
+        text: TextHelper.displayText(root.text, root.capitalizeFirst, root.shownDirection, root.wholeContent,
+                                     root.verbatim)
         textFormat: Text.PlainText
         font: root.verbatim ? TextHelper.verbatimFont(root.style.font) : root.style.font
         color: root.color

@@ -31,6 +31,8 @@ FocusScope {
     property bool hidden: false
     // For addresses and ids: every character drawn as typed.
     property bool verbatim: false
+    // What the text takes as it comes in (AddressValidator for an address).
+    property alias validator: field.validator
     // Unset: by the language's reading direction.
     property var textAlignment
     property int fieldSize: InputFieldSize.Large

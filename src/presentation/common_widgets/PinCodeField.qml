@@ -99,6 +99,8 @@ FocusScope {
         Accessible.name: root.Accessible.name
         Accessible.passwordEdit: true
         readonly property bool maskedForAccessibility: true
+        // The window's held-key filter lets only digits pressed here type here.
+        readonly property bool pinInput: true
         Component.onCompleted: AccessibleMasking.adopt(input)
         onTextEdited: root.controller.text = input.text
         // Characters always go at the end.

@@ -25,6 +25,8 @@ FocusScope {
     property bool readOnly: false
     // For addresses and ids: every character drawn as typed.
     property bool verbatim: false
+    // What the text takes as it comes in (AddressValidator for an address).
+    property alias validator: field.validator
     readonly property alias inputItem: field
     readonly property bool editing: field.activeFocus
 

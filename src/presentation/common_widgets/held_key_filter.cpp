@@ -10,14 +10,16 @@ bool HeldKeyRule::watches(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
-bool HeldKeyRule::press(int key, bool autoRepeat, quint64 time, bool editsText)
+bool HeldKeyRule::press(int key, bool autoRepeat, quint64 time, bool editsText, bool pinField)
 {
-    if (!watches(key))
+    if (!watches(key) && !isDigit(key))
         return true;
     Hold &hold = m_keys[key];
     const bool pairedWithRelease = m_pairsByTime && time != 0 && hold.releasedAt == time;
     if (autoRepeat || hold.down || pairedWithRelease) {
         hold.down = true;
+        if (isDigit(key))
+            return !pinField || (hold.acted && hold.scope == m_scope);
         // Blanks typed by a held Space stay where the hold began.
         return editsText && key == Qt::Key_Space && hold.acted && hold.scope == m_scope;
     }
@@ -29,15 +31,19 @@ bool HeldKeyRule::press(int key, bool autoRepeat, quint64 time, bool editsText)
 
 bool HeldKeyRule::release(int key, bool autoRepeat, quint64 time)
 {
-    if (!watches(key))
+    if (!watches(key) && !isDigit(key))
         return true;
     Hold &hold = m_keys[key];
     // A release that Qt knows to be a repeat: the key is still down.
     if (autoRepeat)
-        return false;
-    const bool passes = hold.acted && hold.scope == m_scope;
+        return isDigit(key);
+    // A digit's release types nothing wherever it lands.
+    const bool passes = isDigit(key) || (hold.acted && hold.scope == m_scope);
     hold.down = false;
-    hold.acted = false;
+    // A digit's hold goes on when a press with this time stamp follows (X11): its
+    // repeats still belong to where it was pressed.
+    if (!isDigit(key))
+        hold.acted = false;
     hold.releasedAt = time;
     return passes;
 }
@@ -75,5 +81,6 @@ bool HeldKeyFilter::eventFilter(QObject *watched, QEvent *event)
         return !m_rule.release(key->key(), key->isAutoRepeat(), key->timestamp());
     const QQuickItem *focus = m_window->activeFocusItem();
     const bool editsText = focus && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"));
-    return !m_rule.press(key->key(), key->isAutoRepeat(), key->timestamp(), editsText);
+    const bool pinField = focus && focus->property("pinInput").toBool();
+    return !m_rule.press(key->key(), key->isAutoRepeat(), key->timestamp(), editsText, pinField);
 }

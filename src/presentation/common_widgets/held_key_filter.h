@@ -17,13 +17,20 @@ class QQuickWindow;
 // repeat too. A release goes on only when its press went on while the focus
 // was where it is now: a Space held on a button that opened a dialog never
 // clicks the dialog's button when it comes up.
+//
+// Digits are typing everywhere but in a PIN field, which takes a digit only from
+// a press made while it held the focus (and that press's repeats): a digit held
+// since before it showed (the last one of the code before it, say) would fill it
+// with repeats that nobody typed, and a filled passcode acts on its own.
 class HeldKeyRule {
 public:
     static bool watches(int key);
+    static bool isDigit(int key) { return key >= Qt::Key_0 && key <= Qt::Key_9; }
 
     // `time` is the event's time stamp in milliseconds, 0 when not known.
     // `editsText`: the focus is in a text field, where a held Space types blanks.
-    bool press(int key, bool autoRepeat, quint64 time, bool editsText = false);
+    // `pinField`: the focus is a PIN field's input.
+    bool press(int key, bool autoRepeat, quint64 time, bool editsText = false, bool pinField = false);
     bool release(int key, bool autoRepeat, quint64 time);
     // The keyboard focus moved: a key down now no longer acts where it lands.
     void focusMoved() { ++m_scope; }

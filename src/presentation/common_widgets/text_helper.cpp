@@ -14,10 +14,12 @@ QString TextHelper::capitalizeFirst(const QString &text)
     return TextCutting::capitalizeFirst(text);
 }
 
-QString TextHelper::displayText(const QString &text, bool capitalise, int direction, bool wholeContent)
+QString TextHelper::displayText(const QString &text, bool capitalise, int direction, bool wholeContent,
+                                bool verbatim)
 {
-    const QString cutText =
-        TextCutting::shown(text, wholeContent ? TextCutting::kMaxContentLength : TextCutting::kMaxShownLength);
+    const QString cutText = TextCutting::shown(verbatim ? TextCutting::withoutInvisibles(text) : text,
+                                               wholeContent ? TextCutting::kMaxContentLength
+                                                            : TextCutting::kMaxShownLength);
     const QString shown = capitalise ? capitalizeFirst(cutText) : cutText;
     if (shown.isEmpty())
         return shown;
@@ -26,6 +28,13 @@ QString TextHelper::displayText(const QString &text, bool capitalise, int direct
     if (direction == Qt::RightToLeft)
         return QChar(0x200F) + shown;
     return shown;
+}
+
+QString TextHelper::spokenText(const QString &displayed, int direction)
+{
+    if ((direction == Qt::LeftToRight || direction == Qt::RightToLeft) && !displayed.isEmpty())
+        return displayed.mid(1);
+    return displayed;
 }
 
 int TextHelper::paragraphDirection(const QString &text, int direction, bool rightToLeftLanguage)

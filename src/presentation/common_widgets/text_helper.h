@@ -24,9 +24,14 @@ public:
     // length, or at the content length for text shown whole, wholeContent),
     // capitalised when asked, and, when a direction is given (Qt::LeftToRight or
     // Qt::RightToLeft; anything else is none), led by the matching invisible bidi
-    // mark so that the paragraph takes that direction.
+    // mark so that the paragraph takes that direction. A text drawn verbatim (an
+    // address, an id, a user name) also loses every character that draws nothing
+    // (TextCutting::withoutInvisibles).
     Q_INVOKABLE static QString displayText(const QString &text, bool capitalise, int direction,
-                                           bool wholeContent = false);
+                                           bool wholeContent = false, bool verbatim = false);
+    // What a screen reader reads of a text shown by displayText with that
+    // direction: the characters drawn, without the direction mark that leads them.
+    Q_INVOKABLE static QString spokenText(const QString &displayed, int direction);
 
     // The font for a text that users compare character by character (addresses,
     // transaction ids): drawn without the font's optional shaping, whose

@@ -49,7 +49,8 @@ class TestHeldKeyFilter : public QObject {
 private slots:
     // The rule alone. Each event is a letter and a time stamp: "p" a press, "q" a press
     // flagged as a repeat, "r" a release, "s" a release flagged as a repeat, "x" the
-    // focus moving, "t" a press in a text field; each press or release gives 1 (goes
+    // focus moving, "t" a press in a text field, "n" a press in a PIN field and "m" one
+    // flagged as a repeat there; each press or release gives 1 (goes
     // on) or 0. Time stamps shared by a release and the next press are one held key,
     // as an X server delivers it.
     void rule_data()
@@ -76,6 +77,23 @@ private slots:
         QTest::newRow("Return held in a text field acts once") << int(Qt::Key_Return) << "t1 t5 t6 r7" << "1001";
         QTest::newRow("other keys are left alone") << int(Qt::Key_Escape) << "q1 s2 r3" << "111";
         QTest::newRow("unknown times pair nothing") << int(Qt::Key_Return) << "p0 r0 p0 r0" << "1111";
+        // A digit held since before a PIN field had the focus (the code's last digit,
+        // the dialog after it opening) types nothing there, however its repeats come.
+        QTest::newRow("PIN field: a digit held since before, the repeats flagged")
+            << int(Qt::Key_1) << "p1 x s5 m5 s6 m6 r9" << "110101";
+        QTest::newRow("PIN field: a digit held since before, the repeats paired by time")
+            << int(Qt::Key_1) << "p1 x r5 n5 r6 n6 r9" << "110101";
+        QTest::newRow("PIN field: a digit held since before, repeats as presses alone")
+            << int(Qt::Key_1) << "p1 x m5 m6 r9" << "1001";
+        QTest::newRow("PIN field: a digit pressed in it types on, the repeats flagged")
+            << int(Qt::Key_1) << "n1 s5 m5 s6 m6 r9" << "111111";
+        QTest::newRow("PIN field: a digit pressed in it types on, the repeats paired by time")
+            << int(Qt::Key_1) << "n1 r5 n5 r6 n6 r9" << "111111";
+        QTest::newRow("PIN field: filled, the next one took the focus during the hold")
+            << int(Qt::Key_1) << "n1 r5 n5 x r6 n6 s7 m7 r9" << "11110101";
+        QTest::newRow("PIN field: a fresh press after the focus moved types")
+            << int(Qt::Key_1) << "p1 x r2 n3 r4" << "1111";
+        QTest::newRow("a digit held elsewhere types on") << int(Qt::Key_1) << "p1 x s5 q5 r6 p6 r9" << "111111";
     }
     void rule()
     {
@@ -97,6 +115,8 @@ private slots:
                 passed = rule.press(key, c == QLatin1Char('q'), time);
             else if (c == QLatin1Char('t'))
                 passed = rule.press(key, false, time, true);
+            else if (c == QLatin1Char('n') || c == QLatin1Char('m'))
+                passed = rule.press(key, c == QLatin1Char('m'), time, true, true);
             else
                 passed = rule.release(key, c == QLatin1Char('s'), time);
             got += passed ? QLatin1Char('1') : QLatin1Char('0');

@@ -1,5 +1,6 @@
 #include "core/constants/app_styles.h"
 #include "core/constants/my_colors.h"
+#include "presentation/common_widgets/address_validator.h"
 #include "presentation/common_widgets/button_metrics.h"
 #include "presentation/common_widgets/text_helper.h"
 
@@ -50,6 +51,71 @@ private slots:
         QCOMPARE(TextHelper::displayText(QStringLiteral("0x12"), false, Qt::LeftToRight), QString(QChar(0x200E)) + "0x12");
         QCOMPARE(TextHelper::displayText(QStringLiteral("abc"), true, Qt::RightToLeft), QString(QChar(0x200F)) + "Abc");
         QCOMPARE(TextHelper::displayText(QString(), true, Qt::RightToLeft), QString());
+    }
+
+    // What a screen reader reads is what is drawn: neither the mark that sets the
+    // paragraph's direction nor, for an address, a character that draws nothing.
+    void spokenTextIsTheTextDrawn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<bool>("verbatim");
+        QTest::addColumn<QString>("spoken");
+        const QString address = QStringLiteral("bc1qxy2kgdygjrsqtzq2n0yrf2493p83kkf");
+        const QString planted = address + QChar(0x202E) + QStringLiteral("jhx0") + QChar(0x200B) + QStringLiteral("wlh")
+            + QChar(0xFEFF) + QChar(0x2066) + QChar(0x200E);
+        QTest::newRow("left to right") << address << int(Qt::LeftToRight) << true << address;
+        QTest::newRow("right to left") << QStringLiteral("abc") << int(Qt::RightToLeft) << false << QStringLiteral("abc");
+        QTest::newRow("following the language") << address << int(Qt::LayoutDirectionAuto) << true << address;
+        QTest::newRow("an address holding what draws nothing")
+            << planted << int(Qt::LeftToRight) << true << address + QStringLiteral("jhx0wlh");
+        // A message keeps its joiners (an emoji sequence, a Persian word): only direction controls go.
+        QTest::newRow("a message keeps its joiners")
+            << QStringLiteral("a") + QChar(0x200D) + QStringLiteral("b") + QChar(0x202E) << int(Qt::LeftToRight) << false
+            << QStringLiteral("a") + QChar(0x200D) + QStringLiteral("b");
+        QTest::newRow("empty") << QString() << int(Qt::LeftToRight) << true << QString();
+    }
+    void spokenTextIsTheTextDrawn()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, direction);
+        QFETCH(bool, verbatim);
+        QFETCH(QString, spoken);
+        const QString drawn = TextHelper::displayText(text, false, direction, false, verbatim);
+        QCOMPARE(TextHelper::spokenText(drawn, direction), spoken);
+        if (direction == Qt::LeftToRight && !spoken.isEmpty())
+            QCOMPARE(drawn, QString(QChar(0x200E)) + spoken);
+    }
+
+    // An address field takes what comes in without the characters that draw
+    // nothing, the caret staying after the same visible character; nothing is refused.
+    void addressFieldKeepsWhatDraws_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("keptPos");
+        const QString rlo(QChar(0x202E)), zwsp(QChar(0x200B)), bom(QChar(0xFEFF));
+        QTest::newRow("nothing to take out") << "bc1qxy" << 6 << "bc1qxy" << 6;
+        QTest::newRow("pasted at the end") << "kkf" + rlo + "jhx0wlh" + zwsp << 12 << "kkfjhx0wlh" << 10;
+        QTest::newRow("pasted in the middle, caret after it") << "ab" + bom + "cd" + zwsp + "ef" << 7 << "abcdef" << 5;
+        QTest::newRow("caret before what goes") << "ab" + zwsp + "cd" << 1 << "abcd" << 1;
+        QTest::newRow("line and paragraph separators, tab, newline")
+            << QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c\td\n" << 8 << "abcd" << 4;
+        QTest::newRow("only what draws nothing") << rlo + zwsp << 2 << "" << 0;
+        QTest::newRow("a tag character outside the basic plane")
+            << QString("x") + QString::fromUcs4(U"\U000E0041") + "y" << 4 << "xy" << 2;
+    }
+    void addressFieldKeepsWhatDraws()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, pos);
+        QFETCH(QString, kept);
+        QFETCH(int, keptPos);
+        AddressValidator validator;
+        QCOMPARE(validator.validate(input, pos), QValidator::Acceptable);
+        QCOMPARE(input, kept);
+        QCOMPARE(pos, keptPos);
     }
 
     // Inter's contextual alternates draw the x of "0x8b14" (between digits) as a

@@ -51,6 +51,7 @@ ContactsDialogCard {
         text: root.viewModel.addressText
         errorText: root.viewModel.addressError
         verbatim: true
+        validator: AddressValidator {}
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
         suffixIcon: Component {
             DialogTextButton {

@@ -118,6 +118,7 @@ Item {
                         text: root.viewModel.selectedDetailLine
                         style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
                         capitalizeFirst: false
+                        verbatim: true
                         wrapMode: Text.WrapAnywhere
                         textDirection: Qt.LeftToRight
                     }

@@ -52,6 +52,7 @@ ContactsDialogCard {
         hintText: root.isInternalContact ? "@username" : "Wallet address"
         text: root.viewModel.editAddressAndUsernameText
         verbatim: true
+        validator: AddressValidator {}
         suffixText: root.isInternalContact ? ".korvalent" : ""
         suffixTextStyle: AppStyles.paragraph02SemiBold.copyWith(MyColors.neutralGrey700)
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText

@@ -12,6 +12,7 @@
 #include "utilities/format_utils.h"
 #include "utilities/network_images.h"
 #include "utilities/system_actions.h"
+#include "utilities/text_cutting.h"
 #include "utilities/toasts.h"
 
 #include <QDateTime>
@@ -678,8 +679,10 @@ bool ContactsViewModel::usernameConfirmedFor(const QString &text) const
     return usernameValidity() == kValid && m_usernameValidityFor == text;
 }
 
-void ContactsViewModel::editAddressAndUsernameEdited(const QString &text)
+void ContactsViewModel::editAddressAndUsernameEdited(const QString &entered)
 {
+    // An address (or user name) is stored and checked as it is drawn.
+    const QString text = TextCutting::withoutInvisibles(entered);
     m_editAddressAndUsernameText = text;
     emit editAddressAndUsernameTextChanged();
     if (!m_selectedContact || !m_selectedContact->contact.isInternal)
@@ -694,7 +697,7 @@ void ContactsViewModel::editAddressAndUsernameEdited(const QString &text)
 
 void ContactsViewModel::addressEdited(const QString &text)
 {
-    m_addressText = text;
+    m_addressText = TextCutting::withoutInvisibles(text);
     emit addressTextChanged();
     m_debouncer->run([this] {
         if (!m_addressText.isEmpty())
@@ -714,7 +717,7 @@ void ContactsViewModel::pasteAddress(const std::optional<QString> &clipboard)
     if (!clipboard)
         return;
     m_debouncer->cancel();
-    m_addressText = *clipboard;
+    m_addressText = TextCutting::withoutInvisibles(*clipboard);
     emit addressTextChanged();
     checkAddressAvailability();
 }

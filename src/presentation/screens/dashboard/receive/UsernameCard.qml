@@ -49,6 +49,7 @@ Item {
                         text: root.receiveState.userNameText
                         style: AppStyles.paragraph02SemiBold.copyWith(MyColors.neutralGrey900)
                         capitalizeFirst: false
+                        verbatim: true
                     }
                     DefaultText {
                         width: parent.width

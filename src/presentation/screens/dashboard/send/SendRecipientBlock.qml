@@ -47,6 +47,7 @@ Column {
         cornerRadius: 12
         hintText: qsTr("Wallet Address")
         verbatim: true
+        validator: AddressValidator {}
         text: root.viewModel.recipient
         onEdited: text => root.viewModel.setRecipient(text)
         suffixIcon: Component {
@@ -90,6 +91,7 @@ Column {
                 objectName: "sendUsernameField"
                 width: Math.max(1, Math.min(contentWidth + 2, Design.windowWidth * 0.53, usernameBox.width - pasteLink.width - 48))
                 text: root.viewModel.recipient
+                validator: AddressValidator {}
                 font: TextHelper.verbatimFontFor(AppStyles.paragraph03.font, usernameInput.text)
                 color: AppTheme.textColor
                 cursorDelegate: Item {}

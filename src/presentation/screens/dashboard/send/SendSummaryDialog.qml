@@ -189,6 +189,7 @@ FocusScope {
                         width: parent.width
                         label: qsTr("To")
                         value: root.viewModel.summaryRecipient
+                        verbatim: true
                     }
 
                     SendSummaryRow {

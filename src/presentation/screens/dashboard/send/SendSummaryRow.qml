@@ -8,6 +8,8 @@ Item {
     property string label
     property string value
     property string secondLine
+    // An address or a user name: drawn character for character as held.
+    property bool verbatim: false
 
     // Label and value stand on one baseline, whatever heights their scripts' fonts give their lines.
     implicitHeight: Math.max(labelText.y + labelText.height, values.y + values.height)
@@ -37,6 +39,7 @@ Item {
             text: root.value
             style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
             capitalizeFirst: false
+            verbatim: root.verbatim
             wrapMode: Text.WrapAnywhere
         }
 

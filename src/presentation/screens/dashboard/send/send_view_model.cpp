@@ -15,6 +15,7 @@
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
 #include "utilities/system_actions.h"
+#include "utilities/text_cutting.h"
 #include "utilities/toasts.h"
 
 #include <QDateTime>
@@ -400,8 +401,11 @@ void SendViewModel::setRecord(const FeeAndAmountAfterSendModel &record)
         armConfirm();
 }
 
-void SendViewModel::setRecipientText(const QString &text)
+void SendViewModel::setRecipientText(const QString &entered)
 {
+    // Typed, pasted or preset from a beneficiary: what draws nothing never reaches
+    // the summary, a quote or the send, so the user checks the text that goes out.
+    const QString text = TextCutting::withoutInvisibles(entered);
     if (text == m_recipient)
         return;
     m_recipient = text;

@@ -61,6 +61,7 @@ Row {
             text: root.secondLine
             style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
             capitalizeFirst: false
+            verbatim: true
             wrapMode: Text.NoWrap
             elide: Text.ElideRight
         }
