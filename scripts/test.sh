@@ -21,5 +21,7 @@ export CTEST_ARGS="${CTEST_ARGS:-}"
 # answers (under half a core each), and they are written to pass on a loaded machine.
 dbus-run-session -- sh -c '
   echo -n korvalent-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-  exec xvfb-run -a -s "-screen 0 1920x1200x24" ctest --test-dir build --output-on-failure -j3 $CTEST_ARGS
+  # CTEST_ARGS is split as a command line is, so a quoted -R pattern with a bar stays one pattern.
+  eval "set -- $CTEST_ARGS"
+  exec xvfb-run -a -s "-screen 0 1920x1200x24" ctest --test-dir build --output-on-failure -j3 "$@"
 '
