@@ -27,6 +27,11 @@ namespace CannedTest {
 
 using recorder::Answer;
 
+// A failed answer that is the backend's own (an object with a "status"): the request's
+// fallback record and its text. A body of anyone else's (a gateway's page, "{}") is a
+// failure of the connection or the server and says the connection text instead.
+inline const QByteArray kBackendFailure = R"({"status":0})";
+
 struct Toast {
     QString message;
     int kind = 0;

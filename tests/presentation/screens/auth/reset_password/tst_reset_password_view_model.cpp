@@ -102,7 +102,7 @@ private slots:
         QFETCH(int, page);
         Utils::setCookie(QStringLiteral("abc"));
         m_vm->emailEdited(kEmail);
-        m_backend->answer(answer.isEmpty() ? Answer::json(500, "{}") : Answer::json(200, answer));
+        m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         m_vm->continueWithEmail();
         QCOMPARE(m_vm->emailError(), QString());
         QVERIFY(settled(*m_backend, 1));
@@ -139,7 +139,7 @@ private slots:
         m_vm->openCodePage();
         SessionCubit *cubit = m_backend->app->sessionCubit();
         QSignalSpy sessionUpdates(cubit, &SessionCubit::stateChanged);
-        m_backend->answer(answer.isEmpty() ? Answer::json(500, "{}") : Answer::json(200, answer));
+        m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         m_vm->emailOtpController()->setText(QStringLiteral("654321"));
         QVERIFY(settled(*m_backend, 1));
         const auto fields = m_backend->lastFields("staticResetPassword");
@@ -188,7 +188,7 @@ private slots:
         m_vm->passwordForm()->open();
         m_vm->passwordForm()->passwordEdited(QStringLiteral("N3w-password"));
         m_vm->passwordForm()->confirmPasswordEdited(QStringLiteral("N3w-password"));
-        m_backend->answer(answer.isEmpty() ? Answer::json(500, "{}") : Answer::json(200, answer));
+        m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         m_vm->continueWithPassword();
         QVERIFY(settled(*m_backend, 1));
         const auto fields = m_backend->lastFields("staticResetPassword");

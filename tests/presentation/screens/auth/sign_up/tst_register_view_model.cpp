@@ -236,7 +236,7 @@ private slots:
         QFETCH(QList<Toast>, shown);
         QFETCH(int, page);
         m_vm->onEmailFieldValueChange(kEmail);
-        m_backend->answer(answer.isEmpty() ? Answer::json(500, "{}") : Answer::json(200, answer));
+        m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         m_vm->emailAndPhoneRequestOTP();
         QVERIFY(appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QVERIFY(settled(*m_backend, 1));
@@ -268,7 +268,7 @@ private slots:
         QFETCH(int, page);
         m_vm->onEmailFieldValueChange(kEmail);
         m_vm->openCodePage();
-        m_backend->answer(answer.isEmpty() ? Answer::json(500, "{}") : Answer::json(200, answer));
+        m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         // The sixth digit sends the check, 300 ms later.
         m_vm->emailOtpController()->setText(QStringLiteral("123456"));
         QCOMPARE(m_backend->requestCount(), 0);
@@ -352,7 +352,7 @@ private slots:
         m_vm->passwordForm()->open();
         m_vm->passwordForm()->passwordEdited(QStringLiteral("Passw0rd!"));
         m_vm->passwordForm()->confirmPasswordEdited(QStringLiteral("Passw0rd!"));
-        m_backend->answer(answer.isEmpty() ? Answer::json(500, "{}") : Answer::json(200, answer));
+        m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         m_vm->continueWithPassword();
         QVERIFY(settled(*m_backend, 1));
         QCOMPARE(m_backend->requests().last().header("Cookie"), QByteArray("createUserCookie=cookie-1"));
@@ -487,7 +487,7 @@ private slots:
         first->setText(QStringLiteral("135790"));
         QTRY_COMPARE_WITH_TIMEOUT(m_auth->passcodeValue(), QStringLiteral("135790"), 2000);
         m_vm->openRepeatPasscodePage();
-        m_backend->answer(answer.isEmpty() ? Answer::json(500, "{}") : Answer::json(200, answer));
+        m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         m_vm->confirmPasscodeController()->setText(QStringLiteral("135790"));
         QVERIFY(settled(*m_backend, 1));
         const auto fields = m_backend->lastFields("staticUpdateUser");

@@ -166,7 +166,7 @@ private slots:
         QFETCH(QByteArray, answer);
         auto vm = make();
         QSignalSpy answered(vm.get(), &UsernameClaimViewModel::checkAnswered);
-        m_backend->answer(answer.isEmpty() ? Answer::json(500, "{}") : Answer::json(200, answer));
+        m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         type(*vm, QStringLiteral("alice"));
         QVERIFY(answered.wait(2000));
         QCOMPARE(vm->availabilityStatus(), int(UsernameClaimViewModel::Taken));
@@ -316,7 +316,7 @@ private slots:
         SessionCubit *cubit = m_backend->app->sessionCubit();
         QSignalSpy sessionUpdates(cubit, &SessionCubit::stateChanged);
         QSignalSpy finished(vm.get(), &UsernameClaimViewModel::claimFinished);
-        m_backend->answer(answer.isEmpty() ? Answer::json(500, "{}") : Answer::json(200, answer));
+        m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         vm->claimTapped();
         QVERIFY(appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QVERIFY(finished.wait(2000));

@@ -179,6 +179,8 @@ class TestAddressFlows : public QObject {
         QVERIFY2(drawn == address, qPrintable(codePoints(drawn)));
         QCOMPARE(accessibleName(to), address);
 
+        // Confirm acts once the summary has been on show for its presentation delay.
+        QTRY_VERIFY_WITH_TIMEOUT(vm()->confirmReady(), 3000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("summaryConfirmButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
         QCOMPARE(m_backend->requestCount(QStringLiteral("sendCoins")), 1);
@@ -392,6 +394,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
         drawnAsHeld(QStringLiteral("summaryToValue"), address);
+        // Confirm acts once the summary has been on show for its presentation delay.
+        QTRY_VERIFY_WITH_TIMEOUT(vm()->confirmReady(), 3000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("summaryConfirmButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
         drawnAsHeld(QStringLiteral("summaryToValue"), address);
