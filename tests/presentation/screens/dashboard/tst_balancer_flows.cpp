@@ -112,6 +112,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(getItInstance().get<SendViewModel>()->quoteStatus(), 1, 8000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        // Confirm acts once the summary has been on show for its presentation delay.
+        QTRY_VERIFY_WITH_TIMEOUT(getItInstance().get<SendViewModel>()->confirmReady(), 3000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("summaryConfirmButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful"), 10000));
         QCOMPARE(backend.requestCount(QStringLiteral("sendCoins")), 1);
