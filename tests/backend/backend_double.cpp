@@ -366,6 +366,14 @@ int BackendDouble::transactionCount(const QString &email) const
     return m_state->transactionCount(email);
 }
 
+qint64 BackendDouble::unsentBytes() const
+{
+    qint64 bytes = 0;
+    for (const QTcpSocket *socket : m_server->findChildren<QTcpSocket *>())
+        bytes += socket->bytesToWrite();
+    return bytes;
+}
+
 int BackendDouble::requestCount(const QString &operation) const
 {
     if (operation.isEmpty())

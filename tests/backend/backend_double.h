@@ -164,6 +164,10 @@ public:
     // The account whose session (live or not) the cookie value names; empty for none.
     QString sessionAccount(const QString &cookie) const;
 
+    // What the answers still waiting in this process's sockets hold: an answer the
+    // client stopped reading stays until the closed connection is noticed.
+    qint64 unsentBytes() const;
+
     // What the client sent.
     int requestCount(const QString &operation = QString()) const;
     std::optional<Request> lastRequest(const QString &operation) const;

@@ -119,14 +119,17 @@ class TestNetworkImage : public QObject {
 
     // Shows one 64 x 64 picture for each address until every one is shown or
     // failed, then drops them all; returns what that added to the resident memory
-    // at its peak and what it left resident.
+    // at its peak and what it left resident once the host in this process has let
+    // go of the answers the client stopped reading.
     struct Cost {
         qint64 peak = 0;
         qint64 left = 0;
+        // Read as soon as the pictures were dropped, the host's sockets maybe still full.
+        qint64 leftAtOnce = 0;
         int shown = 0;
         QSet<QSize> sizes;
     };
-    Cost costOfShowing(QQmlEngine &engine, const QStringList &urls)
+    Cost costOfShowing(QQmlEngine &engine, const BackendDouble &host, const QStringList &urls)
     {
         NetworkImageLoader::instance()->clearMemory();
         QCoreApplication::processEvents();
@@ -156,6 +159,12 @@ class TestNetworkImage : public QObject {
         }
         cost.peak = memoryOf("VmHWM") - before;
         NetworkImageLoader::instance()->clearMemory();
+        QCoreApplication::processEvents();
+        cost.leftAtOnce = memoryOf("VmRSS") - before;
+        // A refused answer is cut after its first bytes, but the host wrote all of it
+        // to its socket at once; that copy goes when the host sees the connection
+        // closed, which on a busy machine comes some event loop turns later.
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(host.unsentBytes(), 0, 30000); }();
         QCoreApplication::processEvents();
         cost.left = memoryOf("VmRSS") - before;
         return cost;
@@ -385,7 +394,7 @@ private slots:
         };
         // Once for what a first picture costs at all (the engine's image thread,
         // the disk cache), then the measured runs.
-        costOfShowing(engine, urls(QStringLiteral("small-%1.png"), QStringLiteral("warm"), count));
+        costOfShowing(engine, backend, urls(QStringLiteral("small-%1.png"), QStringLiteral("warm"), count));
         {
             // The host makes a picture once: fetched before the measure, its making is not counted.
             QNetworkAccessManager plain;
@@ -393,18 +402,22 @@ private slots:
             std::unique_ptr<QNetworkReply> reply(plain.get(QNetworkRequest(first)));
             QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 30000);
         }
-        const Cost small = costOfShowing(engine, urls(QStringLiteral("small-%1.png"), QStringLiteral("small"), count));
+        const Cost small = costOfShowing(engine, backend, urls(QStringLiteral("small-%1.png"), QStringLiteral("small"), count));
         QCOMPARE(small.shown, count);
-        const Cost hostile = costOfShowing(engine, urls(name, QStringLiteral("hostile"), count));
+        const Cost hostile = costOfShowing(engine, backend, urls(name, QStringLiteral("hostile"), count));
         // At most one decode at a time, each within the decoded-size bound; none of it stays.
         constexpr qint64 slack = 8LL * 1024 * 1024;
         constexpr qint64 peakMargin = NetworkImageLoader::maxDecodedBytes + slack;
-        const QByteArray report = QStringLiteral("small: peak +%1 MB, left +%2 MB; hostile: peak +%3 MB, left +%4 MB")
-                                      .arg(small.peak >> 20)
-                                      .arg(small.left >> 20)
-                                      .arg(hostile.peak >> 20)
-                                      .arg(hostile.left >> 20)
-                                      .toUtf8();
+        const QByteArray report
+            = QStringLiteral("small: peak +%1 MB, left +%2 MB (at once +%3 MB); hostile: peak +%4 MB, left +%5 MB (at "
+                             "once +%6 MB)")
+                  .arg(small.peak >> 20)
+                  .arg(small.left >> 20)
+                  .arg(small.leftAtOnce >> 20)
+                  .arg(hostile.peak >> 20)
+                  .arg(hostile.left >> 20)
+                  .arg(hostile.leftAtOnce >> 20)
+                  .toUtf8();
         qInfo("%s", report.constData());
         QVERIFY2(hostile.peak <= small.peak + peakMargin, report.constData());
         QVERIFY2(hostile.left <= small.left + slack, report.constData());

@@ -22,6 +22,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -129,12 +130,42 @@ private slots:
 
     void firstRunShowsOnboardingThenSignIn()
     {
+        // Every stack the router passes through, and what the window showed as the
+        // onboarding handed over: on a loaded machine the onboarding may give up on
+        // its video and move on before a poll for its page would ever see it.
+        // Each stack as its paths from the bottom, " > " between them.
+        const auto stack = [] { return appRouter()->paths().join(QStringLiteral(" > ")); };
+        QStringList stacks{stack()};
+        const auto recordStack = connect(appRouter(), &AppRouter::stackChanged, this, [&] {
+            if (stacks.last() != stack())
+                stacks << stack();
+        });
+        // The next page goes in before the onboarding's goes out; before it goes in,
+        // the window shows what it showed with the onboarding on top.
+        bool handingOver = false;
+        bool onboardShown = false;
+        bool signInShown = false;
+        const auto recordHandOver = connect(appRouter(), &QAbstractItemModel::rowsAboutToBeInserted, this, [&] {
+            if (handingOver || appRouter()->paths() != QStringList{"/onboard-route"})
+                return;
+            handingOver = true;
+            onboardShown = findItem(m_window, QStringLiteral("onboardPage"));
+            signInShown = findItem(m_window, QStringLiteral("loginPage"));
+        });
+        const auto stopRecording = qScopeGuard([&] {
+            disconnect(recordStack);
+            disconnect(recordHandOver);
+        });
         startShell();
         QVERIFY(findItem(m_window, QStringLiteral("splashPage")));
-        QVERIFY(waitFor(QStringLiteral("onboardPage")));
-        QCOMPARE(appRouter()->paths(), QStringList{"/onboard-route"});
-        QVERIFY(!findItem(m_window, QStringLiteral("loginPage")));
-        QVERIFY(waitFor(QStringLiteral("loginPage"), 12000));
+        QVERIFY(waitFor(QStringLiteral("loginPage"), 30000));
+        // From the splash, the onboarding, then sign-in and nothing between them.
+        QCOMPARE(stacks.first(), QStringLiteral("/"));
+        QVERIFY2(stacks.size() >= 3, qPrintable(stacks.join(QStringLiteral(" | "))));
+        QCOMPARE(stacks.mid(stacks.size() - 2), (QStringList{"/onboard-route", "/auth-route"}));
+        QVERIFY(handingOver);
+        QVERIFY(onboardShown);
+        QVERIFY(!signInShown);
         QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
         QVERIFY(findItem(m_window, QStringLiteral("signInTab")));
     }
