@@ -6,6 +6,7 @@
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/contacts/contacts_view_model.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "utilities/toasts.h"
 
 #include <QClipboard>
 #include <cmath>
@@ -763,6 +764,9 @@ private slots:
         h().setLocale(locale);
         h().resize(1280, 800);
         QVERIFY(h().waitFor(QStringLiteral("contactsPage")));
+        // A toast of the row before (a contact deleted) is not part of these screens.
+        QTRY_VERIFY_WITH_TIMEOUT(!ToastQueue::instance()->isShowing() && ToastQueue::instance()->pendingCount() == 0,
+                                 15000);
         auto shoot = [&](const QString &name) {
             QTest::qWait(400);
             h().screenshotAtEverySize(name);
