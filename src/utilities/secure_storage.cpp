@@ -165,6 +165,17 @@ public:
         schedule();
     }
 
+    // Forgets what is queued and the step under way, whose late answer is then
+    // taken for nobody's.
+    void dropPending()
+    {
+        m_requests.clear();
+        m_current.reset();
+        m_timer.stop();
+        m_onTimeout = {};
+        ++m_serial;
+    }
+
 private:
     void schedule()
     {
@@ -479,6 +490,9 @@ bool secretStoreIsPersistent()
 
 void resetSecretStore()
 {
+    // A write still queued from before would land after the reset.
+    if (SecretStore *store = SecretStore::instance())
+        store->dropPending();
     State &s = state();
     s.unavailable = false;
     s.memory.clear();

@@ -62,7 +62,8 @@ void setSecretBackend(std::shared_ptr<SecretBackend> backend);
 void setSecretStoreInMemoryOnly(bool inMemoryOnly);
 // False once a write failed or the store stopped answering during this run.
 bool secretStoreIsPersistent();
-// Forgets the values held in memory and any failure seen so far.
+// Forgets the values held in memory, the requests not yet carried out and any
+// failure seen so far.
 void resetSecretStore();
 
 } // namespace Utils

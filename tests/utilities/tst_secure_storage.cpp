@@ -407,6 +407,18 @@ private slots:
         QCOMPARE(read(true), std::optional<QString>(QStringLiteral("secret-after-timeout")));
     }
 
+    // A reset between two runs of the client forgets the writes the first one left
+    // queued: they would otherwise land in the second one's store.
+    void resetForgetsQueuedWrites()
+    {
+        Utils::setSecretStoreInMemoryOnly(true);
+        Utils::setCookie(QStringLiteral("secret-left-behind"));
+        Utils::setCredentials(recordText());
+        Utils::resetSecretStore();
+        QCOMPARE(read(true), std::nullopt);
+        QCOMPARE(read(false), std::nullopt);
+    }
+
     void callbackSkippedWhenContextIsGone()
     {
         Utils::setSecretStoreInMemoryOnly(true);
