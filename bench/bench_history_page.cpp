@@ -9,6 +9,8 @@
 // GPU), and then also drags the scroll bar's thumb with the X server's own pointer
 // (xdotool), a screenful of new rows at each step: each frame from the pointer's move
 // reaching the window to the swap that shows it, and the render thread's part of it.
+// QT_QUICK_BACKEND=software there draws the same under X with Qt Quick's software
+// renderer (on the UI thread, repainting only what changed), as it draws offscreen.
 #include "backend_double.h"
 #include "bench_memory.h"
 #include "data/models/json_reader.h"
@@ -24,6 +26,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -157,7 +160,7 @@ bool dragThumb(QQuickView &view, QQuickItem *list, const std::function<std::pair
                 "%s\n",
                 whole.size(), stepPx, median(whole), percentile(whole, 0.9), *std::max_element(whole.begin(), whole.end()),
                 over(whole, 16), over(whole, 33), missed ? qPrintable(QStringLiteral(" (%1 moves missed)").arg(missed)) : "");
-    std::printf("  of it the render thread (synchronise, render, swap): median %.2f ms, p90 %.2f ms, worst %.2f ms\n",
+    std::printf("  of it synchronising, rendering and the swap (on the render thread under OpenGL): median %.2f ms, p90 %.2f ms, worst %.2f ms\n",
                 median(render), percentile(render, 0.9), *std::max_element(render.begin(), render.end()));
     return true;
 }
@@ -314,8 +317,10 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     std::unique_lock<std::mutex> frozen(frameLock);
+    const bool software = view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
     std::printf("history page, %lld rows, 1920 x 1080, %s\n", qlonglong(count),
-                underX ? "under X (OpenGL, Mesa's software rasteriser)" : "software renderer offscreen");
+                underX ? (software ? "under X, Qt Quick's software renderer" : "under X (OpenGL, Mesa's software rasteriser)")
+                       : "software renderer offscreen");
     std::printf("rows handed to the list until the first frame: %.1f ms (frame itself %.1f ms)\n", openMs, firstFrame);
     const auto over16 = [](const std::vector<double> &v) {
         return qlonglong(std::count_if(v.begin(), v.end(), [](double f) { return f > 16.0; }));
