@@ -107,17 +107,6 @@ class TestFocusRingFlows : public QObject {
         return QTest::qWaitFor([&] { return appRouter()->dialogCount() == open - 1; }, 3000);
     }
 
-    // The control's own ring (a control may hold other controls with rings of their own).
-    static QQuickItem *ringOf(QQuickItem *control)
-    {
-        const auto rings = control->findChildren<QQuickItem *>(QStringLiteral("focusRing"));
-        for (QQuickItem *ring : rings) {
-            if (ring->property("control").value<QQuickItem *>() == control)
-                return ring;
-        }
-        return nullptr;
-    }
-
 private slots:
     void init() { m_h = std::make_unique<Harness>(); }
 
@@ -156,7 +145,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
         QQuickItem *chip = m_h->find(QStringLiteral("typeChip"));
         QVERIFY(chip);
-        QQuickItem *ring = ringOf(chip);
+        QQuickItem *ring = focusRingOf(chip);
         QVERIFY(ring);
 
         if (clickedBefore) {
