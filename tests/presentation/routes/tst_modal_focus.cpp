@@ -304,7 +304,8 @@ Item { objectName: "smallDialog"; property int dialogHandle: 0; width: 200; heig
         QFETCH(int, remembered);
         QFETCH(int, last);
         QFETCH(int, givenBack);
-        const Qt::FocusReason reason = ModalFocus::reasonGivenBack(Qt::FocusReason(remembered), ModalFocus::Input(last));
+        const Qt::FocusReason reason
+            = ModalFocus::reasonGivenBack(Qt::FocusReason(remembered), ModalFocus::Input(last));
         QCOMPARE(int(reason), givenBack);
         // After a key the ring shows, after a press it does not.
         if (ModalFocus::Input(last) != ModalFocus::Input::None)

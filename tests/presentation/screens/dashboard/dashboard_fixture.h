@@ -348,7 +348,9 @@ private:
 // (a chip's cancel icon), which a plain search by name would find first.
 inline QQuickItem *focusRingOf(QQuickItem *control)
 {
-    const auto rings = control ? control->findChildren<QQuickItem *>(QStringLiteral("focusRing")) : QList<QQuickItem *>();
+    if (!control)
+        return nullptr;
+    const auto rings = control->findChildren<QQuickItem *>(QStringLiteral("focusRing"));
     for (QQuickItem *ring : rings) {
         if (ring->property("control").value<QQuickItem *>() == control)
             return ring;
