@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 
+#include <functional>
+
 Q_LOGGING_CATEGORY(lcFocus, "korvalent.focus")
 
 namespace {
@@ -49,6 +51,40 @@ QQuickItem *tabStopOf(QQuickItem *item, QQuickItem *scope)
     return item;
 }
 
+// The window's pointer presses, seen from the application before the window's own
+// filters: the overlay of a window with a drawer takes a press in its filter,
+// delivers it itself and lets no filter after it see the press.
+class PressWatch : public QObject {
+public:
+    PressWatch(QWindow *window, std::function<void()> pressed, QObject *parent)
+        : QObject(parent), m_window(window), m_pressed(std::move(pressed))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            m_pressed();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    std::function<void()> m_pressed;
+};
+
 } // namespace
 
 ModalFocus::ModalFocus(QObject *parent) : QObject(parent) {}
@@ -82,9 +118,11 @@ void ModalFocus::watchWindow(QQuickWindow *window)
         m_window->removeEventFilter(this);
         disconnect(m_window, nullptr, this, nullptr);
     }
+    delete m_pressWatch;
     m_window = window;
     if (m_window) {
         m_window->installEventFilter(this);
+        m_pressWatch = new PressWatch(m_window, [this] { m_lastInput = Input::Pointer; }, this);
         connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &ModalFocus::activeFocusChanged);
     }
 }
@@ -175,6 +213,23 @@ bool ModalFocus::activatesOnEnter(QQuickItem *item)
         && item->isEnabled();
 }
 
+Qt::FocusReason ModalFocus::reasonGivenBack(Qt::FocusReason remembered, Input last)
+{
+    switch (last) {
+    case Input::Pointer:
+        return Qt::MouseFocusReason;
+    case Input::Key:
+        // The reasons Qt Quick Controls count as the keyboard's (visualFocus).
+        if (remembered == Qt::TabFocusReason || remembered == Qt::BacktabFocusReason
+            || remembered == Qt::ShortcutFocusReason)
+            return remembered;
+        return Qt::ShortcutFocusReason;
+    case Input::None:
+        break;
+    }
+    return remembered;
+}
+
 void ModalFocus::scrollIntoView(QQuickItem *item, QQuickItem *scope)
 {
     if (!within(item, scope))
@@ -243,7 +298,7 @@ void ModalFocus::focusScope()
         return;
     const Remembered r = m_remembered.value(m_scope.data());
     if (r.item && inScope(r.item) && r.item->isVisible() && r.item->isEnabled()) {
-        r.item->forceActiveFocus(r.reason);
+        r.item->forceActiveFocus(reasonGivenBack(r.reason, m_lastInput));
         if (inScope(m_window ? m_window->activeFocusItem() : nullptr))
             return;
     }
@@ -297,7 +352,10 @@ bool ModalFocus::pressOnEnter(QKeyEvent *event)
 
 bool ModalFocus::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window || event->type() != QEvent::KeyPress || !m_scope)
+    if (watched != m_window || event->type() != QEvent::KeyPress)
+        return false;
+    m_lastInput = Input::Key;
+    if (!m_scope)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))

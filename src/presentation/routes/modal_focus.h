@@ -13,11 +13,13 @@ class QQuickWindow;
 // when no dialog is open) holds the keyboard. It takes the focus when it comes
 // on top, Tab and Shift+Tab cycle through its reachable controls, nothing beneath
 // it keeps or takes the focus, and an entry that comes back on top gets back the
-// control that had the focus when it was covered. Enter on a focused button that
-// does not take the key itself presses it as Space does, before the page or
-// dialog around it could read that Enter as its own. The focused control is
-// scrolled into view in every list or scrolling column around it. A wait
-// indicator that opens while the user types in a field lets the typing go on.
+// control that had the focus when it was covered, as the keyboard's when a key
+// was the user's last input and as the pointer's after a press. Enter on a
+// focused button that does not take the key itself presses it as Space does,
+// before the page or dialog around it could read that Enter as its own. The
+// focused control is scrolled into view in every list or scrolling column around
+// it. A wait indicator that opens while the user types in a field lets the typing
+// go on.
 class ModalFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -47,6 +49,15 @@ public:
     static QQuickItem *nextInChain(QQuickItem *scope, QQuickItem *current, bool forward);
     // Whether Enter presses the item as Space does: a plain (not checkable) button.
     static bool activatesOnEnter(QQuickItem *item);
+    // What the user last acted with on the window.
+    enum class Input { None, Key, Pointer };
+    // The reason a control gets the focus back with when its entry comes back on
+    // top, from the reason it took the focus with and the user's last input: a
+    // control is often focused one way and its dialog closed the other. A chip
+    // clicked open whose dialog Enter closes is in the keyboard's hands now (its
+    // ring shows), one reached by Tab whose dialog a click closes is in the
+    // pointer's. With no input yet, the remembered reason stands.
+    static Qt::FocusReason reasonGivenBack(Qt::FocusReason remembered, Input last);
     // Scrolls every vertically scrolling Flickable between `item` and `scope` so
     // that the item stands inside it, moving as little as it can.
     static void scrollIntoView(QQuickItem *item, QQuickItem *scope);
@@ -81,4 +92,6 @@ private:
     // The field beneath a wait indicator that goes on taking typed characters.
     QPointer<QQuickItem> m_typingThrough;
     bool m_redirecting = false;
+    Input m_lastInput = Input::None;
+    QPointer<QObject> m_pressWatch;
 };

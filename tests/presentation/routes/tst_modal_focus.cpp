@@ -1,5 +1,6 @@
 #include "../screens/dashboard/dashboard_fixture.h"
 
+#include "presentation/common_widgets/focus_ring_rules.h"
 #include "presentation/routes/modal_focus.h"
 
 #include <QFile>
@@ -79,7 +80,8 @@ FocusScope {
 // The top entry of the route stack holds the keyboard: Tab cycles inside it and
 // stops only where a control can be seen or scrolled to, nothing beneath it
 // keeps the focus, Enter presses the focused button unless the button reads
-// Enter itself, Escape closes nothing, and the focus comes back where it was.
+// Enter itself, Escape closes nothing, and the focus comes back where it was, as
+// the keyboard's or the pointer's by the user's last input.
 class TestModalFocus : public QObject {
     Q_OBJECT
 
@@ -277,6 +279,37 @@ Item { objectName: "smallDialog"; property int dialogHandle: 0; width: 200; heig
         QTRY_COMPARE(focusName(), QStringLiteral("homeSendButton"));
         // Still shown as the keyboard's: its ring is on.
         QVERIFY(m_h->find(QStringLiteral("homeSendButton"))->property("visualFocus").toBool());
+    }
+
+    void theFocusComesBackAsTheLastInputSays_data()
+    {
+        QTest::addColumn<int>("remembered");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("givenBack");
+        using I = ModalFocus::Input;
+        const auto row = [](const char *name, Qt::FocusReason remembered, I last, Qt::FocusReason givenBack) {
+            QTest::newRow(name) << int(remembered) << int(last) << int(givenBack);
+        };
+        row("clicked, closed by a key: the keyboard's", Qt::MouseFocusReason, I::Key, Qt::ShortcutFocusReason);
+        row("focused as its page opened, closed by a key", Qt::OtherFocusReason, I::Key, Qt::ShortcutFocusReason);
+        row("reached by Tab, closed by a key: Tab still", Qt::TabFocusReason, I::Key, Qt::TabFocusReason);
+        row("reached by Shift+Tab, closed by a key", Qt::BacktabFocusReason, I::Key, Qt::BacktabFocusReason);
+        row("reached by Tab, closed by a click: the pointer's", Qt::TabFocusReason, I::Pointer, Qt::MouseFocusReason);
+        row("clicked, closed by a click", Qt::MouseFocusReason, I::Pointer, Qt::MouseFocusReason);
+        row("no input yet: as it was focused", Qt::MouseFocusReason, I::None, Qt::MouseFocusReason);
+        row("no input yet, focused as its page opened", Qt::OtherFocusReason, I::None, Qt::OtherFocusReason);
+    }
+    void theFocusComesBackAsTheLastInputSays()
+    {
+        QFETCH(int, remembered);
+        QFETCH(int, last);
+        QFETCH(int, givenBack);
+        const Qt::FocusReason reason
+            = ModalFocus::reasonGivenBack(Qt::FocusReason(remembered), ModalFocus::Input(last));
+        QCOMPARE(int(reason), givenBack);
+        // After a key the ring shows, after a press it does not.
+        if (ModalFocus::Input(last) != ModalFocus::Input::None)
+            QCOMPARE(FocusRingRules::shown(true, reason), ModalFocus::Input(last) == ModalFocus::Input::Key);
     }
 
     void typingGoesOnUnderAWaitIndicator()

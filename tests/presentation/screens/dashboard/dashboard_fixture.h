@@ -344,4 +344,18 @@ private:
     QQuickWindow *m_window = nullptr;
 };
 
+// The control's own focus ring: a control may hold others with rings of their own
+// (a chip's cancel icon), which a plain search by name would find first.
+inline QQuickItem *focusRingOf(QQuickItem *control)
+{
+    if (!control)
+        return nullptr;
+    const auto rings = control->findChildren<QQuickItem *>(QStringLiteral("focusRing"));
+    for (QQuickItem *ring : rings) {
+        if (ring->property("control").value<QQuickItem *>() == control)
+            return ring;
+    }
+    return nullptr;
+}
+
 } // namespace DashboardTest

@@ -116,6 +116,66 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A filter chip gets the focus back when its dialog closes, shown as the
+    // keyboard's when a key closed the dialog, whichever way the chip took the
+    // focus before; a click that closes it leaves the pointer to say where the user is.
+    void theChipShowsHowItsDialogWasClosed_data()
+    {
+        QTest::addColumn<bool>("clickedBefore");
+        QTest::addColumn<bool>("openByClick");
+        QTest::addColumn<bool>("closeByClick");
+        QTest::addColumn<bool>("ringShown");
+        QTest::newRow("reached by Tab, opened and closed by Enter") << false << false << false << true;
+        QTest::newRow("clicked once, then opened and closed by Enter") << true << false << false << true;
+        QTest::newRow("clicked open, closed by Enter") << false << true << false << true;
+        QTest::newRow("reached by Tab, opened by Enter, closed by a click") << false << false << true << false;
+    }
+
+    void theChipShowsHowItsDialogWasClosed()
+    {
+        QFETCH(bool, clickedBefore);
+        QFETCH(bool, openByClick);
+        QFETCH(bool, closeByClick);
+        QFETCH(bool, ringShown);
+        const QString dialog = QStringLiteral("TransactionTypeDialog");
+
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 720));
+        QVERIFY(openPage(QStringLiteral("Transactions")));
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0"), 15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        QQuickItem *chip = m_h->find(QStringLiteral("typeChip"));
+        QVERIFY(chip);
+        QQuickItem *ring = focusRingOf(chip);
+        QVERIFY(ring);
+
+        if (clickedBefore) {
+            // The chip keeps the focus its click gave it once the dialog has gone.
+            QVERIFY(m_h->click(QStringLiteral("typeChip")));
+            QTRY_VERIFY(appRouter()->hasDialog(dialog));
+            QVERIFY(m_h->click(QStringLiteral("filterDialogClose")));
+            QTRY_VERIFY(!appRouter()->hasDialog(dialog));
+            QTRY_VERIFY2(chip->hasActiveFocus(), qPrintable(m_h->focusName()));
+            QVERIFY(!ring->isVisible());
+        }
+        if (openByClick) {
+            QVERIFY(m_h->click(QStringLiteral("typeChip")));
+        } else {
+            QVERIFY(tabTo(QStringLiteral("typeChip")));
+            m_h->key(Qt::Key_Return);
+        }
+        QTRY_VERIFY(appRouter()->hasDialog(dialog));
+        QTRY_VERIFY2(!chip->hasActiveFocus(), qPrintable(m_h->focusName()));
+        if (closeByClick) {
+            QVERIFY(m_h->click(QStringLiteral("filterDialogClose")));
+            QTRY_VERIFY(!appRouter()->hasDialog(dialog));
+        } else {
+            QVERIFY(closeTopDialog(QStringLiteral("filterDialogClose")));
+        }
+        QTRY_VERIFY2(chip->hasActiveFocus(), qPrintable(m_h->focusName()));
+        QCOMPARE(ring->isVisible(), ringShown);
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
     void everyStopShowsOneClearRing_data()
     {
         QTest::addColumn<QString>("screens");

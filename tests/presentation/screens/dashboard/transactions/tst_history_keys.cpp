@@ -1,0 +1,102 @@
+#include "../dashboard_fixture.h"
+
+#include "x_keyboard.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using namespace DashboardTest;
+
+// The history's filter chips under a real keyboard: the client in a real window on
+// an X server of its own, keys pressed on that server, so that what reaches the
+// client is what a user's keyboard sends (a press and a release of each key, the
+// window's X focus, the releases that come after a dialog has gone).
+class TestHistoryKeys : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Harness> m_h;
+
+    bool tabTo(const QString &name, int most = 60)
+    {
+        for (int i = 0; i < most; ++i) {
+            if (m_h->focusWithin(name))
+                return true;
+            if (!XKeyboard::tap({QStringLiteral("Tab")}))
+                return false;
+        }
+        if (m_h->focusWithin(name))
+            return true;
+        qWarning().noquote() << "Tab did not reach" << name << "; last stop" << m_h->focusName();
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString why;
+        QVERIFY2(XKeyboard::available(&why), qPrintable(why));
+    }
+
+    void init() { m_h = std::make_unique<Harness>(); }
+    void cleanup() { m_h.reset(); }
+
+    // The type chip gets the focus back from a dialog that Enter closed, shown as
+    // the keyboard's, though a click had focused it before.
+    void theChipShowsItsRingAfterEnterClosedItsDialog_data()
+    {
+        QTest::addColumn<bool>("clickedBefore");
+        QTest::newRow("reached by Tab") << false;
+        QTest::newRow("clicked once before") << true;
+    }
+
+    void theChipShowsItsRingAfterEnterClosedItsDialog()
+    {
+        QFETCH(bool, clickedBefore);
+        const QString dialog = QStringLiteral("TransactionTypeDialog");
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0"), 15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        QQuickItem *chip = m_h->find(QStringLiteral("typeChip"));
+        QQuickItem *ring = focusRingOf(chip);
+        QVERIFY(chip && ring);
+
+        if (clickedBefore) {
+            QVERIFY(m_h->clickDrawn(QStringLiteral("typeChip")));
+            QTRY_VERIFY(appRouter()->hasDialog(dialog));
+            QVERIFY(m_h->clickDrawn(QStringLiteral("filterDialogClose")));
+            QTRY_VERIFY(!appRouter()->hasDialog(dialog));
+            QTRY_VERIFY2(chip->hasActiveFocus(), qPrintable(m_h->focusName()));
+            QVERIFY(!ring->isVisible());
+        }
+        QVERIFY(tabTo(QStringLiteral("typeChip")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_VERIFY(appRouter()->hasDialog(dialog));
+        QVERIFY(tabTo(QStringLiteral("filterDialogClose")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_VERIFY(!appRouter()->hasDialog(dialog));
+        QTRY_VERIFY2(chip->hasActiveFocus(), qPrintable(m_h->focusName()));
+        QVERIFY(ring->isVisible());
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A real window on the X server this test was started under (see tests/CMakeLists.txt).
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestHistoryKeys test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_history_keys.moc"
