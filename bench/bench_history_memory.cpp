@@ -7,7 +7,10 @@
 // keeps for a reload; beside it, the memory while the reader keeps it and each
 // open's peak. The anchor is what the first open added to home's; each reopen is
 // counted against it. VERBOSE=1 prints each run; HISTORY_PLATFORM=xcb runs under X;
-// ARENAS=1 (with --client) where the memory lies; COLLECT=1 collects the QML engine's garbage first.
+// ARENAS=1 (with --client) where the memory lies; COLLECT=1 collects the QML engine's garbage first;
+// TRIM=1 gives the allocator's free pages back to the system first;
+// SMAPS=DIR writes each reading's mappings that hold anonymous pages (range, size, resident and
+// anonymous KiB), the threads, the time and the allocator's arenas (malloc_info) to DIR/<pid>-<open>.txt.
 //   bench_history_memory                 the double once, RUNS clients (default 5), medians
 //   bench_history_memory --serve FILE    the backend double, its address, token word and
 //                                        session cookie written to FILE
@@ -44,7 +47,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
+
+#include <ctime>
+
+#include <dirent.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -176,6 +184,89 @@ bool openMarket(QQuickWindow *window)
     return true;
 }
 
+// SMAPS=DIR: this reading's mappings that hold anonymous pages, the threads, the time (to
+// line up with a trace of the process's mmap calls, e.g. strace -f -tt, which tells which
+// thread made each arena) and the allocator's arenas, to DIR/<pid>-<open>.txt.
+void writeMappings(int open)
+{
+    const QByteArray dir = qgetenv("SMAPS");
+    if (dir.isEmpty())
+        return;
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s/%d-%02d.txt", dir.constData(), int(getpid()), open);
+    std::FILE *out = std::fopen(path, "w");
+    std::FILE *in = std::fopen("/proc/self/smaps", "r");
+    if (!out || !in) {
+        if (out)
+            std::fclose(out);
+        if (in)
+            std::fclose(in);
+        return;
+    }
+    // A mapping's head line, then its fields; a mapping is written once its last field has been read.
+    char line[1024];
+    uintptr_t start = 0, end = 0;
+    char perms[8] = {};
+    std::string name;
+    long rss = 0, anon = 0;
+    bool have = false;
+    const auto flush = [&] {
+        if (have && anon > 0)
+            std::fprintf(out, "%lx-%lx %s %ld %ld %ld %s\n", static_cast<unsigned long>(start),
+                         static_cast<unsigned long>(end), perms, long((end - start) / 1024), rss, anon,
+                         name.empty() ? "-" : name.c_str());
+        have = false;
+    };
+    while (std::fgets(line, sizeof line, in)) {
+        unsigned long a = 0, b = 0;
+        char p[8] = {};
+        int consumed = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s%n", &a, &b, p, &consumed) == 3 && consumed > 0) {
+            flush();
+            start = a;
+            end = b;
+            std::memcpy(perms, p, sizeof perms);
+            std::string rest = line + consumed;
+            rest.erase(0, rest.find_first_not_of(" \t"));
+            rest.erase(rest.find_last_not_of("\n ") + 1);
+            name = rest;
+            rss = anon = 0;
+            have = true;
+        } else if (std::strncmp(line, "Rss:", 4) == 0) {
+            rss = std::atol(line + 4);
+        } else if (std::strncmp(line, "Anonymous:", 10) == 0) {
+            anon = std::atol(line + 10);
+        }
+    }
+    flush();
+    std::fclose(in);
+    if (DIR *tasks = opendir("/proc/self/task")) {
+        while (const dirent *e = readdir(tasks)) {
+            if (e->d_name[0] == '.')
+                continue;
+            char commPath[256];
+            std::snprintf(commPath, sizeof commPath, "/proc/self/task/%s/comm", e->d_name);
+            if (std::FILE *c = std::fopen(commPath, "r")) {
+                char comm[64] = {};
+                if (std::fgets(comm, sizeof comm, c))
+                    std::fprintf(out, "thread %s %s", e->d_name, comm);
+                std::fclose(c);
+            }
+        }
+        closedir(tasks);
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(out, "time %ld.%06ld\n", long(now.tv_sec), long(now.tv_nsec / 1000));
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    std::fprintf(out, "malloc arena %zu used %zu free %zu mmapped %zu in %zu top %zu\n", m.arena, m.uordblks,
+                 m.fordblks, m.hblkhd, m.hblks, m.keepcost);
+    malloc_info(0, out);
+#endif
+    std::fclose(out);
+}
+
 int client(const QString &served)
 {
     // HISTORY_PLATFORM=xcb: under X (Qt Quick through OpenGL) instead.
@@ -247,6 +338,12 @@ int client(const QString &served)
             engine.collectGarbage();
             spin(300);
         }
+#if defined(__GLIBC__)
+        // TRIM=1: the allocator's free pages given back first, to tell what is freed memory
+        // not yet given back (in any thread's arena) from what is in use.
+        if (qEnvironmentVariableIsSet("TRIM"))
+            malloc_trim(0);
+#endif
         const Heap h = heap();
         std::printf("history %.2f %.2f %.2f %.2f %.2f\n", BenchMemory::residentMiB(), h.usedMiB, h.freeMiB, held,
                     BenchMemory::peakMiB());
@@ -259,6 +356,7 @@ int client(const QString &served)
             malloc_stats();
 #endif
         }
+        writeMappings(i + 1);
         std::fflush(stdout);
         if (i + 1 < kOpens && !openMarket(window))
             return 1;

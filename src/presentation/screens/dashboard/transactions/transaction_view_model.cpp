@@ -189,8 +189,10 @@ void TransactionViewModel::applyAnswer(TransactionResponseModel answer, bool rea
     else
         publishDisplayed(TransactionFilters::all(*m_history));
     // The table has let go of the previous list by now; its pages go back with the
-    // parser kept for a reload.
-    if (previous >= kLargeHistory)
+    // parser kept for a reload. A first large list replaces none, but its answer came
+    // through blocks of the network thread's own arena, freed by now, whose pages
+    // stayed with the process until some later trim (up to 8 MB in some first opens).
+    if (previous >= kLargeHistory || m_history->size() >= kLargeHistory)
         JsonText::releaseFreedMemoryWithParser();
 }
 
