@@ -174,15 +174,6 @@ private:
     QQuickWindow *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    // The window checks want a real X server when the suite has one.
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QStandardPaths::setTestModeEnabled(true);
-    TestMyApp test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVALENT_X_TEST_MAIN(TestMyApp)
 #include "tst_my_app.moc"
+#include "x_test_main.h"

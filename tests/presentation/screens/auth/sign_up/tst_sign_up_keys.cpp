@@ -229,15 +229,6 @@ private:
     std::unique_ptr<Harness> m_h;
 };
 
-int main(int argc, char **argv)
-{
-    // A real window on the X server this test was started under (see tests/CMakeLists.txt).
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QStandardPaths::setTestModeEnabled(true);
-    TestSignUpKeys test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVALENT_X_TEST_MAIN(TestSignUpKeys)
 #include "tst_sign_up_keys.moc"
+#include "x_test_main.h"

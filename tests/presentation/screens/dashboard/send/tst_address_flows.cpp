@@ -423,15 +423,6 @@ private:
     ClipboardOwner m_clipboard;
 };
 
-int main(int argc, char **argv)
-{
-    // A real window on the X server this test was started under (see tests/CMakeLists.txt).
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QStandardPaths::setTestModeEnabled(true);
-    TestAddressFlows test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVALENT_X_TEST_MAIN(TestAddressFlows)
 #include "tst_address_flows.moc"
+#include "x_test_main.h"

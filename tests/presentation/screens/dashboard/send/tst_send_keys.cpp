@@ -252,15 +252,6 @@ private:
     QQuickWindow *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    // A real window on the X server this test was started under (see tests/CMakeLists.txt).
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QStandardPaths::setTestModeEnabled(true);
-    TestSendKeys test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVALENT_X_TEST_MAIN(TestSendKeys)
 #include "tst_send_keys.moc"
+#include "x_test_main.h"

@@ -88,15 +88,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // A real window on the X server this test was started under (see tests/CMakeLists.txt).
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QStandardPaths::setTestModeEnabled(true);
-    TestHistoryKeys test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVALENT_X_TEST_MAIN(TestHistoryKeys)
 #include "tst_history_keys.moc"
+#include "x_test_main.h"
