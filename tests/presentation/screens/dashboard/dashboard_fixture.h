@@ -19,8 +19,8 @@
 #include "utilities/toasts.h"
 #include "walk_check.h"
 
-#include <QQmlApplicationEngine>
 #include <QPointer>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
