@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QTest>
 #include <QtQuick/private/qquickwindow_p.h>
 
@@ -102,6 +104,36 @@ static bool polishPending(QQuickWindow *window)
     return !QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty();
 }
 
+// Views make the rows beyond those they need at once (their cache buffer, the rows a
+// resize or a scroll brings in) asynchronously, a slice between frames: on a loaded
+// machine a list can stand with half its rows built for several frames in a row, two
+// grabs alike.
+static bool incubationPending(QQuickWindow *window)
+{
+    QQmlEngine *engine = qmlEngine(window);
+    if (!engine && window->contentItem())
+        engine = qmlEngine(window->contentItem());
+    QQmlIncubationController *controller = engine ? engine->incubationController() : nullptr;
+    return controller && controller->incubatingObjectCount() > 0;
+}
+
+bool laidOut(QQuickWindow *window)
+{
+    return window && !polishPending(window) && !incubationPending(window);
+}
+
+bool waitUntilLaidOut(QQuickWindow *window, int timeoutMs)
+{
+    if (!window)
+        return false;
+    QCoreApplication::sendPostedEvents();
+    if (laidOut(window))
+        return true;
+    // What waits is done at the next frame: ask for one.
+    window->update();
+    return QTest::qWaitFor([window] { return laidOut(window); }, timeoutMs);
+}
+
 QImage settledGrab(QQuickWindow *window, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -116,7 +148,7 @@ QImage settledGrab(QQuickWindow *window, int timeoutMs)
         QImage next = window->grabWindow();
         const bool same = next == last;
         last = std::move(next);
-        if (same && !polishPending(window))
+        if (same && laidOut(window))
             break;
     }
     return last;

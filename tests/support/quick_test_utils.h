@@ -21,10 +21,18 @@ QQuickItem *waitForAccessible(QQuickWindow *window, const QString &name, QAccess
 QPoint centreOf(QQuickItem *item);
 void click(QQuickWindow *window, QQuickItem *item);
 void typeText(QQuickWindow *window, const QString &text);
-// A picture of the scene once it has settled: nothing waits to be polished (list
-// rows placed, layouts done) and two grabs in a row draw the same. On a loaded
-// machine rows and layouts can lag a frame behind the state that asked for them.
-// A scene that keeps moving (a spinner) is taken as it stands after timeoutMs.
+// Whether every item stands where the next frame draws it: nothing waits to be
+// polished (layouts, list rows placed) and no delegate is still being made
+// asynchronously (a view's rows beyond those it needed at once).
+bool laidOut(QQuickWindow *window);
+// Lets frames through until the window is laid out, up to timeoutMs; false if it is not.
+// On a loaded machine a page or list just shown can stand for a while at the size and
+// place it had before the state that changed it, where a click would miss it.
+bool waitUntilLaidOut(QQuickWindow *window, int timeoutMs = 5000);
+// A picture of the scene once it has settled: laid out as above and two grabs in a
+// row draw the same. On a loaded machine rows and layouts can lag frames behind the
+// state that asked for them. A scene that keeps moving (a spinner) is taken as it
+// stands after timeoutMs.
 QImage settledGrab(QQuickWindow *window, int timeoutMs = 5000);
 // What a check of a grab taken by its caller judges: the grab while the settled
 // scene still draws it, else the settled scene's picture (the item boxes a check

@@ -19,6 +19,7 @@
 #include "utilities/toasts.h"
 #include "walk_check.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -171,15 +172,29 @@ public:
         QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
         m_window->update();
         frame.wait(1000);
-        QuickTestUtils::click(m_window, item);
-        return true;
+        return click(objectName);
     }
 
+    // A click at the item's place once the window is laid out, as a user clicks what
+    // is drawn. A list that has just become visible, or rows just made, can stand at
+    // the size they had before (a table without its width, a row of width 0) until
+    // the next frame: on a loaded machine the click would come first and miss.
     bool click(const QString &objectName)
     {
         QQuickItem *item = waitFor(objectName);
         if (!item)
             return false;
+        if (!QuickTestUtils::laidOut(m_window)) {
+            QPointer<QQuickItem> watched(item);
+            // A scene that keeps polishing (an animated layout) is clicked as it stands.
+            if (!QuickTestUtils::waitUntilLaidOut(m_window, 3000))
+                qWarning().noquote() << "clicked before the window was laid out:" << objectName;
+            // The layout may have let go of it (a row made anew, a page replaced).
+            item = watched && QuickTestUtils::findItem(m_window, objectName) == watched ? watched.data()
+                                                                                       : waitFor(objectName);
+            if (!item)
+                return false;
+        }
         QuickTestUtils::click(m_window, item);
         return true;
     }
@@ -248,9 +263,13 @@ public:
         QTest::keyClick(m_window, Qt::Key(key), modifiers);
     }
 
-    // The side menu's choice, as a click on its entry would make it.
+    // The side menu's choice, as a click on its entry would make it. A dialog over the
+    // shell (a page's loading dialog above all) takes every click outside it, the menu's
+    // and its button's too: a user chooses once it has gone, and so does this.
     bool choosePage(const QString &title)
     {
+        if (!QTest::qWaitFor([] { return appRouter()->dialogCount() == 0; }, 15000))
+            qWarning().noquote() << "a dialog stays over the menu:" << appRouter()->paths();
         const QString name = QStringLiteral("sideMenuEntry:") + title;
         if (!find(name)) {
             // Below the desktop size the menu lives in the drawer.

@@ -1,6 +1,7 @@
 #include "dashboard_fixture.h"
 
 #include "presentation/screens/dashboard/market/market_view_model.h"
+#include "presentation/screens/dashboard/news/news_view_model.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -95,8 +96,13 @@ private slots:
             return vm && vm->hasRows();
         }));
         QVERIFY(m_h->choosePage(QStringLiteral("News")));
-        QVERIFY(m_h->waitFor(QStringLiteral("newsPage")));
-        QTRY_VERIFY_WITH_TIMEOUT(backend.requestCount(QStringLiteral("news")) >= 1, 10000);
+        // The news's first load holds the loading dialog over the shell until its answer
+        // is in: the request alone having arrived, the menu is not yet to be had.
+        QVERIFY(waitForLoaded(QStringLiteral("newsPage"), [] {
+            auto *vm = getItInstance().get<NewsViewModel>();
+            return vm && vm->isLoaded() && !appRouter()->hasDialog(QStringLiteral("LoadingDialog"));
+        }));
+        QVERIFY(backend.requestCount(QStringLiteral("news")) >= 1);
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
         QVERIFY(m_h->waitFor(QStringLiteral("transactionsPage")));
         QTRY_VERIFY_WITH_TIMEOUT(backend.requestCount(QStringLiteral("listRawTransactions")) >= 1, 10000);

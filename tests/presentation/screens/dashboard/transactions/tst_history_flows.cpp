@@ -87,8 +87,10 @@ class TestHistoryFlows : public QObject {
         m_h->letGo();
         if (!shown || m_h->find(QStringLiteral("transactionsRefreshIndicator")))
             return false;
+        // The request goes out on the network's own thread and comes back in to the
+        // double over a socket: on a loaded machine that alone can take seconds.
         return QTest::qWaitFor(
-            [&] { return m_h->backend().requestCount(QStringLiteral("listRawTransactions")) == before + 1; }, 3000);
+            [&] { return m_h->backend().requestCount(QStringLiteral("listRawTransactions")) == before + 1; }, 10000);
     }
 
     QString trIdOfRow(int row)
