@@ -5,6 +5,7 @@
 #include "presentation/routes/app_router.h"
 #include "quick_test_utils.h"
 #include "utilities/connectivity.h"
+#include "x_test_main.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -176,4 +177,3 @@ private:
 
 KORVALENT_X_TEST_MAIN(TestMyApp)
 #include "tst_my_app.moc"
-#include "x_test_main.h"

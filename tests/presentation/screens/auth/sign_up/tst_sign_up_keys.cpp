@@ -5,6 +5,7 @@
 #include "presentation/screens/auth/page_controller.h"
 #include "utilities/system_actions.h"
 #include "x_keyboard.h"
+#include "x_test_main.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -231,4 +232,3 @@ private:
 
 KORVALENT_X_TEST_MAIN(TestSignUpKeys)
 #include "tst_sign_up_keys.moc"
-#include "x_test_main.h"

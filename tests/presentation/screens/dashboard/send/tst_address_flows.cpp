@@ -11,6 +11,7 @@
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "x_keyboard.h"
+#include "x_test_main.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -425,4 +426,3 @@ private:
 
 KORVALENT_X_TEST_MAIN(TestAddressFlows)
 #include "tst_address_flows.moc"
-#include "x_test_main.h"

@@ -7,6 +7,7 @@
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "utilities/ui_clock.h"
 #include "x_keyboard.h"
+#include "x_test_main.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -254,4 +255,3 @@ private:
 
 KORVALENT_X_TEST_MAIN(TestSendKeys)
 #include "tst_send_keys.moc"
-#include "x_test_main.h"

@@ -8,6 +8,7 @@
 #include "utilities/format_utils.h"
 #include "utilities/ui_clock.h"
 #include "x_keyboard.h"
+#include "x_test_main.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -308,4 +309,3 @@ private:
 
 KORVALENT_X_TEST_MAIN(TestSendPresses)
 #include "tst_send_presses.moc"
-#include "x_test_main.h"

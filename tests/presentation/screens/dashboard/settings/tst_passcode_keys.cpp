@@ -4,6 +4,7 @@
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/passcode/passcode_dialog_state.h"
 #include "x_keyboard.h"
+#include "x_test_main.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -227,4 +228,3 @@ private:
 
 KORVALENT_X_TEST_MAIN(TestPasscodeKeys)
 #include "tst_passcode_keys.moc"
-#include "x_test_main.h"

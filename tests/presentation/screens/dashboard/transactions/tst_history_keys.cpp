@@ -1,6 +1,7 @@
 #include "../dashboard_fixture.h"
 
 #include "x_keyboard.h"
+#include "x_test_main.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -90,4 +91,3 @@ private slots:
 
 KORVALENT_X_TEST_MAIN(TestHistoryKeys)
 #include "tst_history_keys.moc"
-#include "x_test_main.h"
