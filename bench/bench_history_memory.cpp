@@ -1,8 +1,10 @@
 // What a long session's visits to the history page leave behind in the real
 // application: the shell and its QML (offscreen, software renderer) against the
 // backend double, as a user goes: through the lock screen to home, then the
-// history of the user with 50,000 transactions, the market, the history again,
-// ten times. The resident memory is read once each history open has shown its
+// market once and home again (every page the route takes has been built once), then
+// the history of the user with 50,000 transactions, the market, the history again,
+// ten times (COLD=1: no market before the first open, whose first visit then
+// counts in the reopens). The resident memory is read once each history open has shown its
 // answer, settled (SETTLE_MS, default 1500), and the reader has given back what it
 // keeps for a reload; beside it, the memory while the reader keeps it and each
 // open's peak. The anchor is what the first open added to home's; each reopen is
@@ -315,12 +317,16 @@ int client(const QString &served)
     QuickTestUtils::typeText(window, QString::fromLatin1(kPasscode));
     if (!waitFor(window, QStringLiteral("dashboardPage")) || !waitFor(window, QStringLiteral("assetRow:0")))
         return 1;
-    // The route as a user takes it: nothing visited before the first open but home
-    // (WARM=1 visits the market once first, to tell its first visit's cost apart).
-    if (qEnvironmentVariableIsSet("WARM")
-        && (!openMarket(window) || !choosePage(window, "Dashboard") || !waitFor(window, QStringLiteral("assetRow:0"))))
-        return 1;
+    // The market is visited once before the first open: its first visit keeps what
+    // any page keeps once built (its components, its view model's list, its pictures),
+    // which is not the history's; it is read apart, as the growth of home over it.
     spin(1500);
+    std::printf("start %.2f\n", BenchMemory::residentMiB());
+    if (!qEnvironmentVariableIsSet("COLD")) {
+        if (!openMarket(window) || !choosePage(window, "Dashboard") || !waitFor(window, QStringLiteral("assetRow:0")))
+            return 1;
+        spin(1500);
+    }
     const double home = BenchMemory::residentMiB();
     const Heap homeHeap = heap();
     std::printf("home %.2f %.2f %.2f\n", home, homeHeap.usedMiB, homeHeap.freeMiB);
@@ -385,6 +391,7 @@ int serve(const QString &path)
 }
 
 struct Figures {
+    double start = 0;
     double home = 0;
     std::vector<double> rss, used, free, held, peak;
 };
@@ -393,7 +400,9 @@ bool readRun(const QByteArray &out, Figures &f)
 {
     for (const QByteArray &line : out.split('\n')) {
         const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.size() == 4 && words.at(0) == "home") {
+        if (words.size() == 2 && words.at(0) == "start") {
+            f.start = words.at(1).toDouble();
+        } else if (words.size() == 4 && words.at(0) == "home") {
             f.home = words.at(1).toDouble();
         } else if (words.size() == 6 && words.at(0) == "history") {
             f.peak.push_back(words.at(5).toDouble());
@@ -470,9 +479,13 @@ int main(int argc, char *argv[])
     }
 
     // Per run: the first open's growth over home, and each later open's over the first.
-    std::vector<double> first, firstHeld, firstPeak;
+    std::vector<double> first, firstHeld, firstPeak, market;
+    // The highest single reopen of any run over its own first open.
+    double highest = -1e9;
+    int highestRun = 0, highestOpen = 0;
     std::vector<std::vector<double>> reopen(kOpens), used(kOpens), freeHeld(kOpens), held(kOpens), peak(kOpens);
     for (const Figures &f : all) {
+        market.push_back(f.home - f.start);
         first.push_back(f.rss[0] - f.home);
         firstHeld.push_back(f.held[0] - f.home);
         firstPeak.push_back(f.peak[0] - f.home);
@@ -482,12 +495,21 @@ int main(int argc, char *argv[])
             reopen[size_t(i)].push_back(f.rss[size_t(i)] - f.rss[0]);
             used[size_t(i)].push_back(f.used[size_t(i)] - f.used[0]);
             freeHeld[size_t(i)].push_back(f.free[size_t(i)] - f.free[0]);
+            if (i > 0 && f.rss[size_t(i)] - f.rss[0] > highest) {
+                highest = f.rss[size_t(i)] - f.rss[0];
+                highestRun = int(&f - all.data()) + 1;
+                highestOpen = i + 1;
+            }
         }
     }
     const double anchor = median(first);
-    std::printf("real application, home -> history (50,000 transactions) -> market -> history ..., "
+    const bool cold = qEnvironmentVariableIsSet("COLD");
+    std::printf("real application, home -> %shistory (50,000 transactions) -> market -> history ..., "
                 "medians of %d runs\n",
-                runs);
+                cold ? "" : "market -> home -> ", runs);
+    if (!cold)
+        std::printf("the market's first visit, before the first open: home %+.1f MiB over home before it\n",
+                    median(market));
     std::printf("first open: %+.1f MiB over home (the anchor; %.2f x the %.1f MiB answer); over home while the "
                 "reader keeps its parser for a reload (%d s): %+.1f MiB; peak of the open: %+.1f MiB\n",
                 anchor, anchor / answerMiB, answerMiB, JsonText::kKeptIdleMs / 1000, median(firstHeld),
@@ -505,6 +527,8 @@ int main(int argc, char *argv[])
     const double last = median(reopen[size_t(kOpens - 1)]);
     std::printf("ten reopens add %+.1f MiB: %.1f %% of the first open's %+.1f MiB (aim 10 %%)\n", last,
                 100.0 * last / anchor, anchor);
+    std::printf("the highest single reopen of any run: %+.1f MiB over its run's first open (%.1f %%; run %d, open %d)\n",
+                highest, 100.0 * highest / anchor, highestRun, highestOpen);
     BenchMemory::printMachine(" (after)");
     return 0;
 }

@@ -752,6 +752,18 @@ void JsonText::releaseFreedMemory()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
+    // The trim gives back the free pages inside every arena, but the top of a
+    // thread's own arena only shrinks when a block of 64 KiB or more is freed into
+    // it. A list's records are made on the decoding thread and freed on the UI thread
+    // in blocks far smaller; the trim merges them into that arena's top, where their
+    // pages stayed (5-6 MiB at some reopens of a 50,000-transaction history). One
+    // such block freed on that thread has glibc shrink its top (below the mapping
+    // threshold, so it comes from the arena).
+    decodingPool()->start([] {
+        void *block = std::malloc(96 * 1024);
+        asm volatile("" : : "r"(block) : "memory"); // kept: the pair is the point
+        std::free(block);
+    });
 #endif
 }
 

@@ -156,7 +156,8 @@ std::optional<std::string> withWideNumbersRewritten(const QByteArray &bytes);
 // and is not meant.
 bool isNumberBeyondDouble(std::string_view token);
 // Hands the pages of freed blocks back to the system, after a large answer's records
-// are let go (see the definition).
+// are let go (see the definition); the decoding thread's own arena is trimmed on that
+// thread, soon after (decodingPool()->waitForDone() waits for it).
 void releaseFreedMemory();
 // The same once the kept parser (below) goes, at once when none is kept: a reload
 // that comes meanwhile builds its records in those pages instead of faulting in

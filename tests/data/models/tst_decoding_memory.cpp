@@ -5,7 +5,15 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <QFile>
+
 #include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 // What the answer reader keeps between answers: the parser of a large answer stays
 // for a reload and goes once answers stop coming (on the UI thread's clock) or when
@@ -41,7 +49,28 @@ class TestDecodingMemory : public QObject {
 
     static constexpr size_t kKeptForGood = 1024 * 1024;
 
+    // The process's resident anonymous memory, in KiB.
+    static qint64 residentAnonymousKiB()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("RssAnon:"))
+                return line.mid(8).trimmed().split(' ').value(0).toLongLong();
+        return -1;
+    }
+
 private slots:
+    void initTestCase()
+    {
+#if defined(__GLIBC__)
+        // As the client's picture loader does at start: the allocator's thresholds
+        // stay where they are instead of following the largest block freed.
+        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
+    }
+
     void init()
     {
         JsonText::setDecodingClock(&m_clock);
@@ -104,6 +133,41 @@ private slots:
         QVERIFY(small > 0 && small <= kKeptForGood);
         m_clock.advance(JsonText::kKeptIdleMs);
         QCOMPARE(JsonText::keptParserCapacity(), small);
+    }
+
+    // A list's records are made on the decoding thread and freed on the UI thread when
+    // the next list replaces them. Their pages go back to the system when the reader
+    // gives back what it freed, not only at some later large free on that thread.
+    void recordsFreedOnTheUiThreadGiveTheirPagesBack()
+    {
+#if !defined(__GLIBC__)
+        QSKIP("the give-back of freed pages is the GNU allocator's");
+#else
+        constexpr int kRecords = 250000;
+        constexpr size_t kRecordBytes = 96;
+        std::vector<void *> records(kRecords);
+        JsonText::decodingPool()->start([&records] {
+            for (void *&record : records) {
+                record = std::malloc(kRecordBytes);
+                std::memset(record, 0x5a, kRecordBytes);
+            }
+        });
+        JsonText::decodingPool()->waitForDone();
+        const qint64 made = residentAnonymousKiB();
+        for (void *record : records)
+            std::free(record);
+        JsonText::releaseFreedMemory();
+        JsonText::decodingPool()->waitForDone();
+        const qint64 after = residentAnonymousKiB();
+        QVERIFY(made > 0 && after > 0);
+        // Some 27 MiB were made; at least three quarters of them must be gone.
+        const qint64 madeKiB = qint64(kRecords) * 112 / 1024;
+        QVERIFY2(made - after >= madeKiB * 3 / 4,
+                 qPrintable(QStringLiteral("%1 KiB resident after the records were made, %2 KiB after they were "
+                                           "freed and given back")
+                                .arg(made)
+                                .arg(after)));
+#endif
     }
 
     void aSmallAnswersParserStaysWithoutAWait()
