@@ -26,6 +26,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -112,7 +113,10 @@ bool dragThumb(QQuickView &view, QQuickItem *list, const std::function<std::pair
 
     const QPoint start = view.mapToGlobal(thumb->mapToScene(QPointF(thumb->width() / 2, thumb->height() / 2)).toPoint());
     const int top = start.y();
-    const int bottom = view.mapToGlobal(bar->mapToScene(QPointF(0, bar->height())).toPoint()).y() - int(thumb->height() / 2);
+    // The track may run past the screen's edge, where the pointer cannot follow.
+    const int bottom = std::min(view.mapToGlobal(bar->mapToScene(QPointF(0, bar->height())).toPoint()).y()
+                                    - int(thumb->height() / 2),
+                                view.screen()->geometry().bottom());
     const QString x = QString::number(start.x());
     if (!xdotool({QStringLiteral("mousemove"), x, QString::number(top)}) || !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")})
         || !spinUntil([bar] { return bar->property("pressed").toBool(); }, 5000)) {
