@@ -1,27 +1,41 @@
 #include "utilities/debouncer.h"
 
 Debouncer::Debouncer(int milliseconds, QObject *parent)
-    : QObject(parent), m_milliseconds(milliseconds)
+    : QObject(parent), m_milliseconds(milliseconds), m_clock(UiClock::system())
 {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        auto action = std::move(m_action);
-        m_action = nullptr;
-        if (action)
-            action();
-    });
+}
+
+Debouncer::~Debouncer()
+{
+    cancel();
 }
 
 void Debouncer::run(std::function<void()> action)
 {
-    m_timer.stop();
+    m_clock->cancel(m_token);
     m_action = std::move(action);
-    m_timer.start(m_milliseconds);
+    m_token = m_clock->start(m_milliseconds, [this] {
+        m_token = 0;
+        auto due = std::move(m_action);
+        m_action = nullptr;
+        if (due)
+            due();
+    });
 }
 
 void Debouncer::cancel()
 {
-    m_timer.stop();
+    m_clock->cancel(m_token);
+    m_token = 0;
     m_action = nullptr;
+}
+
+void Debouncer::setClock(UiClock *clock)
+{
+    // A delay already running starts again, whole, on the new clock.
+    std::function<void()> waiting = m_token ? std::move(m_action) : nullptr;
+    cancel();
+    m_clock = clock ? clock : UiClock::system();
+    if (waiting)
+        run(std::move(waiting));
 }

@@ -3,8 +3,8 @@
 #include "bloc/session_cubit.h"
 #include "lang/localization.h"
 #include "utilities/debouncer.h"
+#include "utilities/ui_clock.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <optional>
@@ -91,42 +91,65 @@ private slots:
     }
 
     // Run at 0, 300 and 700 ms with a 500 ms delay: only the last action runs, at 1200 ms.
-    // The calls are scheduled on the event loop, and the run is measured against the
-    // elapsed clock, so a slow machine widens nothing but the tolerance.
     void debouncerRunsOnlyTheLastAction()
     {
+        ManualUiClock clock;
         Debouncer debouncer(500);
-        QElapsedTimer clock;
+        debouncer.setClock(&clock);
         QList<int> ran;
         qint64 ranAt = -1;
-        qint64 lastCallAt = -1;
         auto call = [&](int id) {
-            lastCallAt = clock.elapsed();
             debouncer.run([&, id] {
                 ran << id;
-                ranAt = clock.elapsed();
+                ranAt = clock.now();
             });
         };
-        clock.start();
         call(0);
-        QTimer::singleShot(300, this, [&] { call(300); });
-        QTimer::singleShot(700, this, [&] { call(700); });
-        QTRY_VERIFY_WITH_TIMEOUT(!ran.isEmpty(), 3000);
-        QTest::qWait(100);
+        clock.advance(300);
+        call(300);
+        clock.advance(400);
+        call(700);
+        clock.advance(499);
+        QVERIFY(ran.isEmpty());
+        QVERIFY(debouncer.isPending());
+        clock.advance(1);
         QCOMPARE(ran, QList<int>{700});
-        QVERIFY2(ranAt - lastCallAt >= 500, qPrintable(QString::number(ranAt - lastCallAt)));
-        QVERIFY(ranAt >= 1200);
+        QCOMPARE(ranAt, 1200);
         QVERIFY(!debouncer.isPending());
+        clock.advance(10000);
+        QCOMPARE(ran, QList<int>{700});
     }
 
+    // Called off, or gone with its owner, the action never runs.
     void debouncerCancel()
+    {
+        ManualUiClock clock;
+        bool ran = false;
+        Debouncer debouncer(10);
+        debouncer.setClock(&clock);
+        debouncer.run([&] { ran = true; });
+        debouncer.cancel();
+        QVERIFY(!debouncer.isPending());
+        {
+            Debouncer gone(10);
+            gone.setClock(&clock);
+            gone.run([&] { ran = true; });
+            QCOMPARE(clock.pendingCount(), 1);
+        }
+        QCOMPARE(clock.pendingCount(), 0);
+        clock.advance(100);
+        QVERIFY(!ran);
+    }
+
+    // On the system's clock the delay runs on the event loop.
+    void debouncerRunsOnTheEventLoop()
     {
         Debouncer debouncer(10);
         bool ran = false;
         debouncer.run([&] { ran = true; });
-        debouncer.cancel();
-        QTest::qWait(40);
-        QVERIFY(!ran);
+        QVERIFY(debouncer.isPending());
+        QTRY_VERIFY_WITH_TIMEOUT(ran, 5000);
+        QVERIFY(!debouncer.isPending());
     }
 };
 

@@ -6,8 +6,8 @@
 #include "presentation/screens/auth/auth_view_model.h"
 #include "presentation/screens/dashboard/claim_username/username_claim_view_model.h"
 #include "utilities/debouncer.h"
+#include "utilities/ui_clock.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -30,10 +30,19 @@ class TestUsernameClaimViewModel : public QObject {
     std::unique_ptr<ToastLog> m_toasts;
     std::unique_ptr<AuthViewModel> m_auth;
 
+    // The check's delay runs on this clock; the tests move it.
+    ManualUiClock m_clock;
+
     std::unique_ptr<UsernameClaimViewModel> make(const QString &mode = QStringLiteral("create"))
     {
-        return std::make_unique<UsernameClaimViewModel>(m_auth.get(), m_backend->app->repository(), mode);
+        auto vm = std::make_unique<UsernameClaimViewModel>(m_auth.get(), m_backend->app->repository(), mode);
+        if (auto *delay = vm->findChild<Debouncer *>())
+            delay->setClock(&m_clock);
+        return vm;
     }
+
+    // The check's delay passes without another edit.
+    void delayPasses() { m_clock.advance(UsernameClaimViewModel::debounceMs); }
 
     static void type(UsernameClaimViewModel &vm, const QString &text) { vm.usernameEdited(text, int(text.size())); }
 
@@ -118,13 +127,13 @@ private slots:
         QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(sent.count(), 0);
         m_backend->answer(kFree);
-        QElapsedTimer clock;
-        clock.start();
         type(*vm, QStringLiteral("abcd"));
-        QTest::qWait(150);
+        m_clock.advance(150);
         type(*vm, QStringLiteral("abcde"));
-        QVERIFY(sent.wait(1000));
-        QVERIFY2(clock.elapsed() >= 440, qPrintable(QString::number(clock.elapsed())));
+        m_clock.advance(UsernameClaimViewModel::debounceMs - 1);
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(m_backend->inFlight(), 0);
+        m_clock.advance(1);
         QCOMPARE(sent.count(), 1);
         QCOMPARE(sent.first().first().toString(), QStringLiteral("abcde"));
         QSignalSpy answered(vm.get(), &UsernameClaimViewModel::checkAnswered);
@@ -145,7 +154,8 @@ private slots:
         m_backend->answer(kFree);
         type(*vm, QStringLiteral("abcd"));
         type(*vm, QStringLiteral("abc"));
-        QVERIFY(sent.wait(1000));
+        delayPasses();
+        QCOMPARE(sent.count(), 1);
         QCOMPARE(sent.first().first().toString(), QStringLiteral("abc"));
         QVERIFY(answered.wait(2000));
         QCOMPARE(vm->availabilityStatus(), int(UsernameClaimViewModel::Available));
@@ -168,6 +178,7 @@ private slots:
         QSignalSpy answered(vm.get(), &UsernameClaimViewModel::checkAnswered);
         m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         type(*vm, QStringLiteral("alice"));
+        delayPasses();
         QVERIFY(answered.wait(2000));
         QCOMPARE(vm->availabilityStatus(), int(UsernameClaimViewModel::Taken));
         QCOMPARE(vm->availabilityText(), QStringLiteral("x This username is already taken"));
@@ -198,7 +209,8 @@ private slots:
         m_backend->answer(kTaken);
         type(*vm, QStringLiteral("bobby"));
         QSignalSpy sent(vm.get(), &UsernameClaimViewModel::checkSent);
-        QVERIFY(sent.wait(1000));
+        delayPasses();
+        QCOMPARE(sent.count(), 1);
         type(*vm, QStringLiteral("bob"));
         QVERIFY(answered.wait(2000));
         QCOMPARE(vm->suggestions(), (QStringList{"bob12", "bobab"}));
@@ -218,6 +230,7 @@ private slots:
         QSignalSpy answered(vm.get(), &UsernameClaimViewModel::checkAnswered);
         m_backend->answer(kTaken);
         type(*vm, QStringLiteral("carol"));
+        delayPasses();
         QVERIFY(answered.wait(2000));
         QCOMPARE(vm->suggestions().size(), 2);
         m_backend->answer(Answer::json(200, answer));
@@ -257,6 +270,7 @@ private slots:
         type(*vm, name);
         if (!check.isEmpty()) {
             m_backend->answer(Answer::json(200, check));
+            delayPasses();
             QVERIFY(answered.wait(2000));
         }
         const int before = m_backend->requestCount();
@@ -312,6 +326,7 @@ private slots:
         QSignalSpy answered(vm.get(), &UsernameClaimViewModel::checkAnswered);
         m_backend->answer(kFree);
         type(*vm, QStringLiteral("erin"));
+        delayPasses();
         QVERIFY(answered.wait(2000));
         SessionCubit *cubit = m_backend->app->sessionCubit();
         QSignalSpy sessionUpdates(cubit, &SessionCubit::stateChanged);
@@ -374,6 +389,7 @@ private slots:
         QSignalSpy answered(english.get(), &UsernameClaimViewModel::checkAnswered);
         m_backend->answer(kTaken);
         type(*english, QStringLiteral("gina"));
+        delayPasses();
         QVERIFY(answered.wait(2000));
         QCOMPARE(english->availabilityText(), QStringLiteral("x This username is already taken"));
         QCOMPARE(russian->availabilityText(), QString());
@@ -391,6 +407,7 @@ private slots:
         QVERIFY(delay);
         vm.reset();
         QVERIFY(delay.isNull());
+        QCOMPARE(m_clock.pendingCount(), 0);
         QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(m_backend->requestCount(), 0);
     }
