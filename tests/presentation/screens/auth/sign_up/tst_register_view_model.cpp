@@ -9,6 +9,7 @@
 #include "utilities/credentials.h"
 #include "utilities/preference_store.h"
 #include "utilities/system_actions.h"
+#include "utilities/ui_clock.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -375,12 +376,18 @@ private slots:
         QCOMPARE(m_backend->requestCount(), 0);
         QVERIFY(settled(*m_backend, 1));
         QVERIFY(m_backend->lastBody().contains("staticLoginUser"));
-        // Only digits stay, so letters never complete the entry.
+        // Only digits stay, so letters never complete the entry. The completion's
+        // delay runs on a clock the test moves.
+        ManualUiClock clock;
+        first->setClock(&clock);
         first->setText(QStringLiteral("12ab56"));
         QCOMPARE(first->text(), QStringLiteral("1256"));
-        QTest::qWait(400);
+        QCOMPARE(clock.pendingCount(), 0);
+        clock.advance(10 * PinFieldController::completionDelayMs);
         QCOMPARE(m_auth->signUpPager()->page(), 3);
         first->setText(QStringLiteral("120056"));
+        QCOMPARE(clock.pendingCount(), 1);
+        clock.advance(PinFieldController::completionDelayMs);
         QTRY_COMPARE_WITH_TIMEOUT(m_auth->signUpPager()->page(), 4, 2000);
         QCOMPARE(m_auth->passcodeValue(), QStringLiteral("120056"));
         QCOMPARE(m_backend->requestCount(), 1);

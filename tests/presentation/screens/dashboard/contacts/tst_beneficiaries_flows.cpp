@@ -649,7 +649,7 @@ private slots:
         for (const QSize &size : DashboardTest::Harness::screenshotSizes()) {
             h().resize(size.width(), size.height());
             QTRY_COMPARE(h().window()->size(), size);
-            QTest::qWait(60);
+            QVERIFY(QuickTestUtils::waitUntilLaidOut(h().window()));
             const qreal buttonsApart = remove->mapToScene(QPointF(0, 0)).y() - edit->mapToScene(QPointF(0, edit->height())).y();
             const qreal lineClear = edit->mapToScene(QPointF(0, 0)).y() - line->mapToScene(QPointF(0, line->height())).y();
             QVERIFY2(lineClear >= buttonsApart - 0.5,

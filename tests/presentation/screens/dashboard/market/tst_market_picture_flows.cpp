@@ -149,7 +149,9 @@ private slots:
     // Six bodies of 1 GB without a length, one after another among small icons
     // on one screen, more than the transport opens at once to one host, so that
     // some wait behind those being cut. Each is cut near the bound on the wire,
-    // and the list costs at most one decode budget more than small icons alone.
+    // and the list costs at most one decode budget and what the transfers in flight
+    // may hold together more than small icons alone (some 30 MB here; with no bound
+    // on the transfers together, 52-57 MB).
     // The first row only warms the process up (the page's code, the caches).
     void endlessBodiesAreCutInEverySequence_data()
     {
@@ -206,7 +208,7 @@ private slots:
             return;
         }
         QVERIFY(m_smallIconsPeak >= 0);
-        QVERIFY2(peak <= m_smallIconsPeak + NetworkImageLoader::maxDecodedBytes,
+        QVERIFY2(peak <= m_smallIconsPeak + NetworkImageLoader::maxDecodedBytes + NetworkImageLoader::transferBudget,
                  qPrintable(QStringLiteral("peak growth %1 MB, small icons alone %2 MB")
                                 .arg(peak / 1024 / 1024)
                                 .arg(m_smallIconsPeak / 1024 / 1024)));
