@@ -18,3 +18,18 @@
         TestObject test;                                                                                             \
         return QTest::qExec(&test, argc, argv);                                                                      \
     }
+
+// The same with Qt's AT-SPI bridge on the accessibility bus as if a screen reader
+// were running (see atspi_tree.h).
+#define KORVALENT_X_ACCESSIBLE_TEST_MAIN(TestObject)                                                                 \
+    int main(int argc, char **argv)                                                                                  \
+    {                                                                                                                \
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))                                                                 \
+            qputenv("QT_QPA_PLATFORM", "xcb");                                                                       \
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");                                                            \
+        QGuiApplication app(argc, argv);                                                                             \
+        QQuickStyle::setStyle(QStringLiteral("Basic"));                                                              \
+        QStandardPaths::setTestModeEnabled(true);                                                                    \
+        TestObject test;                                                                                             \
+        return QTest::qExec(&test, argc, argv);                                                                      \
+    }

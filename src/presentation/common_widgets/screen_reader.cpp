@@ -16,7 +16,8 @@ QSet<const QQuickItem *> &hiddenItems()
     return items;
 }
 
-// Qt Quick's interface for an item, told also what lies in a hidden item.
+// Qt Quick's interface for an item, told also what lies in a hidden item and what
+// cannot be used.
 class CoverAwareItem : public QAccessibleQuickItem {
 public:
     using QAccessibleQuickItem::QAccessibleQuickItem;
@@ -26,6 +27,10 @@ public:
         QAccessible::State state = QAccessibleQuickItem::state();
         if (ScreenReader::hides(item()))
             state.invisible = true;
+        // Qt Quick 6.4 reports every item as usable: a disabled button or a day that
+        // cannot be picked would read as one to press.
+        if (!item()->isEnabled())
+            state.disabled = true;
         return state;
     }
 

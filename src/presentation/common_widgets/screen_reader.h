@@ -13,7 +13,8 @@ class QQuickItem;
 // screen reader must not read its rows out as if they were on top, nor land on them.
 //
 // Qt Quick has no public way to say this, so every accessible Qt Quick item gets an
-// interface of ours, Qt Quick's own with the rule added to its state. When the value
+// interface of ours, Qt Quick's own with the rule added to its state (and with a
+// disabled item reported disabled, which Qt Quick 6.4 leaves out). When the value
 // changes, each node beneath that a screen reader already knows and that was showing
 // (or is to show again) is announced once, as Qt Quick announces an item it hides or
 // shows; nothing is done, created or sent while no screen reader is active.
