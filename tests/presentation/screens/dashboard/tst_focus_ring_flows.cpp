@@ -232,6 +232,15 @@ private slots:
             QVERIFY(pictureAt(QStringLiteral("periodOption0"), locale + QStringLiteral("-chosen")));
             QVERIFY(tabTo(QStringLiteral("periodOption1")));
             QVERIFY(pictureAt(QStringLiteral("periodOption1"), locale));
+            // The month's one stop is today; the arrow towards the reading start goes
+            // to the day before, to the left or, mirrored, to the right.
+            const QDate today = QDate::currentDate();
+            QVERIFY(tabTo(QStringLiteral("monthGrid")));
+            QVERIFY(pictureAt(QStringLiteral("day-%1").arg(today.day()), locale));
+            if (today.day() > 1) {
+                m_h->key(locale == QLatin1String("ar_AE") ? Qt::Key_Right : Qt::Key_Left);
+                QVERIFY(pictureAt(QStringLiteral("day-%1").arg(today.day() - 1), locale));
+            }
             QVERIFY(closeTopDialog(QStringLiteral("filterDialogClose")));
             QVERIFY(tabTo(QStringLiteral("transactionList")));
             QVERIFY(pictureAt(QStringLiteral("transactionList"), locale));

@@ -9,6 +9,7 @@ FilterDialogCard {
 
     objectName: "dateRangeDialog"
     title: qsTr("Date Range:")
+    announcement: picker.announcement
     onClosing: history.viewModel.closeDateDialog()
 
     TransactionState {
@@ -37,6 +38,7 @@ FilterDialogCard {
 
     DateRangePicker {
         id: picker
+        rightToLeft: ControlRules.rightToLeft
         onRangePicked: (start, end) => history.viewModel.setPendingRange(start, end)
     }
 
@@ -86,56 +88,89 @@ FilterDialogCard {
         }
     }
 
-    MonthGrid {
-        id: grid
-        objectName: "monthGrid"
+    // A table of the month's days to a screen reader, held by a plain item: Qt Quick
+    // Controls 6.4 puts a control's own role (none, for a month grid) back over the
+    // one given here whenever a screen reader starts.
+    Item {
         Layout.fillWidth: true
-        month: picker.month - 1
-        year: picker.year
-        locale: Qt.locale("en_US")
-        LayoutMirroring.enabled: ControlRules.rightToLeft
-        // The grid takes the pointer itself: a handler in a cell would leave it grabbed.
-        onClicked: date => picker.pickDay(date.getFullYear(), date.getMonth() + 1, date.getDate())
-        delegate: Item {
-            id: cell
-            required property var model
-            readonly property int state: picker.revision >= 0
-                                         ? picker.stateOfDay(cell.model.year, cell.model.month + 1, cell.model.day) : 0
-            readonly property bool shown: cell.model.month === grid.month
-            implicitWidth: 40
-            implicitHeight: 36
-            objectName: shown ? "day-" + cell.model.day : ""
-            // A day that cannot be picked says so, to a screen reader as to the eye.
-            enabled: cell.state !== DateRangePicker.Disabled
-            Accessible.role: Accessible.Button
-            Accessible.name: picker.nameOfDay(cell.model.year, cell.model.month + 1, cell.model.day)
-            Accessible.ignored: !shown
+        implicitHeight: grid.implicitHeight
+        Accessible.role: Accessible.Table
+        Accessible.name: picker.title
 
-            Rectangle {
-                anchors.fill: parent
-                anchors.topMargin: 2
-                anchors.bottomMargin: 2
-                visible: cell.shown && (cell.state === DateRangePicker.InRange
-                                        || cell.state === DateRangePicker.RangeStart
-                                        || cell.state === DateRangePicker.RangeEnd)
-                color: MyColors.alternativeViolet50
-            }
-            Rectangle {
-                anchors.centerIn: parent
-                width: 32
-                height: 32
-                radius: 16
-                visible: cell.shown && (cell.state === DateRangePicker.RangeStart
-                                        || cell.state === DateRangePicker.RangeEnd
-                                        || cell.state === DateRangePicker.Single)
-                color: MyColors.alternativeViolet500
-            }
-            DefaultText {
-                objectName: cell.shown ? "dayNumber-" + cell.model.day : ""
-                anchors.centerIn: parent
-                visible: cell.shown
-                text: cell.model.day
-                style: AppStyles.paragraph03.copyWith(picker.dayTextColor(cell.state))
+        MonthGrid {
+            id: grid
+            objectName: "monthGrid"
+            anchors.fill: parent
+            month: picker.month - 1
+            year: picker.year
+            locale: Qt.locale("en_US")
+            LayoutMirroring.enabled: ControlRules.rightToLeft
+            // Its days are the table's cells; the one that holds the keyboard is the
+            // grid's one Tab stop.
+            Accessible.ignored: true
+            Keys.onPressed: event => event.accepted = picker.handleKey(event.key, event.modifiers)
+            // The grid takes the pointer itself: a handler in a cell would leave it grabbed.
+            onClicked: date => picker.pickDay(date.getFullYear(), date.getMonth() + 1, date.getDate())
+            delegate: Item {
+                id: cell
+                required property var model
+                readonly property int state: picker.revision >= 0
+                                             ? picker.stateOfDay(cell.model.year, cell.model.month + 1, cell.model.day) : 0
+                readonly property bool shown: cell.model.month === grid.month
+                readonly property bool keyboardDay: picker.revision >= 0 && cell.shown
+                                                    && picker.isFocusedDay(cell.model.year, cell.model.month + 1,
+                                                                           cell.model.day)
+                implicitWidth: 40
+                implicitHeight: 36
+                objectName: shown ? "day-" + cell.model.day : ""
+                // A day that cannot be picked says so, to a screen reader as to the eye.
+                enabled: cell.state !== DateRangePicker.Disabled
+                focus: cell.keyboardDay
+                activeFocusOnTab: cell.keyboardDay
+                // Its ring stands over the neighbouring days' bands.
+                z: cell.activeFocus ? 1 : 0
+                Accessible.role: Accessible.Cell
+                Accessible.name: picker.nameOfDay(cell.model.year, cell.model.month + 1, cell.model.day)
+                Accessible.selectable: cell.enabled
+                Accessible.selected: picker.revision >= 0
+                                     && picker.selectedDay(cell.model.year, cell.model.month + 1, cell.model.day)
+                Accessible.focusable: cell.enabled
+                Accessible.ignored: !shown
+
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 2
+                    anchors.bottomMargin: 2
+                    visible: cell.shown && (cell.state === DateRangePicker.InRange
+                                            || cell.state === DateRangePicker.RangeStart
+                                            || cell.state === DateRangePicker.RangeEnd)
+                    color: MyColors.alternativeViolet50
+                }
+                Rectangle {
+                    id: disc
+                    anchors.centerIn: parent
+                    width: 32
+                    height: 32
+                    radius: 16
+                    visible: cell.shown && (cell.state === DateRangePicker.RangeStart
+                                            || cell.state === DateRangePicker.RangeEnd
+                                            || cell.state === DateRangePicker.Single)
+                    color: MyColors.alternativeViolet500
+                }
+                FocusRing {
+                    target: disc
+                    cornerRadius: disc.radius
+                    control: cell
+                }
+                DefaultText {
+                    objectName: cell.shown ? "dayNumber-" + cell.model.day : ""
+                    anchors.centerIn: parent
+                    visible: cell.shown
+                    text: cell.model.day
+                    style: AppStyles.paragraph03.copyWith(picker.dayTextColor(cell.state))
+                    // The cell's name says the whole date.
+                    Accessible.ignored: true
+                }
             }
         }
     }

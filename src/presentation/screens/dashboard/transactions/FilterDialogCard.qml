@@ -8,6 +8,9 @@ Rectangle {
 
     property string title
     property int dialogHandle: 0
+    // What a screen reader is to be told of a choice made in the dialog: an alert
+    // that shows with each new text.
+    property string announcement
     default property alias content: body.data
     // The close icon's own action runs before the dialog goes.
     signal closing()
@@ -24,6 +27,15 @@ Rectangle {
 
     TransactionState {
         id: history
+    }
+
+    Item {
+        objectName: "filterDialogAnnouncement"
+        width: 1
+        height: 1
+        visible: root.announcement !== ""
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.announcement
     }
 
     ColumnLayout {

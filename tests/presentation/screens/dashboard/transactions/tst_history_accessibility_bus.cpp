@@ -1,0 +1,129 @@
+#include "../dashboard_fixture.h"
+
+#include "atspi_tree.h"
+#include "presentation/screens/dashboard/transactions/transaction_view_model.h"
+#include "x_keyboard.h"
+#include "x_test_main.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using namespace DashboardTest;
+
+// The date dialog's month view as a screen reader finds it: the client in a real
+// window on an X server of its own, keys pressed on that server, and the tree read
+// from the AT-SPI bus by another process, as Orca reads it. The month is a table
+// of its days, each a cell named by its date, selected when in the range picked,
+// disabled when it cannot be picked (after today), the keyboard's day focused; the
+// month arrow that leads past today is disabled; the range picked is an alert.
+class TestHistoryAccessibilityBus : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Harness> m_h;
+
+    static TransactionViewModel *vm() { return getItInstance().get<TransactionViewModel>(); }
+
+    bool tabTo(const QString &name, int most = 60)
+    {
+        for (int i = 0; i < most; ++i) {
+            if (m_h->focusWithin(name))
+                return true;
+            if (!XKeyboard::tap({QStringLiteral("Tab")}))
+                return false;
+        }
+        return m_h->focusWithin(name);
+    }
+
+    static QString dayName(const QDate &day)
+    {
+        return QLocale(QLocale::English).toString(day, QStringLiteral("d MMMM yyyy"));
+    }
+
+private slots:
+    void initTestCase() { AtspiTree::startBus(); }
+
+    void init() { m_h = std::make_unique<Harness>(); }
+
+    void cleanup()
+    {
+        m_h.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void theMonthReadsAsATableOfDays()
+    {
+        QString why;
+        if (!XKeyboard::available(&why))
+            QSKIP(qPrintable(why));
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
+        QTRY_VERIFY_WITH_TIMEOUT(vm() && vm()->arrived() && !vm()->loading(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        QVERIFY(tabTo(QStringLiteral("dateChip")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("DateRangeDialog")));
+
+        // Two days back, the start; two days on, today, the end: the month shown is
+        // today's, whatever the day.
+        const QDate today = QDate::currentDate();
+        const QDate start = today.addDays(-2);
+        QVERIFY(tabTo(QStringLiteral("monthGrid")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Return"),
+                                QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Return")}));
+        QTRY_VERIFY(vm()->pending().endDate);
+        QCOMPARE(vm()->pending().startDate->date(), start);
+        QCOMPARE(vm()->pending().endDate->date(), today);
+
+        const QList<QJsonObject> tree = AtspiTree::read();
+        QVERIFY2(!tree.isEmpty(), "the client is not on the accessibility bus");
+        const QString showing = AtspiTree::summary(tree);
+        // Whole, beside the screenshots: a failure's message is cut short.
+        QFile kept(QuickTestUtils::outputDir() + QStringLiteral("/history-date-dialog-bus.txt"));
+        if (kept.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            kept.write(showing.toUtf8());
+        const QString month = QLocale(QLocale::English).toString(today, QStringLiteral("MMMM yyyy"));
+        const QJsonObject table = AtspiTree::find(tree, month, QStringLiteral("table"));
+        QVERIFY2(!table.isEmpty(), qPrintable(QStringLiteral("no table \"%1\"; showing:\n%2").arg(month, showing)));
+
+        // Each day of the month once, the neighbouring months' days left out.
+        const QList<QJsonObject> cells = AtspiTree::all(tree, QStringLiteral("table cell"));
+        QCOMPARE(cells.size(), today.daysInMonth());
+        const int depth = table.value(QLatin1String("depth")).toInt();
+        for (int d = 1; d <= today.daysInMonth(); ++d) {
+            const QDate day(today.year(), today.month(), d);
+            const QJsonObject cell = AtspiTree::find(tree, dayName(day), QStringLiteral("table cell"));
+            QVERIFY2(!cell.isEmpty(), qPrintable(dayName(day) + QStringLiteral(" is no cell; showing:\n") + showing));
+            QVERIFY2(cell.value(QLatin1String("depth")).toInt() == depth + 1, qPrintable(dayName(day)));
+            const bool canPick = day <= today;
+            const bool inRange = day >= start && day <= today;
+            const QString states = cell.value(QLatin1String("states")).toVariant().toStringList().join(QLatin1Char(' '));
+            const QString what = dayName(day) + QStringLiteral(": ") + states;
+            QVERIFY2(AtspiTree::hasState(cell, QStringLiteral("enabled")) == canPick, qPrintable(what));
+            QVERIFY2(AtspiTree::hasState(cell, QStringLiteral("sensitive")) == canPick, qPrintable(what));
+            QVERIFY2(AtspiTree::hasState(cell, QStringLiteral("selected")) == inRange, qPrintable(what));
+            QVERIFY2(AtspiTree::hasState(cell, QStringLiteral("focused")) == (day == today), qPrintable(what));
+        }
+
+        // Today's month has no month after it to show; the one before can be shown.
+        const QJsonObject next = AtspiTree::find(tree, QStringLiteral("Next month"), QStringLiteral("push button"));
+        const QJsonObject previous = AtspiTree::find(tree, QStringLiteral("Previous month"), QStringLiteral("push button"));
+        QVERIFY2(!next.isEmpty() && !previous.isEmpty(), qPrintable(showing));
+        QVERIFY2(!AtspiTree::hasState(next, QStringLiteral("enabled")), qPrintable(showing));
+        QVERIFY2(!AtspiTree::hasState(next, QStringLiteral("sensitive")), qPrintable(showing));
+        QVERIFY2(AtspiTree::hasState(previous, QStringLiteral("enabled")), qPrintable(showing));
+
+        // The range picked, said as an alert in the dialog.
+        const QString said = QStringLiteral("Start Date: %1. End Date: %2.").arg(dayName(start), dayName(today));
+        QVERIFY2(!AtspiTree::find(tree, said, QStringLiteral("alert")).isEmpty(),
+                 qPrintable(QStringLiteral("no alert \"%1\"; showing:\n%2").arg(said, showing)));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+};
+
+KORVALENT_X_ACCESSIBLE_TEST_MAIN(TestHistoryAccessibilityBus)
+#include "tst_history_accessibility_bus.moc"
