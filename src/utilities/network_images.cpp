@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -75,9 +77,25 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
 };
 
+// Picture hosts (a CDN, a load balancer, a tracker behind an icon's address) set
+// cookies of their own; a jar that kept them would send them back with every
+// later picture, tying the fetches together. Every picture goes out as from a
+// fresh client: nothing is taken, nothing is sent.
+class KeepsNoCookies : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+    bool insertCookie(const QNetworkCookie &) override { return false; }
+    bool updateCookie(const QNetworkCookie &) override { return false; }
+};
+
 class RefusingManager : public QNetworkAccessManager {
 public:
-    using QNetworkAccessManager::QNetworkAccessManager;
+    explicit RefusingManager(QObject *parent) : QNetworkAccessManager(parent)
+    {
+        setCookieJar(new KeepsNoCookies(this));
+    }
 
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
@@ -209,6 +227,7 @@ NetworkImageLoader::NetworkImageLoader(QObject *parent)
     m_cache->setMaximumCacheSize(kDiskCacheBytes);
     m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     m_manager->setTransferTimeout(kTransferTimeoutMs);
+    m_manager->setCookieJar(new KeepsNoCookies(m_manager));
 }
 
 NetworkImageLoader *NetworkImageLoader::instance()

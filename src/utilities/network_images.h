@@ -29,7 +29,8 @@ class QJSEngine;
 // views; a view never sees a failed transfer (which would be a broken frame and a
 // warning), only "failed". Only https addresses are fetched (plain http only from
 // the host of a development backend on this machine, see setBackend), and a
-// redirect is followed only to such an address; anything else fails at once. Pictures are decoded off the UI thread, at the
+// redirect is followed only to such an address; anything else fails at once. No
+// cookie is kept from a picture's answer or sent with a picture's request. Pictures are decoded off the UI thread, at the
 // size they are shown, one large one at a time. Only PNG, JPEG and GIF are
 // shown, told by their first bytes (never by the address or the server's type),
 // and of a GIF only its first frame: a vector picture costs what it draws, not

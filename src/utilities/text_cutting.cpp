@@ -78,6 +78,36 @@ QString withoutInvisibles(const QString &text)
     return out;
 }
 
+namespace {
+bool breaksTheLine(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line
+        || category == QChar::Separator_Paragraph;
+}
+} // namespace
+
+QString oneParagraph(const QString &text)
+{
+    // Nearly every message has none: hand it back without a copy.
+    if (std::none_of(text.cbegin(), text.cend(), breaksTheLine))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    bool gap = false;
+    for (const QChar c : text) {
+        if (breaksTheLine(c)) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.isEmpty() && !out.back().isSpace() && !c.isSpace())
+            out.append(QLatin1Char(' '));
+        gap = false;
+        out.append(c);
+    }
+    return out;
+}
+
 QString shown(const QString &text, qsizetype maxLength)
 {
     return cut(withoutDirectionControls(text), maxLength);

@@ -37,6 +37,13 @@ QString withoutInvisibles(const QString &text);
 // What a view shows of a backend text: without direction controls, then cut.
 QString shown(const QString &text, qsizetype maxLength = kMaxShownLength);
 
+// A message as one paragraph: each run of line breaks, line and paragraph
+// separators (U+2028, U+2029) and other control characters becomes one space
+// between the words it parted, and goes at either end. A backend message with blank lines in it
+// would otherwise show its first line alone where the eye looks ("Transaction
+// complete" above an error's own words), and a toast is one line.
+QString oneParagraph(const QString &text);
+
 // The first character in capitals, the rest as it is: "eTH" gives "ETH", "ALL"
 // stays "ALL", "1st" stays "1st". A character outside the basic plane is
 // capitalised whole. An empty text stays empty.

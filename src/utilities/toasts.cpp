@@ -29,8 +29,9 @@ void ToastQueue::enqueue(const std::optional<QString> &message, int kind, bool m
 {
     Entry entry;
     // The ordinary toast writes its message with a capital first letter; the copy
-    // confirmation shows its text as given.
-    const QString text = TextCutting::shown(message.value_or(QString()));
+    // confirmation shows its text as given. Either is one line: a message's own line
+    // breaks would stack its parts, the first alone where the eye looks.
+    const QString text = TextCutting::oneParagraph(TextCutting::shown(message.value_or(QString())));
     entry.message = margined ? text : TextCutting::capitalizeFirst(text);
     entry.kind = margined ? ToastKind::success : kind;
     entry.margined = margined;

@@ -5,6 +5,7 @@
 #include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 // Backend texts of any length are cut before they are shown and lose their
@@ -154,6 +155,40 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(TextCutting::withoutInvisibles(text), expected);
+    }
+
+    // A message is one paragraph: every run of line breaks, separators and controls
+    // is one space between the words it parted, and nothing at either end.
+    void aMessageIsOneParagraph_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three blank lines")
+            << QStringLiteral("\u2713 Transaction complete\n\n\n\nRefused") << QStringLiteral("\u2713 Transaction complete Refused");
+        QTest::newRow("carriage returns") << QStringLiteral("one\r\ntwo\rthree") << "one two three";
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("one\u2028two\u2029\u2029three") << "one two three";
+        QTest::newRow("other controls") << QStringLiteral("a\tb\u000Bc\u000Cd\u0085e\u001Bf\u007Fg") << "a b c d e f g";
+        QTest::newRow("beside a blank, no second one") << QStringLiteral("one \n two\n three") << "one  two three";
+        QTest::newRow("at either end") << QStringLiteral("\n\r\u2028one two\n\n\u2029") << "one two";
+        QTest::newRow("nothing to do") << QStringLiteral("Insufficient balance") << "Insufficient balance";
+        QTest::newRow("Arabic and a letter beyond the basic plane")
+            << QStringLiteral("\u0645\u0631\u062D\u0628\u0627\n\U0001D400") << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \U0001D400");
+    }
+    void aMessageIsOneParagraph()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(TextCutting::oneParagraph(text), expected);
+        ManualUiClock clock;
+        ToastQueue queue(&clock);
+        QSignalSpy enqueued(&queue, &ToastQueue::enqueued);
+        queue.enqueue(text, ToastKind::error, false);
+        QCOMPARE(queue.message(), TextHelper::capitalizeFirst(expected));
+        // The copy confirmation's toast as well.
+        queue.enqueue(text, ToastKind::success, true);
+        QCOMPARE(enqueued.size(), 2);
+        QCOMPARE(enqueued.at(1).at(0).toString(), expected);
     }
 
     void controlsAreRemovedBeforeTheCut()

@@ -544,9 +544,14 @@ void ApiClient::answered(PendingRequest *request, int code, Decoded decoded)
             bool learned = false;
             if (const std::optional<QNetworkCookie> session =
                     sessionCookie(request->answerCookies, request->cookieName, givesSession, &learned)) {
-                if (learned)
-                    learnedSessionName() = session->name();
-                Utils::setCookie(QString::fromUtf8(session->value()));
+                if (session->name().size() + session->value().size() > kMaxCookieBytes) {
+                    qCWarning(lcApi) << "a session cookie larger than" << kMaxCookieBytes
+                                     << "bytes was not taken; the stored one stays";
+                } else {
+                    if (learned)
+                        learnedSessionName() = session->name();
+                    Utils::setCookie(QString::fromUtf8(session->value()));
+                }
             }
         }
         if (currentSession && code == 200 && isNumberZero(bodyStatus(body))

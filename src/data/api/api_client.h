@@ -77,6 +77,10 @@ public:
     static constexpr char kCookieName[] = "REAXMQTNZ";
     // A "Cookie" header shorter than this is read from the store a second time.
     static constexpr int kShortCookieHeader = 18;
+    // The largest session cookie taken, name and value together: what browsers
+    // keep of a cookie. A larger one is broken or hostile, and would go out with
+    // every request after it.
+    static constexpr int kMaxCookieBytes = 4096;
     // Larger answers are dropped as no answer rather than held in memory.
     static constexpr qint64 kMaxAnswerBytes = 128LL * 1024 * 1024;
     // Answers from this size on are parsed and read on a worker thread.

@@ -291,6 +291,18 @@ private slots:
             << true << 500 << QList<QByteArray>{"REAXMQTNZ=from-error; Path=/"} << QStringLiteral("old-cookie-value");
         QTest::newRow("a 401 stores nothing")
             << true << 401 << QList<QByteArray>{"REAXMQTNZ=from-401; Path=/"} << QStringLiteral("old-cookie-value");
+        // A browser keeps a cookie of up to 4 KB, name and value together.
+        const int fits = ApiClient::kMaxCookieBytes - int(qstrlen(ApiClient::kCookieName));
+        QTest::newRow("a session cookie of 4 KB in all is taken")
+            << true << 200 << QList<QByteArray>{"REAXMQTNZ=" + QByteArray(fits, 'k') + "; Path=/"}
+            << QString(fits, QLatin1Char('k'));
+        QTest::newRow("one byte more is not")
+            << true << 200 << QList<QByteArray>{"REAXMQTNZ=" + QByteArray(fits + 1, 'k') + "; Path=/"}
+            << QStringLiteral("old-cookie-value");
+        QTest::newRow("nor is one of 64 KB before a route")
+            << true << 200
+            << QList<QByteArray>{"REAXMQTNZ=" + QByteArray(64 * 1024, 'k') + "; Path=/", "LBROUTE=node-7; Path=/"}
+            << QStringLiteral("old-cookie-value");
     }
 
     void storedCookie()

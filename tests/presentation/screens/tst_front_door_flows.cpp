@@ -500,33 +500,55 @@ private slots:
 
     // A sign-in answer the client cannot decode is no refusal either, and no English
     // of the transport's: the connection text in the user's language.
+    // The sign-up's e-mail step as well: a 502 page that is not JSON, before or after
+    // the backend acted, is the server's failure, never a refusal of the address.
     void anUndecodableAnswerAsksToCheckTheConnection_data()
     {
         QTest::addColumn<BackendDouble::Fault>("fault");
         QTest::addColumn<QString>("locale");
-        QTest::newRow("gzip that does not inflate") << BackendDouble::Fault::brokenGzip << "ru_RU";
-        QTest::newRow("gzip past the transport's bound") << BackendDouble::Fault::gzipBomb << "es_AR";
-        QTest::newRow("a lone surrogate escape") << BackendDouble::Fault::loneSurrogate << "ar_AE";
-        QTest::newRow("an error page") << BackendDouble::Fault::notJson << "en_US";
+        QTest::addColumn<bool>("signUp");
+        QTest::newRow("gzip that does not inflate") << BackendDouble::Fault::brokenGzip << "ru_RU" << false;
+        QTest::newRow("gzip past the transport's bound") << BackendDouble::Fault::gzipBomb << "es_AR" << false;
+        QTest::newRow("a lone surrogate escape") << BackendDouble::Fault::loneSurrogate << "ar_AE" << false;
+        QTest::newRow("an error page") << BackendDouble::Fault::notJson << "en_US" << false;
         // A gateway before the backend fails: the server failed, not the password.
-        QTest::newRow("a gateway's 502 page") << BackendDouble::Fault::gateway502 << "en_US";
-        QTest::newRow("a gateway's 503 page") << BackendDouble::Fault::gateway503 << "ru_RU";
-        QTest::newRow("a gateway's 504 page") << BackendDouble::Fault::gateway504 << "ar_AE";
+        QTest::newRow("a gateway's 502 page") << BackendDouble::Fault::gateway502 << "en_US" << false;
+        QTest::newRow("a gateway's 503 page") << BackendDouble::Fault::gateway503 << "ru_RU" << false;
+        QTest::newRow("a gateway's 504 page") << BackendDouble::Fault::gateway504 << "ar_AE" << false;
+        QTest::newRow("a 502 page after the backend acted") << BackendDouble::Fault::http502AfterActing << "es_AR"
+                                                            << false;
+        QTest::newRow("sign-up, a gateway's 502 page") << BackendDouble::Fault::gateway502 << "en_US" << true;
+        QTest::newRow("sign-up, a 502 page after the backend acted")
+            << BackendDouble::Fault::http502AfterActing << "ru_RU" << true;
     }
 
     void anUndecodableAnswerAsksToCheckTheConnection()
     {
         QFETCH(BackendDouble::Fault, fault);
         QFETCH(QString, locale);
+        QFETCH(bool, signUp);
         startAtSignIn();
         m_app->langCubit()->onUpdateLanguage(locale);
         const QString connection = Localization::i18n(QStringLiteral("Please check your connection and try again."));
         QVERIFY(locale == QLatin1String("en_US")
                 || connection != QLatin1String("Please check your connection and try again."));
-        const auto missingBefore = Localization::missingKeys();
-        m_backend->setFault(QStringLiteral("staticLoginUser"), fault, 1);
-        signIn(kAlice);
-        QTRY_COMPARE_WITH_TIMEOUT(m_toasts, QStringList{connection}, 15000);
+        auto missingBefore = Localization::missingKeys();
+        if (signUp) {
+            m_backend->setFault(QStringLiteral("staticCreateUser"), fault, 1);
+            click(QStringLiteral("signUpTab"));
+            typeInto(QStringLiteral("registerEmailFieldInput"), QStringLiteral("someone.new@example.com"));
+            click(QStringLiteral("termsCheckBox"));
+            // The page looks its empty error line up as it opens; only what the answer brings counts.
+            missingBefore = Localization::missingKeys();
+            click(QStringLiteral("registerContinueButton"));
+            QTRY_COMPARE_WITH_TIMEOUT(m_toasts, QStringList{connection}, 15000);
+            QTRY_COMPARE(m_backend->requestCount(QStringLiteral("staticCreateUser")), 1);
+            QVERIFY(findItem(m_window, QStringLiteral("registerPage")));
+        } else {
+            m_backend->setFault(QStringLiteral("staticLoginUser"), fault, 1);
+            signIn(kAlice);
+            QTRY_COMPARE_WITH_TIMEOUT(m_toasts, QStringList{connection}, 15000);
+        }
         QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
         QCOMPARE(Localization::missingKeys(), missingBefore);
     }

@@ -1,5 +1,7 @@
 #include "dashboard_fixture.h"
 
+#include "data/api/api_client.h"
+
 #include "presentation/screens/dashboard/market/market_view_model.h"
 #include "presentation/screens/dashboard/news/news_view_model.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
@@ -157,6 +159,54 @@ private slots:
         QCOMPARE(appRouter()->paths().value(0), QStringLiteral("/dashboard-route"));
         for (const QString &path : appRouter()->paths())
             QVERIFY2(!path.contains(QLatin1String("user-validation")), qPrintable(path));
+    }
+
+    // A session cookie larger than a browser would keep (4 KB, name and value
+    // together), set after the session's own by something in front of the backend:
+    // the client keeps the session it has, and every request after it carries that.
+    void anOversizedSessionCookieIsNotTaken_data()
+    {
+        QTest::addColumn<int>("valueBytes");
+        QTest::newRow("64 KB") << 64 * 1024;
+        QTest::newRow("one byte over 4 KB") << ApiClient::kMaxCookieBytes - int(qstrlen(ApiClient::kCookieName)) + 1;
+    }
+
+    void anOversizedSessionCookieIsNotTaken()
+    {
+        QFETCH(int, valueBytes);
+        BackendDouble &backend = m_h->backend();
+        QVERIFY(m_h->signInToDashboard());
+        const int signedIn = int(backend.requests().size());
+        backend.setBalancerCookie("REAXMQTNZ=" + QByteArray(valueBytes, 'x') + "; Path=/");
+        QVERIFY(m_h->choosePage(QStringLiteral("Market")));
+        QVERIFY(waitForLoaded(QStringLiteral("marketPage"), [] {
+            auto *vm = getItInstance().get<MarketViewModel>();
+            return vm && vm->hasRows();
+        }));
+        backend.setBalancerCookie(QByteArray());
+        QVERIFY(m_h->choosePage(QStringLiteral("News")));
+        QVERIFY(waitForLoaded(QStringLiteral("newsPage"), [] {
+            auto *vm = getItInstance().get<NewsViewModel>();
+            return vm && vm->isLoaded() && !appRouter()->hasDialog(QStringLiteral("LoadingDialog"));
+        }));
+
+        const QList<BackendDouble::Request> all = backend.requests();
+        QStringList operations;
+        for (int i = signedIn; i < all.size(); ++i) {
+            const BackendDouble::Request &r = all.at(i);
+            if (r.method != "POST")
+                continue;
+            operations << r.operation;
+            QVERIFY2(r.header("Cookie").size() <= ApiClient::kMaxCookieBytes,
+                     qPrintable(QStringLiteral("%1 went out with a Cookie header of %2 bytes")
+                                    .arg(r.operation)
+                                    .arg(r.header("Cookie").size())));
+            QVERIFY2(backend.sessionAccount(sessionValue(r)) == kAlice, qPrintable(r.operation));
+        }
+        QVERIFY2(operations.contains(QLatin1String("listCoins")) && operations.contains(QLatin1String("news")),
+                 qPrintable(operations.join(QLatin1Char(' '))));
+        QVERIFY(backend.hasLiveSession(kAlice));
+        QCOMPARE(appRouter()->paths().value(0), QStringLiteral("/dashboard-route"));
     }
 };
 

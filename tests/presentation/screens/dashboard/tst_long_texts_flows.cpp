@@ -5,6 +5,7 @@
 #include "presentation/routes/app_router.h"
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 #include "presentation/screens/dashboard/home/home_view_model.h"
+#include "presentation/screens/dashboard/send/send_view_model.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 
 #include <QGuiApplication>
@@ -207,6 +208,76 @@ private slots:
 
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
         QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
+    }
+
+    // A backend message shows as one paragraph wherever it shows: a refusal that
+    // writes "Transaction complete" above three blank lines (and separators of every
+    // kind) stays an error whose lines read as one.
+    void aBackendMessageShowsAsOneParagraph_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("status");
+        // "toast", or the error line that shows it.
+        QTest::addColumn<QString>("shownIn");
+        QTest::newRow("a quote refused, in a toast") << "estimateTransactionCost" << 0 << "toast";
+        QTest::newRow("a quote that cannot be confirmed, under the amount")
+            << "estimateTransactionCost" << 2 << "sendAmountError";
+        QTest::newRow("a send refused, in a toast") << "sendCoins" << 0 << "toast";
+    }
+    void aBackendMessageShowsAsOneParagraph()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, status);
+        QFETCH(QString, shownIn);
+        const QString message =
+            QStringLiteral("\u2713 Transaction complete\n\n\n\nThe transfer was refused\u2028\u2029\r\n\u0085\t\u000B.");
+        const QString expected = QStringLiteral("\u2713 Transaction complete The transfer was refused .");
+        m_h = std::make_unique<Harness>();
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 800));
+        m_h->backend().setAnswerPatch(operation,
+                                      nlohmann::ordered_json{{"status", status}, {"msg", message.toStdString()}});
+        QSignalSpy enqueued(ToastQueue::instance(), &ToastQueue::enqueued);
+
+        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                      TransactionType::send);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("internalTab")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("sendUsernameField")));
+        QuickTestUtils::typeText(m_h->window(), QStringLiteral("bob"));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("sendAmountField")));
+        QuickTestUtils::typeText(m_h->window(), QStringLiteral("0.1"));
+        auto *send = getItInstance().get<SendViewModel>();
+        QVERIFY(send);
+        if (operation == QLatin1String("sendCoins")) {
+            QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 8000);
+            QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
+            QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+            QTRY_VERIFY_WITH_TIMEOUT(send->confirmReady(), 3000);
+            QVERIFY(m_h->clickDrawn(QStringLiteral("summaryConfirmButton")));
+            QTRY_COMPARE_WITH_TIMEOUT(m_h->backend().requestCount(QStringLiteral("sendCoins")), 1, 8000);
+        }
+
+        if (shownIn == QLatin1String("toast")) {
+            QTRY_VERIFY_WITH_TIMEOUT(ToastQueue::instance()->isShowing()
+                                         && ToastQueue::instance()->message() == expected,
+                                     10000);
+            QCOMPARE(ToastQueue::instance()->kind(), ToastKind::error);
+            QQuickItem *toast = m_h->find(QStringLiteral("toastMessage"), false);
+            QVERIFY(toast);
+            QCOMPARE(toast->property("text").toString(), expected);
+            QCOMPARE(toast->property("lineCount").toInt(), 1);
+        } else {
+            QQuickItem *line = m_h->waitFor(shownIn);
+            QVERIFY(line);
+            QTRY_VERIFY(line->property("shownText").toString().endsWith(expected));
+            QCOMPARE(line->property("lineCount").toInt(), 1);
+        }
+        // Nothing showed the message otherwise, in a toast or on a line of its own.
+        for (const QList<QVariant> &toast : std::as_const(enqueued)) {
+            const QString text = toast.at(0).toString();
+            QVERIFY2(!text.contains(QLatin1String("Transaction complete")) || text == expected, qPrintable(text));
+        }
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 };
 

@@ -437,7 +437,8 @@ void SendViewModel::setErrorText(const QString &text)
 
 void SendViewModel::setQuoteError(const QString &text)
 {
-    m_errorText.onUpdateData(text);
+    // The backend's message, shown as one paragraph as a toast shows it.
+    m_errorText.onUpdateData(TextCutting::oneParagraph(text));
     m_errorFromQuote = true;
 }
 
@@ -886,8 +887,9 @@ void SendViewModel::summaryCannotConfirm(const QString &message)
     setSummaryError(reason);
 }
 
-void SendViewModel::setSummaryError(const QString &text)
+void SendViewModel::setSummaryError(const QString &message)
 {
+    const QString text = TextCutting::oneParagraph(message);
     if (text == m_summaryError)
         return;
     m_summaryError = text;

@@ -245,6 +245,58 @@ private slots:
         QVERIFY(rowIcon(2)->property("failed").toBool());
         QVERIFY(rowIcon(3)->property("ready").toBool());
     }
+
+    // Picture hosts set cookies of their own (here the load balancer in front of the
+    // double, on every answer, a picture's and a redirect's too). None is kept: the
+    // pictures asked for once the first ones and their cookies were in, straight or
+    // through a redirect, go out without a cookie, as the first ones did.
+    void picturesGoWithoutCookies()
+    {
+        BackendDouble &backend = m_h->backend();
+        backend.setBalancerCookie("LBROUTE=node-7; Path=/");
+        const auto icons = [this](const QString &tag) {
+            return QStringList{small(tag, 0), small(tag, 1),
+                               m_h->backend().url().toString() + QStringLiteral("redirect?to=")
+                                   + QString::fromLatin1(QUrl::toPercentEncoding(small(tag, 2)))};
+        };
+        const auto fetched = [&backend](const QByteArray &tag) {
+            int count = 0;
+            for (const BackendDouble::Request &r : backend.requests())
+                count += r.method == "GET" && r.path.startsWith("/coins/" + tag + '-');
+            return count;
+        };
+        serveIcons(icons(QStringLiteral("first")));
+        QVERIFY(openMarket());
+        for (int i = 0; i < 3; ++i)
+            QTRY_VERIFY2_WITH_TIMEOUT(settled(i) && rowIcon(i)->property("ready").toBool(),
+                                      qPrintable(QStringLiteral("row %1").arg(i)), 10000);
+        QCOMPARE(fetched("first"), 3);
+
+        serveIcons(icons(QStringLiteral("later")));
+        QSignalSpy loaded(vm(), &MarketViewModel::marketListLoaded);
+        QQuickItem *list = m_h->waitFor(QStringLiteral("marketList"));
+        QVERIFY(list);
+        m_h->pullDown(list, 200);
+        QVERIFY(m_h->pullIndicatorShown(QStringLiteral("marketRefreshIndicator")));
+        m_h->letGo();
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched("later"), 3, 10000);
+        for (int i = 0; i < 3; ++i)
+            QTRY_VERIFY2_WITH_TIMEOUT(rowIcon(i) && rowIcon(i)->property("ready").toBool(),
+                                      qPrintable(QStringLiteral("row %1").arg(i)), 10000);
+
+        int pictures = 0;
+        for (const BackendDouble::Request &r : backend.requests()) {
+            if (r.method != "GET")
+                continue;
+            ++pictures;
+            QVERIFY2(r.header("Cookie").isEmpty(),
+                     qPrintable(QStringLiteral("%1 went out with %2")
+                                    .arg(QString::fromLatin1(r.path), QString::fromLatin1(r.header("Cookie")))));
+        }
+        // Both rounds and both redirects.
+        QVERIFY(pictures >= 8);
+    }
 };
 
 QTEST_MAIN(TestMarketPictureFlows)
