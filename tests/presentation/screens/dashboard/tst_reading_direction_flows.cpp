@@ -3,6 +3,7 @@
 #include "lang/localization.h"
 #include "layout_check.h"
 #include "presentation/routes/app_router.h"
+#include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 
 #include <QGuiApplication>
@@ -273,6 +274,106 @@ private slots:
         m_h->screenshot(shotName(QStringLiteral("direction-language-end")));
         QVERIFY(m_h->click(QStringLiteral("dialogCancelButton")));
         QTRY_VERIFY(!m_h->find(QStringLiteral("languageDialog")));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
+    }
+
+    // Rows that must mirror, drawn in English and then in Arabic at the same size:
+    // the Arabic picture is the English one turned over. The personal-information
+    // field holds the user name at the reading start and "Change" at its end, each
+    // as far from its edge as in English; the coin's first figure card stands whole
+    // at the reading start of its row.
+    void mirroredAgainstEnglish_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
+            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+    }
+    void mirroredAgainstEnglish()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(start(QStringLiteral("en_US"), size));
+        // The personal-information dialog in each language.
+        struct Drawn {
+            qreal nameFromStart = -1;
+            qreal changeFromEnd = -1;
+            qreal firstCardFromStart = -1;
+        };
+        QMap<QString, Drawn> drawn;
+        QStringList wrong;
+        for (const QString &locale : {QStringLiteral("en_US"), QStringLiteral("ar_AE")}) {
+            m_h->setLocale(locale);
+            const bool rtl = Localization::isRightToLeft();
+            Drawn &d = drawn[locale];
+
+            const int handle = DashboardDialogs::openDialog(DashboardDialogs::PersonalInformation, {});
+            QQuickItem *field = m_h->waitFor(QStringLiteral("personalInformationUsername"));
+            QVERIFY(field);
+            QQuickItem *input = child(field, "personalInformationUsernameInput");
+            QQuickItem *change = m_h->waitFor(QStringLiteral("personalInformationChange"));
+            QVERIFY(input && change);
+            QTRY_VERIFY(!input->property("text").toString().isEmpty());
+            settle();
+            m_h->screenshot(shotName(QStringLiteral("direction-personal-information")));
+            const QImage grab = m_h->window()->grabWindow();
+            // The field's box, and the line its text is drawn in (between the paddings).
+            const QRectF fieldBox = box(input);
+            const QRectF line = fieldBox.adjusted(input->property("leftPadding").toReal(), 0,
+                                                  -input->property("rightPadding").toReal(), 0);
+            const QRectF nameInk = LayoutCheck::inked(grab, grab.width() / qreal(m_h->window()->width()), line);
+            const QRectF changeInk = ink(m_h->window(), grab, change);
+            QVERIFY2(!nameInk.isEmpty() && !changeInk.isEmpty(), qPrintable(locale));
+            d.nameFromStart = fromStart(nameInk, fieldBox.left(), fieldBox.right(), rtl);
+            d.changeFromEnd = fromEnd(changeInk, fieldBox.left(), fieldBox.right(), rtl);
+            if (readingGap(nameInk, changeInk, rtl) < 0)
+                wrong << locale + QStringLiteral(": \"Change\" stands before the user name");
+            appRouter()->closeDialog(handle);
+            QTRY_VERIFY(!m_h->find(QStringLiteral("personalInformationDialog")));
+        }
+        // The coin's details, opened in English and kept open through the change of language.
+        QVERIFY(m_h->choosePage(QStringLiteral("Market")));
+        QVERIFY(m_h->waitFor(QStringLiteral("marketRow_bitcoin"), 15000));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+        QVERIFY(m_h->click(QStringLiteral("marketRow_bitcoin")));
+        for (const QString &locale : {QStringLiteral("en_US"), QStringLiteral("ar_AE")}) {
+            m_h->setLocale(locale);
+            const bool rtl = Localization::isRightToLeft();
+            Drawn &d = drawn[locale];
+            QQuickItem *figures = m_h->waitFor(QStringLiteral("coinFigures"), 15000);
+            QVERIFY(figures);
+            QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+            settle();
+            m_h->screenshot(shotName(QStringLiteral("direction-coin-figures")));
+            // The first card of the row: the market cap.
+            QQuickItem *first = nullptr;
+            auto *content = figures->property("contentItem").value<QQuickItem *>();
+            QVERIFY(content && !content->childItems().isEmpty());
+            for (QQuickItem *card : content->childItems().first()->childItems()) {
+                if (card->objectName().startsWith(QLatin1String("coinFigure"))) {
+                    first = card;
+                    break;
+                }
+            }
+            QVERIFY(first);
+            const QRectF view = box(figures);
+            const QRectF card = box(first);
+            if (!view.adjusted(-0.5, -0.5, 0.5, 0.5).contains(card))
+                wrong << QStringLiteral("%1: the first figure card at %2 cut by its row %3")
+                             .arg(locale, LayoutCheck::rectText(card), LayoutCheck::rectText(view));
+            d.firstCardFromStart = fromStart(card, view.left(), view.right(), rtl);
+        }
+        const Drawn &en = drawn[QStringLiteral("en_US")];
+        const Drawn &ar = drawn[QStringLiteral("ar_AE")];
+        if (qAbs(en.nameFromStart - ar.nameFromStart) > 3)
+            wrong << QStringLiteral("the user name stands %1 px from its start in English, %2 in Arabic")
+                         .arg(en.nameFromStart).arg(ar.nameFromStart);
+        if (qAbs(en.changeFromEnd - ar.changeFromEnd) > 3)
+            wrong << QStringLiteral("\"Change\" stands %1 px from its end in English, %2 in Arabic")
+                         .arg(en.changeFromEnd).arg(ar.changeFromEnd);
+        if (qAbs(en.firstCardFromStart - ar.firstCardFromStart) > 1)
+            wrong << QStringLiteral("the first figure card stands %1 px from its start in English, %2 in Arabic")
+                         .arg(en.firstCardFromStart).arg(ar.firstCardFromStart);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
         QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }

@@ -19,7 +19,16 @@ Item {
     Keys.onReturnPressed: root.viewModel.continueWithEmail()
     Keys.onEnterPressed: root.viewModel.continueWithEmail()
 
+    // Where a script's taller lines (Urdu's Nastaliq) leave the card short of the
+    // form, the buttons go below the field, never over it, and the page scrolls in the card.
+    CardFormScroller {
+        id: scroller
+        objectName: "resetPasswordScroller"
+        anchors.fill: parent
+        contentNeeds: buttons.y + buttons.height + 16
+
     Column {
+        id: form
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
@@ -64,10 +73,11 @@ Item {
     }
 
     Column {
+        id: buttons
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
         anchors.margins: 16
+        y: Math.max(scroller.height - height - 16, form.y + form.height + 16)
         spacing: 12
 
         PrimaryButton {
@@ -90,5 +100,6 @@ Item {
             text: qsTr("Go Back")
             onClicked: root.viewModel.goBackToSignIn()
         }
+    }
     }
 }

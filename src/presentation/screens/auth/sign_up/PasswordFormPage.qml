@@ -25,19 +25,23 @@ Item {
     Keys.onEnterPressed: root.continueClicked()
 
     // Where a script's taller lines leave the card short (Arabic at the window's
-    // opening height), the form's gaps give up their room first; past that,
-    // "Continue" goes below the form and the page scrolls in the card.
+    // opening height), the form's gaps give up their room first; past that, the
+    // form scrolls in the card above "Continue", which stays in sight.
     readonly property real fixedHeight: heading.height + 8 + subheading.height + passwordField.height
                                         + confirmField.height + rules.height + 8 + continueButton.height + 2 * 16
     readonly property real preferredHeight: fixedHeight + (16 + 2 * 12) * Design.sy
-    readonly property real wideGap: ControlRules.formGap(16 * Design.sy, scroller.height, root.fixedHeight, 3)
-    readonly property real narrowGap: ControlRules.formGap(12 * Design.sy, scroller.height, root.fixedHeight, 3)
+    readonly property real wideGap: ControlRules.formGap(16 * Design.sy, root.height, root.fixedHeight, 3)
+    readonly property real narrowGap: ControlRules.formGap(12 * Design.sy, root.height, root.fixedHeight, 3)
 
     CardFormScroller {
         id: scroller
         objectName: root.namePrefix + "Scroller"
-        anchors.fill: parent
-        contentNeeds: continueButton.y + continueButton.height + 16
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: continueButton.top
+        anchors.bottomMargin: 8
+        contentNeeds: column.y + column.height + 8
 
         Column {
             id: column
@@ -134,18 +138,18 @@ Item {
                 Accessible.name: root.form.rulesText
             }
         }
+    }
 
-        PrimaryButton {
-            id: continueButton
-            objectName: root.namePrefix + "ContinueButton"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.margins: 16
-            y: Math.max(scroller.height - height - 16, column.y + column.height + 8)
-            buttonWidth: width
-            size: ButtonSize.Large
-            text: qsTr("Continue")
-            onClicked: root.continueClicked()
-        }
+    PrimaryButton {
+        id: continueButton
+        objectName: root.namePrefix + "ContinueButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        buttonWidth: width
+        size: ButtonSize.Large
+        text: qsTr("Continue")
+        onClicked: root.continueClicked()
     }
 }

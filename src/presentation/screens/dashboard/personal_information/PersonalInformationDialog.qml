@@ -51,15 +51,6 @@ SettingsCard {
         }
     }
 
-    Component {
-        id: endSpace
-
-        Item {
-            implicitWidth: 10
-            implicitHeight: 1
-        }
-    }
-
     DefaultText {
         id: titleText
         objectName: "personalInformationTitle"
@@ -109,12 +100,11 @@ SettingsCard {
         hintText: qsTr("Set a username")
         text: info.usernameController
         readOnly: true
-        // Left in every language: right to left the field's box is mirrored, and
-        // its alignment with it.
-        textAlignment: ControlRules.rightToLeft ? TextInput.AlignRight : TextInput.AlignLeft
+        // At the start of the line, "Change" at its end: right to left the field's
+        // box is mirrored, and its alignment and suffix with it.
+        textAlignment: TextInput.AlignLeft
         fieldSize: InputFieldSize.Large
-        prefix: ControlRules.rightToLeft ? changeLink : null
-        suffixIcon: ControlRules.rightToLeft ? endSpace : changeLink
+        suffixIcon: changeLink
     }
 
     SecondaryButton {

@@ -11,6 +11,11 @@ Column {
     objectName: "sendAmountBlock"
     spacing: 8
 
+    // Where the note's label and its field stand in the block.
+    readonly property real noteTop: noteLabel.y
+    readonly property real noteFieldTop: note.y
+    readonly property real noteFieldHeight: note.height
+
     Item {
         width: parent.width
         height: amountLabel.height
@@ -99,6 +104,7 @@ Column {
     }
 
     DefaultText {
+        id: noteLabel
         text: qsTr("Note")
         style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
     }

@@ -82,13 +82,20 @@ FocusScope {
         objectName: "sendScroll"
         anchors.top: sendingType.bottom
         anchors.topMargin: 16
-        anchors.bottom: buttons.top
-        anchors.bottomMargin: 16
+        // The room above the fee; where the fields need more, the view ends above the
+        // note rather than show a sliver of its field, and the rest scrolls in.
+        readonly property real room: Math.max(0, rows.y - 16 - y)
+        readonly property real noteShown: room - amountBlock.y - amountBlock.noteFieldTop
+        height: content.height <= room || noteShown >= amountBlock.noteFieldHeight / 2
+                ? room : Math.min(room, amountBlock.y + amountBlock.noteTop)
         width: parent.width
         contentHeight: content.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // Drawn whenever the fields go past the room, so that the user sees there is more.
+        ScrollBar.vertical: ScrollBar {
+            policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         Column {
             id: content
@@ -112,68 +119,64 @@ FocusScope {
                 width: parent.width
                 viewModel: root.viewModel
             }
+        }
+    }
 
-            // The fees stand at the bottom of the room the form has; in a short window
-            // they scroll with it, and the fields keep their heights rather than
-            // squeezing the note under pinned rows.
-            Item {
-                width: parent.width
-                height: Math.max(0, scroll.height - root.formHeight - content.spacing)
-                visible: height > 0
+    // The fee and the total stand at the bottom of the room the form has, above the
+    // buttons: where the fields need more room than the window gives (a short
+    // window, a script with taller lines) the fields scroll and the figures stay in view.
+    Column {
+        id: rows
+        anchors.bottom: buttons.top
+        anchors.bottomMargin: 16
+        width: parent.width
+        spacing: 8
+
+        Item {
+            width: parent.width
+            height: Math.max(feeValue.y + feeValue.height, feeLabel.y + feeLabel.height)
+
+            DefaultText {
+                id: feeLabel
+                objectName: "sendFeeLabel"
+                anchors.left: parent.left
+                anchors.baseline: feeValue.baseline
+                text: qsTr("Network Fee")
+                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
             }
 
-            Column {
-                id: rows
-                width: parent.width
-                spacing: 8
+            DefaultText {
+                id: feeValue
+                y: Math.max(0, feeLabel.baselineOffset - baselineOffset)
+                objectName: "sendFeeRow"
+                anchors.right: parent.right
+                text: root.viewModel.networkFeeText
+                style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
+                capitalizeFirst: false
+            }
+        }
 
-                Item {
-                    width: parent.width
-                    height: Math.max(feeValue.y + feeValue.height, feeLabel.y + feeLabel.height)
+        Item {
+            width: parent.width
+            height: Math.max(totalValue.y + totalValue.height, totalLabel.y + totalLabel.height)
 
-                    DefaultText {
-                        id: feeLabel
-                        objectName: "sendFeeLabel"
-                        anchors.left: parent.left
-                        anchors.baseline: feeValue.baseline
-                        text: qsTr("Network Fee")
-                        style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
-                    }
+            DefaultText {
+                id: totalLabel
+                anchors.left: parent.left
+                anchors.baseline: totalValue.baseline
+                text: root.viewModel.totalLabel
+                style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
+                capitalizeFirst: false
+            }
 
-                    DefaultText {
-                        id: feeValue
-                        y: Math.max(0, feeLabel.baselineOffset - baselineOffset)
-                        objectName: "sendFeeRow"
-                        anchors.right: parent.right
-                        text: root.viewModel.networkFeeText
-                        style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
-                        capitalizeFirst: false
-                    }
-                }
-
-                Item {
-                    width: parent.width
-                    height: Math.max(totalValue.y + totalValue.height, totalLabel.y + totalLabel.height)
-
-                    DefaultText {
-                        id: totalLabel
-                        anchors.left: parent.left
-                        anchors.baseline: totalValue.baseline
-                        text: root.viewModel.totalLabel
-                        style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
-                        capitalizeFirst: false
-                    }
-
-                    DefaultText {
-                        id: totalValue
-                        y: Math.max(0, totalLabel.baselineOffset - baselineOffset)
-                        objectName: "sendTotalRow"
-                        anchors.right: parent.right
-                        text: root.viewModel.totalText
-                        style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
-                        capitalizeFirst: false
-                    }
-                }
+            DefaultText {
+                id: totalValue
+                y: Math.max(0, totalLabel.baselineOffset - baselineOffset)
+                objectName: "sendTotalRow"
+                anchors.right: parent.right
+                text: root.viewModel.totalText
+                style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
+                capitalizeFirst: false
             }
         }
     }

@@ -65,6 +65,16 @@ FocusScope {
             interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
 
+            // A row reached by Tab scrolls into view whole, its focus ring with it.
+            function reveal(row) {
+                const top = row.mapToItem(body, 0, 0).y - FocusRingRules.gap - FocusRingRules.strokeWidth
+                const bottom = top + row.height + 2 * (FocusRingRules.gap + FocusRingRules.strokeWidth)
+                if (top < contentY)
+                    contentY = Math.max(0, top)
+                else if (bottom > contentY + height)
+                    contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
+            }
+
         Column {
             id: body
             width: bodyView.width
@@ -186,6 +196,7 @@ FocusScope {
 
                     SendSummaryRow {
                         objectName: "summaryTo"
+                        onActiveFocusChanged: if (activeFocus) bodyView.reveal(this)
                         width: parent.width
                         label: qsTr("To")
                         value: root.viewModel.summaryRecipient
@@ -194,6 +205,7 @@ FocusScope {
 
                     SendSummaryRow {
                         objectName: "summaryNetwork"
+                        onActiveFocusChanged: if (activeFocus) bodyView.reveal(this)
                         visible: !root.viewModel.isInternal
                         width: parent.width
                         label: qsTr("Network")
@@ -202,6 +214,7 @@ FocusScope {
 
                     SendSummaryRow {
                         objectName: "summaryFee"
+                        onActiveFocusChanged: if (activeFocus) bodyView.reveal(this)
                         width: parent.width
                         label: qsTr("Network fee")
                         value: root.viewModel.summaryFee
@@ -209,6 +222,7 @@ FocusScope {
 
                     SendSummaryRow {
                         objectName: "summaryType"
+                        onActiveFocusChanged: if (activeFocus) bodyView.reveal(this)
                         width: parent.width
                         label: qsTr("Transaction type")
                         value: root.viewModel.summaryTransactionType
@@ -216,6 +230,7 @@ FocusScope {
 
                     SendSummaryRow {
                         objectName: "summaryReceive"
+                        onActiveFocusChanged: if (activeFocus) bodyView.reveal(this)
                         width: parent.width
                         label: qsTr("Recipient will receive")
                         value: root.viewModel.summaryReceiveAmount
@@ -253,13 +268,31 @@ FocusScope {
             }
 
             Item {
+                id: countdownRow
                 objectName: "summaryCountdownRow"
                 visible: !root.preview && root.viewModel.countdownShown
                 width: parent.width
                 // Both texts whole, on one baseline, and room below them for the focus
                 // ring Confirm draws outside its box: a tall script's letters keep clear of it.
-                height: Math.max(countdownLabel.y + countdownLabel.height, countdownValue.y + countdownValue.height)
+                // Nastaliq's words slope below their line box: the row ends below their letters.
+                height: Math.max(countdownLabel.y + countdownLabel.baselineOffset + countdownRow.labelInk.y
+                                 + countdownRow.labelInk.height,
+                                 countdownLabel.y + countdownLabel.height,
+                                 countdownValue.y + countdownValue.baselineOffset + countdownRow.valueInk.y
+                                 + countdownRow.valueInk.height,
+                                 countdownValue.y + countdownValue.height)
                         + FocusRingRules.gap + FocusRingRules.strokeWidth
+
+                readonly property rect labelInk: labelMetrics.tightBoundingRect(countdownLabel.shownText)
+                readonly property rect valueInk: valueMetrics.tightBoundingRect(countdownValue.shownText)
+                FontMetrics {
+                    id: labelMetrics
+                    font: countdownLabel.shownFont
+                }
+                FontMetrics {
+                    id: valueMetrics
+                    font: countdownValue.shownFont
+                }
 
                 DefaultText {
                     id: countdownLabel

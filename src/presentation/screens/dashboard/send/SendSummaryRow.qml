@@ -2,6 +2,7 @@ import QtQuick
 import Korvalent
 
 // One line of the summary's detail box: the label at the start, the value at the end.
+// A Tab stop, so that a keyboard user can bring a row the window cuts into view.
 Item {
     id: root
 
@@ -15,6 +16,7 @@ Item {
     implicitHeight: Math.max(labelText.y + labelText.height, values.y + values.height)
     Accessible.role: Accessible.StaticText
     Accessible.name: root.label + " " + root.value
+    activeFocusOnTab: true
 
     DefaultText {
         id: labelText
@@ -53,4 +55,6 @@ Item {
             capitalizeFirst: false
         }
     }
+
+    FocusRing { target: root; control: root }
 }

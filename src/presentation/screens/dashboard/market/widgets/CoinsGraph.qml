@@ -40,6 +40,9 @@ Column {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentWidth > width
+        // Right to left the cards run from the row's right end: shown from there, so
+        // that the first card is read whole and the row scrolls towards its last.
+        contentX: ControlRules.rightToLeft ? Math.max(0, contentWidth - width) : 0
 
         Row {
             id: figuresRow

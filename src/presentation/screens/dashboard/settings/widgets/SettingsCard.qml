@@ -1,8 +1,11 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Korvalent
 
 // The white card of the settings' own dialogs, with its shadow; the content
-// (the card's children) sits in a column 24 logical pixels inside it.
+// (the card's children) sits in a column 24 logical pixels inside it. A card
+// taller than the window (a long warning in a tall script at the smallest size)
+// keeps 16 logical pixels from the window's edges and scrolls, with a scroll bar.
 Item {
     id: root
 
@@ -11,7 +14,7 @@ Item {
     default property alias content: layout.data
 
     implicitWidth: cardWidth
-    implicitHeight: layout.implicitHeight + 48
+    implicitHeight: Math.min(layout.implicitHeight + 48, Design.windowHeight - 32)
     Accessible.role: Accessible.Dialog
 
     BoxShadow {
@@ -33,6 +36,21 @@ Item {
         color: "white"
     }
 
+    Flickable {
+        id: scroller
+        objectName: "settingsCardScroller"
+        anchors.fill: card
+        contentWidth: width
+        contentHeight: layout.implicitHeight + 48
+        interactive: contentHeight > height + 0.5
+        boundsBehavior: Flickable.StopAtBounds
+        clip: interactive
+
+        ScrollBar.vertical: ScrollBar {
+            visible: scroller.interactive
+            policy: ScrollBar.AlwaysOn
+        }
+
     Column {
         id: layout
         x: 24
@@ -41,5 +59,6 @@ Item {
         spacing: root.contentSpacing
         LayoutMirroring.enabled: ControlRules.rightToLeft
         LayoutMirroring.childrenInherit: true
+    }
     }
 }

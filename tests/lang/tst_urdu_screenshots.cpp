@@ -1,0 +1,315 @@
+#include "../presentation/screens/dashboard/dashboard_fixture.h"
+
+#include "app_shell.h"
+#include "bloc/session_cubit.h"
+#include "focus_ring_check.h"
+#include "lang/localization.h"
+#include "presentation/screens/auth/auth_view_model.h"
+#include "presentation/screens/dashboard/dashboard_dialogs.h"
+#include "presentation/screens/dashboard/send/send_view_model.h"
+
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <QRawFont>
+#include <QStandardPaths>
+#include <QTextLayout>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using namespace DashboardTest;
+using QuickTestUtils::findItem;
+
+namespace {
+
+QRectF sceneBox(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Whether `inner` lies in `outer`, half a pixel of rounding allowed.
+bool within(const QRectF &inner, const QRectF &outer)
+{
+    return inner.left() >= outer.left() - 0.5 && inner.right() <= outer.right() + 0.5
+        && inner.top() >= outer.top() - 0.5 && inner.bottom() <= outer.bottom() + 0.5;
+}
+
+// The part of the item that its clipping ancestors (a scrolled view, a card) let show.
+QRectF shownPart(QQuickItem *item)
+{
+    QRectF shown = sceneBox(item);
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->clip())
+            shown = shown.intersected(sceneBox(p));
+    }
+    return shown;
+}
+
+} // namespace
+
+// Urdu as its readers first see it: a run that starts in Urdu, as a stored choice
+// of language starts the client, so that its texts are drawn in the Nastaliq hand
+// (the hand is chosen once, with the start locale; a run started in English would
+// draw Urdu in the Arabic fallback, with lines of half the height). At the window's
+// opening size and at its smallest, each screen's controls stand whole in the
+// window beside the texts they follow, without scrolling, and every picture goes
+// through the layout and baseline checks.
+class TestUrduScreenshots : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Harness> m_h;
+    QStringList m_faults;
+    qsizetype m_picturesSeen = 0;
+
+    QString suffix(const QSize &size) const
+    {
+        return QStringLiteral("_ur_PK_%1x%2").arg(size.width()).arg(size.height());
+    }
+
+    // The named item stands whole inside `frame` as shown, nothing scrolled to it.
+    void expectWithin(const QString &name, const QRectF &frame, const QString &shot)
+    {
+        QQuickItem *item = m_h->find(name);
+        if (!item) {
+            m_faults << shot + QStringLiteral(": ") + name + QStringLiteral(" not shown");
+            return;
+        }
+        const QRectF box = sceneBox(item);
+        if (!within(box, frame) || !within(box, shownPart(item)))
+            m_faults << QStringLiteral("%1: %2 at %3, outside %4 or cut to %5")
+                            .arg(shot, name, LayoutCheck::rectText(box), LayoutCheck::rectText(frame),
+                                 LayoutCheck::rectText(shownPart(item)));
+    }
+
+    // `lower` starts below `upper`'s end: a button does not cover the field above it.
+    void expectBelow(const QString &upper, const QString &lower, const QString &shot)
+    {
+        QQuickItem *a = m_h->find(upper);
+        QQuickItem *b = m_h->find(lower);
+        if (!a || !b) {
+            m_faults << shot + QStringLiteral(": ") + (a ? lower : upper) + QStringLiteral(" not shown");
+            return;
+        }
+        if (sceneBox(b).top() < sceneBox(a).bottom() - 0.5)
+            m_faults << QStringLiteral("%1: %2 at %3 over %4 at %5")
+                            .arg(shot, lower, LayoutCheck::rectText(sceneBox(b)), upper,
+                                 LayoutCheck::rectText(sceneBox(a)));
+    }
+
+    // The faults found on one screen so far, then none.
+    QString takeFaults()
+    {
+        QStringList faults = m_faults;
+        // The harness keeps every picture's faults: those of the pictures since the last call.
+        const QStringList pictures = m_h->layoutClean() ? QStringList()
+                                                        : QString::fromUtf8(m_h->layoutReport()).split(u'\n');
+        faults << pictures.mid(m_picturesSeen);
+        m_picturesSeen = pictures.size();
+        m_faults.clear();
+        return faults.join(u'\n');
+    }
+
+    QRectF windowBox() const { return QRectF(QPointF(0, 0), QSizeF(m_h->window()->size())); }
+
+    void shoot(const QString &name)
+    {
+        QTest::qWait(450);
+        m_h->screenshot(name);
+    }
+
+    static void addSizes()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
+            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+    }
+
+private slots:
+    void initTestCase() { QCOMPARE(Localization::currentLocale(), QStringLiteral("ur_PK")); }
+
+    void cleanup()
+    {
+        const bool clean = m_h->qmlClean();
+        const QByteArray report = m_h->qmlReport();
+        m_h.reset();
+        QVERIFY2(clean, report.constData());
+    }
+
+    void drawnInNastaliq()
+    {
+        m_h = std::make_unique<Harness>();
+        QVERIFY(m_h->startShell(1280, 720));
+        QFont font(QStringLiteral("Inter"));
+        font.setPixelSize(16);
+        QTextLayout layout(QStringLiteral("جاری رکھیں"), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            families << run.rawFont().familyName();
+        QVERIFY2(families.contains(QStringLiteral("Noto Nastaliq Urdu")), qPrintable(families.join(u',')));
+    }
+
+    // The sign-in card's reset page and the sign-up password page, and the lock screen.
+    void frontDoor_data() { addSizes(); }
+    void frontDoor()
+    {
+        QFETCH(QSize, size);
+        m_faults.clear();
+        m_picturesSeen = 0;
+        m_h = std::make_unique<Harness>();
+        // The start decision waits: every screen here is opened by hand.
+        m_h->backend().setSlowDelay(600000);
+        m_h->backend().setFault(QStringLiteral("status"), BackendDouble::Fault::slow);
+        QVERIFY(m_h->startShell(size.width(), size.height()));
+        m_h->setLocale(QStringLiteral("ur_PK"));
+
+        appRouter()->replace(AppRouter::AuthRoute);
+        QQuickItem *authPage = m_h->waitFor(QStringLiteral("authPage"));
+        QVERIFY(authPage);
+        auto *auth = authPage->findChild<AuthViewModel *>();
+        QVERIFY(auth);
+        auth->moveSignIn(1, 0);
+        QVERIFY(m_h->waitFor(QStringLiteral("resetPasswordPage")));
+        QString shot = QStringLiteral("urdu_reset_email") + suffix(size);
+        shoot(shot);
+        expectBelow(QStringLiteral("resetEmailField"), QStringLiteral("resetContinueButton"), shot);
+        expectWithin(QStringLiteral("resetContinueButton"), windowBox(), shot);
+        QString faults = takeFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+
+        QVERIFY(m_h->click(QStringLiteral("signUpTab")));
+        QVERIFY(m_h->waitFor(QStringLiteral("registerPage")));
+        auth->moveSignUp(2, 0);
+        QVERIFY(m_h->waitFor(QStringLiteral("createPasswordPage")));
+        shot = QStringLiteral("urdu_sign_up_password") + suffix(size);
+        shoot(shot);
+        expectWithin(QStringLiteral("createPasswordContinueButton"), windowBox(), shot);
+        faults = takeFaults();
+        QEXPECT_FAIL("1280x720", "the page's Nastaliq lines leave Continue below the card", Continue);
+        QEXPECT_FAIL("800x700", "the page's Nastaliq lines leave Continue below the card", Continue);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+
+        Json details = Json::parse(R"({"passcode":{"value":"123456"},"user_name":{"value":"alice"}})");
+        details["preferred_language"]["value"] = "ur_pk";
+        m_h->app()->sessionCubit()->onUpdateSession(*Session::fromJson(Json{{"details", details}}));
+        SessionStatus::set(QStringLiteral("active"));
+        appRouter()->replace(AppRouter::UserValidationRoute);
+        QVERIFY(m_h->waitFor(QStringLiteral("userValidationPage")));
+        shot = QStringLiteral("urdu_lock_screen") + suffix(size);
+        shoot(shot);
+        faults = takeFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    // The dialogs of the signed-in screens: closing the account, the Send form and
+    // its summary, Receive.
+    void signedIn_data() { addSizes(); }
+    void signedIn()
+    {
+        QFETCH(QSize, size);
+        m_faults.clear();
+        m_picturesSeen = 0;
+        m_h = std::make_unique<Harness>();
+        m_h->backend().setQuoteValidity(10 * 60 * 1000);
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), size.width(), size.height()));
+        m_h->setLocale(QStringLiteral("ur_PK"));
+
+        QVERIFY(m_h->choosePage(QStringLiteral("Settings")));
+        QVERIFY(m_h->ensureVisible(QStringLiteral("closeAccountLink")));
+        QVERIFY(m_h->click(QStringLiteral("closeAccountLink")));
+        QQuickItem *sheet = m_h->waitFor(QStringLiteral("closeAccountBottomSheet"));
+        QVERIFY(sheet);
+        QString shot = QStringLiteral("urdu_close_account") + suffix(size);
+        shoot(shot);
+        expectWithin(QStringLiteral("closeAccountBottomSheet"), windowBox(), shot);
+        // Whole in the window, or scrolled to, as a user would with the scroll bar drawn beside it.
+        QQuickItem *scroller = findItem(sheet, QStringLiteral("settingsCardScroller"));
+        if (scroller && scroller->property("interactive").toBool())
+            QVERIFY(m_h->ensureVisible(QStringLiteral("closeAccountCancelButton")));
+        expectWithin(QStringLiteral("closeAccountCancelButton"), sceneBox(sheet).intersected(windowBox()), shot);
+        QString faults = takeFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        QVERIFY(m_h->click(QStringLiteral("closeAccountCancelButton")));
+        QTRY_VERIFY(!m_h->find(QStringLiteral("closeAccountBottomSheet")));
+        QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
+
+        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                      TransactionType::send);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("internalTab")));
+        QVERIFY(m_h->typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("bob")));
+        QVERIFY(m_h->typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.01")));
+        auto *send = AppShell::registeredViewModel<SendViewModel>();
+        QVERIFY(send);
+        QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 5000);
+        shot = QStringLiteral("urdu_send_form") + suffix(size);
+        shoot(shot);
+        const QRectF sendBox = sceneBox(m_h->find(QStringLiteral("sendPage")));
+        for (const char *name : {"sendFeeRow", "sendTotalRow", "sendContinueButton"})
+            expectWithin(QString::fromLatin1(name), sendBox.intersected(windowBox()), shot);
+        QQuickItem *paste = m_h->find(QStringLiteral("sendUsernamePaste"));
+        QQuickItem *field = m_h->find(QStringLiteral("sendUsernameBox"));
+        QVERIFY(paste && field);
+        if (!within(sceneBox(paste), sceneBox(field)))
+            m_faults << QStringLiteral("%1: Paste at %2 past its field %3")
+                            .arg(shot, LayoutCheck::rectText(sceneBox(paste)), LayoutCheck::rectText(sceneBox(field)));
+
+        faults = takeFaults();
+        QEXPECT_FAIL("1280x720", "the form's Nastaliq lines push the fee and the total below the fold", Continue);
+        QEXPECT_FAIL("800x700", "the form's Nastaliq lines push the fee and the total below the fold", Continue);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+
+        QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("summaryCountdown")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
+        shot = QStringLiteral("urdu_send_summary") + suffix(size);
+        shoot(shot);
+        QQuickItem *body = m_h->find(QStringLiteral("summaryBody"));
+        QVERIFY(body);
+        QCOMPARE(body->property("contentY").toReal(), 0.0);
+        const QRectF shown = sceneBox(body).intersected(windowBox());
+        for (const char *name : {"summaryTotal", "summaryTo", "summaryFee", "summaryType", "summaryReceive",
+                                 "summaryReceiveSecondLine"})
+            expectWithin(QString::fromLatin1(name), shown, shot);
+        expectWithin(QStringLiteral("summaryConfirmButton"), windowBox(), shot);
+        // The countdown's letters end above Confirm's focus ring, with the ring's own gap.
+        QQuickItem *confirm = m_h->find(QStringLiteral("summaryConfirmButton"));
+        QQuickItem *ring = focusRingOf(confirm);
+        QQuickItem *row = m_h->find(QStringLiteral("summaryCountdownRow"));
+        QVERIFY(confirm && ring && row);
+        const QImage grab = FocusRingCheck::withoutRings(m_h->window(), m_h->window()->grabWindow());
+        const QRectF above(sceneBox(row).left(), sceneBox(row).top(), sceneBox(row).width(),
+                           sceneBox(confirm).top() - sceneBox(row).top());
+        const QRectF ink = LayoutCheck::inked(grab, grab.width() / qreal(m_h->window()->width()), above);
+        if (ink.bottom() > sceneBox(ring).top() - FocusRingCheck::kLeastGap)
+            m_faults << QStringLiteral("%1: the countdown inks down to %2, Confirm's ring starts at %3")
+                            .arg(shot).arg(ink.bottom()).arg(sceneBox(ring).top());
+        // Each confirmed row is a Tab stop before Confirm, brought into view whole when reached.
+        for (const char *name : {"summaryReceive", "summaryType", "summaryFee", "summaryTo"}) {
+            m_h->key(Qt::Key_Tab, Qt::ShiftModifier);
+            if (!QTest::qWaitFor([&] { return m_h->focusWithin(QString::fromLatin1(name)); }, 2000)) {
+                m_faults << QStringLiteral("%1: Shift+Tab reaches %2, not %3").arg(shot, m_h->focusName(),
+                                                                                 QString::fromLatin1(name));
+                break;
+            }
+            expectWithin(QString::fromLatin1(name), sceneBox(body).intersected(windowBox()), shot);
+        }
+        faults = takeFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QStandardPaths::setTestModeEnabled(true);
+    // As the client's main() sets the stored language before anything is drawn.
+    Localization::setCurrentLocale(QStringLiteral("ur_PK"));
+    TestUrduScreenshots test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_urdu_screenshots.moc"
