@@ -17,6 +17,7 @@ Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
 int main(int argc, char *argv[])
 {
+    WindowRenderer::startProbe(argc, argv);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Korvalent"));
     QGuiApplication::setOrganizationName(QStringLiteral("Korvalent"));

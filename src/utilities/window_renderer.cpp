@@ -13,6 +13,13 @@
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformintegration.h>
 
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 Q_LOGGING_CATEGORY(lcWindow, "korvalent.window")
 
 namespace WindowRenderer {
@@ -20,6 +27,15 @@ namespace WindowRenderer {
 namespace {
 bool g_prepared = false;
 Choice g_choice = Choice::OpenGL;
+pid_t g_probe = -1;
+int g_probeAnswer = -1;
+// A probe that has not answered by then has hung in its driver.
+constexpr int kProbeTimeoutMs = 10000;
+
+bool developerChose()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND");
+}
 
 Platform askPlatform()
 {
@@ -47,7 +63,69 @@ Platform askPlatform()
     context.doneCurrent();
     return platform;
 }
+// The probe process's answer: "offers OpenGL\ncontext starts\nGL_RENDERER". A probe
+// that died or hung without a whole answer found no context that starts.
+std::optional<Platform> probeAnswer()
+{
+    if (g_probe <= 0)
+        return std::nullopt;
+    QByteArray answer;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        pollfd readable{g_probeAnswer, POLLIN, 0};
+        const int left = int(kProbeTimeoutMs - waited.elapsed());
+        if (left <= 0 || poll(&readable, 1, left) <= 0)
+            break;
+        char buffer[512];
+        const ssize_t got = read(g_probeAnswer, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        answer.append(buffer, got);
+    }
+    close(g_probeAnswer);
+    kill(g_probe, SIGKILL);
+    waitpid(g_probe, nullptr, 0);
+    g_probe = -1;
+    const QList<QByteArray> lines = answer.split('\n');
+    Platform platform;
+    platform.offersOpenGL = true;
+    if (lines.size() >= 3) {
+        platform.offersOpenGL = lines.at(0) == "1";
+        platform.contextStarts = lines.at(1) == "1";
+        platform.glRenderer = QString::fromUtf8(lines.at(2));
+    }
+    return platform;
+}
 } // namespace
+
+void startProbe(int argc, char **argv)
+{
+    if (g_probe > 0 || developerChose())
+        return;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        int count = argc;
+        QGuiApplication probe(count, argv);
+        const Platform platform = askPlatform();
+        const QByteArray answer = QByteArray::number(int(platform.offersOpenGL)) + '\n'
+            + QByteArray::number(int(platform.contextStarts)) + '\n' + platform.glRenderer.toUtf8() + '\n';
+        const ssize_t written = write(fds[1], answer.constData(), size_t(answer.size()));
+        _exit(written == answer.size() ? 0 : 1);
+    }
+    close(fds[1]);
+    g_probe = pid;
+    g_probeAnswer = fds[0];
+}
 
 bool isSoftwareRasteriser(const QString &glRenderer)
 {
@@ -92,7 +170,11 @@ Choice prepare()
     g_prepared = true;
     QElapsedTimer timer;
     timer.start();
-    const Platform platform = askPlatform();
+    Platform platform;
+    if (const std::optional<Platform> answer = developerChose() ? std::nullopt : probeAnswer())
+        platform = *answer;
+    else
+        platform = askPlatform();
     g_choice = decide(platform);
     if (g_choice == Choice::Software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

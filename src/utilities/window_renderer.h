@@ -32,9 +32,17 @@ Choice decide(const Platform &platform);
 // One line for the log: what was chosen, and why.
 QString explain(const Platform &platform, Choice choice);
 
+// First thing in main(), before the application object: starts the OpenGL probe in a
+// process of its own, forked while this one has no threads yet. The graphics driver it
+// loads (for a software rasteriser Mesa and LLVM: some 60 MiB and 150-200 ms of CPU)
+// then never enters the client's memory, its CPU runs beside the client's start, and a
+// driver that crashes or hangs takes the probe with it, not the client. Optional:
+// without it prepare() asks in this process.
+void startProbe(int argc, char **argv);
+
 // Once, after the application object and before the first window: asks the
-// platform, sets the renderer and logs the choice under korvalent.window. Later
-// calls return the first answer.
+// platform (or takes the probe's answer), sets the renderer and logs the choice
+// under korvalent.window. Later calls return the first answer.
 Choice prepare();
 // What prepare() chose; OpenGL before it ran.
 Choice chosen();

@@ -118,10 +118,11 @@ private slots:
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // As main() does, before the application object and then before the first window.
+    WindowRenderer::startProbe(argc, argv);
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QStandardPaths::setTestModeEnabled(true);
-    // As main() does, before the first window.
     WindowRenderer::prepare();
     TestSoftwareWindowFlows test;
     return QTest::qExec(&test, argc, argv);
