@@ -13,6 +13,7 @@
 #include "utilities/connectivity.h"
 #include "utilities/credentials.h"
 #include "utilities/network_images.h"
+#include "utilities/window_renderer.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -128,6 +129,7 @@ QQuickWindow *MyApp::start(QQmlApplicationEngine &engine)
         qCCritical(lcApp) << "the root view did not load";
         return nullptr;
     }
+    WindowRenderer::watch(m_window);
     Design::instance()->attach(m_window);
     new HeldKeyFilter(m_window);
     if (m_options.prepareWindow)

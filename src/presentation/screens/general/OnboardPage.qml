@@ -13,10 +13,14 @@ Rectangle {
         id: viewModel
     }
 
+    // Qt 6.4's VideoOutput draws nothing under Qt Quick's software renderer: there
+    // the frames go to an item of the client's own.
+    readonly property bool ownFrames: root.GraphicsInfo.api === GraphicsInfo.Software
+
     MediaPlayer {
         id: player
         source: viewModel.videoSource
-        videoOutput: output
+        videoOutput: root.ownFrames ? ownOutput.videoSink : output
         playbackRate: viewModel.playbackRate
         onPositionChanged: viewModel.playerChanged(player.position, player.duration)
         onDurationChanged: viewModel.playerChanged(player.position, player.duration)
@@ -31,12 +35,24 @@ Rectangle {
 
     VideoOutput {
         id: output
-        objectName: "onboardVideo"
+        objectName: root.ownFrames ? "" : "onboardVideo"
         anchors.fill: parent
+        visible: !root.ownFrames
         fillMode: VideoOutput.PreserveAspectCrop
         smooth: false
         Accessible.role: Accessible.Animation
         Accessible.name: "Korvalent"
+        Accessible.ignored: root.ownFrames
+    }
+
+    VideoFrameView {
+        id: ownOutput
+        objectName: root.ownFrames ? "onboardVideo" : ""
+        anchors.fill: parent
+        visible: root.ownFrames
+        Accessible.role: Accessible.Animation
+        Accessible.name: "Korvalent"
+        Accessible.ignored: !root.ownFrames
     }
 
     Connections {
