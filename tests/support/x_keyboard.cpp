@@ -56,6 +56,28 @@ bool xdotool(const QStringList &arguments)
     return run(QStringLiteral("xdotool"), arguments);
 }
 
+// The server's auto-repeat as the test last set it; the server's own default until then.
+struct AutoRepeat {
+    bool set = false;
+    int delayMs = 0;
+    int perSecond = 0;
+};
+AutoRepeat &autoRepeat()
+{
+    static AutoRepeat repeat;
+    return repeat;
+}
+
+bool restoreAutoRepeat()
+{
+    const AutoRepeat &repeat = autoRepeat();
+    if (!run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")}))
+        return false;
+    return !repeat.set
+        || run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("rate"), QString::number(repeat.delayMs),
+                                        QString::number(repeat.perSecond)});
+}
+
 } // namespace
 
 namespace XKeyboard {
@@ -83,6 +105,7 @@ bool focus(QWindow *window)
 
 bool setAutoRepeat(int delayMs, int perSecond)
 {
+    autoRepeat() = {true, delayMs, perSecond};
     return run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")})
         && run(QStringLiteral("xset"),
                {QStringLiteral("r"), QStringLiteral("rate"), QString::number(delayMs), QString::number(perSecond)});
@@ -145,7 +168,15 @@ bool tap(const QStringList &keys)
 
 bool type(const QString &text)
 {
-    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text}) && settle();
+    // Typed text is taps. On a loaded machine the server (or xdotool) may be held up
+    // between a key's press and its release for longer than the server's auto-repeat
+    // delay, and the server then repeats the key: an address typed so would arrive
+    // with a character twice. The server's auto-repeat is off while it types, and as
+    // it was after.
+    if (!run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")}))
+        return false;
+    const bool typed = xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+    return restoreAutoRepeat() && typed && settle();
 }
 
 bool tapLive(const QStringList &keys, int gapMs)

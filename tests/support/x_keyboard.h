@@ -27,7 +27,9 @@ bool keyUp(const QString &key);
 bool hold(const QString &key, int ms);
 // A press and release of each key, in turn.
 bool tap(const QStringList &keys);
-// Types the text, one key a character (characters typed without Shift, such as digits).
+// Types the text, one key a character (characters typed without Shift, such as digits),
+// each a tap: the server's auto-repeat is off while it types, so that a key the loaded
+// machine holds down past the repeat delay is not typed twice.
 bool type(const QString &text);
 // A press and release of each key in turn, `gapMs` from one to the next, while this
 // client's event loop runs: each press is taken as it comes, as a user's would be.

@@ -18,8 +18,9 @@ bool HeldKeyRule::press(int key, bool autoRepeat, quint64 time, bool editsText, 
     const bool pairedWithRelease = m_pairsByTime && time != 0 && hold.releasedAt == time;
     if (autoRepeat || hold.down || pairedWithRelease) {
         hold.down = true;
+        // A PIN field takes one digit a press: a repeat is never typing there.
         if (isDigit(key))
-            return !pinField || (hold.acted && hold.scope == m_scope);
+            return !pinField;
         // Blanks typed by a held Space stay where the hold began.
         return editsText && key == Qt::Key_Space && hold.acted && hold.scope == m_scope;
     }

@@ -18,10 +18,11 @@ class QQuickWindow;
 // was where it is now: a Space held on a button that opened a dialog never
 // clicks the dialog's button when it comes up.
 //
-// Digits are typing everywhere but in a PIN field, which takes a digit only from
-// a press made while it held the focus (and that press's repeats): a digit held
-// since before it showed (the last one of the code before it, say) would fill it
-// with repeats that nobody typed, and a filled passcode acts on its own.
+// Digits are typing everywhere but in a PIN field, which takes one digit for each
+// press and release and none of a held key's repeats, wherever the hold began: a
+// digit held since before it showed (the last one of the code before it, say), or
+// held from its first digit, would fill it with repeats that nobody typed, and a
+// filled passcode acts on its own.
 class HeldKeyRule {
 public:
     static bool watches(int key);

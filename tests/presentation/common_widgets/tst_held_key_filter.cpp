@@ -85,12 +85,17 @@ private slots:
             << int(Qt::Key_1) << "p1 x r5 n5 r6 n6 r9" << "110101";
         QTest::newRow("PIN field: a digit held since before, repeats as presses alone")
             << int(Qt::Key_1) << "p1 x m5 m6 r9" << "1001";
-        QTest::newRow("PIN field: a digit pressed in it types on, the repeats flagged")
-            << int(Qt::Key_1) << "n1 s5 m5 s6 m6 r9" << "111111";
-        QTest::newRow("PIN field: a digit pressed in it types on, the repeats paired by time")
-            << int(Qt::Key_1) << "n1 r5 n5 r6 n6 r9" << "111111";
-        QTest::newRow("PIN field: filled, the next one took the focus during the hold")
-            << int(Qt::Key_1) << "n1 r5 n5 x r6 n6 s7 m7 r9" << "11110101";
+        // Nor does one held from a press in the field: each digit is one press and release.
+        QTest::newRow("PIN field: a digit held from a press in it types once, the repeats flagged")
+            << int(Qt::Key_1) << "n1 s5 m5 s6 m6 r9" << "110101";
+        QTest::newRow("PIN field: a digit held from a press in it types once, the repeats paired by time")
+            << int(Qt::Key_1) << "n1 r5 n5 r6 n6 r9" << "110101";
+        QTest::newRow("PIN field: a digit held from a press in it types once, repeats as presses alone")
+            << int(Qt::Key_1) << "n1 m5 m6 r9" << "1001";
+        QTest::newRow("PIN field: the next one took the focus during the hold")
+            << int(Qt::Key_1) << "n1 r5 n5 x r6 n6 s7 m7 r9" << "11010101";
+        QTest::newRow("PIN field: the same digit pressed again types again")
+            << int(Qt::Key_1) << "n1 r2 n3 r4 n5 r6" << "111111";
         QTest::newRow("PIN field: a fresh press after the focus moved types")
             << int(Qt::Key_1) << "p1 x r2 n3 r4" << "1111";
         QTest::newRow("a digit held elsewhere types on") << int(Qt::Key_1) << "p1 x s5 q5 r6 p6 r9" << "111111";

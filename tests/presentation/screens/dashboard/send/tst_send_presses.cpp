@@ -70,15 +70,21 @@ class TestSendPresses : public QObject {
     // The recipient and amount typed; with `priced`, the debounced quote is in.
     void filledIn(bool internal, const QString &amount, bool priced = true)
     {
+        const QString recipient = internal ? QStringLiteral("bob") : m_backend->depositAddress(kBob, QStringLiteral("eth"));
         if (internal) {
             QVERIFY(click(QStringLiteral("internalTab")));
-            QVERIFY(typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("bob")));
+            QVERIFY(typeInto(QStringLiteral("sendUsernameField"), recipient));
         } else {
-            QVERIFY(typeInto(QStringLiteral("sendAddressFieldInput"), m_backend->depositAddress(kBob, QStringLiteral("eth"))));
+            QVERIFY(typeInto(QStringLiteral("sendAddressFieldInput"), recipient));
         }
+        // What the server delivered is what was typed (XKeyboard::type waits for it).
+        QCOMPARE(vm()->recipient(), recipient);
         QVERIFY(typeInto(QStringLiteral("sendAmountField"), amount));
+        QCOMPARE(vm()->amount(), amount);
         if (!priced)
             return;
+        // Dollars are priced in coins at the dialog's rate: the quote is asked only once it is in.
+        QTRY_VERIFY_WITH_TIMEOUT(vm()->usdRate() > 0, 5000);
         m_clock->advance(SendViewModel::debounceMs);
         QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);

@@ -97,9 +97,9 @@ private slots:
 
     // Settings -> Change Passcode, "1" held for 2.5 s: from the current passcode's
     // last digit, the new passcode and its confirmation stay empty; from the new
-    // passcode's first digit, its own repeats fill it and the confirmation stays
-    // empty. No "staticUpdateUser" with 111111 goes out; the passcode the user then
-    // types in full does, and is the only one.
+    // passcode's first digit, it takes that one digit and none of the repeats, and so
+    // does the confirmation from its own first digit. No "staticUpdateUser" with
+    // 111111 goes out; the passcode the user then types in full does, and is the only one.
     void aHeldDigitNeverConfirmsANewPasscode_data()
     {
         QTest::addColumn<bool>("pressesAlone");
@@ -128,6 +128,29 @@ private slots:
         QVERIFY(XKeyboard::hold(QStringLiteral("1"), 2500));
         // Letting the key repeat fill both fields sends 111111 some 1.7 s into the hold.
         QCOMPARE(passcodesSent(), QStringList());
+        if (!fromCurrent) {
+            // One press, one digit: the new passcode holds "1" and waits for five more.
+            PasscodeDialogState *fresh = dialogState(QStringLiteral("newPasscodeDialog"));
+            QVERIFY(fresh);
+            QCOMPARE(fresh->passcode()->text(), QStringLiteral("1"));
+            QVERIFY(!appRouter()->hasDialog(QStringLiteral("ConfirmNewPasscode")));
+            QVERIFY(XKeyboard::type(QStringLiteral("11111")));
+            QVERIFY(dialogState(QStringLiteral("confirmNewPasscodeDialog")));
+            QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("ConfirmNewPasscode")));
+            QTRY_VERIFY(fieldHasFocus());
+            // And so in the confirmation, held from its first digit.
+            QVERIFY(XKeyboard::hold(QStringLiteral("1"), 2500));
+            QCOMPARE(passcodesSent(), QStringList());
+            PasscodeDialogState *confirming = dialogState(QStringLiteral("confirmNewPasscodeDialog"));
+            QVERIFY(confirming);
+            QCOMPARE(confirming->passcode()->text(), QStringLiteral("1"));
+            QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
+            QVERIFY(XKeyboard::type(QStringLiteral("11111")));
+            QTRY_COMPARE_WITH_TIMEOUT(passcodesSent(), QStringList{QStringLiteral("111111")}, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_h->backend().profileValue(kBob, QStringLiteral("passcode")),
+                                      std::optional<QString>(QStringLiteral("111111")), 5000);
+            return;
+        }
 
         // The step the hold leaves the user at, its field empty and waiting for keys.
         PasscodeDialogState *waiting
