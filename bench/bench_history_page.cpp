@@ -9,13 +9,15 @@
 // GPU), and then also drags the scroll bar's thumb with the X server's own pointer
 // (xdotool), a screenful of new rows at each step: each frame from the pointer's move
 // reaching the window to the swap that shows it, and the render thread's part of it.
-// QT_QUICK_BACKEND=software there draws the same under X with Qt Quick's software
-// renderer (on the UI thread, repainting only what changed), as it draws offscreen.
+// Under X the window is drawn by the renderer the client chooses there (Qt Quick's
+// software renderer where OpenGL is a software rasteriser: on the UI thread, repainting
+// only what changed); QSG_RHI_BACKEND=opengl draws it through OpenGL instead.
 #include "backend_double.h"
 #include "bench_memory.h"
 #include "data/models/json_reader.h"
 #include "data/models/session.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
+#include "utilities/window_renderer.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -180,7 +182,12 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
     }
+    if (underX)
+        WindowRenderer::startProbe(argc, argv);
     QGuiApplication app(argc, argv);
+    // Under X the client's renderer, chosen as main() chooses it.
+    if (underX)
+        WindowRenderer::prepare();
     BenchMemory::printMachine();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 

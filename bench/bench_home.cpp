@@ -11,6 +11,7 @@
 //   bench_home --backend FILE  the measured client, against that double: the
 //                              double's own data and time stay in its process
 //   bench_home --bare          a bare Qt Quick window, measured the same way
+//                              (BARE_RENDERER=software: drawn by the software renderer)
 //   --splash-speed N|skip      plays the splash animation N times as fast, or not
 //                              at all: the start without its 2.5 s animation,
 //                              the client's own work to compare with the bare window's
@@ -24,6 +25,7 @@
 #include "presentation/screens/general/splash_view_model.h"
 #include "utilities/credentials.h"
 #include "utilities/secure_storage.h"
+#include "utilities/window_renderer.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -33,9 +35,11 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSaveFile>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -59,10 +63,14 @@ Usage usageNow()
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     u.realtimeNs = ts.tv_sec * 1000000000LL + ts.tv_nsec;
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    u.cpuUs = (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000000LL + r.ru_utime.tv_usec + r.ru_stime.tv_usec;
-    u.faults = r.ru_minflt + r.ru_majflt;
+    // The renderer's probe runs in a child process, waited for before the first window:
+    // its CPU and faults count with the client's.
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage r{};
+        getrusage(who, &r);
+        u.cpuUs += (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000000LL + r.ru_utime.tv_usec + r.ru_stime.tv_usec;
+        u.faults += r.ru_minflt + r.ru_majflt;
+    }
     return u;
 }
 
@@ -131,6 +139,10 @@ void countFrames(QQuickWindow *window)
 
 int bareWindow(QGuiApplication &app)
 {
+    // BARE_RENDERER=software: the bare window drawn by Qt Quick's software renderer,
+    // to set beside a client that chose it (bench/renderer.sh); without a probe.
+    if (qgetenv("BARE_RENDERER") == "software")
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQmlApplicationEngine engine;
     engine.loadData("import QtQuick\nWindow { width: 1920; height: 1080; visible: true; color: \"white\" }");
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
@@ -169,11 +181,17 @@ void watchRequests(QtMsgType type, const QMessageLogContext &context, const QStr
 
 int main(int argc, char *argv[])
 {
+    // The client starts its renderer's probe as main() does.
+    if (std::find_if(argv, argv + argc, [](const char *a) { return qstrcmp(a, "--backend") == 0; }) != argv + argc)
+        WindowRenderer::startProbe(argc, argv);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Korvalent"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     if (app.arguments().contains(QStringLiteral("--bare")))
         return bareWindow(app);
+    // The client's renderer, chosen as main() chooses it (its probe counted in the start).
+    if (!app.arguments().contains(QStringLiteral("--serve")))
+        WindowRenderer::prepare();
 
     const QString email = QStringLiteral("alice@example.com");
     const QString passcode = QStringLiteral("123456");

@@ -27,6 +27,7 @@
 #include "quick_test_utils.h"
 #include "utilities/credentials.h"
 #include "utilities/secure_storage.h"
+#include "utilities/window_renderer.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -195,8 +196,11 @@ void clickItem(QQuickWindow *window, const char *objectName)
 
 int main(int argc, char *argv[])
 {
+    WindowRenderer::startProbe(argc, argv);
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The client's renderer, chosen as main() chooses it.
+    WindowRenderer::prepare();
     QStandardPaths::setTestModeEnabled(true);
     Utils::setSecretStoreInMemoryOnly(true);
     SplashState::setAnimationSpeed(4);

@@ -14,8 +14,11 @@
 # The home page starts twice in each turn: with the splash animation skipped
 # (SPLASH_SPEED, default "skip"; a number plays it that many times as fast), the
 # start compared with the bare window's, and with the animation played whole.
-# HOME_PLATFORM=xcb runs it all in one virtual X display (xvfb-run), where Qt Quick
-# draws through OpenGL in Mesa's software rasteriser, as for a user without a GPU.
+# HOME_PLATFORM=xcb runs it all in one virtual X display (xvfb-run), as for a user
+# without a GPU: the client draws with the renderer it chooses there (Qt Quick's
+# software renderer: Mesa's OpenGL is a software rasteriser), its probe counted;
+# QSG_RHI_BACKEND=opengl draws through OpenGL. The bare window draws through OpenGL
+# unless BARE_RENDERER=software.
 # Usage: bench/home.sh [build-dir]
 set -eu
 PLATFORM=${HOME_PLATFORM:-offscreen}

@@ -3,8 +3,9 @@
 # 10), as medians of RUNS runs (default 3): the front door's screens, then the
 # dashboard's pages of a signed-in user with 50,000 transactions. Headless: the
 # offscreen platform and Qt Quick's software renderer; IDLE_PLATFORM=xcb runs
-# it in a virtual X display instead, where Qt Quick draws through OpenGL in
-# Mesa's software rasteriser and every frame repaints the whole window.
+# it in a virtual X display instead, drawn by the renderer the client chooses
+# there (the software renderer, Mesa's OpenGL being a software rasteriser);
+# QSG_RHI_BACKEND=opengl draws through OpenGL, every frame the whole window.
 # Beside the medians: the worst run's CPU time, when the screen drew its last
 # frame after it showed, and in how many runs it was at rest within 2 s of
 # showing (no frame from then to the end of the idle time).

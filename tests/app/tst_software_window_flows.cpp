@@ -7,6 +7,7 @@
 #include "utilities/window_renderer.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -48,7 +49,8 @@ bool plain(const QImage &image)
 // The client on an X server where OpenGL cannot start (run under an Xvfb of its own
 // with QT_XCB_GL_INTEGRATION=none, see tests/CMakeLists.txt), started as main()
 // starts it, with no renderer set by hand: it opens its window with the software
-// renderer, plays the onboarding video on screen, and goes on to sign-in and home.
+// renderer, plays the onboarding video on screen, and goes on to sign-in and home;
+// and a renderer that cannot draw there is reported, never Qt's silent abort.
 class TestSoftwareWindowFlows : public QObject {
     Q_OBJECT
 
@@ -60,6 +62,27 @@ private slots:
         QVERIFY(qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"));
         QVERIFY(qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"));
         SplashState::setAnimationSpeed(10);
+    }
+
+    // A developer's choice of OpenGL is obeyed here too, where it cannot start: the
+    // shell (run in a process of its own, as main() runs it) reports the failure of
+    // its window's scene graph and ends its event loop with graphicsFailedExit, which
+    // main() answers by starting the client again under the software renderer,
+    // instead of Qt's abort.
+    void aWindowThatCannotDrawIsReported()
+    {
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("opengl"));
+        shell.setProcessEnvironment(environment);
+        shell.setProcessChannelMode(QProcess::MergedChannels);
+        shell.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-shell")});
+        QVERIFY(shell.waitForFinished(60000));
+        const QByteArray output = shell.readAll();
+        QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(shell.exitCode() == WindowRenderer::graphicsFailedExit, output.constData());
+        QVERIFY2(output.contains("QSG_RHI_BACKEND=\"opengl\""), output.constData());
+        QVERIFY2(output.contains("korvalent.window: the window's scene graph failed"), output.constData());
     }
 
     void theClientStartsPlaysTheVideoAndSignsIn()
@@ -124,6 +147,18 @@ int main(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QStandardPaths::setTestModeEnabled(true);
     WindowRenderer::prepare();
+    if (app.arguments().contains(QStringLiteral("--run-shell"))) {
+        // The shell alone, its event loop as main() runs it.
+        BackendDouble backend;
+        backend.listen(0);
+        MyApp::Options options;
+        options.api = ApiConfig{backend.url(), backend.tokenWord().toUtf8()};
+        MyApp shell(options);
+        QQmlApplicationEngine engine;
+        if (!shell.start(engine))
+            return 1;
+        return app.exec();
+    }
     TestSoftwareWindowFlows test;
     return QTest::qExec(&test, argc, argv);
 }
