@@ -232,6 +232,32 @@ private slots:
         QCOMPARE(vm()->selectedFilter(), QStringLiteral("Price (USD)"));
     }
 
+    // Each visit of the market comes to rest once its rows stand, the second as the
+    // first (its page made anew, its view model's list there from the start): no
+    // animation, timer or binding left drawing behind it. A resize then draws at
+    // once, so the quiet is that of a window that would show a frame.
+    void everyVisitComesToRest()
+    {
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        for (int visit = 1; visit <= 3; ++visit) {
+            QVERIFY(m_h->choosePage(QStringLiteral("Market")));
+            QVERIFY(m_h->waitFor(QStringLiteral("marketRow_bitcoin")));
+            QTRY_VERIFY(!loading());
+            qint64 took = 0;
+            QVERIFY2(QuickTestUtils::comesToRest(m_h->window(), 3000, 1000, &took),
+                     qPrintable(QStringLiteral("visit %1 still drawing %2 ms after its rows stood").arg(visit).arg(took)));
+            QSignalSpy frames(m_h->window(), &QQuickWindow::frameSwapped);
+            m_h->resize(1300, 740);
+            QVERIFY(frames.wait(3000));
+            m_h->resize(1280, 720);
+            QVERIFY2(QuickTestUtils::comesToRest(m_h->window(), 3000, 1000, &took),
+                     qPrintable(QStringLiteral("visit %1 still drawing %2 ms after a resize").arg(visit).arg(took)));
+            QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
+            QVERIFY(m_h->waitFor(QStringLiteral("assetRow:0")));
+        }
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
     void failedLoadChangesNothing()
     {
         QVERIFY(openMarket());
