@@ -102,6 +102,16 @@ QByteArray withHugeFigure(QByteArray body)
     return text.left(m.capturedStart(1)).toUtf8() + "1e400" + text.mid(m.capturedEnd(1)).toUtf8();
 }
 
+// Every figure under "key" written as text instead.
+QByteArray withFigureText(const QByteArray &body, const QByteArray &key, const QByteArray &text)
+{
+    const QRegularExpression figure(QStringLiteral("(\"%1\":)(-?\\d[\\d.eE+-]*)")
+                                        .arg(QRegularExpression::escape(QString::fromUtf8(key))));
+    QString out = QString::fromUtf8(body);
+    out.replace(figure, QStringLiteral("\\1") + QString::fromUtf8(text));
+    return out.toUtf8();
+}
+
 Delivery canned(int status, const char *msg)
 {
     return jsonDelivery(status, Json{{"status", 0}, {"msg", msg}});
@@ -422,6 +432,14 @@ void BackendDouble::setAnswerPatch(const QString &operation, const Json &patch, 
         m_patches.erase(operation);
     else
         m_patches[operation] = PatchEntry{patch, times};
+}
+
+void BackendDouble::setFigureText(const QString &operation, const QByteArray &key, const QByteArray &text, int times)
+{
+    QList<FigureEntry> &figures = m_figures[operation];
+    figures.removeIf([&key](const FigureEntry &f) { return f.key == key; });
+    if (times != 0)
+        figures.append(FigureEntry{key, text, times});
 }
 
 void BackendDouble::clearFaults()
@@ -857,6 +875,15 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
     Delivery d = jsonDelivery(answer.httpStatus, answer.body, answer.setCookies);
     if (fault == Fault::hugeFigure)
         d.body = withHugeFigure(d.body);
+    if (const auto figures = m_figures.find(call.operation); figures != m_figures.end()) {
+        QList<FigureEntry> left;
+        for (FigureEntry f : std::as_const(figures->second)) {
+            d.body = withFigureText(d.body, f.key, f.text);
+            if (f.remaining < 0 || --f.remaining > 0)
+                left.append(f);
+        }
+        figures->second = left;
+    }
     if (fault == Fault::loneSurrogate && d.body.startsWith('{'))
         d.body.insert(1, d.body.size() > 2 ? R"("note":"\ud800",)" : R"("note":"\ud800")");
     deliver(call.operation, d, fault == Fault::slow ? m_slowDelayMs : 0);

@@ -184,6 +184,11 @@ public:
     // replaces the list) after the backend has done its work. times as for faults.
     void setAnswerPatch(const QString &operation, const nlohmann::ordered_json &patch, int times = -1);
     void clearAnswerPatches() { m_patches.clear(); }
+    // The operation's answer with every figure under the key written as this text,
+    // as the backend put it on the wire: a figure no JSON library holds as it is
+    // ("1e400", an integer of 400 digits, a fraction of 400 digits). Each key of an
+    // operation has its own; times as for faults.
+    void setFigureText(const QString &operation, const QByteArray &key, const QByteArray &text, int times = -1);
     // The next requests of the operation, one delay each in the order they come,
     // have their answer (whatever a fault makes of it) held back that long; the
     // backend acts on each request at once. Crosses the answers of requests in flight.
@@ -262,6 +267,12 @@ private:
         int remaining = -1;
     };
     std::map<QString, PatchEntry> m_patches;
+    struct FigureEntry {
+        QByteArray key;
+        QByteArray text;
+        int remaining = -1;
+    };
+    std::map<QString, QList<FigureEntry>> m_figures;
     std::map<QString, QList<int>> m_answerDelays;
     std::map<QString, QList<std::function<void()>>> m_heldAnswers;
     QList<Request> m_requests;

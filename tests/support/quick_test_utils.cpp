@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQuick/private/qquickwindow_p.h>
 
@@ -120,6 +122,22 @@ static bool incubationPending(QQuickWindow *window)
 bool laidOut(QQuickWindow *window)
 {
     return window && !polishPending(window) && !incubationPending(window);
+}
+
+bool comesToRest(QQuickWindow *window, int withinMs, int quietMs, qint64 *took)
+{
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < withinMs) {
+        const qint64 start = clock.elapsed();
+        if (!frames.wait(quietMs)) {
+            *took = start;
+            return true;
+        }
+    }
+    *took = clock.elapsed();
+    return false;
 }
 
 bool waitUntilLaidOut(QQuickWindow *window, int timeoutMs)

@@ -29,6 +29,10 @@ bool laidOut(QQuickWindow *window);
 // On a loaded machine a page or list just shown can stand for a while at the size and
 // place it had before the state that changed it, where a click would miss it.
 bool waitUntilLaidOut(QQuickWindow *window, int timeoutMs = 5000);
+
+// Whether the window, within withinMs, comes to a stretch of quietMs in which it
+// draws no frame; how long it took to get there in *took.
+bool comesToRest(QQuickWindow *window, int withinMs, int quietMs, qint64 *took);
 // A picture of the scene once it has settled: laid out as above and two grabs in a
 // row draw the same. On a loaded machine rows and layouts can lag frames behind the
 // state that asked for them. A scene that keeps moving (a spinner) is taken as it

@@ -361,34 +361,79 @@ JsonNode JsonDocument::root() const
 
 namespace {
 
-// Commas and opening brackets outnumber the values of any JSON text, so their count
-// (those inside texts included) bounds what a parse can cost before it starts.
-qsizetype valueBound(const char *p, qsizetype n)
+// An exponent of three digits or more (leading zeros aside) after the '-' at minus.
+bool longNegativeExponent(const char *p, qsizetype n, qsizetype minus)
 {
-    qsizetype count = 0;
+    qsizetype i = minus + 1;
+    while (i < n && p[i] == '0')
+        ++i;
+    const qsizetype first = i;
+    while (i < n && i - first < 3 && p[i] >= '0' && p[i] <= '9')
+        ++i;
+    return i - first >= 3;
+}
+
+struct TextSurvey {
+    // Commas and opening brackets outnumber the values of any JSON text, so their
+    // count (those inside texts included) bounds what a parse can cost before it starts.
+    qsizetype valueBound = 0;
+    // A figure below the smallest double needs some 320 zeros after its point or an
+    // exponent past -320, so the text shows a block of sixteen zeros or an "e-" with
+    // an exponent of three digits or more. A hit (a hash of zeros, say) is looked at
+    // closely by JsonText::holdsVanishingFigure.
+    bool mayHoldVanishingFigure = false;
+};
+
+// One pass over an answer before it is parsed.
+TextSurvey survey(const char *p, qsizetype n)
+{
+    TextSurvey out;
+    qsizetype &count = out.valueBound;
     qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i brace = _mm_set1_epi8('{');
     const __m128i bracket = _mm_set1_epi8('[');
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i e = _mm_set1_epi8('e');
+    const __m128i lower = _mm_set1_epi8(0x20);
+    const __m128i minus = _mm_set1_epi8('-');
     // Each hit subtracts -1 from its byte lane; the lanes are summed before any can
     // pass 255 (a bit count per block is a library call without the POPCNT instruction).
-    while (i + 16 <= n) {
+    // The block after each is read one byte on for the "e-", so the last stays for the tail.
+    while (i + 17 <= n) {
         __m128i lanes = _mm_setzero_si128();
-        const qsizetype end = std::min<qsizetype>(n - 15, i + 255 * 16);
+        const qsizetype end = std::min<qsizetype>(n - 16, i + 255 * 16);
         for (; i < end; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
             const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, brace)),
                                              _mm_cmpeq_epi8(v, bracket));
             lanes = _mm_sub_epi8(lanes, hit);
+            if (out.mayHoldVanishingFigure)
+                continue;
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 1));
+            const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero));
+            int exponents = _mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(v, lower), e), _mm_cmpeq_epi8(next, minus)));
+            if (zeros == 0xFFFF)
+                out.mayHoldVanishingFigure = true;
+            while (exponents && !out.mayHoldVanishingFigure) {
+                out.mayHoldVanishingFigure = longNegativeExponent(p, n, i + __builtin_ctz(unsigned(exponents)) + 1);
+                exponents &= exponents - 1;
+            }
         }
         const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
         count += qsizetype(_mm_cvtsi128_si64(sums)) + qsizetype(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     }
 #endif
-    for (; i < n; ++i)
+    qsizetype zeros = 0;
+    for (; i < n; ++i) {
         count += (p[i] == ',') | (p[i] == '{') | (p[i] == '[');
-    return count;
+        zeros = p[i] == '0' ? zeros + 1 : 0;
+        if (zeros >= 16 || ((p[i] | 0x20) == 'e' && i + 1 < n && p[i + 1] == '-' && longNegativeExponent(p, n, i + 1)))
+            out.mayHoldVanishingFigure = true;
+    }
+    return out;
 }
 
 // Whether a real out of the double's range lies below it (read as zero, as simdjson
@@ -434,7 +479,10 @@ bool tendsToZero(std::string_view real)
 
 std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes, int maxDepth)
 {
-    if (bytes.isEmpty() || valueBound(bytes.constData(), bytes.size()) > JsonText::kMaxValues)
+    if (bytes.isEmpty())
+        return nullptr;
+    const TextSurvey surveyed = survey(bytes.constData(), bytes.size());
+    if (surveyed.valueBound > JsonText::kMaxValues)
         return nullptr;
     std::shared_ptr<JsonDocument> doc(new JsonDocument);
     doc->m_impl->parser = takeParser(size_t(bytes.size()));
@@ -459,8 +507,53 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes,
     }
     if (error != simdjson::SUCCESS)
         return nullptr;
+    // simdjson reads a figure below the smallest double as zero without a word: a
+    // price or balance of 0.000...01 would show as $0.00. The client cannot hold it,
+    // and refuses the answer as it refuses one beyond the largest double.
+    if (surveyed.mayHoldVanishingFigure && JsonText::holdsVanishingFigure(bytes))
+        return nullptr;
     doc->m_impl->root = root;
     return doc;
+}
+
+bool JsonText::holdsVanishingFigure(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    bool inString = false;
+    bool escaped = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9'))
+            continue;
+        qsizetype end = i + 1;
+        bool real = false;
+        while (end < n) {
+            const char d = p[end];
+            if (d == '.' || d == 'e' || d == 'E' || d == '+' || d == '-')
+                real = true;
+            else if (d < '0' || d > '9')
+                break;
+            ++end;
+        }
+        if (real && isNumberBelowDouble(std::string_view(p + i, size_t(end - i))))
+            return true;
+        i = end - 1;
+    }
+    return false;
 }
 
 std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &bytes)
@@ -537,9 +630,10 @@ std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &
     return out;
 }
 
-bool JsonText::isNumberBeyondDouble(std::string_view token)
+namespace {
+// -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isNumberToken(std::string_view token)
 {
-    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
     size_t i = 0;
     const auto digits = [&] {
         const size_t start = i;
@@ -565,12 +659,27 @@ bool JsonText::isNumberBeyondDouble(std::string_view token)
         if (digits() == 0)
             return false;
     }
-    if (i != token.size())
-        return false;
+    return i == token.size();
+}
+
+// Out of the double's range, above it (beyondDouble) or below it.
+bool outOfRange(std::string_view token, bool beyondDouble)
+{
     double d = 0;
     const auto read = std::from_chars(token.data(), token.data() + token.size(), d);
     return read.ptr == token.data() + token.size() && read.ec == std::errc::result_out_of_range
-        && !tendsToZero(token);
+        && tendsToZero(token) != beyondDouble;
+}
+} // namespace
+
+bool JsonText::isNumberBeyondDouble(std::string_view token)
+{
+    return isNumberToken(token) && outOfRange(token, true);
+}
+
+bool JsonText::isNumberBelowDouble(std::string_view token)
+{
+    return isNumberToken(token) && outOfRange(token, false);
 }
 
 JsonNode::JsonNode(const Json &value)

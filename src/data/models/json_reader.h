@@ -152,9 +152,17 @@ std::string dump(const Json &value);
 std::optional<std::string> withWideNumbersRewritten(const QByteArray &bytes);
 // Whether the token is one JSON number, written as the grammar allows, whose value
 // lies beyond the largest double ("1e400", "-2E+309", an integer of 400 digits):
-// valid JSON that parse() refuses. One below the smallest double reads as zero
-// and is not meant.
+// valid JSON that parse() refuses. One below the smallest double is
+// isNumberBelowDouble's.
 bool isNumberBeyondDouble(std::string_view token);
+// Whether the token is one JSON number that is not zero and yet lies below the
+// smallest double ("1e-400", "0." and 400 digits ending in 1): it would read as zero.
+bool isNumberBelowDouble(std::string_view token);
+// Whether the text holds a number, outside any text, that is not zero and yet lies
+// below the smallest double, so that it would read as zero ("0." and 400 digits
+// ending in 1, "1e-400"). JsonDocument::parse refuses such an answer: a balance or a
+// price the client cannot hold is never shown as 0.
+bool holdsVanishingFigure(const QByteArray &bytes);
 // Hands the pages of freed blocks back to the system, after a large answer's records
 // are let go (see the definition); the decoding thread's own arena is trimmed on that
 // thread, soon after (decodingPool()->waitForDone() waits for it).

@@ -345,9 +345,18 @@ private slots:
         QTest::newRow("an exponent beyond a double beside it")
             << QByteArray(R"({"n":123456789012345678901234567890,"x":1e400})") << QByteArray();
         QTest::newRow("an integer beyond a double") << "{\"n\":" + QByteArray(400, '9') + "}" << QByteArray();
-        QTest::newRow("a real below the smallest double reads as zero")
-            << QByteArray(R"({"n":123456789012345678901234567890,"x":1e-400})")
-            << QByteArray(R"({"n":1.2345678901234568e+29,"x":0.0})");
+        // Read as zero, it would show a balance or a price of 0: the client cannot hold it.
+        QTest::newRow("a real below the smallest double beside it is refused")
+            << QByteArray(R"({"n":123456789012345678901234567890,"x":1e-400})") << QByteArray();
+        QTest::newRow("a real below the smallest double is refused") << QByteArray(R"({"x":-1e-400})") << QByteArray();
+        QTest::newRow("so is one of 400 digits") << "{\"x\":0." + QByteArray(398, '0') + "1}" << QByteArray();
+        QTest::newRow("zero written at length is zero")
+            << "{\"x\":0." + QByteArray(398, '0') + "}" << QByteArray(R"({"x":0.0})");
+        QTest::newRow("the smallest double reads")
+            << QByteArray(R"({"x":5e-324,"y":1e-0300})") << QByteArray(R"({"x":5e-324,"y":1e-300})");
+        QTest::newRow("one below the smallest in a text is only a text")
+            << QByteArray(R"({"msg":"1e-400 0.0000000000000000000000000000000001"})")
+            << QByteArray(R"({"msg":"1e-400 0.0000000000000000000000000000000001"})");
         QTest::newRow("a broken number beside it") << QByteArray(R"({"n":123456789012345678901234567890,"x":-})")
                                                    << QByteArray();
         QTest::newRow("of repeated keys the first, as always")

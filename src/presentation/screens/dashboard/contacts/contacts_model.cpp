@@ -65,7 +65,7 @@ private:
     bool m_escaped = false;
 };
 
-// The text with each number beyond the double's range written as null; nothing
+// The text with each number out of the double's range (above or below it) written as null; nothing
 // when it holds none. Outside texts, digits only ever stand in numbers.
 std::optional<QString> withNumbersBeyondDoubleAsNull(const QString &text)
 {
@@ -87,7 +87,8 @@ std::optional<QString> withNumbersBeyondDoubleAsNull(const QString &text)
             ++end;
         }
         const QByteArray token = text.mid(i, end - i).toLatin1();
-        if (JsonText::isNumberBeyondDouble(std::string_view(token.constData(), size_t(token.size())))) {
+        const std::string_view number(token.constData(), size_t(token.size()));
+        if (JsonText::isNumberBeyondDouble(number) || JsonText::isNumberBelowDouble(number)) {
             out += QStringView(text).mid(copied, i - copied);
             out += QLatin1String("null");
             copied = end;

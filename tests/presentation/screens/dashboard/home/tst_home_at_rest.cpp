@@ -11,27 +11,7 @@ Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
 using DashboardTest::Harness;
 
-namespace {
-
-// Whether the window, within `withinMs`, comes to a stretch of `quietMs` in which
-// it draws no frame; how long it took in `took`.
-bool comesToRest(QQuickWindow *window, int withinMs, int quietMs, qint64 *took)
-{
-    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < withinMs) {
-        const qint64 start = clock.elapsed();
-        if (!frames.wait(quietMs)) {
-            *took = start;
-            return true;
-        }
-    }
-    *took = clock.elapsed();
-    return false;
-}
-
-} // namespace
+using QuickTestUtils::comesToRest;
 
 // The home page draws nothing once it stands: no animation left running behind
 // it, however its list came to its width.

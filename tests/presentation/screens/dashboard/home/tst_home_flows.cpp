@@ -230,6 +230,55 @@ private slots:
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
 
+    // A refresh whose balance, price or worth is a figure the client cannot hold is an
+    // answer it cannot read, as one that never came: the connection text and the
+    // splash. The session it held stays; its figures never turn into zeros.
+    void aFigureTheClientCannotHoldIsNeverZero_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("figure");
+        const QByteArray vanishing = "0." + QByteArray(398, '0') + "1";
+        QTest::newRow("a balance of 400 digits below the smallest double") << QByteArray("balance") << vanishing;
+        QTest::newRow("a price of 1e-400") << QByteArray("marketPriceVsDollar") << QByteArray("1e-400");
+        QTest::newRow("a worth of 400 digits below the smallest double")
+            << QByteArray("accountValueInDollar") << vanishing;
+        QTest::newRow("a balance of a 400-digit integer") << QByteArray("balance") << QByteArray(400, '7');
+    }
+    void aFigureTheClientCannotHoldIsNeverZero()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, figure);
+        Harness h;
+        QVERIFY(h.signInToDashboard());
+        QQuickItem *scroll = h.waitFor(QStringLiteral("homeScroll"));
+        HomeViewModel *home = getItInstance().get<HomeViewModel>();
+        QVERIFY(scroll && home);
+        QCOMPARE(textOf(h.find(QStringLiteral("assetRow:0")), QStringLiteral("assetBalance")),
+                 QStringLiteral("0.5234 BTC"));
+        const Session held = session();
+        QVERIFY(!held.currencyList.isEmpty());
+        QVERIFY(!held.accountValueInDollar.isZero());
+        QStringList shown;
+        QObject watch;
+        QObject::connect(home, &HomeViewModel::sessionShown, &watch,
+                         [&shown] { shown << Utils::formatNumber(session().currencyList.value(0).balance); });
+        h.backend().setFigureText(QStringLiteral("status"), key, figure, 1);
+        dragDown(h.window(), scroll, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(h.toasts, QStringList{QStringLiteral("Please check your connection and try again.")},
+                                  8000);
+        QTRY_VERIFY(!appRouter()->paths().contains(QStringLiteral("/dashboard-route")));
+        const Session after = session();
+        QCOMPARE(after.accountValueInDollar, held.accountValueInDollar);
+        QCOMPARE(after.currencyList.size(), held.currencyList.size());
+        for (qsizetype i = 0; i < held.currencyList.size(); ++i) {
+            QCOMPARE(after.currencyList.at(i).balance, held.currencyList.at(i).balance);
+            QCOMPARE(after.currencyList.at(i).marketPriceVsDollar, held.currencyList.at(i).marketPriceVsDollar);
+        }
+        for (const QString &balance : std::as_const(shown))
+            QCOMPARE(balance, Utils::formatNumber(held.currencyList.at(0).balance));
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+
     void aRowOpensItsHistoryByDay()
     {
         Harness h;

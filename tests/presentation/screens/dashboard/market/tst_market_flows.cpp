@@ -232,6 +232,32 @@ private slots:
         QCOMPARE(vm()->selectedFilter(), QStringLiteral("Price (USD)"));
     }
 
+    // Each visit of the market comes to rest once its rows stand, the second as the
+    // first (its page made anew, its view model's list there from the start): no
+    // animation, timer or binding left drawing behind it. A resize then draws at
+    // once, so the quiet is that of a window that would show a frame.
+    void everyVisitComesToRest()
+    {
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        for (int visit = 1; visit <= 3; ++visit) {
+            QVERIFY(m_h->choosePage(QStringLiteral("Market")));
+            QVERIFY(m_h->waitFor(QStringLiteral("marketRow_bitcoin")));
+            QTRY_VERIFY(!loading());
+            qint64 took = 0;
+            QVERIFY2(QuickTestUtils::comesToRest(m_h->window(), 3000, 1000, &took),
+                     qPrintable(QStringLiteral("visit %1 still drawing %2 ms after its rows stood").arg(visit).arg(took)));
+            QSignalSpy frames(m_h->window(), &QQuickWindow::frameSwapped);
+            m_h->resize(1300, 740);
+            QVERIFY(frames.wait(3000));
+            m_h->resize(1280, 720);
+            QVERIFY2(QuickTestUtils::comesToRest(m_h->window(), 3000, 1000, &took),
+                     qPrintable(QStringLiteral("visit %1 still drawing %2 ms after a resize").arg(visit).arg(took)));
+            QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
+            QVERIFY(m_h->waitFor(QStringLiteral("assetRow:0")));
+        }
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
     void failedLoadChangesNothing()
     {
         QVERIFY(openMarket());
@@ -263,12 +289,19 @@ private slots:
         QTest::addColumn<BackendDouble::Fault>("fault");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("toasts");
+        // Every price written so on the wire: a figure the client cannot hold is no $0.00.
+        QTest::addColumn<QByteArray>("price");
+        using Fault = BackendDouble::Fault;
         const QStringList connection{QStringLiteral("Please check your connection and try again.")};
-        QTest::newRow("a gateway's 502 page") << BackendDouble::Fault::gateway502 << "ru_RU" << connection;
-        QTest::newRow("a gateway's 503 page") << BackendDouble::Fault::gateway503 << "en_US" << connection;
-        QTest::newRow("a figure of 1e400") << BackendDouble::Fault::hugeFigure << "ar_AE" << connection;
-        QTest::newRow("coins of the wrong types") << BackendDouble::Fault::wrongTypes << "es_AR" << QStringList();
-        QTest::newRow("500 with the backend's body") << BackendDouble::Fault::http500 << "en_US" << QStringList();
+        QTest::newRow("a gateway's 502 page") << Fault::gateway502 << "ru_RU" << connection << QByteArray();
+        QTest::newRow("a gateway's 503 page") << Fault::gateway503 << "en_US" << connection << QByteArray();
+        QTest::newRow("a figure of 1e400") << Fault::hugeFigure << "ar_AE" << connection << QByteArray();
+        QTest::newRow("prices of 400 digits below the smallest double")
+            << Fault::none << "en_US" << connection << "0." + QByteArray(398, '0') + "1";
+        QTest::newRow("prices of 1e-400") << Fault::none << "ru_RU" << connection << QByteArray("1e-400");
+        QTest::newRow("prices of a 400-digit integer") << Fault::none << "es_AR" << connection << QByteArray(400, '9');
+        QTest::newRow("coins of the wrong types") << Fault::wrongTypes << "es_AR" << QStringList() << QByteArray();
+        QTest::newRow("500 with the backend's body") << Fault::http500 << "en_US" << QStringList() << QByteArray();
     }
 
     void aFailedFirstLoadIsNoEmptyMarket()
@@ -276,9 +309,12 @@ private slots:
         QFETCH(BackendDouble::Fault, fault);
         QFETCH(QString, locale);
         QFETCH(QStringList, toasts);
+        QFETCH(QByteArray, price);
         QVERIFY(m_h->signInToDashboard());
         m_h->setLocale(locale);
         m_h->backend().setFault(QStringLiteral("listCoins"), fault, 1);
+        if (!price.isEmpty())
+            m_h->backend().setFigureText(QStringLiteral("listCoins"), "current_price", price, 1);
         QVERIFY(m_h->choosePage(QStringLiteral("Market")));
         QVERIFY(m_h->waitFor(QStringLiteral("marketPage")));
         QQuickItem *failed = m_h->waitFor(QStringLiteral("marketLoadFailed"));
