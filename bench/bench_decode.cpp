@@ -26,7 +26,8 @@
 // 5,000 coins with a 7-day hourly price list each), and a 17 MB history with and
 // without one integer too long for 64 bits. Each is parsed and read into its record
 // several times through the client's reading path; the medians of time and of peak
-// memory are printed. Then a reload of the history as the client makes it: the
+// memory are printed. Then a reload of the history, and of one of 200,000
+// transactions, as the client makes it: the
 // answer decoded on the client's decoding thread twice in a row, the previous
 // record kept until the new one is read, against a warm simdjson parse of the same
 // bytes in the same run (a parser kept, its buffers mapped).
@@ -273,9 +274,18 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("DYNAMIC_MMAP"))
         mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
-    // "bench_decode reload": the reload alone (for a profiler).
-    if (app.arguments().contains(QStringLiteral("reload")))
-        return measureReload(history, transactions) ? 0 : 1;
+    // The reload of the history and of one four times its size (85 MB).
+    const int largeTransactions = 200000;
+    const auto reloads = [&] {
+        const QByteArray large = historyAnswer(largeTransactions);
+        return measureReload(history, transactions) && measureReload(large, largeTransactions);
+    };
+    // "bench_decode reload": the reloads alone (for a profiler).
+    if (app.arguments().contains(QStringLiteral("reload"))) {
+        const bool ok = reloads();
+        BenchMemory::printMachine(" (after)");
+        return ok ? 0 : 1;
+    }
     const QByteArray market = marketAnswer(coins);
     // 17 MB, with and without one integer too long for 64 bits.
     const int longCount = 40000;
@@ -287,7 +297,7 @@ int main(int argc, char *argv[])
     ok = measure<MarketResponse>("listCoins", market, coins, count) && ok;
     ok = measure<TransactionResponseModel>("history, plain", plain, longCount, count) && ok;
     ok = measure<TransactionResponseModel>("history, one 30-digit int", longInteger, longCount, count) && ok;
-    ok = measureReload(history, transactions) && ok;
+    ok = reloads() && ok;
     if (!ok) {
         std::fprintf(stderr, "a generated answer could not be read\n");
         return 1;
