@@ -113,7 +113,8 @@ std::optional<Open> openHistory(QQuickWindow *window, int count)
     QObject::disconnect(done);
     if (!loaded || viewModel->rows()->rowCount() != count || !waitFor(window, QStringLiteral("transactionRow0")))
         return std::nullopt;
-    // The row is in the scene; the next frame swapped draws it.
+    // The row is in the scene; the next frame swapped shows it (so the figure may be late by
+    // the poll and one frame, some 10 ms, against the frame that first drew it).
     rowShown = true;
     window->update();
     while (!swapped && clock.elapsed() < 120000)
