@@ -25,8 +25,11 @@
 // ("listRawTransactions", 50,000 transactions) and the market ("listCoins",
 // 5,000 coins with a 7-day hourly price list each), and a 17 MB history with and
 // without one integer too long for 64 bits. Each is parsed and read into its record
-// several times through the client's reading path; the medians of time and of peak
-// memory are printed. Then a reload of the history as the client makes it: the
+// several times through the client's reading path, each beside a bare simdjson parse
+// of the same bytes into a fresh parser (the anchor, interleaved run by run; simdjson
+// refuses the 30-digit integer, so that answer's anchor is the plain one's parse); the
+// medians of time, of the ratio and of peak memory are printed. Then a reload of the history, and of one of 200,000
+// transactions, as the client makes it: the
 // answer decoded on the client's decoding thread twice in a row, the previous
 // record kept until the new one is read, against a warm simdjson parse of the same
 // bytes in the same run (a parser kept, its buffers mapped).
@@ -114,12 +117,24 @@ double median(std::vector<double> v)
 // (JsonDocument, records read in place); returns false when an answer could not be read.
 template <typename Record>
 bool measure(const char *name, const QByteArray &text, int records,
-             const std::function<qsizetype(const Record &)> &size)
+             const std::function<qsizetype(const Record &)> &size, const QByteArray &anchorText = {})
 {
-    std::vector<double> parseMs, readMs, totalMs, peakMiB;
+    const QByteArray &anchor = anchorText.isEmpty() ? text : anchorText;
+    std::vector<double> parseMs, readMs, totalMs, peakMiB, bareMs, ratios;
     std::optional<Record> record;
     for (int run = 0; run < kRuns; ++run) {
         record.reset();
+        // The anchor, at the same moment of a shared machine: a bare simdjson parse of the
+        // same bytes into a fresh parser (fresh buffers, as the client's first decode has).
+        {
+            QElapsedTimer bare;
+            bare.start();
+            simdjson::dom::parser parser;
+            simdjson::dom::element root;
+            if (parser.parse(anchor.constData(), size_t(anchor.size())).get(root) != simdjson::SUCCESS)
+                return false;
+            bareMs.push_back(double(bare.nsecsElapsed()) / 1e6);
+        }
         // Freed pages and the reader's kept parser go back first, so that each decode
         // is a first one and the peak counts all that the run touches.
         JsonText::releaseDecodingMemory();
@@ -140,12 +155,14 @@ bool measure(const char *name, const QByteArray &text, int records,
         readMs.push_back(double(read - parsed) / 1e6);
         totalMs.push_back(double(read) / 1e6);
         peakMiB.push_back(BenchMemory::peakMiB() - before);
+        ratios.push_back(totalMs.back() / bareMs.back());
     }
     const double mb = double(text.size()) / (1024.0 * 1024.0);
     const double total = median(totalMs);
-    std::printf("%-28s %7.2f MB %7d records | parse %7.1f ms  read %7.1f ms  total %7.1f ms | %6.1f MB/s | peak "
-                "+%6.1f MiB\n",
-                name, mb, records, median(parseMs), median(readMs), total, mb / (total / 1000.0), median(peakMiB));
+    std::printf("%-28s %7.2f MB %7d records | parse %7.1f ms  read %7.1f ms  total %7.1f ms | %6.1f MB/s | "
+                "bare parse %6.1f ms, total %4.1f x it | peak +%6.1f MiB\n",
+                name, mb, records, median(parseMs), median(readMs), total, mb / (total / 1000.0), median(bareMs),
+                median(ratios), median(peakMiB));
     return true;
 }
 
@@ -273,9 +290,18 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("DYNAMIC_MMAP"))
         mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
-    // "bench_decode reload": the reload alone (for a profiler).
-    if (app.arguments().contains(QStringLiteral("reload")))
-        return measureReload(history, transactions) ? 0 : 1;
+    // The reload of the history and of one four times its size (85 MB).
+    const int largeTransactions = 200000;
+    const auto reloads = [&] {
+        const QByteArray large = historyAnswer(largeTransactions);
+        return measureReload(history, transactions) && measureReload(large, largeTransactions);
+    };
+    // "bench_decode reload": the reloads alone (for a profiler).
+    if (app.arguments().contains(QStringLiteral("reload"))) {
+        const bool ok = reloads();
+        BenchMemory::printMachine(" (after)");
+        return ok ? 0 : 1;
+    }
     const QByteArray market = marketAnswer(coins);
     // 17 MB, with and without one integer too long for 64 bits.
     const int longCount = 40000;
@@ -286,8 +312,8 @@ int main(int argc, char *argv[])
     bool ok = measure<TransactionResponseModel>("listRawTransactions", history, transactions, count);
     ok = measure<MarketResponse>("listCoins", market, coins, count) && ok;
     ok = measure<TransactionResponseModel>("history, plain", plain, longCount, count) && ok;
-    ok = measure<TransactionResponseModel>("history, one 30-digit int", longInteger, longCount, count) && ok;
-    ok = measureReload(history, transactions) && ok;
+    ok = measure<TransactionResponseModel>("history, one 30-digit int", longInteger, longCount, count, plain) && ok;
+    ok = reloads() && ok;
     if (!ok) {
         std::fprintf(stderr, "a generated answer could not be read\n");
         return 1;

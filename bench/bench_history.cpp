@@ -1,4 +1,5 @@
 #include "backend_double.h"
+#include "bench_history_sizes.h"
 #include "bench_memory.h"
 #include "data/models/json_reader.h"
 #include "data/models/session.h"
@@ -55,26 +56,6 @@ CurrencyModel currency(const char *name, const char *coin, const char *type, con
     c.type = QString::fromLatin1(type);
     c.network = QString::fromLatin1(network);
     return c;
-}
-
-// The double's answer with `count` transactions: its first ones, or copies of its
-// list moved back in time by its whole span each, so that every copy is a
-// transaction of its own.
-QByteArray historyOf(const QByteArray &base, int count)
-{
-    Json body = Json::parse(base.constData(), base.constData() + base.size());
-    const Json source = body["list"];
-    Json list = Json::array();
-    const qint64 newest = source.front()["Time"].get<qint64>();
-    const qint64 span = newest - source.back()["Time"].get<qint64>() + 60000;
-    for (int i = 0; i < count; ++i) {
-        const size_t at = size_t(i) % source.size();
-        Json t = source[at];
-        t["Time"] = t["Time"].get<qint64>() - qint64(size_t(i) / source.size()) * span;
-        list.push_back(std::move(t));
-    }
-    body["list"] = std::move(list);
-    return QByteArray::fromStdString(body.dump());
 }
 
 struct Figures {

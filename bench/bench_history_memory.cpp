@@ -21,34 +21,21 @@
 // it writes are counted in the client's memory.
 #include "backend_double.h"
 #include "bench_memory.h"
+#include "bench_shell.h"
 #include "data/models/json_reader.h"
-#include "fake_connectivity.h"
-#include "lang/localization.h"
-#include "my_app.h"
-#include "presentation/screens/dashboard/dashboard_view_model.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
-#include "presentation/screens/general/splash_view_model.h"
-#include "quick_test_utils.h"
-#include "utilities/credentials.h"
-#include "utilities/secure_storage.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,45 +61,9 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-QQuickItem *find(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = find(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickItem *waitFor(QQuickWindow *window, const QString &name, int ms = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (QQuickItem *item = find(window->contentItem(), name))
-            return item;
-        spin(10);
-    }
-    std::fprintf(stderr, "not shown: %s\n", qPrintable(name));
-    return nullptr;
-}
-
-bool choosePage(QQuickWindow *window, const char *title)
-{
-    QQuickItem *shell = waitFor(window, QStringLiteral("dashboardPage"));
-    auto *dashboard = shell ? shell->property("viewModel").value<DashboardViewModel *>() : nullptr;
-    return dashboard && dashboard->chooseEntry(QString::fromLatin1(title));
-}
+using BenchShell::choosePage;
+using BenchShell::spin;
+using BenchShell::waitFor;
 
 // Heap in use and held by the allocator (glibc), for the breakdown of what stays.
 struct Heap {
@@ -269,54 +220,8 @@ void writeMappings(int open)
     std::fclose(out);
 }
 
-int client(const QString &served)
+int atHome(QQuickWindow *window, QQmlApplicationEngine &engine)
 {
-    // HISTORY_PLATFORM=xcb: under X (Qt Quick through OpenGL) instead.
-    const QByteArray platform = qgetenv("HISTORY_PLATFORM");
-    if (platform.isEmpty() || platform == "offscreen") {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_QUICK_BACKEND", "software");
-    } else {
-        qputenv("QT_QPA_PLATFORM", platform);
-    }
-    int argc = 1;
-    char name[] = "bench_history_memory";
-    char *argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Korvalent"));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QStandardPaths::setTestModeEnabled(true);
-    SplashState::setAnimationSpeed(std::numeric_limits<qreal>::infinity());
-
-    QFile file(served);
-    if (!file.open(QIODevice::ReadOnly))
-        return 2;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.size() < 3)
-        return 2;
-    Utils::setSecretStoreInMemoryOnly(true);
-    Utils::setCookie(QString::fromUtf8(lines.at(2)));
-    Utils::setCredentials(
-        Utils::CredentialsRecord::encode(QString::fromLatin1(kPasscode), QStringLiteral("Centralized")));
-    Localization::setCurrentLocale(QStringLiteral("en_US"));
-
-    FakeConnectivity connectivity;
-    MyApp::Options options;
-    options.api = ApiConfig{QUrl(QString::fromUtf8(lines.at(0))), lines.at(1)};
-    options.connectivity = &connectivity;
-    options.prepareWindow = false;
-    MyApp shell(options);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = shell.start(engine);
-    if (!window)
-        return 1;
-    window->resize(1920, 1080);
-
-    if (!waitFor(window, QStringLiteral("lockPasscodeField")))
-        return 1;
-    QuickTestUtils::typeText(window, QString::fromLatin1(kPasscode));
-    if (!waitFor(window, QStringLiteral("dashboardPage")) || !waitFor(window, QStringLiteral("assetRow:0")))
-        return 1;
     // The market is visited once before the first open: its first visit keeps what
     // any page keeps once built (its components, its view model's list, its pictures),
     // which is not the history's; it is read apart, as the growth of home over it.
@@ -368,6 +273,11 @@ int client(const QString &served)
             return 1;
     }
     return 0;
+}
+
+int client(const QString &served)
+{
+    return BenchShell::runAtHome("bench_history_memory", served, QString::fromLatin1(kPasscode), atHome);
 }
 
 int serve(const QString &path)

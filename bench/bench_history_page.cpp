@@ -336,9 +336,12 @@ int main(int argc, char *argv[])
     const auto over16 = [](const std::vector<double> &v) {
         return qlonglong(std::count_if(v.begin(), v.end(), [](double f) { return f > 16.0; }));
     };
+    // No frame of the same run draws the same work without the list, so the anchor is the
+    // frame's budget at 60 Hz.
     std::printf("scrolling, %zu whole frames (update request to swap, the step's refill inside): median %.2f ms, "
-                "worst %.2f ms, over 16 ms: %lld\n",
-                frames.size(), median(frames), *std::max_element(frames.begin(), frames.end()), over16(frames));
+                "worst %.2f ms, over 16 ms: %lld; of a 16 ms frame: median %.2f, worst %.2f\n",
+                frames.size(), median(frames), *std::max_element(frames.begin(), frames.end()), over16(frames),
+                median(frames) / 16.0, *std::max_element(frames.begin(), frames.end()) / 16.0);
     std::printf("  of them the steps of three rows: worst %.2f ms; the jumps to a screenful of new rows: worst %.2f ms\n",
                 *std::max_element(frames.begin(), frames.begin() + stepFrames),
                 *std::max_element(frames.begin() + stepFrames, frames.end()));

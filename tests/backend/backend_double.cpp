@@ -371,6 +371,11 @@ QByteArray BackendDouble::rawHistoryAnswer(const QString &email) const
     return m_state->rawHistoryAnswer(email);
 }
 
+bool BackendDouble::setPreparedHistory(const QString &email, const QByteArray &body)
+{
+    return m_state->setPreparedHistory(email, body);
+}
+
 int BackendDouble::transactionCount(const QString &email) const
 {
     return m_state->transactionCount(email);
@@ -873,6 +878,8 @@ void BackendDouble::onRequest(const QHttpServerRequest &request, QTcpSocket *soc
         return;
     }
     Delivery d = jsonDelivery(answer.httpStatus, answer.body, answer.setCookies);
+    if (!answer.preparedBody.isEmpty())
+        d.body = answer.preparedBody;
     if (fault == Fault::hugeFigure)
         d.body = withHugeFigure(d.body);
     if (const auto figures = m_figures.find(call.operation); figures != m_figures.end()) {

@@ -129,6 +129,11 @@ public:
     bool setDepositAddress(const QString &email, const QString &chain, const QString &address);
     int transactionCount(const QString &email) const;
     QByteArray rawHistoryAnswer(const QString &email) const;
+    // The account's "listRawTransactions" answered with these bytes as they are, whatever
+    // its ledger holds, so that a bench's large history costs the double nothing per
+    // request (it would build the answer anew each time); the session is checked as
+    // ever, a patch or a reshaping fault does not apply. Empty: built again.
+    bool setPreparedHistory(const QString &email, const QByteArray &body);
 
     // Besides the POST endpoint it serves pictures under /icons/, /coins/ and
     // /news/images/ (GET), and GET /redirect?to=<address>, a 302 to that address.

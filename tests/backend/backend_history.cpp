@@ -140,4 +140,13 @@ QByteArray BackendState::rawHistoryAnswer(const QString &email) const
     return QByteArray::fromStdString(body.dump());
 }
 
+bool BackendState::setPreparedHistory(const QString &email, const QByteArray &body)
+{
+    Account *account = accountByEmail(email);
+    if (!account)
+        return false;
+    account->preparedHistory = body;
+    return true;
+}
+
 } // namespace backend

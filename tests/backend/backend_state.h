@@ -29,6 +29,8 @@ struct Answer {
     int httpStatus = 200;
     Json body = Json::object();
     QList<QByteArray> setCookies;
+    // Sent as they are instead of the body when set (an account's prepared history).
+    QByteArray preparedBody;
 };
 
 // The backend's memory: accounts, sessions, pending e-mail codes, quotes and
@@ -79,6 +81,7 @@ public:
     int transactionCount(const QString &email) const;
     // The body "listRawTransactions" answers for the account (benchmarks read it without a request).
     QByteArray rawHistoryAnswer(const QString &email) const;
+    bool setPreparedHistory(const QString &email, const QByteArray &body);
     bool createAccount(const QString &email, const QString &password, const QString &passcode, const QString &userName);
 
     static constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
@@ -121,6 +124,7 @@ private:
         std::map<QString, QString> addresses;
         QString selfCustodyAddress;
         std::vector<Transaction> ledger; // oldest first
+        QByteArray preparedHistory;      // "listRawTransactions" answered with these bytes when set
     };
 
     struct Session {

@@ -334,6 +334,11 @@ Answer BackendState::listRawTransactions(const Context &ctx)
     if (!session)
         return sessionTimeout();
     const Account &account = m_accounts[static_cast<size_t>(session->account)];
+    if (!account.preparedHistory.isEmpty()) {
+        Answer answer;
+        answer.preparedBody = account.preparedHistory;
+        return answer;
+    }
     Json list = Json::array();
     for (auto it = account.ledger.rbegin(); it != account.ledger.rend(); ++it)
         list.push_back(transactionJson(*it, ctx.now));

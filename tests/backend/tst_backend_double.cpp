@@ -549,6 +549,25 @@ private Q_SLOTS:
         COMPARE_JSON(history(alice)[0]["Trusted"], true);
     }
 
+    // A prepared history is served byte for byte to the account's live sessions only;
+    // emptied, the history is built from the ledger again.
+    void preparedHistory()
+    {
+        const QString alice = signIn(kAlice);
+        const QString bob = signIn(kBob);
+        const QByteArray built = post(paramsEnvelope("listRawTransactions"), cookie(alice)).body;
+        const QByteArray prepared = R"({"status":1,"msg":"Transactions","list":[{"TrID":"prepared"}]})";
+        QVERIFY(m_backend->setPreparedHistory(kAlice, prepared));
+        QVERIFY(!m_backend->setPreparedHistory(QStringLiteral("nobody@example.com"), prepared));
+        QCOMPARE(post(paramsEnvelope("listRawTransactions"), cookie(alice)).body, prepared);
+        QVERIFY(post(paramsEnvelope("listRawTransactions"), cookie(bob)).body != prepared);
+        m_backend->expireSessions(kAlice);
+        QCOMPARE(post(paramsEnvelope("listRawTransactions"), cookie(alice)).msg(), QStringLiteral("session timeout"));
+        const QString again = signIn(kAlice);
+        QVERIFY(m_backend->setPreparedHistory(kAlice, QByteArray()));
+        QCOMPARE(post(paramsEnvelope("listRawTransactions"), cookie(again)).body, built);
+    }
+
     void sendRules_data()
     {
         QTest::addColumn<QString>("chain");
