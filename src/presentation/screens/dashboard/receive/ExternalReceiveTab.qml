@@ -67,6 +67,11 @@ Flickable {
                     text: root.receiveState.warningText
                     style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
                     capitalizeFirst: false
+                    // A code too long for a line (a backend's, of any length) breaks
+                    // where it must, and past a few lines ends with an ellipsis.
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                    elide: Text.ElideRight
                 }
             }
         }

@@ -537,6 +537,49 @@ private slots:
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
 
+    // A hostile backend's coin code of 300 characters with no place to break: the
+    // warning breaks it where it must and ends with an ellipsis inside its box,
+    // instead of running on under the box's edge and being cut through a letter.
+    void aLongCoinCodeStaysInTheWarningBox_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "ru_RU"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void aLongCoinCodeStaysInTheWarningBox()
+    {
+        QFETCH(QString, locale);
+        Harness h;
+        QVERIFY(h.signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        h.setLocale(locale);
+        Session session = AppShell::sessionCubit()->session();
+        CurrencyModel *btc = nullptr;
+        for (CurrencyModel &c : session.currencyList) {
+            if (c.coin == QLatin1String("btc"))
+                btc = &c;
+        }
+        QVERIFY(btc);
+        btc->coin = QString(300, QLatin1Char('w'));
+        AppShell::sessionCubit()->onUpdateSession(session);
+        const CurrencyModel *c = currency(QString(300, QLatin1Char('w')), QStringLiteral("Bitcoin"));
+        QVERIFY(c);
+        openReceive(*c);
+        QQuickItem *warning = h.waitFor(QStringLiteral("receiveWarning"));
+        QVERIFY(warning);
+        QVERIFY(warning->property("text").toString().contains(c->coin));
+        QTest::qWait(100); // the icons from the double
+        h.screenshot(QStringLiteral("receive_long_code_") + locale);
+        const QRectF box = warning->parentItem()->parentItem()->mapRectToScene(
+            QRectF(0, 0, warning->parentItem()->parentItem()->width(), warning->parentItem()->parentItem()->height()));
+        const QRectF drawn = warning->mapRectToScene(
+            QRectF(0, 0, warning->property("contentWidth").toReal(), warning->property("contentHeight").toReal()));
+        QVERIFY2(box.contains(drawn), qPrintable(QStringLiteral("the warning at %1, its box at %2")
+                                                     .arg(LayoutCheck::rectText(drawn), LayoutCheck::rectText(box))));
+        QVERIFY(warning->property("truncated").toBool());
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+        QVERIFY2(h.layoutClean(), h.layoutReport().constData());
+    }
+
     void tabsOnlyForACentralizedWallet()
     {
         Harness h;
