@@ -796,7 +796,7 @@ private slots:
         QFETCH(QString, locale);
         openContacts();
         h().setLocale(locale);
-        h().resize(1280, 800);
+        h().resize(1280, 720);
         QVERIFY(h().waitFor(QStringLiteral("contactsPage")));
         // A toast of the row before (a contact deleted) is not part of these screens.
         QTRY_VERIFY_WITH_TIMEOUT(!ToastQueue::instance()->isShowing() && ToastQueue::instance()->pendingCount() == 0,
@@ -860,8 +860,8 @@ private slots:
             QVERIFY2(std::abs(apart) <= 2, qPrintable(QStringLiteral("%1 %2x%3: the address starts %4 px from the name")
                                                           .arg(locale).arg(size.width()).arg(size.height()).arg(apart)));
         }
-        h().resize(1280, 800);
-        QTRY_COMPARE(h().window()->size(), QSize(1280, 800));
+        h().resize(1280, 720);
+        QTRY_COMPARE(h().window()->size(), QSize(1280, 720));
         viewModel()->editFromDetails();
         QVERIFY(h().waitFor(QStringLiteral("editContactsDialog")));
         shoot(QStringLiteral("contacts_edit"));

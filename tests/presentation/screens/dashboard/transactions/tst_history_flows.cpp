@@ -613,7 +613,7 @@ private slots:
         QFETCH(QString, locale);
         QVERIFY(m_h->backend().createAccount(QStringLiteral("fresh@example.com"), QStringLiteral("Passw0rd!"),
                                              QStringLiteral("246810"), QStringLiteral("fresh")));
-        QVERIFY(m_h->signInToDashboard(QStringLiteral("fresh@example.com"), QStringLiteral("246810"), 1280, 800));
+        QVERIFY(m_h->signInToDashboard(QStringLiteral("fresh@example.com"), QStringLiteral("246810"), 1280, 720));
         m_h->setLocale(locale);
         QVERIFY(openHistory());
         QVERIFY(m_h->waitFor(QStringLiteral("transactionsEmpty")));
@@ -622,7 +622,7 @@ private slots:
         m_h.reset();
 
         m_h = std::make_unique<Harness>();
-        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 800));
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 720));
         m_h->setLocale(locale);
         QVERIFY(openHistory());
         QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0")));
@@ -638,7 +638,7 @@ private slots:
             const qreal currencyX = currency->mapToScene(QPointF(0, 0)).x();
             QVERIFY2(locale == QLatin1String("ar_AE") ? dateX > currencyX : dateX < currencyX, qPrintable(locale));
         }
-        m_h->resize(1280, 800);
+        m_h->resize(1280, 720);
 
         for (const auto &[chip, dialog, file] : {std::tuple{"typeChip", "TransactionTypeDialog", "history-type-dialog"},
                                                 std::tuple{"dateChip", "DateRangeDialog", "history-date-dialog"},
