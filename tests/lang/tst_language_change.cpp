@@ -50,7 +50,7 @@ private slots:
         m_engine = new QQmlApplicationEngine;
         m_window = m_app->start(*m_engine);
         QVERIFY(m_window);
-        m_window->resize(1280, 800);
+        m_window->resize(1280, 720);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
 
         appRouter()->replace(AppRouter::DashboardRoute);

@@ -92,7 +92,7 @@ private slots:
     void initTestCase()
     {
         m_h = std::make_unique<Harness>();
-        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 800));
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
     }
 
     void cleanupTestCase()

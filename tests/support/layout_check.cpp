@@ -281,6 +281,37 @@ QRectF inked(const QImage &grab, qreal ratio, const QRectF &box)
     return QRectF(left / ratio, top / ratio, (right - left + 1) / ratio, (bottom - top + 1) / ratio);
 }
 
+bool drawsScrollBar(QQuickItem *flickable)
+{
+    const QList<QQuickItem *> children = flickable->childItems();
+    for (QQuickItem *bar : children) {
+        if (!bar->inherits("QQuickScrollBar") || !bar->isVisible() || bar->opacity() < 0.05
+            || bar->property("orientation").toInt() != Qt::Vertical)
+            continue;
+        auto *handle = bar->property("contentItem").value<QQuickItem *>();
+        if (handle && handle->isVisible() && handle->opacity() > 0.5)
+            return true;
+    }
+    return false;
+}
+
+QQuickItem *cutBy(QQuickItem *item, const QRectF &frame, QQuickItem *fallback)
+{
+    const auto box = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    const QRectF drawn = box(item);
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->clip() && !box(p).adjusted(-1, -1, 1, 1).contains(drawn))
+            return p;
+    }
+    if (frame.adjusted(-1, -1, 1, 1).contains(drawn))
+        return nullptr;
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->inherits("QQuickFlickable"))
+            return p;
+    }
+    return fallback;
+}
+
 double contrastRatio(QRgb a, QRgb b)
 {
     const double la = luminance(a), lb = luminance(b);
@@ -469,7 +500,37 @@ static QStringList shownFaults(QQuickWindow *window, const QImage &grab)
     auto *dialog = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
     if (!dialog)
         return {};
-    return faultsIn(dialog, dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height())), grab);
+    QStringList found = faultsIn(dialog, dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height())), grab);
+    // A dialog taller than the window, or a part of it that scrolls (it has a scroll
+    // bar), cut with no bar drawn: nothing tells the user that more lies below.
+    QList<QQuickItem *> scrolling;
+    if (QQuickItem *frame = findNamed(entry, QStringLiteral("dialogFrame")))
+        scrolling << frame;
+    QList<QQuickItem *> pending{dialog};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->inherits("QQuickFlickable") && item->clip()) {
+            const QList<QQuickItem *> children = item->childItems();
+            for (QQuickItem *bar : children) {
+                if (bar->inherits("QQuickScrollBar")) {
+                    scrolling << item;
+                    break;
+                }
+            }
+        }
+        pending << item->childItems();
+    }
+    for (QQuickItem *flickable : std::as_const(scrolling)) {
+        const qreal cut = flickable->property("contentHeight").toReal() - flickable->height();
+        if (cut > kSlack && !drawsScrollBar(flickable))
+            found << QStringLiteral("cut by %1 px with no scroll bar drawn: %2 at %3")
+                         .arg(qRound(cut))
+                         .arg(describe(flickable),
+                              rectText(flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()))));
+    }
+    return found;
 }
 
 QStringList faults(QQuickWindow *window, const QImage &grab)

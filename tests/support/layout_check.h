@@ -39,6 +39,16 @@ QRgb commonest(const QImage &grab, const QRect &area);
 // coordinates (`ratio`: the grab's pixels per logical pixel); empty when none do.
 QRectF inked(const QImage &grab, qreal ratio, const QRectF &box);
 
+// Whether a Flickable draws its vertical scroll bar now, at rest: a bar that
+// shows only while the content moves tells nobody that there is more below.
+bool drawsScrollBar(QQuickItem *flickable);
+
+// What keeps the item from showing whole: null when it stands whole inside `frame`
+// (scene coordinates: the window, a dialog's box) and inside every clipping
+// ancestor; else the clipping ancestor that cuts it, or, past the frame, the
+// nearest Flickable around it (or `fallback` when none scrolls it).
+QQuickItem *cutBy(QQuickItem *item, const QRectF &frame, QQuickItem *fallback);
+
 // The contrast ratio of two colours as the web's accessibility guidelines define
 // it: 1 for equal colours, 21 for black on white.
 double contrastRatio(QRgb a, QRgb b);

@@ -225,11 +225,19 @@ QStringList faultsIn(QQuickItem *root, const QRectF &frame, const QImage &shot)
 
         // A field squeezed: shorter than it needs, or cut to a sliver by what holds it.
         if (isField(item)) {
-            // Its line, not its paddings: a taller script's line may take from those.
+            // Its line, not its paddings: a taller script's line may take from those,
+            // but paddings that leave the line less than its height draw it cut.
             const qreal needs = item->property("contentHeight").toReal();
+            const qreal room = item->height() - item->property("topPadding").toReal()
+                - item->property("bottomPadding").toReal();
             if (item->height() < needs - kSlack)
                 found << QStringLiteral("squeezed (%1 of its line's %2 px): %3 at %4")
                              .arg(qRound(item->height()))
+                             .arg(qRound(needs))
+                             .arg(describe(item), rectText(s.box));
+            else if (room < needs - kSlack)
+                found << QStringLiteral("squeezed by its paddings (%1 of its line's %2 px): %3 at %4")
+                             .arg(qRound(room))
                              .arg(qRound(needs))
                              .arg(describe(item), rectText(s.box));
             else if (s.visible.height() > 0 && s.visible.height() < s.box.height() / 2)

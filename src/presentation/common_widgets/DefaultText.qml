@@ -22,6 +22,9 @@ Item {
     property bool wholeContent: false
     // For addresses and transaction ids: every character drawn as held.
     property bool verbatim: false
+    // For figures: drawn smaller, down to the smallest text of the screens, where
+    // the width is short of them; cut only past that.
+    property bool shrinkToFit: false
 
     readonly property color color: root.style.hasColor ? root.style.color : AppTheme.textColor
     readonly property string shownText: label.text
@@ -62,5 +65,8 @@ Item {
         elide: root.elide
         wrapMode: root.wrapMode
         maximumLineCount: root.maximumLineCount > 0 ? root.maximumLineCount : 2147483647
+        fontSizeMode: root.shrinkToFit ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: 10
+        minimumPointSize: 8
     }
 }

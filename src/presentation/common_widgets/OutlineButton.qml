@@ -14,6 +14,8 @@ T.AbstractButton {
     property color textColor: "white"
     // Unset: paragraph01SemiBold in textColor.
     property var textStyle
+    // The label's width on one line, for a holder that sizes the button to it.
+    readonly property real labelWidth: label.implicitWidth
 
     objectName: "outlineButton"
     implicitWidth: metrics.width
@@ -58,6 +60,7 @@ T.AbstractButton {
 
     contentItem: Item {
         DefaultText {
+            id: label
             objectName: "buttonLabel"
             anchors.centerIn: parent
             width: Math.max(0, parent.width - 16)

@@ -34,7 +34,9 @@ FocusScope {
 
     objectName: "primaryInputField"
     implicitWidth: 300
-    implicitHeight: Math.max(root.minimumHeight, field.implicitHeight)
+    // Counted from the paddings asked for, not those given: a holder that sets a
+    // lower height takes from the paddings (below).
+    implicitHeight: Math.max(root.minimumHeight, field.contentHeight + 2 * root.verticalPadding)
     Accessible.name: root.hintText
 
     readonly property textStyle shownHintStyle: root.hintStyle !== undefined && root.hintStyle !== null
@@ -60,8 +62,10 @@ FocusScope {
         selectionColor: MyColors.alternativeViolet400
         selectedTextColor: AppTheme.textColor
         cursorDelegate: Caret {}
-        topPadding: root.verticalPadding
-        bottomPadding: root.verticalPadding
+        // The paddings grow with the window, a field of fixed height does not (the
+        // send recipient's 52): they give way to the line rather than cut it.
+        topPadding: Math.max(0, Math.min(root.verticalPadding, (root.height - field.contentHeight) / 2))
+        bottomPadding: topPadding
         leftPadding: root.horizontalPadding + (mirrored ? suffixSpace : prefixSpace)
         rightPadding: root.horizontalPadding + (mirrored ? prefixSpace : suffixSpace)
         Accessible.name: root.hintText

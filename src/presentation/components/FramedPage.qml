@@ -92,7 +92,7 @@ Item {
             id: backButton
             objectName: "backToWebsiteButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            buttonWidth: FramedPageLayout.backButtonWidth
+            buttonWidth: FramedPageLayout.backButtonWidthFor(backButton.labelWidth)
             text: qsTr("Back to Official Website")
             textStyle: AppStyles.paragraph02SemiBold.copyWith("white")
             onClicked: FramedPageLayout.openOfficialWebsite()

@@ -8,6 +8,8 @@
 
 #include <QQmlEngine>
 
+#include <cmath>
+
 FramedPageLayout::FramedPageLayout(QObject *parent) : QObject(parent)
 {
     connect(Design::instance(), &Design::changed, this, &FramedPageLayout::layoutChanged);
@@ -43,6 +45,12 @@ qreal FramedPageLayout::backButtonWidthFor(const QString &locale)
     return locale == QLatin1String("ru_RU") ? 380 : 270;
 }
 
+qreal FramedPageLayout::backButtonWidthFitting(qreal localeWidth, qreal labelWidth, qreal windowWidth)
+{
+    const qreal wanted = qMax(localeWidth, std::ceil(labelWidth) + 2 * kBackLabelPadding);
+    return qMax(localeWidth, qMin(wanted, windowWidth - 2 * 16));
+}
+
 QUrl FramedPageLayout::homePage()
 {
     return QUrl(QString::fromUtf8(BuildConfig::webUrl));
@@ -69,6 +77,11 @@ qreal FramedPageLayout::offlineCardHeight() const
 qreal FramedPageLayout::backButtonWidth() const
 {
     return backButtonWidthFor(Localization::currentLocale());
+}
+
+qreal FramedPageLayout::backButtonWidthFor(qreal labelWidth) const
+{
+    return backButtonWidthFitting(backButtonWidth(), labelWidth, Design::instance()->windowWidth());
 }
 
 bool FramedPageLayout::openOfficialWebsite()

@@ -35,6 +35,11 @@ public:
     // 0.54 of the window height on a desktop-sized window, otherwise the given height.
     static qreal cardHeightFor(qreal windowWidth, qreal windowHeight, qreal otherwise);
     static qreal backButtonWidthFor(const QString &locale);
+    // The button's width for a label of that one-line width: the locale's, or wider
+    // where the label needs it (Hindi's wrapped onto the button's border), within
+    // the window less the page's margins.
+    static qreal backButtonWidthFitting(qreal localeWidth, qreal labelWidth, qreal windowWidth);
+    static constexpr qreal kBackLabelPadding = 24;
     static QUrl homePage();
 
     qreal edgeGap() const;
@@ -44,6 +49,7 @@ public:
     qreal cardHeight() const;
     qreal offlineCardHeight() const;
     qreal backButtonWidth() const;
+    Q_INVOKABLE qreal backButtonWidthFor(qreal labelWidth) const;
     QUrl backgroundSource() const { return QUrl(QStringLiteral("qrc:/assets/images/gradient_background.png")); }
     QUrl logoSource() const { return QUrl(QStringLiteral("qrc:/assets/images/white_logo.png")); }
 

@@ -83,6 +83,8 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {
                     visible: frame.interactive
+                    // A dialog taller than the window says so at rest.
+                    policy: frame.interactive ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
                 }
             }
 

@@ -51,6 +51,29 @@ private slots:
         app.langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
     }
 
+    // A label longer than the locale's width leaves (Hindi's) widens the button to
+    // hold it on one line with room on both sides, never past the window's margins.
+    void backButtonHoldsItsLabelOnOneLine_data()
+    {
+        QTest::addColumn<qreal>("localeWidth");
+        QTest::addColumn<qreal>("labelWidth");
+        QTest::addColumn<qreal>("windowWidth");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("a label that fits") << 270.0 << 180.0 << 1280.0 << 270.0;
+        QTest::newRow("Russian's wider button") << 380.0 << 300.0 << 1280.0 << 380.0;
+        QTest::newRow("a label wider than the button") << 270.0 << 262.3 << 1280.0 << 311.0;
+        QTest::newRow("at the window's margins") << 270.0 << 900.0 << 800.0 << 768.0;
+        QTest::newRow("never below the locale's") << 270.0 << 900.0 << 200.0 << 270.0;
+    }
+    void backButtonHoldsItsLabelOnOneLine()
+    {
+        QFETCH(qreal, localeWidth);
+        QFETCH(qreal, labelWidth);
+        QFETCH(qreal, windowWidth);
+        QFETCH(qreal, width);
+        QCOMPARE(FramedPageLayout::backButtonWidthFitting(localeWidth, labelWidth, windowWidth), width);
+    }
+
     void backButtonOpensTheHomePage()
     {
         QUrl opened;

@@ -142,6 +142,47 @@ private slots:
                 QVERIFY2(f.startsWith(fault), qPrintable(f));
         }
     }
+
+    // A scroll bar tells of more below only where it is drawn at rest: Basic's
+    // shows itself only while the content moves unless it is always on.
+    void scrollBarsDrawnAtRest_data()
+    {
+        QTest::addColumn<QByteArray>("policy");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("as needed") << QByteArray("ScrollBar.AsNeeded") << false;
+        QTest::newRow("always on") << QByteArray("ScrollBar.AlwaysOn") << true;
+        QTest::newRow("always off") << QByteArray("ScrollBar.AlwaysOff") << false;
+    }
+    void scrollBarsDrawnAtRest()
+    {
+        QFETCH(QByteArray, policy);
+        QFETCH(bool, drawn);
+        QQuickWindow window;
+        window.resize(300, 200);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport QtQuick.Controls.Basic\n"
+                          "Flickable { width: 250; height: 100; clip: true; contentHeight: 300\n"
+                          "ScrollBar.vertical: ScrollBar { policy: " + policy + " }\n"
+                          "Text { text: 'Date' } }",
+                          QUrl(QStringLiteral("qrc:/scene.qml")));
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(LayoutCheck::drawsScrollBar(root.get()), drawn);
+        // Whole inside the view, and cut by it once scrolled past.
+        QQuickItem *text = root->findChild<QQuickItem *>();
+        for (QQuickItem *child : root->findChildren<QQuickItem *>()) {
+            if (child->inherits("QQuickText"))
+                text = child;
+        }
+        QVERIFY(text);
+        QCOMPARE(LayoutCheck::cutBy(text, QRectF(0, 0, 300, 200), nullptr), nullptr);
+        root->setProperty("contentY", 10);
+        QCOMPARE(LayoutCheck::cutBy(text, QRectF(0, 0, 300, 200), nullptr), root.get());
+    }
 };
 
 int main(int argc, char **argv)

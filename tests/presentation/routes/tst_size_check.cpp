@@ -58,6 +58,14 @@ private slots:
         QTest::newRow("a field lower than its line")
             << QByteArray("TextField { x: 20; y: 20; width: 200; height: 8; font.pixelSize: 16; text: 'Lunch' }\n")
             << QStringLiteral("squeezed");
+        QTest::newRow("a field whose paddings leave its line less than its height")
+            << QByteArray("TextField { x: 20; y: 20; width: 200; height: 52; topPadding: 24; bottomPadding: 24;\n"
+                          "font.pixelSize: 16; text: '0x8b14bda89a644dd0674b' }\n")
+            << QStringLiteral("squeezed by its paddings");
+        QTest::newRow("a field whose paddings leave its line room")
+            << QByteArray("TextField { x: 20; y: 20; width: 200; height: 52; topPadding: 12; bottomPadding: 12;\n"
+                          "font.pixelSize: 16; text: '0x8b14bda89a644dd0674b' }\n")
+            << QString();
         QTest::newRow("a field cut to a sliver by its scroll view")
             << QByteArray("Flickable { x: 10; y: 10; width: 250; height: 100; clip: true; contentHeight: 200\n"
                           "TextField { y: 88; width: 200; height: 50; text: 'Lunch' } }\n")

@@ -47,7 +47,7 @@ class TestFrontDoorFlows : public QObject {
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_window = m_app->start(*m_engine);
         QVERIFY(m_window);
-        m_window->resize(1280, 800);
+        m_window->resize(1280, 720);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 
@@ -244,7 +244,7 @@ private slots:
             }
         }
         m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
-        m_window->resize(1280, 800);
+        m_window->resize(1280, 720);
         QVERIFY2(faults.isEmpty(), faults.join(QLatin1Char('\n')).toUtf8().constData());
         click(QStringLiteral("stayLoggedOutButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!findItem(m_window, QStringLiteral("recoverAccountPopup")), 5000);

@@ -40,6 +40,14 @@ class TestFrontDoorScreenshots : public QObject {
         QCOMPARE(picture.size(), m_window->size() * m_window->devicePixelRatio());
         for (const QString &fault : LayoutCheck::faults(m_window, picture) + WalkCheck::faults(m_window, picture))
             m_layoutFaults << name + QStringLiteral(": ") + fault;
+        // "Back to Official Website" on one line: two lines reach the button's border.
+        if (QQuickItem *back = QuickTestUtils::findItem(m_window, QStringLiteral("backToWebsiteButton"))) {
+            QQuickItem *label = QuickTestUtils::findItem(back, QStringLiteral("buttonLabel"));
+            if (!label || label->property("lineCount").toInt() != 1)
+                m_layoutFaults << name + QStringLiteral(": the back button's label on %1 lines in %2 px")
+                                             .arg(label ? label->property("lineCount").toInt() : 0)
+                                             .arg(back->width());
+        }
     }
 
 private slots:
@@ -75,6 +83,7 @@ private slots:
             for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
                 QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
         }
+        QTest::addRow("hi_IN 1280x720") << QStringLiteral("hi_IN") << QSize(1280, 720);
     }
     void screens()
     {

@@ -179,7 +179,7 @@ private slots:
         // Straight to sign-in: a readable record without a passcode.
         Utils::setCredentials(Utils::CredentialsRecord::encode(QStringLiteral("0"), QStringLiteral("Centralized")));
         waitForStore();
-        QVERIFY(m_h->startShell(1280, 800));
+        QVERIFY(m_h->startShell(1280, 720));
         QVERIFY(m_h->waitFor(QStringLiteral("loginPage")));
 
         // The e-mail code of a sign-up: its cells show the digits, the bus does not.

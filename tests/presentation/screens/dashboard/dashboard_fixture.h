@@ -301,9 +301,9 @@ public:
         return path;
     }
 
-    // The sizes the screenshot runs show: the design sizes, the window's opening
-    // size and its minimum.
-    static QList<QSize> screenshotSizes() { return {{1920, 1080}, {1280, 800}, {1280, 720}, {800, 700}}; }
+    // The sizes the screenshot runs show: a desktop's, the window's opening size
+    // (what a user sees first) and its minimum.
+    static QList<QSize> screenshotSizes() { return {{1920, 1080}, {1280, 720}, {800, 700}}; }
 
     // The rows of a screenshot run: English, Russian and Arabic, in a "locale" column.
     static void addScreenshotLocales()

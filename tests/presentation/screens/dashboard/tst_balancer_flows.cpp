@@ -82,7 +82,7 @@ private slots:
         // A fresh install whose last user signed out: the start leads to sign-in.
         Utils::setCredentials(Utils::CredentialsRecord::encode(QStringLiteral("0"), QStringLiteral("Centralized")));
         FrontDoorTest::waitForStore();
-        QVERIFY(m_h->startShell(1280, 800));
+        QVERIFY(m_h->startShell(1280, 720));
         QVERIFY(m_h->waitFor(QStringLiteral("loginPage")));
         // The start's own request was answered with the balancer's cookie alone.
         QVERIFY(backend.requestCount(QStringLiteral("status")) >= 1);

@@ -1,5 +1,7 @@
 #include "dashboard_fixture.h"
 
+#include "app_shell.h"
+#include "bloc/session_cubit.h"
 #include "lang/localization.h"
 #include "layout_check.h"
 #include "presentation/routes/app_router.h"
@@ -130,6 +132,60 @@ private slots:
             m_h->setLocale(QStringLiteral("en_US"));
             m_h.reset();
         }
+    }
+
+    // A figure is read whole or not at all: a price of $60,000.00 in the home
+    // table's 100 px price column and a balance of 123456789.12345678 BTC are shown
+    // with every digit (their cells grow into the gaps, or the figure is drawn
+    // smaller), never cut with an ellipsis, and the columns stay apart.
+    void figuresShowWholeInTheirColumns_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "ru_RU"}) {
+            for (const QSize size : {QSize(1280, 720), QSize(800, 700), QSize(1920, 1080)})
+                QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
+        }
+    }
+    void figuresShowWholeInTheirColumns()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        m_h = std::make_unique<Harness>();
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), size.width(), size.height()));
+        m_h->setLocale(locale);
+        Session session = AppShell::sessionCubit()->session();
+        int btc = -1;
+        for (int i = 0; i < session.currencyList.size(); ++i) {
+            if (session.currencyList.at(i).coin == QLatin1String("btc"))
+                btc = i;
+        }
+        QVERIFY(btc >= 0);
+        session.currencyList[btc].marketPriceVsDollar = Number::real(60000);
+        session.currencyList[btc].balance = Number::real(123456789.12345678);
+        session.currencyList[btc].AmountInDollar = Number::real(7407407347407.41);
+        session.accountValueInDollar = Number::real(7407407347407.41 * 1.25);
+        AppShell::sessionCubit()->onUpdateSession(session);
+        getItInstance().get<HomeViewModel>()->showSession();
+        QQuickItem *row = m_h->waitFor(QStringLiteral("assetRow:%1").arg(btc));
+        QVERIFY(row);
+        QTRY_COMPARE(row->findChild<QQuickItem *>(QStringLiteral("assetPrice"))->property("text").toString(),
+                     QStringLiteral("$60,000.00"));
+        QVERIFY(m_h->ensureVisible(QStringLiteral("assetRow:%1").arg(btc)));
+        QVERIFY(QuickTestUtils::waitUntilLaidOut(m_h->window(), 3000));
+        shot(QStringLiteral("home-figures"));
+        for (const char *name : {"assetPrice", "assetBalance", "assetFiat", "assetShare"}) {
+            auto *figure = row->findChild<QQuickItem *>(QString::fromLatin1(name));
+            QVERIFY2(figure, name);
+            QVERIFY2(!figure->property("truncated").toBool(),
+                     qPrintable(QStringLiteral("%1 cut: \"%2\" in %3 px")
+                                    .arg(QLatin1String(name), figure->property("text").toString())
+                                    .arg(figure->width())));
+        }
+        const QString apart = columnsApart(btc);
+        QVERIFY2(apart.isEmpty(), qPrintable(apart));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 
     void screensKeepTheBackendsTextsInTheirColumns_data()

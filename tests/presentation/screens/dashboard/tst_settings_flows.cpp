@@ -216,7 +216,7 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::newRow("desktop") << 1920 << 1080;
-        QTest::newRow("tablet") << 1280 << 800;
+        QTest::newRow("tablet") << 1280 << 720;
         QTest::newRow("smallest") << 800 << 700;
     }
     void thePageShowsItsSectionsInOrder()

@@ -17,6 +17,13 @@ ContactsDialogCard {
         id: state
     }
 
+    // The wallet-type chooser stands over this dialog and within it.
+    Binding {
+        target: root.viewModel
+        property: "chooserRoom"
+        value: root.height
+    }
+
     Gap { size: 16 }
 
     DefaultText {

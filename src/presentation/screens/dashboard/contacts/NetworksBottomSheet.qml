@@ -12,7 +12,8 @@ Item {
 
     objectName: "networksBottomSheet"
     width: Math.min(444, Design.windowWidth - 32)
-    height: 0.35 * Design.windowHeight
+    height: root.viewModel.walletTypeSheetHeight(column.implicitHeight + 24, root.viewModel.chooserRoom,
+                                                 Design.windowHeight)
     LayoutMirroring.enabled: ControlRules.rightToLeft
     LayoutMirroring.childrenInherit: true
 
@@ -40,7 +41,9 @@ Item {
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
 
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         Connections {
             target: root.Window.window

@@ -5,6 +5,7 @@
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/routes/app_router.h"
+#include "presentation/routes/dialog_frame.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "utilities/api_utils.h"
 #include "utilities/debouncer.h"
@@ -517,6 +518,22 @@ int ContactsViewModel::addButtonWidth(const QString &locale) const
 {
     static const QStringList longer = {QStringLiteral("pt_BR"), QStringLiteral("es_AR"), QStringLiteral("ru_RU")};
     return longer.contains(locale) ? 250 : 180;
+}
+
+qreal ContactsViewModel::walletTypeSheetHeight(qreal contentHeight, qreal room, qreal windowHeight)
+{
+    // A third of the window kept two rows at the opening size and stood past the
+    // add dialog's edges on a 4K screen.
+    const qreal beside = room > 0 ? room : 0.35 * windowHeight;
+    return qMax<qreal>(0, qMin(contentHeight, qMin(beside, windowHeight - 2 * DialogFrame::kEdgeGap)));
+}
+
+void ContactsViewModel::setChooserRoom(qreal room)
+{
+    if (qFuzzyCompare(room + 1, m_chooserRoom + 1))
+        return;
+    m_chooserRoom = room;
+    emit chooserRoomChanged();
 }
 
 void ContactsViewModel::openAddChoice()

@@ -161,6 +161,9 @@ class ContactsViewModel : public QObject {
     Q_PROPERTY(QString selectedDetailLine READ selectedDetailLine NOTIFY selectedContactChanged)
     Q_PROPERTY(QString selectedCurrencyImage READ selectedCurrencyImage NOTIFY selectedContactChanged)
     Q_PROPERTY(MutualTransactionsModel *mutualTransactions READ mutualTransactions CONSTANT)
+    // The height of the dialog the wallet-type chooser stands over (the add dialog
+    // keeps it up to date); 0 while there is none.
+    Q_PROPERTY(qreal chooserRoom READ chooserRoom WRITE setChooserRoom NOTIFY chooserRoomChanged)
 public:
     static constexpr int debounceMs = 500;
 
@@ -255,6 +258,12 @@ public:
     Q_INVOKABLE void pickContact(int index, int pickerHandle);
     Q_INVOKABLE void pickOtherContact(int index, int pickerHandle);
     Q_INVOKABLE int addButtonWidth(const QString &locale) const;
+    // The wallet-type chooser's height: its content's where it fits, never past the
+    // dialog it stands over (its `room`) nor the window less its edge gaps. Without
+    // a dialog beneath, 35 % of the window, as the box was first drawn.
+    Q_INVOKABLE static qreal walletTypeSheetHeight(qreal contentHeight, qreal room, qreal windowHeight);
+    qreal chooserRoom() const { return m_chooserRoom; }
+    void setChooserRoom(qreal room);
 
     // The dialogs, each opened and closed here.
     Q_INVOKABLE void openAddChoice();
@@ -313,6 +322,7 @@ public:
     static QString fetchableImage(const QString &url);
 
 signals:
+    void chooserRoomChanged();
     void allContactsChanged();
     void searchTextChanged();
     void hoveredContactIndexChanged();
@@ -388,6 +398,7 @@ private:
     int m_choiceHandle = 0;
     int m_addHandle = 0;
     int m_chooserHandle = 0;
+    qreal m_chooserRoom = 0;
     int m_detailsHandle = 0;
     int m_editHandle = 0;
     // The history this view model loaded itself, when no history view model serves it.

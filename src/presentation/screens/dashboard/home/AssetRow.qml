@@ -109,14 +109,17 @@ Item {
             }
         }
 
+        // The figures' cells grow into the gaps beside them, centred where they
+        // stand, and their figures shrink where even that is short of them.
         DefaultText {
             objectName: "assetPrice"
             anchors.verticalCenter: parent.verticalCenter
-            x: WalletLayout.columnX(200 + root.gapUnit, width, cells.width, WalletLayout.rightToLeft)
-            width: 100
+            x: WalletLayout.columnX(200 + root.gapUnit - (width - 100) / 2, width, cells.width, WalletLayout.rightToLeft)
+            width: WalletLayout.grownCellWidth(100, implicitWidth, root.gapUnit)
             text: root.price
             style: AppStyles.paragraph02SemiBold
             wrapMode: Text.NoWrap
+            shrinkToFit: true
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
             textDirection: Qt.LeftToRight
@@ -125,25 +128,30 @@ Item {
 
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            x: WalletLayout.columnX(300 + 3 * root.gapUnit, width, cells.width, WalletLayout.rightToLeft)
-            width: 200
+            x: WalletLayout.columnX(300 + 3 * root.gapUnit - (width - 200) / 2, width, cells.width, WalletLayout.rightToLeft)
+            width: WalletLayout.grownCellWidth(200, Math.max(balanceText.implicitWidth, fiatText.implicitWidth),
+                                               2 * root.gapUnit)
             DefaultText {
+                id: balanceText
                 objectName: "assetBalance"
                 width: parent.width
                 text: root.balance
                 style: AppStyles.paragraph02SemiBold
                 wrapMode: Text.NoWrap
+                shrinkToFit: true
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
                 textDirection: Qt.LeftToRight
                 capitalizeFirst: false
             }
             DefaultText {
+                id: fiatText
                 objectName: "assetFiat"
                 width: parent.width
                 text: root.fiat
                 style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey500)
                 wrapMode: Text.NoWrap
+                shrinkToFit: true
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
                 textDirection: Qt.LeftToRight
@@ -159,6 +167,7 @@ Item {
             text: root.share
             style: AppStyles.paragraph02SemiBold
             wrapMode: Text.NoWrap
+            shrinkToFit: true
             elide: Text.ElideRight
             horizontalAlignment: WalletLayout.rightToLeft ? Text.AlignLeft : Text.AlignRight
             textDirection: Qt.LeftToRight

@@ -6,6 +6,8 @@
 
 #include <QQmlEngine>
 
+#include <cmath>
+
 WalletLayout::WalletLayout(QObject *parent) : QObject(parent)
 {
     connect(Design::instance(), &Design::changed, this, &WalletLayout::changed);
@@ -64,6 +66,17 @@ qreal WalletLayout::shareButtonWidthFor(const QString &locale)
 {
     static const QStringList wide = {QStringLiteral("pt_BR"), QStringLiteral("es_AR"), QStringLiteral("ru_RU")};
     return wide.contains(locale) ? 120 : 100;
+}
+
+qreal WalletLayout::grownCellWidth(qreal base, qreal wanted, qreal gap)
+{
+    const qreal widest = base + 2 * qMax<qreal>(0, gap - kCellMargin);
+    return qBound(base, std::ceil(wanted), widest);
+}
+
+qreal WalletLayout::receiveCodeSide(qreal room)
+{
+    return qBound(kSmallestCodeSide, std::floor(room), kFullCodeSide);
 }
 
 qreal WalletLayout::homeSideMargin() const { return homeSideMarginFor(Design::instance()->windowWidth()); }

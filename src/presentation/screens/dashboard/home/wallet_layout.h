@@ -23,6 +23,7 @@ class WalletLayout : public QObject {
     Q_PROPERTY(qreal receiveWidth READ receiveWidth NOTIFY changed)
     Q_PROPERTY(qreal copyButtonWidth READ copyButtonWidth NOTIFY changed)
     Q_PROPERTY(qreal shareButtonWidth READ shareButtonWidth NOTIFY changed)
+    Q_PROPERTY(qreal fullCodeSide READ fullCodeSide CONSTANT)
     // "Asset" stands at the start of its box: the right in Arabic and Urdu.
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY changed)
 public:
@@ -36,6 +37,18 @@ public:
     static qreal receiveWidthFor(qreal windowWidth);
     static qreal copyButtonWidthFor(const QString &locale);
     static qreal shareButtonWidthFor(const QString &locale);
+    // A figure's cell of the asset table: its width in the design, or as wide as
+    // the figure wants, taking from the gaps on both sides (`gap` each, less a
+    // margin), so that a figure is shown whole rather than cut in its digits.
+    Q_INVOKABLE static qreal grownCellWidth(qreal base, qreal wanted, qreal gap);
+    static constexpr qreal kCellMargin = 8;
+    // The receive card's QR code: 268 logical pixels where the page has the room,
+    // smaller where it has less (the Send dialog's tab at the opening height), so
+    // that the address below it and the buttons beside it show without a scroll;
+    // never below kSmallestCodeSide, from where the page scrolls instead.
+    Q_INVOKABLE static qreal receiveCodeSide(qreal room);
+    static constexpr qreal kFullCodeSide = 268;
+    static constexpr qreal kSmallestCodeSide = 180;
 
     qreal homeSideMargin() const;
     qreal assetTableHeight() const;
@@ -44,6 +57,7 @@ public:
     qreal receiveWidth() const;
     qreal copyButtonWidth() const;
     qreal shareButtonWidth() const;
+    qreal fullCodeSide() const { return kFullCodeSide; }
     bool rightToLeft() const;
 
     // Where a column placed `start` from the row's beginning stands: the asset

@@ -79,7 +79,9 @@ Rectangle {
             contentWidth: width
             contentHeight: content.height + 48
             boundsBehavior: Flickable.DragOverBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
             onVerticalOvershootChanged: if (dragging) pull.dragged(-verticalOvershoot)
             onDraggingChanged: if (!dragging) pull.released()
             Component.onCompleted: pull.watch(scroll)

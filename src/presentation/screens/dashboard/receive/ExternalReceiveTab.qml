@@ -9,16 +9,27 @@ Flickable {
 
     property ReceiveState receiveState
 
+    // Everything but the QR code, which gives way to a lower holder (down to its
+    // smallest side) before the page scrolls.
+    readonly property real heightBesideCode: 32 + warningBox.height + column.spacing + 32 + cardColumn.spacing
+                                             + address.implicitHeight
+                                             + (side.width < body.width ? 0 : body.spacing + side.implicitHeight)
+    readonly property real codeSide: WalletLayout.receiveCodeSide(root.height - root.heightBesideCode)
+
     objectName: "receiveExternalPage"
-    implicitHeight: column.implicitHeight + 32
+    // The page's natural height: the code at its full side.
+    implicitHeight: heightBesideCode + WalletLayout.fullCodeSide
     contentWidth: width
     contentHeight: column.implicitHeight + 32
     clip: true
-    interactive: contentHeight > height
+    interactive: contentHeight > height + 1
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {
+        objectName: "receiveExternalScrollBar"
         visible: root.interactive
+        // Drawn while the page is cut, not only while it moves.
+        policy: root.interactive ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
     }
 
     Column {
@@ -30,6 +41,7 @@ Flickable {
         spacing: 16
 
         Rectangle {
+            id: warningBox
             width: parent.width
             height: warningRow.implicitHeight + 24
             radius: 12
@@ -55,6 +67,11 @@ Flickable {
                     text: root.receiveState.warningText
                     style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
                     capitalizeFirst: false
+                    // A code too long for a line (a backend's, of any length) breaks
+                    // where it must, and past a few lines ends with an ellipsis.
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                    elide: Text.ElideRight
                 }
             }
         }
@@ -92,8 +109,9 @@ Flickable {
                     spacing: 12 * Design.sy
 
                     Item {
-                        width: 268
-                        height: 268
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: root.codeSide
+                        height: root.codeSide
                         QrCodeItem {
                             id: qr
                             objectName: "receiveQrCode"
@@ -113,6 +131,7 @@ Flickable {
                     // The text the user checks against the payer's: drawn in the
                     // dark grey that reads on white, not the pale grey of hints.
                     DefaultText {
+                        id: address
                         objectName: "receiveAddress"
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 230
@@ -136,21 +155,24 @@ Flickable {
             Column {
                 id: side
                 objectName: "receiveSide"
-                // The room beside the card, or the page's width below it.
+                // The room beside the card where the buttons fit in it (the Send
+                // dialog's tab leaves some 120 px), or the page's width below it.
                 readonly property real beside: body.width - card.width - body.spacing
-                width: beside >= 150 ? beside : body.width
+                width: beside >= Math.max(WalletLayout.copyButtonWidth, WalletLayout.shareButtonWidth) ? beside : body.width
                 spacing: 16
 
-                Row {
-                    anchors.left: parent.left
+                // One line where both fit, else one below the other: a network's
+                // name is read whole, not cut at the narrow side's half.
+                Flow {
+                    width: parent.width
                     spacing: 8
                     visible: root.receiveState.isToken
                     NetworkTag {
-                        maximumWidth: (side.width - 8) / 2
+                        maximumWidth: side.width
                         text: root.receiveState.currencyNetwork
                     }
                     NetworkTag {
-                        maximumWidth: (side.width - 8) / 2
+                        maximumWidth: side.width
                         text: root.receiveState.standard
                     }
                 }

@@ -1415,7 +1415,8 @@ QString SendViewModel::summaryFee() const
 {
     const FeeAndAmountAfterSendModel &r = feeAndAmount();
     const QString unit = isToken() ? m_selectedCurrency->networkId.toUpper() : coinCode();
-    return amountText(r.fee) + QStringLiteral("  ") + unit + QStringLiteral(" (") + fiatText(r.feeUsd)
+    // One blank between the figure and its unit, as every other figure reads.
+    return amountText(r.fee) + QLatin1Char(' ') + unit + QStringLiteral(" (") + fiatText(r.feeUsd)
         + QStringLiteral(" USD)");
 }
 

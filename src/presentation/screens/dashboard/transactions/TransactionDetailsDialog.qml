@@ -27,6 +27,27 @@ Rectangle {
         id: history
     }
 
+    // At the end of the headline's line: the headline, centred, keeps clear of it.
+    // A line of its own above the headline made the dialog taller than the window
+    // at its opening size.
+    IconButton {
+        id: closeButton
+        objectName: "transactionDetailsClose"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 24
+        anchors.rightMargin: 24
+        LayoutMirroring.enabled: ControlRules.rightToLeft
+        iconSource: "qrc:/assets/images/dialog-close-icon.png"
+        iconSize: 20
+        focus: true
+        Accessible.name: qsTr("Close")
+        onClicked: {
+            details.close()
+            history.viewModel.closeDialog(root.dialogHandle)
+        }
+    }
+
     ColumnLayout {
         id: column
         anchors.left: parent.left
@@ -37,31 +58,21 @@ Rectangle {
         LayoutMirroring.enabled: ControlRules.rightToLeft
         LayoutMirroring.childrenInherit: true
 
-        IconButton {
-            id: closeButton
-            objectName: "transactionDetailsClose"
-            Layout.alignment: Qt.AlignRight
-            iconSource: "qrc:/assets/images/dialog-close-icon.png"
-            iconSize: 20
-            focus: true
-            Accessible.name: qsTr("Close")
-            onClicked: {
-                details.close()
-                history.viewModel.closeDialog(root.dialogHandle)
-            }
-        }
-
         DefaultText {
             objectName: "detailsHeadline"
             Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: column.width
+            Layout.maximumWidth: column.width - 2 * (closeButton.width + 8)
+            Layout.minimumHeight: closeButton.height
+            verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             text: details.headline
             style: AppStyles.paragraph02
         }
 
+        // The figure's block (icon, amount, status) holds together, closer than the rows below.
         HistoryCoinIcon {
             Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: -8
             Layout.preferredWidth: 55
             Layout.preferredHeight: 55
             size: 55
@@ -73,6 +84,7 @@ Rectangle {
         Row {
             id: amountRow
             Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: -8
             Layout.maximumWidth: column.width
             spacing: 6
             LayoutMirroring.enabled: false
@@ -83,6 +95,7 @@ Rectangle {
                 text: details.amountText
                 style: AppStyles.heading05Bold.copyWith(MyColors.neutralGrey900)
                 wrapMode: Text.NoWrap
+                shrinkToFit: true
                 elide: Text.ElideRight
                 textDirection: Qt.LeftToRight
             }
@@ -101,6 +114,7 @@ Rectangle {
 
         Row {
             Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: -8
             spacing: 6
             Image {
                 anchors.verticalCenter: parent.verticalCenter

@@ -663,11 +663,13 @@ private slots:
         QVERIFY2(h().layoutClean(), h().layoutReport().constData());
     }
 
-    // The wallet-type chooser at the sizes a user opens it: a box a little over a
-    // third of the window high whose whole content (title, close button, search
-    // and rows) scrolls together, every row reachable by scrolling the box, and
-    // every currency with a picture (Litecoin's, whose address the server no
-    // longer answers, its code on a disc).
+    // The wallet-type chooser at the sizes a user opens it: a box as tall as its
+    // content where the add dialog beneath has the room, never past that dialog's
+    // edges (a third of a 4K window stood past them), showing four rows or more at
+    // the opening size and the minimum, before and after a resize; its whole
+    // content (title, close button, search and rows) scrolls together, every row
+    // reachable by scrolling the box, and every currency with a picture
+    // (Litecoin's, whose address the server no longer answers, its code on a disc).
     void theWalletTypeChooserScrollsWholeInItsBox_data()
     {
         QTest::addColumn<QString>("locale");
@@ -676,6 +678,7 @@ private slots:
             for (const QSize size : {QSize(1280, 720), QSize(800, 700)})
                 QTest::addRow("%s %dx%d", locale, size.width(), size.height()) << QString::fromLatin1(locale) << size;
         }
+        QTest::addRow("en_US 3840x2160") << QStringLiteral("en_US") << QSize(3840, 2160);
     }
 
     void theWalletTypeChooserScrollsWholeInItsBox()
@@ -696,15 +699,46 @@ private slots:
         QCOMPARE(rows, 6);
         QTest::qWait(400);
         const auto inWindow = [&](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
-        QVERIFY(inWindow(sheet).top() >= 0 && inWindow(sheet).bottom() <= size.height());
-        QVERIFY2(qAbs(sheet->height() - 0.35 * size.height()) <= 1,
-                 qPrintable(QStringLiteral("the box is %1 high in a window %2 high").arg(sheet->height()).arg(size.height())));
+        QQuickItem *scroll = h().find(QStringLiteral("walletTypeScroll"));
+        QVERIFY(scroll);
+        // Whole rows inside the box, the list at its start.
+        const auto rowsShown = [&] {
+            int shown = 0;
+            for (int i = 0; i < rows; ++i) {
+                QQuickItem *row = h().find(QStringLiteral("walletTypeRow%1").arg(i), false);
+                if (row && inWindow(scroll).adjusted(-1, -1, 1, 1).contains(inWindow(row)))
+                    ++shown;
+            }
+            return shown;
+        };
+        const auto standsWithin = [&](const QSize &at) -> QString {
+            QQuickItem *dialog = h().find(QStringLiteral("addAddressContactsDialog"));
+            if (!dialog)
+                return QStringLiteral("no add dialog");
+            const QRectF box = inWindow(sheet), beneath = inWindow(dialog);
+            const QString where = QStringLiteral(" (the box at %1, the dialog at %2, %3x%4)")
+                                      .arg(LayoutCheck::rectText(box), LayoutCheck::rectText(beneath))
+                                      .arg(at.width()).arg(at.height());
+            if (box.top() < 0 || box.bottom() > at.height())
+                return QStringLiteral("past the window") + where;
+            if (box.top() < beneath.top() - 1 || box.bottom() > beneath.bottom() + 1)
+                return QStringLiteral("past the dialog beneath") + where;
+            if (at.height() <= 720 && rowsShown() < 4)
+                return QStringLiteral("%1 rows shown").arg(rowsShown()) + where;
+            return QString();
+        };
+        QTRY_VERIFY2(standsWithin(size).isEmpty(), qPrintable(standsWithin(size)));
+        // Resized while it is open, and back.
+        for (const QSize other : {size == QSize(800, 700) ? QSize(1280, 720) : QSize(800, 700), size}) {
+            h().resize(other.width(), other.height());
+            QTRY_COMPARE(h().window()->size(), other);
+            QTRY_VERIFY2(standsWithin(other).isEmpty(), qPrintable(standsWithin(other)));
+        }
 
         // The title row and the search lie in the same scrolled content as the rows.
-        QQuickItem *scroll = h().find(QStringLiteral("walletTypeScroll"));
         QQuickItem *search = h().find(QStringLiteral("walletTypeSearchField"));
         QQuickItem *close = h().find(QStringLiteral("walletTypeCloseButton"));
-        QVERIFY(scroll && search && close);
+        QVERIFY(search && close);
         for (QQuickItem *part : {search, close})
             QVERIFY2(scroll->isAncestorOf(part), qPrintable(part->objectName()));
         const QRectF view = inWindow(scroll);
@@ -737,7 +771,7 @@ private slots:
             QTRY_VERIFY2(view.contains(inWindow(row).adjusted(1, 1, -1, -1)), qPrintable(name));
         }
         const qreal scrolled = scroll->property("contentY").toReal();
-        QVERIFY2(scrolled > 0, "the content is taller than the box");
+        QVERIFY2(scrolled > 0 || rowsShown() == rows, "the content is taller than the box");
         QCOMPARE(inWindow(search).top(), searchBefore.top() - scrolled);
         h().screenshot(QStringLiteral("contacts_wallet_type_end_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height()));
 
@@ -762,7 +796,7 @@ private slots:
         QFETCH(QString, locale);
         openContacts();
         h().setLocale(locale);
-        h().resize(1280, 800);
+        h().resize(1280, 720);
         QVERIFY(h().waitFor(QStringLiteral("contactsPage")));
         // A toast of the row before (a contact deleted) is not part of these screens.
         QTRY_VERIFY_WITH_TIMEOUT(!ToastQueue::instance()->isShowing() && ToastQueue::instance()->pendingCount() == 0,
@@ -826,8 +860,8 @@ private slots:
             QVERIFY2(std::abs(apart) <= 2, qPrintable(QStringLiteral("%1 %2x%3: the address starts %4 px from the name")
                                                           .arg(locale).arg(size.width()).arg(size.height()).arg(apart)));
         }
-        h().resize(1280, 800);
-        QTRY_COMPARE(h().window()->size(), QSize(1280, 800));
+        h().resize(1280, 720);
+        QTRY_COMPARE(h().window()->size(), QSize(1280, 720));
         viewModel()->editFromDetails();
         QVERIFY(h().waitFor(QStringLiteral("editContactsDialog")));
         shoot(QStringLiteral("contacts_edit"));

@@ -238,6 +238,48 @@ private slots:
         QCOMPARE(WalletLayout::currencyChoiceWidthFor(1365), 500.0);
     }
 
+    // A figure's cell of the asset table keeps its width, or grows to its figure's,
+    // into the gaps beside it less a margin on each side.
+    void figureCellsGrowIntoTheirGaps_data()
+    {
+        QTest::addColumn<qreal>("base");
+        QTest::addColumn<qreal>("wanted");
+        QTest::addColumn<qreal>("gap");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("a figure that fits") << 100.0 << 62.0 << 40.0 << 100.0;
+        QTest::newRow("$60,000.00 beside wide gaps") << 100.0 << 104.4 << 40.0 << 105.0;
+        QTest::newRow("as far as the gaps go") << 200.0 << 400.0 << 58.0 << 300.0;
+        QTest::newRow("no gaps at the smallest window") << 100.0 << 140.0 << 3.0 << 100.0;
+    }
+    void figureCellsGrowIntoTheirGaps()
+    {
+        QFETCH(qreal, base);
+        QFETCH(qreal, wanted);
+        QFETCH(qreal, gap);
+        QFETCH(qreal, width);
+        QCOMPARE(WalletLayout::grownCellWidth(base, wanted, gap), width);
+    }
+
+    // The receive card's code takes the room the page leaves it, between its
+    // smallest and its full side.
+    void receiveCodeSideFollowsTheRoom_data()
+    {
+        QTest::addColumn<qreal>("room");
+        QTest::addColumn<qreal>("side");
+        QTest::newRow("room to spare") << 600.0 << 268.0;
+        QTest::newRow("exactly full") << 268.0 << 268.0;
+        QTest::newRow("the opening size's tab") << 240.6 << 240.0;
+        QTest::newRow("at the smallest") << 180.0 << 180.0;
+        QTest::newRow("below the smallest: the page scrolls") << 120.0 << 180.0;
+        QTest::newRow("no room") << -40.0 << 180.0;
+    }
+    void receiveCodeSideFollowsTheRoom()
+    {
+        QFETCH(qreal, room);
+        QFETCH(qreal, side);
+        QCOMPARE(WalletLayout::receiveCodeSide(room), side);
+    }
+
     void qrUsesTheSmallestVersionAtLevelM()
     {
         // Byte mode at level M: version 1 (21 modules) holds 14 bytes, version 2 (25) 26.

@@ -362,6 +362,77 @@ private slots:
         QVERIFY2(h.layoutClean(), h.layoutReport().constData());
     }
 
+    // The way a user comes to an address: Home, "Receive", a currency, the Send
+    // dialog's Receive tab. At the opening size the whole address (Bitcoin's is
+    // 42 characters, two lines), Copy, Share and Cancel stand inside the dialog
+    // without a scroll; at the minimum each stands whole or the page draws its
+    // scroll bar, and scrolled to, it shows whole.
+    void theWholeAddressShowsFromTheHomePage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("row");
+        for (const char *locale : {"en_US", "ru_RU", "pt_BR"}) {
+            QTest::addRow("%s btc", locale) << QString::fromLatin1(locale) << QStringLiteral("BTC:Bitcoin");
+            QTest::addRow("%s usdt", locale) << QString::fromLatin1(locale) << QStringLiteral("USDT:Ethereum");
+        }
+    }
+    void theWholeAddressShowsFromTheHomePage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, row);
+        Harness h;
+        QVERIFY(h.signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        h.setLocale(locale);
+        QVERIFY(h.click(QStringLiteral("homeReceiveButton")));
+        QVERIFY(h.clickDrawn(QStringLiteral("currencyChoiceRow:") + row));
+        QQuickItem *address = h.waitFor(QStringLiteral("receiveAddress"));
+        QVERIFY(address);
+        const CurrencyModel *c = currency(row.section(QLatin1Char(':'), 0, 0).toLower(), row.section(QLatin1Char(':'), 1));
+        QVERIFY(c);
+        QCOMPARE(address->property("text").toString(), c->address);
+        QVERIFY(h.waitUntilFadedIn());
+        const QStringList parts{"receiveAddress", "receiveCopy", "receiveShare", "receiveCancel"};
+        const auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QQuickItem *dialog = h.find(QStringLiteral("sendDialog"));
+        QVERIFY(dialog);
+        // Whole inside the dialog and inside every clipping holder, or the holder
+        // that cuts it draws its scroll bar.
+        const auto cutBy = [&](const QString &name) -> QQuickItem * {
+            QQuickItem *item = h.find(name);
+            return item ? LayoutCheck::cutBy(item, box(dialog), dialog) : dialog;
+        };
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            h.resize(size.width(), size.height());
+            QTRY_COMPARE(h.window()->size(), size);
+            QVERIFY(QuickTestUtils::waitUntilLaidOut(h.window(), 3000));
+            const QString suffix = QStringLiteral("_%1_%2_%3x%4").arg(locale, c->coin).arg(size.width()).arg(size.height());
+            QTest::qWait(100); // the icons from the double
+            h.screenshot(QStringLiteral("receive_from_home") + suffix);
+            for (const QString &name : parts) {
+                QQuickItem *holder = cutBy(name);
+                if (size == QSize(1280, 720)) {
+                    QVERIFY2(!holder, qPrintable(QStringLiteral("%1 at %2 is cut by %3%4")
+                                                     .arg(name, LayoutCheck::rectText(box(h.find(name))),
+                                                          holder ? LayoutCheck::describe(holder) : QString(), suffix)));
+                    continue;
+                }
+                if (!holder)
+                    continue;
+                QVERIFY2(holder->inherits("QQuickFlickable") && LayoutCheck::drawsScrollBar(holder),
+                         qPrintable(QStringLiteral("%1 is cut by %2 without a scroll bar%3")
+                                        .arg(name, LayoutCheck::describe(holder), suffix)));
+                QVERIFY(h.ensureVisible(name));
+                QTRY_VERIFY2(!cutBy(name), qPrintable(name + suffix));
+            }
+            QCOMPARE(address->property("lineCount").toInt() > 0, true);
+            QVERIFY2(!address->property("truncated").toBool(), qPrintable(suffix));
+        }
+        QVERIFY(h.click(QStringLiteral("receiveCancel")));
+        QTRY_VERIFY(!h.find(QStringLiteral("sendDialog")));
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+        QVERIFY2(h.layoutClean(), h.layoutReport().constData());
+    }
+
     // Each tab's page comes to rest exactly where the pager's view stands,
     // whether the tab was clicked, chosen from the keyboard or swiped to, after
     // the window was resized under it, and in the Send dialog's Receive tab,
@@ -464,6 +535,49 @@ private slots:
             }
         }
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+
+    // A hostile backend's coin code of 300 characters with no place to break: the
+    // warning breaks it where it must and ends with an ellipsis inside its box,
+    // instead of running on under the box's edge and being cut through a letter.
+    void aLongCoinCodeStaysInTheWarningBox_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "ru_RU"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void aLongCoinCodeStaysInTheWarningBox()
+    {
+        QFETCH(QString, locale);
+        Harness h;
+        QVERIFY(h.signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        h.setLocale(locale);
+        Session session = AppShell::sessionCubit()->session();
+        CurrencyModel *btc = nullptr;
+        for (CurrencyModel &c : session.currencyList) {
+            if (c.coin == QLatin1String("btc"))
+                btc = &c;
+        }
+        QVERIFY(btc);
+        btc->coin = QString(300, QLatin1Char('w'));
+        AppShell::sessionCubit()->onUpdateSession(session);
+        const CurrencyModel *c = currency(QString(300, QLatin1Char('w')), QStringLiteral("Bitcoin"));
+        QVERIFY(c);
+        openReceive(*c);
+        QQuickItem *warning = h.waitFor(QStringLiteral("receiveWarning"));
+        QVERIFY(warning);
+        QVERIFY(warning->property("text").toString().contains(c->coin));
+        QTest::qWait(100); // the icons from the double
+        h.screenshot(QStringLiteral("receive_long_code_") + locale);
+        const QRectF box = warning->parentItem()->parentItem()->mapRectToScene(
+            QRectF(0, 0, warning->parentItem()->parentItem()->width(), warning->parentItem()->parentItem()->height()));
+        const QRectF drawn = warning->mapRectToScene(
+            QRectF(0, 0, warning->property("contentWidth").toReal(), warning->property("contentHeight").toReal()));
+        QVERIFY2(box.contains(drawn), qPrintable(QStringLiteral("the warning at %1, its box at %2")
+                                                     .arg(LayoutCheck::rectText(drawn), LayoutCheck::rectText(box))));
+        QVERIFY(warning->property("truncated").toBool());
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+        QVERIFY2(h.layoutClean(), h.layoutReport().constData());
     }
 
     void tabsOnlyForACentralizedWallet()

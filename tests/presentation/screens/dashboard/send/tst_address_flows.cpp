@@ -107,7 +107,7 @@ class TestAddressFlows : public QObject {
     void startAtDashboard()
     {
         QVERIFY(m_backend->setBalance(kAlice, QStringLiteral("btc"), QString(), 1.0));
-        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 800));
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
         m_window = m_h->window();
         QVERIFY(XKeyboard::focus(m_window));
     }

@@ -61,7 +61,7 @@ private slots:
         if (!XKeyboard::available(&why))
             QSKIP(qPrintable(why));
 
-        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 800));
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 720));
         SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
                                       TransactionType::send);
         QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));

@@ -113,7 +113,7 @@ class TestSendFlows : public QObject {
     void startAtDashboard(const QString &email)
     {
         const QString passcode = email == kBob ? QStringLiteral("654321") : QStringLiteral("123456");
-        QVERIFY(m_h->signInToDashboard(email, passcode, 1280, 800));
+        QVERIFY(m_h->signInToDashboard(email, passcode, 1280, 720));
         m_window = m_h->window();
         m_backend = &m_h->backend();
         m_app = m_h->app();
@@ -438,6 +438,34 @@ private slots:
         click(QStringLiteral("internalTab"));
         typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("b0x8"));
         DrawnAsTyped::check(waitFor(QStringLiteral("sendUsernameField")), QStringLiteral("b0x8"));
+    }
+
+    // A typed address stays drawn whole in its field while the window grows to a
+    // 4K screen's size: the field keeps its height, and its paddings, which grow
+    // with the window, give way to the line.
+    void theRecipientStaysInItsFieldAsTheWindowGrows()
+    {
+        startAtDashboard(kAlice);
+        openSend();
+        const QString address = QStringLiteral("0x8b14bda89a644dd0674b05401ab1dcabda169e1f");
+        typeInto(QStringLiteral("sendAddressFieldInput"), address);
+        QQuickItem *input = waitFor(QStringLiteral("sendAddressFieldInput"));
+        QVERIFY(input);
+        for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160), QSize(1280, 720)}) {
+            m_h->resize(size.width(), size.height());
+            QTRY_COMPARE(m_window->size(), size);
+            QVERIFY(QuickTestUtils::waitUntilLaidOut(m_window, 3000));
+            const QString suffix = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
+            const qreal room = input->height() - input->property("topPadding").toReal()
+                - input->property("bottomPadding").toReal();
+            QVERIFY2(room >= input->property("contentHeight").toReal() - 1,
+                     qPrintable(QStringLiteral("%1 px for a line of %2%3")
+                                    .arg(room).arg(input->property("contentHeight").toReal()).arg(suffix)));
+            QCOMPARE(input->property("text").toString(), address);
+            m_h->screenshot(QStringLiteral("send_address_typed") + suffix);
+        }
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 
     void inputFilter_data()

@@ -37,7 +37,7 @@ class TestSendKeys : public QObject {
     void startAtDashboard(const QString &email)
     {
         const QString passcode = email == kBob ? QStringLiteral("654321") : QStringLiteral("123456");
-        QVERIFY(m_h->signInToDashboard(email, passcode, 1280, 800));
+        QVERIFY(m_h->signInToDashboard(email, passcode, 1280, 720));
         m_window = m_h->window();
         m_backend = &m_h->backend();
         QVERIFY(XKeyboard::focus(m_window));

@@ -9,10 +9,12 @@
 #include "utilities/ui_clock.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 using namespace FrontDoorTest;
 
@@ -312,6 +314,41 @@ private slots:
         QCOMPARE(text(lastSend()["token"]), QStringLiteral("usdt"));
         QCOMPARE(text(lastSend()["responseFormat"]), QStringLiteral("json"));
         QCOMPARE(m_backend->double_.balance(kBob, "usdt", "eth").value_or(0), before + 25);
+    }
+
+    // Every figure of the dialog and its summary reads as its number, one blank and
+    // its unit: "0.00012 BTC", never "0.00012  BTC".
+    void figuresStandOneBlankFromTheirUnit_data()
+    {
+        QTest::addColumn<QString>("coin");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("network");
+        QTest::addColumn<QString>("feeUnit");
+        QTest::newRow("coin") << "eth" << "coin" << "Ethereum" << "ETH";
+        QTest::newRow("token: the fee in the network's coin") << "usdt" << "token" << "Ethereum" << "ETH";
+    }
+    void figuresStandOneBlankFromTheirUnit()
+    {
+        QFETCH(QString, coin);
+        QFETCH(QString, kind);
+        QFETCH(QString, network);
+        QFETCH(QString, feeUnit);
+        signIn(kAlice);
+        open(coin, kind, network);
+        internalTo(QStringLiteral("bob"), QStringLiteral("0.25"));
+        debounce();
+        QCOMPARE(vm()->quoteStatus(), 1);
+        const QRegularExpression figure(QStringLiteral("^\\S+ (\\S+)( \\(\\$?\\S+ USD\\))?$"));
+        const QString code = coin.toUpper();
+        for (const auto &[name, shown, unit] : {std::tuple{"summaryFee", vm()->summaryFee(), feeUnit},
+                                               std::tuple{"networkFeeText", vm()->networkFeeText(), feeUnit},
+                                               std::tuple{"totalText", vm()->totalText(), code},
+                                               std::tuple{"summaryReceiveAmount", vm()->summaryReceiveAmount(), code},
+                                               std::tuple{"balanceText", vm()->balanceText(), code}}) {
+            const QRegularExpressionMatch match = figure.match(shown);
+            QVERIFY2(match.hasMatch(), qPrintable(QStringLiteral("%1: \"%2\"").arg(QLatin1String(name), shown)));
+            QCOMPARE(match.captured(1), unit);
+        }
     }
 
     // An internal send changes both users' books in the double.

@@ -60,7 +60,7 @@ class TestPasscodeKeys : public QObject {
 
     void openChangePasscode()
     {
-        QVERIFY(m_h->signInToDashboard(kBob, kBobPasscode, 1280, 800));
+        QVERIFY(m_h->signInToDashboard(kBob, kBobPasscode, 1280, 720));
         QVERIFY(XKeyboard::focus(m_h->window()));
         QVERIFY(m_h->choosePage(QStringLiteral("Settings")));
         QVERIFY(m_h->waitFor(QStringLiteral("privacyWidget")));
@@ -183,7 +183,7 @@ private slots:
     {
         const QString email = QStringLiteral("newcomer.keys@example.com");
         const QString passcode = QStringLiteral("482915");
-        QVERIFY(m_h->startShell(1280, 800));
+        QVERIFY(m_h->startShell(1280, 720));
         // After the onboarding, which runs on the wall clock.
         QVERIFY(m_h->waitFor(QStringLiteral("loginPage"), 30000));
         QVERIFY(XKeyboard::focus(m_h->window()));

@@ -533,6 +533,72 @@ private slots:
         QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
     }
 
+    // The details of an external send (its fee, Txid and explorer link: the most
+    // rows) at the window's opening size stand whole in the window, the link with
+    // them, without a scroll; at the minimum they fit or the dialog draws its scroll
+    // bar, and each part scrolled to shows whole.
+    void theDetailsStandInTheWindow_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "ru_RU", "hi_IN", "pt_BR"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void theDetailsStandInTheWindow()
+    {
+        QFETCH(QString, locale);
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 720));
+        m_h->setLocale(locale);
+        QVERIFY(openHistory());
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0")));
+        int row = 0;
+        for (; row < 12; ++row) {
+            QVERIFY(m_h->ensureVisible(QStringLiteral("transactionRow%1").arg(row)));
+            QVERIFY(m_h->click(QStringLiteral("transactionRow%1").arg(row)));
+            QVERIFY(m_h->waitFor(QStringLiteral("transactionDetailsDialog")));
+            if (m_h->find(QStringLiteral("detailFee")) && m_h->find(QStringLiteral("explorerLink")))
+                break;
+            QVERIFY(m_h->ensureVisible(QStringLiteral("transactionDetailsClose")));
+            QVERIFY(m_h->click(QStringLiteral("transactionDetailsClose")));
+            QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("TransactionDetails")));
+        }
+        QVERIFY2(row < 12, "no external send among the first rows");
+        QVERIFY(m_h->waitUntilFadedIn());
+        const QStringList parts{"transactionDetailsClose", "detailsAmount", "detailTxid", "detailDate", "explorerLink"};
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            m_h->resize(size.width(), size.height());
+            QTRY_COMPARE(m_h->window()->size(), size);
+            QVERIFY(QuickTestUtils::waitUntilLaidOut(m_h->window(), 3000));
+            const QString suffix = QStringLiteral("_%1_%2x%3").arg(locale).arg(size.width()).arg(size.height());
+            m_h->screenshot(QStringLiteral("history-details-in-window") + suffix);
+            QQuickItem *frame = m_h->find(QStringLiteral("dialogFrame"));
+            const QRectF window(QPointF(0, 0), QSizeF(size));
+            for (const QString &name : parts) {
+                QQuickItem *item = m_h->find(name);
+                QVERIFY2(item, qPrintable(name));
+                QQuickItem *holder = LayoutCheck::cutBy(item, window, frame);
+                if (size == QSize(1280, 720)) {
+                    QVERIFY2(!holder, qPrintable(QStringLiteral("%1 at %2 is cut by %3%4")
+                                                     .arg(name, LayoutCheck::rectText(item->mapRectToScene(
+                                                                    QRectF(0, 0, item->width(), item->height()))),
+                                                          holder ? LayoutCheck::describe(holder) : QString(), suffix)));
+                    continue;
+                }
+                if (!holder)
+                    continue;
+                QVERIFY2(holder->inherits("QQuickFlickable") && LayoutCheck::drawsScrollBar(holder),
+                         qPrintable(QStringLiteral("%1 is cut by %2 with no scroll bar drawn%3")
+                                        .arg(name, LayoutCheck::describe(holder), suffix)));
+                QVERIFY(m_h->ensureVisible(name));
+                QTRY_VERIFY2(!LayoutCheck::cutBy(item, window, frame), qPrintable(name + suffix));
+            }
+        }
+        QVERIFY(m_h->ensureVisible(QStringLiteral("transactionDetailsClose")));
+        QVERIFY(m_h->click(QStringLiteral("transactionDetailsClose")));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("TransactionDetails")));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+        QVERIFY2(m_h->layoutClean(), m_h->layoutReport().constData());
+    }
+
     // Every screen and dialog of the history at every size of the screenshot
     // runs, in one start per account and language, each picture checked.
     void screenshots_data()
@@ -547,7 +613,7 @@ private slots:
         QFETCH(QString, locale);
         QVERIFY(m_h->backend().createAccount(QStringLiteral("fresh@example.com"), QStringLiteral("Passw0rd!"),
                                              QStringLiteral("246810"), QStringLiteral("fresh")));
-        QVERIFY(m_h->signInToDashboard(QStringLiteral("fresh@example.com"), QStringLiteral("246810"), 1280, 800));
+        QVERIFY(m_h->signInToDashboard(QStringLiteral("fresh@example.com"), QStringLiteral("246810"), 1280, 720));
         m_h->setLocale(locale);
         QVERIFY(openHistory());
         QVERIFY(m_h->waitFor(QStringLiteral("transactionsEmpty")));
@@ -556,7 +622,7 @@ private slots:
         m_h.reset();
 
         m_h = std::make_unique<Harness>();
-        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 800));
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 720));
         m_h->setLocale(locale);
         QVERIFY(openHistory());
         QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0")));
@@ -572,7 +638,7 @@ private slots:
             const qreal currencyX = currency->mapToScene(QPointF(0, 0)).x();
             QVERIFY2(locale == QLatin1String("ar_AE") ? dateX > currencyX : dateX < currencyX, qPrintable(locale));
         }
-        m_h->resize(1280, 800);
+        m_h->resize(1280, 720);
 
         for (const auto &[chip, dialog, file] : {std::tuple{"typeChip", "TransactionTypeDialog", "history-type-dialog"},
                                                 std::tuple{"dateChip", "DateRangeDialog", "history-date-dialog"},

@@ -62,7 +62,9 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: root.viewModel.mutualTransactions
 
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         delegate: Column {
             id: group

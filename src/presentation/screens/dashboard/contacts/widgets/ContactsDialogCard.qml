@@ -46,12 +46,16 @@ Item {
     }
 
     Flickable {
+        id: scroll
         anchors.fill: parent
         clip: true
         contentWidth: width
         contentHeight: column.implicitHeight
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {
+            policy: scroll.interactive ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         Column {
             id: column
