@@ -435,11 +435,18 @@ void SendViewModel::setRecipientText(const QString &entered)
 
 QString SendViewModel::recipientError() const
 {
-    if (recipientIsAddressToRefuse())
+    if (recipientIsAddressToRefuse() || (isInternal() && m_lookedUpAddressRefused))
         return Localization::i18n(QString::fromLatin1(AddressRule::invalidKey));
     return QString();
 }
 
+void SendViewModel::setLookedUpAddressRefused(bool refused)
+{
+    if (refused == m_lookedUpAddressRefused)
+        return;
+    m_lookedUpAddressRefused = refused;
+    emit recipientErrorChanged();
+}
 
 void SendViewModel::setAmountText(const QString &text)
 {
@@ -451,6 +458,7 @@ void SendViewModel::setAmountText(const QString &text)
 
 void SendViewModel::setInternalAddress(const QString &address)
 {
+    setLookedUpAddressRefused(false);
     m_internalAddressOwner = address.isEmpty() ? QString() : m_recipient;
     if (address == m_internalAddress)
         return;
@@ -711,6 +719,14 @@ bool SendViewModel::getSendQuote()
             m_quoteInFlight = 0;
         if (!requestIsCurrent(request) || !SendFlow::takesQuotes(m_stage))
             return;
+        // The look-up answered an address that is not valid: the field says so.
+        if (m_lookedUpAddressRefused) {
+            if (m_stage == SendFlow::Stage::quoting) {
+                moveTo(SendFlow::Stage::form);
+                Toasts::error(Localization::i18n(QStringLiteral("Please enter valid address")));
+            }
+            return;
+        }
         // A user without an account, a failed look-up, or a user with no address
         // for this currency: nothing to price and nowhere to send.
         if (address == unknownUserMarker || address.isEmpty()) {
@@ -739,7 +755,15 @@ void SendViewModel::lookUpAddress(const QString &userName, std::function<void(co
                 done(unknownUserMarker);
                 return;
             }
-            const QString address = resolveAddress(answer.list);
+            // The backend's address goes by the rule a typed one does.
+            const QString address = AddressRule::trimmed(resolveAddress(answer.list));
+            if (!AddressRule::isValid(address)) {
+                qCWarning(lcSend) << "the user name's address is not valid";
+                setInternalAddress(QString());
+                setLookedUpAddressRefused(true);
+                done(QString());
+                return;
+            }
             setInternalAddress(address);
             done(address);
         });
@@ -752,6 +776,10 @@ QString SendViewModel::resolveAddress(const QList<UsernameAddressModel> &entries
 
 void SendViewModel::askQuote(QuoteRequest request)
 {
+    if (!AddressRule::isValid(request.address)) {
+        m_quoteInFlight = 0;
+        return;
+    }
     const CurrencyModel &currency = request.currency;
     const bool token = currency.isToken();
     const QString chain = (token ? currency.networkId : currency.net).toLower();

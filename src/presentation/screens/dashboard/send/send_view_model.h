@@ -95,8 +95,8 @@ class SendViewModel : public QObject {
     Q_PROPERTY(bool usernameIsEmpty READ usernameIsEmpty NOTIFY usernameIsEmptyChanged)
     // The address the user name shown resolved to; empty until its look-up answered.
     Q_PROPERTY(QString internalAddress READ internalAddress NOTIFY internalAddressChanged)
-    // The recipient field's error line, translated: the address is not valid
-    // (AddressRule). Empty when there is none.
+    // The recipient field's error line, translated: the address (typed, or the one
+    // the user name resolved to) is not valid (AddressRule). Empty when there is none.
     Q_PROPERTY(QString recipientError READ recipientError NOTIFY recipientErrorChanged)
 
     // The amount as the field holds it, after the input filter.
@@ -365,6 +365,7 @@ private:
     void setRecipientText(const QString &text);
     // The recipient is an address that is not valid: nothing is checked, priced or sent.
     bool recipientIsAddressToRefuse() const;
+    void setLookedUpAddressRefused(bool refused);
     void setAmountText(const QString &text);
     void setInternalAddress(const QString &address);
     void setErrorText(const QString &text);
@@ -443,6 +444,8 @@ private:
     bool m_errorFromQuote = false;
     // The user name internalAddress belongs to.
     QString m_internalAddressOwner;
+    // The user name shown resolved to an address that is not valid.
+    bool m_lookedUpAddressRefused = false;
     int m_quoteRefreshCount = 0;
 
     // Bumped by every change of what a quote describes.

@@ -53,6 +53,8 @@ const Planted kPlanted[] = {
     {"a full-width 1", QString(QChar(0xFF11)), false},
 };
 
+const QString kBob = QStringLiteral("bob@example.com");
+
 // Ten characters that draw nothing, as a stored beneficiary may hold them:
 // direction controls, zero-width characters, a soft hyphen, a line separator and a
 // byte-order mark.
@@ -593,6 +595,81 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 3000);
         noAddressCarries(foreignTo(stored));
+    }
+
+    // The address a user name resolves to goes by the same rule: what draws nothing
+    // at its ends goes and the quote and "sendCoins" carry the address alone; an
+    // override and a zero-width space inside it make the field say the address is
+    // not valid, and nothing is priced or sent. The user name is typed on the X
+    // server's keyboard.
+    void aLookedUpAddressFollowsTheRule_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("insideAt");
+        QTest::addColumn<QString>("inside");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("an override and a zero-width space inside")
+            << QString() << 12 << QString(QChar(0x202E)) + QChar(0x200B) << QString() << false;
+        QTest::newRow("a zero-width space and a no-break space at the ends")
+            << QString(QChar(0x200B)) << 0 << QString() << QString(QChar(0x00A0)) + QChar(0x2800) << true;
+        QTest::newRow("a full-width 1 at the end") << QString() << 0 << QString() << QString(QChar(0xFF11)) << false;
+    }
+    void aLookedUpAddressFollowsTheRule()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, insideAt);
+        QFETCH(QString, inside);
+        QFETCH(QString, after);
+        QFETCH(bool, accepted);
+        const QString address = m_backend->depositAddress(kBob, QStringLiteral("btc"));
+        QVERIFY(!address.isEmpty());
+        const QString answered = before + address.left(insideAt) + inside + address.mid(insideAt) + after;
+        m_backend->setAnswerPatch(QStringLiteral("getUserName"),
+                                  {{"list",
+                                    {{{"address", answered.toStdString()},
+                                      {"blockchain", "btc"},
+                                      {"blockChainRel", "bitcoin"},
+                                      {"scope", "centralized"}}}}});
+        startAtDashboard();
+        openBitcoinSend();
+        QVERIFY(pointerClick(QStringLiteral("internalTab")));
+        QTRY_VERIFY(vm()->isInternal());
+        QVERIFY(m_h->typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.001")));
+        const int quotes = m_backend->requestCount(QStringLiteral("estimateTransactionCost"));
+        const int sends = m_backend->requestCount(QStringLiteral("sendCoins"));
+        QVERIFY(pointerClick(QStringLiteral("sendUsernameField")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendUsernameField")));
+        QVERIFY(XKeyboard::type(QStringLiteral("bob")));
+        QTRY_COMPARE(vm()->recipient(), QStringLiteral("bob"));
+        // Once the typing pauses "bob" is looked up (and, with a good address, priced).
+        if (accepted) {
+            QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
+            QCOMPARE(vm()->internalAddress(), address);
+            QCOMPARE(quotedAddress(), address);
+            QCOMPARE(recipientErrorRead(), QStringLiteral("<no error line>"));
+            QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
+            QQuickItem *to = m_h->waitFor(QStringLiteral("summaryToValue"));
+            QVERIFY(to);
+            QCOMPARE(to->property("shownText").toString(), QStringLiteral("bob.korvalent"));
+            QTRY_VERIFY_WITH_TIMEOUT(vm()->confirmReady(), 3000);
+            QVERIFY(m_h->clickDrawn(QStringLiteral("summaryConfirmButton")));
+            QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
+            QCOMPARE(m_backend->requestCount(QStringLiteral("sendCoins")), sends + 1);
+            QCOMPARE(sentAddress(), address);
+        } else {
+            // The look-up has answered: the field says the address it found is not valid.
+            QTRY_COMPARE(recipientErrorRead(), QStringLiteral("Invalid address"));
+            QCOMPARE(vm()->internalAddress(), QString());
+            m_h->toasts.clear();
+            QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
+            QTRY_VERIFY_WITH_TIMEOUT(m_h->toasts.contains(QStringLiteral("Please enter valid address")), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+            QCOMPARE(m_backend->requestCount(QStringLiteral("estimateTransactionCost")), quotes);
+            QCOMPARE(m_backend->requestCount(QStringLiteral("sendCoins")), sends);
+            QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendSummary")));
+        }
+        noAddressCarries(foreignTo(answered));
     }
 
     // The Receive address is read out as drawn: the address, without the mark

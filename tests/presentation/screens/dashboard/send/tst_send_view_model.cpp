@@ -313,6 +313,10 @@ private slots:
             << "preset" << utf16(u"\u200B") << 0 << none << QStringLiteral(" ") << true;
         QTest::newRow("preset from a beneficiary, a full-width h at the end")
             << "preset" << none << 42 << utf16(u"\uFF48") << none << false;
+        QTest::newRow("looked up, an override and a zero-width space inside")
+            << "lookedUp" << none << 10 << utf16(u"\u202E\u200B") << none << false;
+        QTest::newRow("looked up, a Hangul filler and a tab at the ends")
+            << "lookedUp" << utf16(u"\u3164") << 0 << none << QStringLiteral("\t") << true;
     }
     void recipientsGoByTheAddressRule()
     {
