@@ -47,9 +47,8 @@ QString withoutDirectionControls(const QString &text)
     return out;
 }
 
-namespace {
 // Unicode's default-ignorable code points, and the controls and separators.
-bool isInvisible(char32_t u)
+bool drawsNothing(char32_t u)
 {
     switch (QChar::category(u)) {
     case QChar::Other_Format:
@@ -65,14 +64,13 @@ bool isInvisible(char32_t u)
         || (u >= 0xFFF0 && u <= 0xFFF8) || (u >= 0x1BCA0 && u <= 0x1BCA3) || (u >= 0x1D173 && u <= 0x1D17A)
         || (u >= 0xE0000 && u <= 0xE0FFF);
 }
-} // namespace
 
 QString withoutInvisibles(const QString &text)
 {
     QString out;
     out.reserve(text.size());
     for (const char32_t u : text.toUcs4()) {
-        if (!isInvisible(u))
+        if (!drawsNothing(u))
             out.append(QChar::fromUcs4(u));
     }
     return out;

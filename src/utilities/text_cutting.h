@@ -33,6 +33,8 @@ QString withoutDirectionControls(const QString &text);
 // address holding one reads on screen as another text than it is; without
 // them, what the user checks by eye is what goes everywhere.
 QString withoutInvisibles(const QString &text);
+// One character withoutInvisibles takes out.
+bool drawsNothing(char32_t u);
 
 // What a view shows of a backend text: without direction controls, then cut.
 QString shown(const QString &text, qsizetype maxLength = kMaxShownLength);

@@ -1,13 +1,15 @@
 #include "presentation/common_widgets/address_validator.h"
 
-#include "utilities/text_cutting.h"
+#include "utilities/address_rule.h"
+
+#include <algorithm>
 
 QValidator::State AddressValidator::validate(QString &input, int &pos) const
 {
-    const QString kept = TextCutting::withoutInvisibles(input);
-    if (kept.size() != input.size()) {
-        pos = int(TextCutting::withoutInvisibles(input.left(pos)).size());
-        input = kept;
+    const AddressRule::Span kept = AddressRule::span(input);
+    if (kept.start != 0 || kept.end != input.size()) {
+        pos = int(std::clamp<qsizetype>(pos - kept.start, 0, kept.end - kept.start));
+        input = input.mid(kept.start, kept.end - kept.start);
     }
     return Acceptable;
 }

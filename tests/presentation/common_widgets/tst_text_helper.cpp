@@ -87,24 +87,32 @@ private slots:
             QCOMPARE(drawn, QString(QChar(0x200E)) + spoken);
     }
 
-    // An address field takes what comes in without the characters that draw
-    // nothing, the caret staying after the same visible character; nothing is refused.
+    // An address field takes what comes in without the blanks and the characters
+    // that draw nothing at its ends, the caret staying after the same character;
+    // what stands inside stays for the rule to refuse; nothing is refused here.
     void addressFieldKeepsWhatDraws_data()
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("pos");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("keptPos");
-        const QString rlo(QChar(0x202E)), zwsp(QChar(0x200B)), bom(QChar(0xFEFF));
+        const QString rlo(QChar(0x202E)), zwsp(QChar(0x200B)), bom(QChar(0xFEFF)), nbsp(QChar(0x00A0)),
+            braille(QChar(0x2800)), ideographic(QChar(0x3000)), filler(QChar(0x3164));
         QTest::newRow("nothing to take out") << "bc1qxy" << 6 << "bc1qxy" << 6;
-        QTest::newRow("pasted at the end") << "kkf" + rlo + "jhx0wlh" + zwsp << 12 << "kkfjhx0wlh" << 10;
-        QTest::newRow("pasted in the middle, caret after it") << "ab" + bom + "cd" + zwsp + "ef" << 7 << "abcdef" << 5;
-        QTest::newRow("caret before what goes") << "ab" + zwsp + "cd" << 1 << "abcd" << 1;
-        QTest::newRow("line and paragraph separators, tab, newline")
-            << QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c\td\n" << 8 << "abcd" << 4;
-        QTest::newRow("only what draws nothing") << rlo + zwsp << 2 << "" << 0;
-        QTest::newRow("a tag character outside the basic plane")
-            << QString("x") + QString::fromUcs4(U"\U000E0041") + "y" << 4 << "xy" << 2;
+        QTest::newRow("pasted at the end") << "kkfjhx0wlh" + rlo + zwsp + braille << 13 << "kkfjhx0wlh" << 10;
+        QTest::newRow("blanks at both ends, caret inside")
+            << " " + nbsp + "abc" + ideographic + filler << 4 << "abc" << 2;
+        QTest::newRow("caret among the leading blanks") << nbsp + braille + "abc" << 1 << "abc" << 0;
+        QTest::newRow("inside, kept") << "ab" + bom + "cd" + zwsp + "ef " + nbsp << 7 << "ab" + bom + "cd" + zwsp + "ef"
+                                      << 7;
+        QTest::newRow("a space inside, kept") << "ab cd" << 3 << "ab cd" << 3;
+        QTest::newRow("line and paragraph separators, tab, newline at the ends")
+            << QString(QChar(0x2028)) + "\tab\n" + QChar(0x2029) << 5 << "ab" << 2;
+        QTest::newRow("only what draws nothing") << rlo + zwsp + " " << 3 << "" << 0;
+        QTest::newRow("a tag character outside the basic plane at the end")
+            << QString("xy") + QString::fromUcs4(U"\U000E0041") << 4 << "xy" << 2;
+        QTest::newRow("a full-width letter at the end draws: kept")
+            << QString("xy") + QChar(0xFF48) + " " << 4 << QString("xy") + QChar(0xFF48) << 3;
     }
     void addressFieldKeepsWhatDraws()
     {

@@ -51,6 +51,7 @@ ContactsDialogCard {
         // Neither is a catalogue key.
         hintText: root.isInternalContact ? "@username" : "Wallet address"
         text: root.viewModel.editAddressAndUsernameText
+        errorText: root.viewModel.editAddressError
         verbatim: true
         validator: AddressValidator {}
         suffixText: root.isInternalContact ? ".korvalent" : ""

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/json_reader.h"
-#include "utilities/text_cutting.h"
+#include "utilities/address_rule.h"
 
 #include <QList>
 #include <QString>
@@ -31,10 +31,11 @@ struct ContactsModel {
     bool operator==(const ContactsModel &) const = default;
 
     QString usernameText() const { return username.value_or(QString()); }
-    // The address as it is shown, checked and sent: a stored one may hold characters
-    // that draw nothing (saved by another client), which would make the text the
-    // user checks another than the one that goes out.
-    QString addressText() const { return TextCutting::withoutInvisibles(address.value_or(QString())); }
+    // The address as it is shown, checked and sent, by the address rule: a stored one
+    // may hold blanks or characters that draw nothing at its ends (saved by another
+    // client), which would make the text the user checks another than the one that
+    // goes out. What stands inside it stays, for the Send dialog to refuse.
+    QString addressText() const { return AddressRule::trimmed(address.value_or(QString())); }
 };
 
 // The whole list as the profile keeps it. Only the beneficiaries the client can

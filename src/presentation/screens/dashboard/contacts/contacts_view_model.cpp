@@ -7,6 +7,7 @@
 #include "presentation/routes/app_router.h"
 #include "presentation/routes/dialog_frame.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
+#include "utilities/address_rule.h"
 #include "utilities/api_utils.h"
 #include "utilities/debouncer.h"
 #include "utilities/dialog_utils.h"
@@ -698,8 +699,11 @@ bool ContactsViewModel::usernameConfirmedFor(const QString &text) const
 
 void ContactsViewModel::editAddressAndUsernameEdited(const QString &entered)
 {
-    // An address (or user name) is stored and checked as it is drawn.
-    const QString text = TextCutting::withoutInvisibles(entered);
+    // A user name is stored and checked as it is drawn; an address by the address
+    // rule, which keeps what stands inside it for the error line to refuse.
+    const bool internal = m_selectedContact && m_selectedContact->contact.isInternal;
+    const QString text = internal ? TextCutting::withoutInvisibles(AddressRule::trimmed(entered))
+                                  : AddressRule::trimmed(entered);
     m_editAddressAndUsernameText = text;
     emit editAddressAndUsernameTextChanged();
     if (!m_selectedContact || !m_selectedContact->contact.isInternal)
@@ -712,10 +716,29 @@ void ContactsViewModel::editAddressAndUsernameEdited(const QString &entered)
     });
 }
 
+QString ContactsViewModel::editAddressError() const
+{
+    if (!m_selectedContact || m_selectedContact->contact.isInternal || AddressRule::isValid(m_editAddressAndUsernameText))
+        return QString();
+    return Localization::i18n(QString::fromLatin1(AddressRule::invalidKey));
+}
+
+bool ContactsViewModel::refuseAddress()
+{
+    if (AddressRule::isValid(m_addressText))
+        return false;
+    m_debouncer->cancel();
+    m_addressErrorBloc.onUpdateData(Localization::i18n(QString::fromLatin1(AddressRule::invalidKey)));
+    return true;
+}
+
 void ContactsViewModel::addressEdited(const QString &text)
 {
-    m_addressText = TextCutting::withoutInvisibles(text);
+    m_addressText = AddressRule::trimmed(text);
     emit addressTextChanged();
+    // An address that is not valid is not checked: the field says so at once.
+    if (refuseAddress())
+        return;
     m_debouncer->run([this] {
         if (!m_addressText.isEmpty())
             checkAddressAvailability();
@@ -734,7 +757,7 @@ void ContactsViewModel::pasteAddress(const std::optional<QString> &clipboard)
     if (!clipboard)
         return;
     m_debouncer->cancel();
-    m_addressText = TextCutting::withoutInvisibles(*clipboard);
+    m_addressText = AddressRule::trimmed(*clipboard);
     emit addressTextChanged();
     checkAddressAvailability();
 }
@@ -765,7 +788,7 @@ void ContactsViewModel::checkUserNameAvailability(const QString &username)
 
 void ContactsViewModel::checkAddressAvailability()
 {
-    if (!m_repository)
+    if (!m_repository || refuseAddress())
         return;
     const QString address = m_addressText;
     emit checkSent(address);
@@ -809,7 +832,7 @@ void ContactsViewModel::addAddressTapped()
 {
     if (isSaving())
         return;
-    if (!addressError().isEmpty())
+    if (!addressError().isEmpty() || !AddressRule::isValid(m_addressText))
         Toasts::error(Localization::i18n(QStringLiteral("Please enter valid address")));
     else if (m_nameText.isEmpty())
         Toasts::error(Localization::i18n(QStringLiteral("Please enter valid name for your contact")));
@@ -823,7 +846,7 @@ void ContactsViewModel::saveChangesTapped()
 {
     if (isSaving() || !m_selectedContact)
         return;
-    if (m_editNameText.isEmpty() || m_editAddressAndUsernameText.isEmpty())
+    if (m_editNameText.isEmpty() || m_editAddressAndUsernameText.isEmpty() || !editAddressError().isEmpty())
         return;
     if (m_selectedContact->contact.isInternal) {
         const bool unchanged = m_editAddressAndUsernameText == m_selectedContact->contact.usernameText();

@@ -146,6 +146,8 @@ class ContactsViewModel : public QObject {
     // 0 no mark, 1 the check mark, 2 the cancel mark.
     Q_PROPERTY(int usernameMark READ usernameMark NOTIFY usernameValidityChanged)
     Q_PROPERTY(QString addressError READ addressError NOTIFY addressErrorChanged)
+    // The edit dialog's error line: the edited address is not valid (AddressRule).
+    Q_PROPERTY(QString editAddressError READ editAddressError NOTIFY editAddressAndUsernameTextChanged)
 
     Q_PROPERTY(bool hasWalletType READ hasWalletType NOTIFY selectedNetworkTypeChanged)
     Q_PROPERTY(QString walletTypeName READ walletTypeName NOTIFY selectedNetworkTypeChanged)
@@ -214,6 +216,7 @@ public:
     QString usernameValidity() const { return m_usernameValidityBloc.data(); }
     int usernameMark() const;
     QString addressError() const { return m_addressErrorBloc.data(); }
+    QString editAddressError() const;
 
     bool hasWalletType() const { return m_selectedNetworkType.data().has_value(); }
     std::optional<CurrencyModel> selectedNetworkType() const { return m_selectedNetworkType.data(); }
@@ -342,6 +345,9 @@ signals:
     void saveAnswered(bool saved);
 
 private:
+    // The address field holds an address that is not valid: its error line says so
+    // and no check is asked (true), or the address may be checked (false).
+    bool refuseAddress();
     enum class CheckField { add, edit };
     struct Save {
         StoredContacts list;

@@ -138,6 +138,15 @@ Column {
         }
     }
 
+    DefaultText {
+        objectName: "sendRecipientError"
+        visible: root.viewModel.recipientError.length > 0
+        width: parent.width
+        text: root.viewModel.recipientError
+        style: AppStyles.paragraph04.copyWith(MyColors.errorRed500)
+        capitalizeFirst: false
+    }
+
     TapOutsideUnfocus {
         target: usernameInput
     }

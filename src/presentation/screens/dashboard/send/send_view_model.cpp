@@ -12,6 +12,7 @@
 #include "presentation/screens/dashboard/send/send_amount_filter.h"
 #include "presentation/screens/dashboard/send/send_recipient_lookup.h"
 #include "presentation/routes/app_router.h"
+#include "utilities/address_rule.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
 #include "utilities/system_actions.h"
@@ -142,6 +143,8 @@ void SendViewModel::presetRecipient(const QString &recipient, bool internal)
 void SendViewModel::setInternal(bool internal)
 {
     m_isInternal.onUpdateData(internal);
+    // The same text may be a good user name and no address.
+    emit recipientErrorChanged();
 }
 
 void SendViewModel::setUsernameIsEmpty(bool empty)
@@ -401,15 +404,48 @@ void SendViewModel::setRecord(const FeeAndAmountAfterSendModel &record)
         armConfirm();
 }
 
-void SendViewModel::setRecipientText(const QString &entered)
+QString SendViewModel::recipientFrom(const QString &entered) const
 {
     // Typed, pasted or preset from a beneficiary: what draws nothing never reaches
     // the summary, a quote or the send, so the user checks the text that goes out.
-    const QString text = TextCutting::withoutInvisibles(entered);
-    if (text == m_recipient)
+    // An address keeps what stands inside it, for the rule to find it not valid.
+    if (isInternal())
+        return TextCutting::withoutInvisibles(AddressRule::trimmed(entered));
+    return AddressRule::trimmed(entered);
+}
+
+bool SendViewModel::recipientIsAddressToRefuse() const
+{
+    return !isInternal() && !AddressRule::isValid(m_recipient);
+}
+
+void SendViewModel::setRecipientText(const QString &entered)
+{
+    const QString text = recipientFrom(entered);
+    if (text == m_recipient) {
+        // The field holds more than the recipient: it takes the recipient back.
+        if (entered != text)
+            emit recipientChanged();
         return;
+    }
     m_recipient = text;
     emit recipientChanged();
+    emit recipientErrorChanged();
+}
+
+QString SendViewModel::recipientError() const
+{
+    if (recipientIsAddressToRefuse() || (isInternal() && m_lookedUpAddressRefused))
+        return Localization::i18n(QString::fromLatin1(AddressRule::invalidKey));
+    return QString();
+}
+
+void SendViewModel::setLookedUpAddressRefused(bool refused)
+{
+    if (refused == m_lookedUpAddressRefused)
+        return;
+    m_lookedUpAddressRefused = refused;
+    emit recipientErrorChanged();
 }
 
 void SendViewModel::setAmountText(const QString &text)
@@ -422,6 +458,7 @@ void SendViewModel::setAmountText(const QString &text)
 
 void SendViewModel::setInternalAddress(const QString &address)
 {
+    setLookedUpAddressRefused(false);
     m_internalAddressOwner = address.isEmpty() ? QString() : m_recipient;
     if (address == m_internalAddress)
         return;
@@ -454,10 +491,13 @@ void SendViewModel::setQuoteExpiry(std::optional<qint64> expiry)
         stopCountdown();
 }
 
-void SendViewModel::setRecipient(const QString &text)
+void SendViewModel::setRecipient(const QString &entered)
 {
-    if (text == m_recipient)
+    const QString text = recipientFrom(entered);
+    if (text == m_recipient) {
+        setRecipientText(entered);
         return;
+    }
     setRecipientText(text);
     // The address found for the earlier text belongs to someone else.
     setInternalAddress(QString());
@@ -467,7 +507,8 @@ void SendViewModel::setRecipient(const QString &text)
         if (text.isEmpty())
             return;
     }
-    if (text.isEmpty() || m_amount.isEmpty()) {
+    // An address that is not valid is neither checked nor priced.
+    if (text.isEmpty() || m_amount.isEmpty() || recipientIsAddressToRefuse()) {
         cancelDebounce();
         return;
     }
@@ -494,7 +535,7 @@ void SendViewModel::pasteText(const std::optional<QString> &clipboardText)
         setRecipient(*clipboardText);
         return;
     }
-    if (*clipboardText == m_recipient && m_quoted)
+    if (recipientFrom(*clipboardText) == m_recipient && m_quoted)
         return;
     setRecipientText(*clipboardText);
     fieldsChanged(FeeAndAmountAfterSendModel::noQuote);
@@ -614,7 +655,7 @@ void SendViewModel::quoteCheck(double value, bool usdEntry)
 
 bool SendViewModel::quoteAllowed(double value, bool usdEntry) const
 {
-    if (!m_selectedCurrency || !(value > 0) || m_recipient.isEmpty())
+    if (!m_selectedCurrency || !(value > 0) || m_recipient.isEmpty() || recipientIsAddressToRefuse())
         return false;
     const double balance = m_selectedCurrency->balance.toDouble();
     const double rate = usdRate();
@@ -657,8 +698,8 @@ bool SendViewModel::getSendQuote()
     bool ok = false;
     const double value = m_amount.toDouble(&ok);
     const std::optional<QString> amount = ok ? quoteAmountText(value, swap()) : std::nullopt;
-    // No send starts without an amount, and no quote either.
-    if (!amount || m_recipient.isEmpty())
+    // No send starts without an amount, and no quote either; nor for an address that is not valid.
+    if (!amount || m_recipient.isEmpty() || recipientIsAddressToRefuse())
         return false;
     QuoteRequest request;
     request.fieldsVersion = m_fieldsVersion;
@@ -679,6 +720,14 @@ bool SendViewModel::getSendQuote()
             m_quoteInFlight = 0;
         if (!requestIsCurrent(request) || !SendFlow::takesQuotes(m_stage))
             return;
+        // The look-up answered an address that is not valid: the field says so.
+        if (m_lookedUpAddressRefused) {
+            if (m_stage == SendFlow::Stage::quoting) {
+                moveTo(SendFlow::Stage::form);
+                Toasts::error(Localization::i18n(QStringLiteral("Please enter valid address")));
+            }
+            return;
+        }
         // A user without an account, a failed look-up, or a user with no address
         // for this currency: nothing to price and nowhere to send.
         if (address == unknownUserMarker || address.isEmpty()) {
@@ -707,7 +756,15 @@ void SendViewModel::lookUpAddress(const QString &userName, std::function<void(co
                 done(unknownUserMarker);
                 return;
             }
-            const QString address = resolveAddress(answer.list);
+            // The backend's address goes by the rule a typed one does.
+            const QString address = AddressRule::trimmed(resolveAddress(answer.list));
+            if (!AddressRule::isValid(address)) {
+                qCWarning(lcSend) << "the user name's address is not valid";
+                setInternalAddress(QString());
+                setLookedUpAddressRefused(true);
+                done(QString());
+                return;
+            }
             setInternalAddress(address);
             done(address);
         });
@@ -720,6 +777,10 @@ QString SendViewModel::resolveAddress(const QList<UsernameAddressModel> &entries
 
 void SendViewModel::askQuote(QuoteRequest request)
 {
+    if (!AddressRule::isValid(request.address)) {
+        m_quoteInFlight = 0;
+        return;
+    }
     const CurrencyModel &currency = request.currency;
     const bool token = currency.isToken();
     const QString chain = (token ? currency.networkId : currency.net).toLower();
@@ -908,6 +969,10 @@ void SendViewModel::continueToSummary()
         return;
     if (m_recipient.isEmpty()) {
         Toasts::error(Localization::i18n(QStringLiteral("Please enter recipient address before proceeding")));
+        return;
+    }
+    if (!recipientError().isEmpty()) {
+        Toasts::error(Localization::i18n(QStringLiteral("Please enter valid address")));
         return;
     }
     const int status = quoteStatus();

@@ -95,6 +95,9 @@ class SendViewModel : public QObject {
     Q_PROPERTY(bool usernameIsEmpty READ usernameIsEmpty NOTIFY usernameIsEmptyChanged)
     // The address the user name shown resolved to; empty until its look-up answered.
     Q_PROPERTY(QString internalAddress READ internalAddress NOTIFY internalAddressChanged)
+    // The recipient field's error line, translated: the address (typed, or the one
+    // the user name resolved to) is not valid (AddressRule). Empty when there is none.
+    Q_PROPERTY(QString recipientError READ recipientError NOTIFY recipientErrorChanged)
 
     // The amount as the field holds it, after the input filter.
     Q_PROPERTY(QString amount READ amount NOTIFY amountChanged)
@@ -259,6 +262,7 @@ public:
     QString recipient() const { return m_recipient; }
     bool usernameIsEmpty() const { return m_usernameIsEmpty.data(); }
     QString internalAddress() const { return m_internalAddress; }
+    QString recipientError() const;
     QString amount() const { return m_amount; }
     bool amountIsEmpty() const { return m_amountIsEmpty.data(); }
     bool swap() const { return m_swap.data(); }
@@ -306,6 +310,7 @@ signals:
     void recipientChanged();
     void usernameIsEmptyChanged();
     void internalAddressChanged();
+    void recipientErrorChanged();
     void amountChanged();
     void amountIsEmptyChanged();
     void swapChanged();
@@ -354,7 +359,13 @@ private:
     // Every change of what a quote describes: drops the record and any answer still to come.
     void fieldsChanged(int recordStatus);
     void setRecord(const FeeAndAmountAfterSendModel &record);
+    // The recipient as the field's text gives it: an address by the address rule,
+    // a user name without what draws nothing.
+    QString recipientFrom(const QString &entered) const;
     void setRecipientText(const QString &text);
+    // The recipient is an address that is not valid: nothing is checked, priced or sent.
+    bool recipientIsAddressToRefuse() const;
+    void setLookedUpAddressRefused(bool refused);
     void setAmountText(const QString &text);
     void setInternalAddress(const QString &address);
     void setErrorText(const QString &text);
@@ -433,6 +444,8 @@ private:
     bool m_errorFromQuote = false;
     // The user name internalAddress belongs to.
     QString m_internalAddressOwner;
+    // The user name shown resolved to an address that is not valid.
+    bool m_lookedUpAddressRefused = false;
     int m_quoteRefreshCount = 0;
 
     // Bumped by every change of what a quote describes.

@@ -424,6 +424,86 @@ private slots:
         QCOMPARE(saved.tokenNetwork, QStringLiteral("Tron"));
     }
 
+    // Typed, pasted, read from the stored list or edited, an address goes by the
+    // address rule: blanks and what draws nothing at its ends go and the address is
+    // checked as held; anything of the kind inside it, or a letter outside printable
+    // ASCII, makes the field's error line say it is not valid, and it is neither
+    // checked nor stored.
+    void addressesGoByTheRule_data()
+    {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("accepted");
+        const QString address = QStringLiteral("0xdef0000000000000000000000000000000000001");
+        QTest::newRow("a no-break space and a braille blank at the ends")
+            << text("\u00A0") + address + text("\u2800") << address << true;
+        QTest::newRow("an override and a zero-width space at the ends")
+            << text("\u202E") + address + text("\u200B") << address << true;
+        const QString figureSpace = address.left(8) + text("\u2007") + address.mid(8);
+        QTest::newRow("a figure space inside") << figureSpace << figureSpace << false;
+        const QString zeroWidth = address.left(8) + text("\u200B") + address.mid(8);
+        QTest::newRow("a zero-width space inside") << zeroWidth + QStringLiteral(" ") << zeroWidth << false;
+        const QString fullWidth = address + text("\uFF48");
+        QTest::newRow("a full-width h at the end") << fullWidth << fullWidth << false;
+    }
+    void addressesGoByTheRule()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, held);
+        QFETCH(bool, accepted);
+        const std::string stored = entered.toStdString();
+        signIn(listText({entry("Cold", nullptr, stored.c_str(), false)}));
+        auto pending = [this] { return m_backend->app->repository()->customersApi()->pendingRequests(); };
+        for (const bool pasted : {false, true}) {
+            m_vm->openAddChoice();
+            m_vm->openAddAddress();
+            QSignalSpy sent(m_vm.get(), &ContactsViewModel::checkSent);
+            if (accepted)
+                m_backend->answer(R"({"status":1,"details":{"network":"Ethereum","address":"0xdef"}})");
+            if (pasted)
+                m_vm->pasteAddress(entered);
+            else
+                m_vm->addressEdited(entered);
+            QCOMPARE(m_vm->addressText(), held);
+            if (accepted) {
+                QVERIFY(waitForCheck());
+                QCOMPARE(sent.size(), 1);
+                QCOMPARE(sent.first().first().toString(), held);
+                QCOMPARE(m_vm->addressError(), QString());
+                continue;
+            }
+            QCOMPARE(m_vm->addressError(), QStringLiteral("Invalid address"));
+            QVERIFY(!m_vm->checkPending());
+            m_toasts->clear();
+            m_vm->setNameText(QStringLiteral("Eve"));
+            m_vm->addAddressTapped();
+            QCOMPARE(m_toasts->toasts(), toasts({{"Please enter valid address", 0}}));
+            QCOMPARE(sent.size(), 0);
+            QCOMPARE(pending(), 0);
+        }
+
+        // The stored entry, and the edit of its name alone.
+        m_vm->selectOtherContact(0);
+        QVERIFY(m_vm->selectedContact());
+        QCOMPARE(m_vm->selectedContact()->contact.addressText(), held);
+        m_vm->openEdit();
+        QCOMPARE(m_vm->editAddressAndUsernameText(), held);
+        QCOMPARE(m_vm->editAddressError(), accepted ? QString() : QStringLiteral("Invalid address"));
+        m_vm->setEditNameText(QStringLiteral("Cold B"));
+        if (accepted)
+            m_backend->answer(savedAnswer(QStringLiteral("[]")));
+        const int requests = m_backend->requestCount();
+        m_vm->saveChangesTapped();
+        if (accepted) {
+            QVERIFY(waitForSave());
+            QCOMPARE(ContactsList::decode(sentList()).entries.value(0).address, std::optional<QString>(held));
+        } else {
+            QVERIFY(!m_vm->isSaving());
+            QCOMPARE(pending(), 0);
+            QCOMPARE(m_backend->requestCount(), requests);
+        }
+    }
+
     void addressWithoutAWalletTypeAsksForOne()
     {
         signIn(QStringLiteral("[]"));

@@ -28,6 +28,11 @@ QString text(const nlohmann::ordered_json &value)
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
+QString utf16(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
 // The coin amount of a summary text such as "0.1 ETH".
 double leadingNumber(const QString &text)
 {
@@ -284,6 +289,109 @@ private slots:
         } else {
             verifyOneSendTo(recipient);
             QCOMPARE(m_shownRecipient, m_backend->double_.profileValue(recipient, "user_name").value() + ".korvalent");
+        }
+    }
+
+    // Every way a recipient's address comes in goes by the address rule: blanks and
+    // what draws nothing at the ends go, and the quote and the send carry the address
+    // alone; anything of the kind inside, or a letter outside printable ASCII, makes
+    // the field's error line say the address is not valid, and nothing is priced or
+    // sent ("Continue" says so as well).
+    void recipientsGoByTheAddressRule_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("insideAt");
+        QTest::addColumn<QString>("inside");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("accepted");
+        const QString none;
+        QTest::newRow("typed, a no-break space at the end") << "typed" << none << 0 << none << utf16(u"\u00A0") << true;
+        QTest::newRow("typed, a figure space inside") << "typed" << none << 20 << utf16(u"\u2007") << none << false;
+        QTest::newRow("pasted, braille blanks at both ends")
+            << "pasted" << utf16(u"\u2800") << 0 << none << utf16(u"\u2800\u2800") << true;
+        QTest::newRow("pasted, an ideographic space inside") << "pasted" << none << 6 << utf16(u"\u3000") << none << false;
+        QTest::newRow("preset from a beneficiary, a zero-width space and a space at the ends")
+            << "preset" << utf16(u"\u200B") << 0 << none << QStringLiteral(" ") << true;
+        QTest::newRow("preset from a beneficiary, a full-width h at the end")
+            << "preset" << none << 42 << utf16(u"\uFF48") << none << false;
+        QTest::newRow("looked up, an override and a zero-width space inside")
+            << "lookedUp" << none << 10 << utf16(u"\u202E\u200B") << none << false;
+        QTest::newRow("looked up, a Hangul filler and a tab at the ends")
+            << "lookedUp" << utf16(u"\u3164") << 0 << none << QStringLiteral("\t") << true;
+    }
+    void recipientsGoByTheAddressRule()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, before);
+        QFETCH(int, insideAt);
+        QFETCH(QString, inside);
+        QFETCH(QString, after);
+        QFETCH(bool, accepted);
+        signIn(kAlice);
+        const QString address = m_backend->double_.depositAddress(kCarol, QStringLiteral("eth"));
+        const QString entered = before + address.left(insideAt) + inside + address.mid(insideAt) + after;
+        // What the recipient field holds: the address, or what it was given without its ends.
+        const QString held = accepted ? address : address.left(insideAt) + inside + address.mid(insideAt);
+        const bool internal = how == QLatin1String("lookedUp");
+        if (how == QLatin1String("preset")) {
+            // As a beneficiary's "Send" does: the recipient first, then the dialog.
+            vm()->presetRecipient(entered, false);
+            QCOMPARE(vm()->recipient(), held);
+            open(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"), TransactionType::externalcontacts);
+            QCOMPARE(vm()->recipient(), held);
+            vm()->setAmount(QStringLiteral("0.1"));
+        } else if (internal) {
+            m_backend->double_.setAnswerPatch(
+                QStringLiteral("getUserName"),
+                {{"list", {{{"address", entered.toStdString()}, {"blockchain", "eth"}, {"scope", "centralized"}}}}});
+            open();
+            internalTo(QStringLiteral("carol"), QStringLiteral("0.1"));
+        } else {
+            open();
+            vm()->setAmount(QStringLiteral("0.1"));
+            if (how == QLatin1String("typed"))
+                vm()->setRecipient(entered);
+            else
+                vm()->pasteText(entered);
+            QCOMPARE(vm()->recipient(), held);
+        }
+        debounce();
+        const int quotes = m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost"));
+        if (accepted) {
+            QCOMPARE(vm()->recipientError(), QString());
+            QCOMPARE(vm()->quoteStatus(), 1);
+            QCOMPARE(quotes, 1);
+            const nlohmann::ordered_json quote
+                = m_backend->double_.lastRequest(QStringLiteral("estimateTransactionCost"))->json();
+            QStringList quoted;
+            for (const auto &chain : quote["blockChain"]) {
+                if (chain.is_object())
+                    quoted << text(chain["wallet"]["estimateTransactionCost"]["address"]);
+            }
+            QCOMPARE(quoted, QStringList{address});
+            if (internal)
+                QCOMPARE(vm()->internalAddress(), address);
+            continueAndConfirm();
+            QCOMPARE(sends(), 1);
+            QCOMPARE(text(lastSend()["address"]), address);
+            return;
+        }
+        QCOMPARE(vm()->recipientError(), QStringLiteral("Invalid address"));
+        QCOMPARE(vm()->internalAddress(), QString());
+        QCOMPARE(quotes, 0);
+        vm()->continueToSummary();
+        QCOMPARE(m_toasts.last(), QStringLiteral("Please enter valid address"));
+        settle();
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("estimateTransactionCost")), 0);
+        QCOMPARE(vm()->stage(), SendFlow::Stage::form);
+        QCOMPARE(sends(), 0);
+        // The field's own text, once mended, is priced.
+        if (!internal) {
+            vm()->setRecipient(address);
+            QCOMPARE(vm()->recipientError(), QString());
+            debounce();
+            QCOMPARE(vm()->quoteStatus(), 1);
         }
     }
 
