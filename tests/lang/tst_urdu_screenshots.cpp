@@ -46,6 +46,28 @@ QRectF shownPart(QQuickItem *item)
     return shown;
 }
 
+// The part of a scene box that a label's letters ink: pixels near the label's
+// colour that stand out of the box's commonest colour (a background's gradient
+// and other strokes do not count).
+QRectF letterInk(const QImage &grab, qreal ratio, const QRectF &box, QRgb letters)
+{
+    const QRect area = QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect().intersected(grab.rect());
+    if (area.isEmpty())
+        return {};
+    const QRgb background = LayoutCheck::commonest(grab, area);
+    QRect drawn;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = grab.pixel(x, y) | 0xff000000u;
+            if (LayoutCheck::contrastRatio(pixel, background) >= 1.5 && LayoutCheck::contrastRatio(pixel, letters) < 1.5)
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    return drawn.isEmpty() ? QRectF()
+                           : QRectF(drawn.left() / ratio, drawn.top() / ratio, drawn.width() / ratio,
+                                    drawn.height() / ratio);
+}
+
 } // namespace
 
 // Urdu as its readers first see it: a run that starts in Urdu, as a stored choice
@@ -53,8 +75,10 @@ QRectF shownPart(QQuickItem *item)
 // (the hand is chosen once, with the start locale; a run started in English would
 // draw Urdu in the Arabic fallback, with lines of half the height). At the window's
 // opening size and at its smallest, each screen's controls stand whole in the
-// window beside the texts they follow, without scrolling, and every picture goes
-// through the layout and baseline checks.
+// window beside the texts they follow, without scrolling (or, for a dialog taller
+// than the window, with its scroll bar), no button's border is crossed by its
+// label's letters, the summary's rows are Tab stops brought into view, and every
+// picture goes through the layout and baseline checks.
 class TestUrduScreenshots : public QObject {
     Q_OBJECT
 
@@ -108,6 +132,42 @@ class TestUrduScreenshots : public QObject {
         m_picturesSeen = pictures.size();
         m_faults.clear();
         return faults.join(u'\n');
+    }
+
+    // Where a button label shown brings its letters onto its button's border: the
+    // band the label spans, just inside the border, holds ink at its top or
+    // bottom edge (Nastaliq's tall strokes and low dots cross it).
+    QStringList lettersOnButtonBorders(const QString &shot)
+    {
+        QStringList found;
+        const QImage grab = FocusRingCheck::withoutRings(m_h->window(), QuickTestUtils::settledGrab(m_h->window()));
+        const qreal ratio = grab.width() / qreal(m_h->window()->width());
+        // The top dialog or page: what lies beneath a dialog is partly covered by it.
+        QQuickItem *top = LayoutCheck::topEntry(m_h->window());
+        QList<QQuickItem *> pending{top ? top : m_h->window()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (!item->isVisible() || item->opacity() < 0.01)
+                continue;
+            pending << item->childItems();
+            if (item->objectName() != QLatin1String("buttonLabel") || item->property("shownText").toString().isEmpty())
+                continue;
+            QQuickItem *button = item->parentItem() ? item->parentItem()->parentItem() : nullptr;
+            if (!button || !within(sceneBox(button), windowBox()) || !within(sceneBox(button), shownPart(button)))
+                continue;
+            // Across the letters only: a rounded corner is no ink.
+            const QRectF face = sceneBox(button);
+            const qreal letters = item->property("contentWidth").toReal();
+            // The drawn border may lie a pixel or two inside the button's box.
+            const QRectF band(sceneBox(item).center().x() - letters / 2 - 2, face.top() + 4, letters + 4,
+                              face.height() - 8);
+            const QRectF ink = letterInk(grab, ratio, band, item->property("color").value<QColor>().rgb());
+            if (!ink.isEmpty() && (ink.top() <= band.top() + 0.5 || ink.bottom() >= band.bottom() - 0.5))
+                found << QStringLiteral("%1: the letters of \"%2\" at %3 reach the border of its button at %4")
+                                .arg(shot, item->property("shownText").toString(), LayoutCheck::rectText(ink),
+                                     LayoutCheck::rectText(face));
+        }
+        return found;
     }
 
     QRectF windowBox() const { return QRectF(QPointF(0, 0), QSizeF(m_h->window()->size())); }
@@ -177,6 +237,10 @@ private slots:
         shoot(shot);
         expectBelow(QStringLiteral("resetEmailField"), QStringLiteral("resetContinueButton"), shot);
         expectWithin(QStringLiteral("resetContinueButton"), windowBox(), shot);
+        {
+            const QStringList letters = lettersOnButtonBorders(shot);
+            QVERIFY2(letters.isEmpty(), qPrintable(letters.join(u'\n')));
+        }
         QString faults = takeFaults();
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
 
@@ -188,8 +252,6 @@ private slots:
         shoot(shot);
         expectWithin(QStringLiteral("createPasswordContinueButton"), windowBox(), shot);
         faults = takeFaults();
-        QEXPECT_FAIL("1280x720", "the page's Nastaliq lines leave Continue below the card", Continue);
-        QEXPECT_FAIL("800x700", "the page's Nastaliq lines leave Continue below the card", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
 
         Json details = Json::parse(R"({"passcode":{"value":"123456"},"user_name":{"value":"alice"}})");
@@ -200,6 +262,10 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("userValidationPage")));
         shot = QStringLiteral("urdu_lock_screen") + suffix(size);
         shoot(shot);
+        {
+            const QStringList letters = lettersOnButtonBorders(shot);
+            QVERIFY2(letters.isEmpty(), qPrintable(letters.join(u'\n')));
+        }
         faults = takeFaults();
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
@@ -230,6 +296,10 @@ private slots:
         if (scroller && scroller->property("interactive").toBool())
             QVERIFY(m_h->ensureVisible(QStringLiteral("closeAccountCancelButton")));
         expectWithin(QStringLiteral("closeAccountCancelButton"), sceneBox(sheet).intersected(windowBox()), shot);
+        {
+            const QStringList letters = lettersOnButtonBorders(shot);
+            QVERIFY2(letters.isEmpty(), qPrintable(letters.join(u'\n')));
+        }
         QString faults = takeFaults();
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
         QVERIFY(m_h->click(QStringLiteral("closeAccountCancelButton")));
@@ -250,6 +320,10 @@ private slots:
         const QRectF sendBox = sceneBox(m_h->find(QStringLiteral("sendPage")));
         for (const char *name : {"sendFeeRow", "sendTotalRow", "sendContinueButton"})
             expectWithin(QString::fromLatin1(name), sendBox.intersected(windowBox()), shot);
+        {
+            const QStringList letters = lettersOnButtonBorders(shot);
+            QVERIFY2(letters.isEmpty(), qPrintable(letters.join(u'\n')));
+        }
         QQuickItem *paste = m_h->find(QStringLiteral("sendUsernamePaste"));
         QQuickItem *field = m_h->find(QStringLiteral("sendUsernameBox"));
         QVERIFY(paste && field);
@@ -258,8 +332,6 @@ private slots:
                             .arg(shot, LayoutCheck::rectText(sceneBox(paste)), LayoutCheck::rectText(sceneBox(field)));
 
         faults = takeFaults();
-        QEXPECT_FAIL("1280x720", "the form's Nastaliq lines push the fee and the total below the fold", Continue);
-        QEXPECT_FAIL("800x700", "the form's Nastaliq lines push the fee and the total below the fold", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
 
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
@@ -275,6 +347,10 @@ private slots:
                                  "summaryReceiveSecondLine"})
             expectWithin(QString::fromLatin1(name), shown, shot);
         expectWithin(QStringLiteral("summaryConfirmButton"), windowBox(), shot);
+        {
+            const QStringList letters = lettersOnButtonBorders(shot);
+            QVERIFY2(letters.isEmpty(), qPrintable(letters.join(u'\n')));
+        }
         // The countdown's letters end above Confirm's focus ring, with the ring's own gap.
         QQuickItem *confirm = m_h->find(QStringLiteral("summaryConfirmButton"));
         QQuickItem *ring = focusRingOf(confirm);
@@ -299,6 +375,18 @@ private slots:
         }
         faults = takeFaults();
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        QVERIFY(m_h->ensureVisible(QStringLiteral("summaryGoBackButton")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("summaryGoBackButton")));
+        QTRY_VERIFY(!m_h->find(QStringLiteral("sendSummaryDialog")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("sendCancelButton")));
+        QTRY_VERIFY(!m_h->find(QStringLiteral("sendPage")));
+
+        DashboardDialogs::openDialog(DashboardDialogs::Receive, {{QStringLiteral("coin"), QStringLiteral("btc")},
+                                                                 {QStringLiteral("type"), QStringLiteral("coin")},
+                                                                 {QStringLiteral("network"), QStringLiteral("Bitcoin")}});
+        QVERIFY(m_h->waitFor(QStringLiteral("receiveQrCode")));
+        shot = QStringLiteral("urdu_receive") + suffix(size);
+        shoot(shot);
     }
 };
 

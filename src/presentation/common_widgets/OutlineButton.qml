@@ -62,11 +62,17 @@ T.AbstractButton {
         DefaultText {
             id: label
             objectName: "buttonLabel"
-            anchors.centerIn: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            // A tall script's letters (Nastaliq) keep off the button's border:
+            // centred by them, not by the line.
+            anchors.verticalCenter: lineCount === 1 && ControlRules.lettersPastLine(shownText, shownFont)
+                                    ? undefined : parent.verticalCenter
+            y: ControlRules.labelTop(shownText, shownFont, parent.height, height, baselineOffset)
             width: Math.max(0, parent.width - 16)
             text: root.text
-            style: root.textStyle !== undefined && root.textStyle !== null
-                   ? root.textStyle : metrics.labelStyle.copyWith(root.textColor)
+            style: ControlRules.fittedLabelStyle(root.textStyle !== undefined && root.textStyle !== null
+                                                 ? root.textStyle : metrics.labelStyle.copyWith(root.textColor),
+                                                 shownText, parent.height)
             horizontalAlignment: Text.AlignHCenter
             maximumLineCount: 2
             elide: Text.ElideRight

@@ -61,10 +61,15 @@ T.AbstractButton {
         DefaultText {
             id: label
             objectName: "buttonLabel"
-            anchors.centerIn: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            // A tall script's letters (Nastaliq) keep off the button's border:
+            // centred by them, not by the line.
+            anchors.verticalCenter: lineCount === 1 && ControlRules.lettersPastLine(shownText, shownFont)
+                                    ? undefined : parent.verticalCenter
+            y: ControlRules.labelTop(shownText, shownFont, parent.height, height, baselineOffset)
             width: Math.max(0, parent.width - 2 * metrics.spacerWidth)
             text: root.text
-            style: metrics.labelStyle.copyWith("white")
+            style: ControlRules.fittedLabelStyle(metrics.labelStyle.copyWith("white"), shownText, parent.height)
             horizontalAlignment: Text.AlignHCenter
             maximumLineCount: 2
             elide: Text.ElideRight

@@ -57,10 +57,16 @@ T.AbstractButton {
     contentItem: Item {
         DefaultText {
             objectName: "buttonLabel"
-            anchors.centerIn: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            // A tall script's letters (Nastaliq) keep off the button's border:
+            // centred by them, not by the line.
+            anchors.verticalCenter: lineCount === 1 && ControlRules.lettersPastLine(shownText, shownFont)
+                                    ? undefined : parent.verticalCenter
+            y: ControlRules.labelTop(shownText, shownFont, parent.height, height, baselineOffset)
             width: Math.max(0, parent.width - 2 * metrics.spacerWidth)
             text: root.text
-            style: metrics.labelStyle.copyWith(MyColors.alternativeViolet600)
+            style: ControlRules.fittedLabelStyle(metrics.labelStyle.copyWith(MyColors.alternativeViolet600), shownText,
+                                                 parent.height)
             horizontalAlignment: Text.AlignHCenter
             maximumLineCount: 2
             elide: Text.ElideRight

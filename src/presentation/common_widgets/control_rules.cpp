@@ -7,7 +7,11 @@
 #include "responsive.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainterPath>
 #include <QQmlEngine>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -113,6 +117,66 @@ QString ControlRules::sessionUserName() const
 qreal ControlRules::fieldHeight(const QFont &font, qreal verticalPadding)
 {
     return std::ceil(QFontMetricsF(font).height()) + 2 * verticalPadding;
+}
+
+namespace {
+// The room kept between a tall script's letters and a button's border.
+constexpr qreal kLabelMargin = 5;
+
+// The letters of `text` about the baseline, where they reach past the line the
+// text is laid out in; empty where they keep within it (Latin, Arabic). Taken from
+// the outlines of the glyphs a text item lays out (fallback fonts included):
+// the font metrics' tight box of a Nastaliq line stands a pixel or two off
+// what is drawn.
+QRectF tallLetters(const QString &text, const QFont &font)
+{
+    if (text.isEmpty())
+        return {};
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QRectF ink;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        // Glyph 0 stands for a character with no glyph of its own (a direction
+        // mark), which is laid out but not drawn.
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            if (glyphs.at(i) != 0)
+                ink |= run.rawFont().pathForGlyph(glyphs.at(i)).boundingRect().translated(positions.at(i));
+        }
+    }
+    ink.translate(0, -line.ascent());
+    return ink.top() < -line.ascent() || ink.bottom() > line.descent() ? ink : QRectF();
+}
+} // namespace
+
+TextStyle ControlRules::fittedLabelStyle(const TextStyle &style, const QString &text, qreal room)
+{
+    // Never below the smallest text the screens are drawn with.
+    constexpr qreal smallest = 10;
+    const QRectF ink = tallLetters(text, style.font);
+    if (ink.isEmpty() || ink.height() <= room - 2 * kLabelMargin || style.pixelSize() <= smallest)
+        return style;
+    TextStyle fitted = style;
+    const qreal pixels = std::floor(style.pixelSize() * (room - 2 * kLabelMargin) / ink.height());
+    fitted.font.setPixelSize(int(std::max(smallest, pixels)));
+    return fitted;
+}
+
+qreal ControlRules::labelTop(const QString &text, const QFont &font, qreal room, qreal lineHeight, qreal baselineOffset)
+{
+    // On whole pixels, as a centring anchor puts a text: its letters stay sharp.
+    const QRectF ink = tallLetters(text, font);
+    if (ink.isEmpty())
+        return std::round((room - lineHeight) / 2);
+    return std::round((room - ink.height()) / 2 - ink.top() - baselineOffset);
+}
+
+bool ControlRules::lettersPastLine(const QString &text, const QFont &font)
+{
+    return !tallLetters(text, font).isEmpty();
 }
 
 qreal ControlRules::formGap(qreal natural, qreal room, qreal fixedHeight, int gaps, qreal least)

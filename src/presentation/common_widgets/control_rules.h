@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/constants/app_styles.h"
+
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -50,6 +52,17 @@ public:
     // by a fallback font with taller metrics (Arabic) cannot make one field taller
     // than its neighbours.
     Q_INVOKABLE static qreal fieldHeight(const QFont &font, qreal verticalPadding);
+
+    // A button label's style and place for a box `room` high, for a script whose
+    // letters reach past their line (Nastaliq's tall strokes and low dots): the style drawn smaller where they would reach the box's border,
+    // and the label's top such that they stand centred, clear of it. Other labels
+    // keep their style and stand centred by their line (`lineHeight`, its
+    // baseline `baselineOffset` below its top).
+    Q_INVOKABLE static TextStyle fittedLabelStyle(const TextStyle &style, const QString &text, qreal room);
+    Q_INVOKABLE static qreal labelTop(const QString &text, const QFont &font, qreal room, qreal lineHeight,
+                                      qreal baselineOffset);
+    // Whether the letters of `text` reach past the line it is laid out in.
+    Q_INVOKABLE static bool lettersPastLine(const QString &text, const QFont &font);
 
     // The height of each of a card form's `gaps` gaps: `natural` where the form fits
     // its `room` with them, less where it would not (a script's taller lines), down

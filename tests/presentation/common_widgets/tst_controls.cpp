@@ -17,17 +17,24 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QPainterPath>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
 
@@ -150,6 +157,54 @@ private slots:
         QFETCH(int, gaps);
         QFETCH(qreal, gap);
         QCOMPARE(ControlRules::formGap(natural, room, fixedHeight, gaps), gap);
+    }
+
+    // A label in a script whose letters stand taller than its line (Nastaliq) is
+    // drawn smaller where they would reach its button's border, and stands centred
+    // by its letters; other labels keep their style and stand centred by their line.
+    void labelsFitTheirButtons_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tall");
+        QTest::newRow("Latin") << "Continue" << false;
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("Nastaliq") << "جاری رکھیں" << true;
+    }
+    void labelsFitTheirButtons()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, tall);
+        if (!QFontDatabase::families().contains(QStringLiteral("Noto Nastaliq Urdu")))
+            QSKIP("Noto Nastaliq Urdu is not installed (scripts/install-deps.sh installs fonts-noto-core)");
+        TextStyle style = makeTextStyle(600, 20);
+        // As a run started in Urdu draws it: Inter, Nastaliq behind it.
+        style.font.setFamilies({QStringLiteral("Inter"), QStringLiteral("Noto Nastaliq Urdu")});
+        const qreal room = 50;
+        const TextStyle fitted = ControlRules::fittedLabelStyle(style, text, room);
+        QCOMPARE(fitted.pixelSize() < style.pixelSize(), tall);
+        QVERIFY(fitted.pixelSize() >= 10);
+        // A line as a text item lays it out for that font.
+        QTextLayout layout(text.isEmpty() ? QStringLiteral(" ") : text, fitted.font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const qreal top = ControlRules::labelTop(text, fitted.font, room, line.height(), line.ascent());
+        if (!tall) {
+            QCOMPARE(top, std::round((room - line.height()) / 2));
+            return;
+        }
+        // The glyphs' outlines as laid out, in the button.
+        QRectF ink;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                ink |= run.rawFont().pathForGlyph(glyphs.at(i)).boundingRect().translated(run.positions().at(i));
+        }
+        ink.translate(0, top);
+        // Centred, on a whole pixel.
+        QVERIFY2(ink.top() >= 4.5 && room - ink.bottom() >= 4.5,
+                 qPrintable(QStringLiteral("%1 above the letters, %2 below").arg(ink.top()).arg(room - ink.bottom())));
+        QVERIFY2(qAbs(ink.top() - (room - ink.bottom())) <= 1, "the letters stand off centre");
     }
 
     void cleanup()

@@ -135,6 +135,20 @@ private slots:
         typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1"));
         QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
         QVERIFY2(QuickTestUtils::findAccessible(m_h->window(), total, QAccessible::StaticText), qPrintable(total));
+        // The form's fee and total stand whole in view beside Continue, nothing scrolled to them.
+        for (const char *name : {"sendFeeRow", "sendTotalRow"}) {
+            QQuickItem *row = waitFor(QString::fromLatin1(name));
+            QVERIFY(row);
+            QRectF shown = sceneBox(row);
+            for (QQuickItem *p = row->parentItem(); p; p = p->parentItem()) {
+                if (p->clip())
+                    shown = shown.intersected(sceneBox(p));
+            }
+            QVERIFY2(within(sceneBox(row), shown.intersected(QRectF(QPointF(0, 0), QSizeF(m_h->window()->size())))),
+                     qPrintable(QStringLiteral("%1 at %2 shown as %3")
+                                    .arg(QLatin1String(name), LayoutCheck::rectText(sceneBox(row)),
+                                         LayoutCheck::rectText(shown))));
+        }
         click(QStringLiteral("sendContinueButton"));
         QVERIFY(waitFor(QStringLiteral("summaryCountdown")));
         QQuickItem *confirm = waitFor(QStringLiteral("summaryConfirmButton"));
