@@ -85,8 +85,17 @@ void click(QQuickWindow *window, QQuickItem *item)
 
 void typeText(QQuickWindow *window, const QString &text)
 {
-    for (const QChar c : text)
+    // Qt stamps a made-up key event with the milliseconds since start. Under X a
+    // release and a press of one key with the same stamp are one held key, so the
+    // same digit typed twice within a millisecond would read as a repeat: each key
+    // goes at least a stamp after the one before.
+    QElapsedTimer gap;
+    for (const QChar c : text) {
+        while (gap.isValid() && gap.elapsed() < 2)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         QTest::keyClick(window, c.toLatin1());
+        gap.start();
+    }
 }
 
 QString outputDir()
