@@ -2,7 +2,7 @@
 # What a screen reader finds on the accessibility bus for one application: every
 # object reachable from the application's root, one JSON object a line, with its
 # name, role, the interfaces it offers, its text (through the text interface) and
-# its actions (through the action interface). With --act NAME ROLE it also performs
+# its actions (through the action interface) and its states. With --act NAME ROLE it also performs
 # the first action of the first object of that name and role, as a reader's
 # "activate" does.
 import json
@@ -19,8 +19,10 @@ def interfaces(node):
 
 
 def describe(node, depth):
+    state = node.getState()
     entry = {"name": node.name or "", "role": node.getRoleName(), "depth": depth,
-             "interfaces": interfaces(node), "showing": node.getState().contains(pyatspi.STATE_SHOWING)}
+             "interfaces": interfaces(node), "showing": state.contains(pyatspi.STATE_SHOWING),
+             "states": sorted(pyatspi.stateToString(s) for s in state.getStates())}
     if "Text" in entry["interfaces"]:
         text = node.queryText()
         entry["text"] = text.getText(0, text.characterCount)

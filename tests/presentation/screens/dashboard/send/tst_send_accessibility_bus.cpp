@@ -1,13 +1,12 @@
 #include "../dashboard_fixture.h"
 
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "atspi_bus.h"
 #include "x_keyboard.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QStandardPaths>
@@ -27,77 +26,10 @@ class TestSendAccessibilityBus : public QObject {
 
     std::unique_ptr<Harness> m_h;
 
-    // Every object of this client on the bus, as the reader script lists them; with
-    // `act`, {name, role} of the object whose first action it performs.
-    QList<QJsonObject> busTree(const QStringList &act = {})
-    {
-        // The bridge registers the client a moment after the bus comes up.
-        QList<QJsonObject> tree;
-        QTest::qWaitFor([&] { return !(tree = readBus(act)).isEmpty(); }, 30000);
-        return tree;
-    }
-
-    QList<QJsonObject> readBus(const QStringList &act)
-    {
-        QProcess reader;
-        reader.setProgram(QStringLiteral("/usr/bin/python3"));
-        reader.setArguments(QStringList{qEnvironmentVariable("KORVALENT_TEST_DATA")
-                                            + QStringLiteral("/accessibility/atspi_tree.py"),
-                                        QString::number(QCoreApplication::applicationPid())}
-                            + (act.isEmpty() ? QStringList() : QStringList{QStringLiteral("--act")} + act));
-        reader.start();
-        // The bridge answers the reader's calls from this event loop.
-        if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 60000)) {
-            reader.kill();
-            reader.waitForFinished();
-            qWarning() << "the reader did not finish";
-            return {};
-        }
-        if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-            qWarning().noquote() << "the reader failed:" << reader.readAllStandardError();
-            return {};
-        }
-        QList<QJsonObject> tree;
-        for (const QByteArray &line : reader.readAllStandardOutput().split('\n')) {
-            if (!line.trimmed().isEmpty())
-                tree.append(QJsonDocument::fromJson(line).object());
-        }
-        return tree;
-    }
-
-    // The showing object of that name and role.
-    static QJsonObject findOn(const QList<QJsonObject> &tree, const QString &name, const QString &role)
-    {
-        for (const QJsonObject &o : tree) {
-            if (o.value(QLatin1String("name")).toString() == name && o.value(QLatin1String("role")).toString() == role
-                && o.value(QLatin1String("showing")).toBool())
-                return o;
-        }
-        return {};
-    }
-
-    static QString summary(const QList<QJsonObject> &tree)
-    {
-        QStringList lines;
-        for (const QJsonObject &o : tree) {
-            if (!o.value(QLatin1String("showing")).toBool())
-                continue;
-            lines << QString(o.value(QLatin1String("depth")).toInt(), QLatin1Char(' '))
-                    + QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-        }
-        return lines.join(QLatin1Char('\n'));
-    }
-
 private slots:
     // The accessibility bus, started as a desktop session starts it for a screen
     // reader; the client's bridge joins it when it comes up.
-    void initTestCase()
-    {
-        QProcess::execute(QStringLiteral("dbus-send"),
-                          {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                           QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                           QStringLiteral("org.a11y.Bus.GetAddress")});
-    }
+    void initTestCase() { AtspiBus::start(); }
 
     void init() { m_h = std::make_unique<Harness>(); }
 
@@ -148,11 +80,11 @@ private slots:
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendAmountField")));
         QTRY_VERIFY(!input->hasActiveFocus());
 
-        const QList<QJsonObject> tree = busTree();
+        const QList<QJsonObject> tree = AtspiBus::tree();
         QVERIFY2(!tree.isEmpty(), "the client is not on the accessibility bus");
-        const QJsonObject found = findOn(tree, name, QStringLiteral("text"));
+        const QJsonObject found = AtspiBus::findShowing(tree, name, QStringLiteral("text"));
         QVERIFY2(!found.isEmpty(), qPrintable(QStringLiteral("no text field \"%1\" on the bus; showing:\n%2")
-                                                  .arg(name, summary(tree))));
+                                                  .arg(name, AtspiBus::summary(tree))));
         const QStringList interfaces = found.value(QLatin1String("interfaces")).toVariant().toStringList();
         QVERIFY2(interfaces.contains(QLatin1String("Text")), qPrintable(interfaces.join(QLatin1Char(' '))));
         QVERIFY2(interfaces.contains(QLatin1String("Action")), qPrintable(interfaces.join(QLatin1Char(' '))));
@@ -160,7 +92,7 @@ private slots:
         QVERIFY(!found.value(QLatin1String("actions")).toArray().isEmpty());
 
         // The reader's activation puts the keyboard in the field.
-        const QList<QJsonObject> acted = busTree({name, QStringLiteral("text")});
+        const QList<QJsonObject> acted = AtspiBus::tree({name, QStringLiteral("text")});
         QVERIFY(!acted.isEmpty());
         QVERIFY(acted.last().value(QLatin1String("acted")).toBool());
         QTRY_VERIFY(input->hasActiveFocus());
