@@ -11,6 +11,8 @@ Item {
     property int dialogHandle: 0
 
     objectName: "networksBottomSheet"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Wallet Type")
     width: Math.min(444, Design.windowWidth - 32)
     height: 0.35 * Design.windowHeight
     LayoutMirroring.enabled: ControlRules.rightToLeft
