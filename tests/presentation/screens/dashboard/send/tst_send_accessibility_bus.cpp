@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -96,6 +97,64 @@ private slots:
         QVERIFY(!acted.isEmpty());
         QVERIFY(acted.last().value(QLatin1String("acted")).toBool());
         QTRY_VERIFY(input->hasActiveFocus());
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    // While an address is typed, the hidden user-name field (the other tab's)
+    // tells a listening reader nothing: it holds no copy of what is typed.
+    void theHiddenFieldSendsNoEvents()
+    {
+        QString why;
+        if (!XKeyboard::available(&why))
+            QSKIP(qPrintable(why));
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 800));
+        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                      TransactionType::send);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        // The user-name tab first, so that its field has been shown and known to the bus.
+        QVERIFY(m_h->clickDrawn(QStringLiteral("internalTab")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendUsernameField")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("externalTab")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->clickDrawn(QStringLiteral("sendAddressFieldInput"))
+                                     && m_h->find(QStringLiteral("sendAddressFieldInput"))->hasActiveFocus(),
+                                 5000);
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        AtspiBus::Listener listener;
+        QVERIFY(listener.waitUntilListening());
+        const auto focusOn = [](const QString &name) {
+            return [name](const QJsonObject &e) {
+                return e.value(QLatin1String("type")).toString() == QLatin1String("object:state-changed:focused")
+                    && e.value(QLatin1String("detail1")).toInt() == 1
+                    && e.value(QLatin1String("name")).toString() == name;
+            };
+        };
+        QVERIFY2(listener.provenBy(
+                     [] {
+                         XKeyboard::tap({QStringLiteral("Tab")});
+                         XKeyboard::tap({QStringLiteral("shift+Tab")});
+                     },
+                     focusOn(QStringLiteral("Wallet Address"))),
+                 qPrintable(listener.dump()));
+        const int from = listener.count();
+        const QString address = QStringLiteral("0x52908400098527886E0F7030069857D2E4169EE7");
+        QVERIFY(XKeyboard::type(address));
+        QTRY_COMPARE(m_h->find(QStringLiteral("sendAddressFieldInput"))->property("text").toString(), address);
+        // Every event of the typing is in once the reader hears the focus move again.
+        QVERIFY(listener.provenBy([] { XKeyboard::tap({QStringLiteral("Tab")}); },
+                                  [](const QJsonObject &e) {
+                                      return e.value(QLatin1String("type")).toString()
+                                          == QLatin1String("object:state-changed:focused");
+                                  }));
+        int typed = 0;
+        const QList<QJsonObject> heard = listener.events();
+        for (int i = from; i < heard.size(); ++i) {
+            const QJsonObject &e = heard.at(i);
+            const QString source = e.value(QLatin1String("name")).toString();
+            typed += source == QLatin1String("Wallet Address") ? 1 : 0;
+            QVERIFY2(source != QLatin1String("Username"),
+                     qPrintable(QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact))));
+        }
+        QVERIFY2(typed > 0, qPrintable(listener.dump(from)));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 };
