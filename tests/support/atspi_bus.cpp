@@ -41,20 +41,27 @@ QList<QJsonObject> readTree(const QStringList &act)
     return tree;
 }
 
+bool showing(const QJsonObject &o)
+{
+    return o.value(QLatin1String("showing")).toBool();
+}
+
 } // namespace
 
 void start()
 {
     QProcess::execute(QStringLiteral("dbus-send"),
-                      {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
-                       QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress")});
+                      {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                       QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                       QStringLiteral("org.a11y.Bus.GetAddress")});
 }
 
 QList<QJsonObject> tree(const QStringList &act)
 {
     // The bridge registers the client a moment after the bus comes up.
     QList<QJsonObject> found;
-    QTest::qWaitFor([&] { return !(found = readTree(act)).isEmpty(); }, 30000);
+    if (!QTest::qWaitFor([&] { return !(found = readTree(act)).isEmpty(); }, 30000))
+        qWarning() << "the client did not come up on the accessibility bus";
     return found;
 }
 
@@ -62,17 +69,27 @@ QJsonObject findShowing(const QList<QJsonObject> &tree, const QString &name, con
 {
     for (const QJsonObject &o : tree) {
         if (o.value(QLatin1String("name")).toString() == name && o.value(QLatin1String("role")).toString() == role
-            && o.value(QLatin1String("showing")).toBool())
+            && showing(o))
             return o;
     }
     return {};
+}
+
+QList<QJsonObject> allShowing(const QList<QJsonObject> &tree, const QString &role)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &o : tree) {
+        if (o.value(QLatin1String("role")).toString() == role && showing(o))
+            found << o;
+    }
+    return found;
 }
 
 QString summary(const QList<QJsonObject> &tree)
 {
     QStringList lines;
     for (const QJsonObject &o : tree) {
-        if (!o.value(QLatin1String("showing")).toBool())
+        if (!showing(o))
             continue;
         lines << QString(o.value(QLatin1String("depth")).toInt(), QLatin1Char(' '))
                 + QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
@@ -83,6 +100,11 @@ QString summary(const QList<QJsonObject> &tree)
 QStringList states(const QJsonObject &node)
 {
     return node.value(QLatin1String("states")).toVariant().toStringList();
+}
+
+bool hasState(const QJsonObject &node, const QString &state)
+{
+    return node.value(QLatin1String("states")).toArray().contains(state);
 }
 
 Listener::Listener()

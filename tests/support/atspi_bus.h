@@ -10,10 +10,11 @@
 
 // This client as a screen reader finds it on the real AT-SPI bus: the client in a
 // window on an X server of its own with Qt's bridge on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON,
-// set by the test's main), the accessibility bus started as a desktop session
-// starts it (start()), and the bus read by another process through pyatspi, as
-// Orca reads it (tests/data/accessibility/atspi_*.py). The bridge answers the
-// reader's calls from this process's event loop, which every wait here runs.
+// set by KORVALENT_X_ACCESSIBLE_TEST_MAIN of x_test_main.h), the accessibility bus
+// started as a desktop session starts it (start()), and the bus read by another
+// process through pyatspi, as Orca reads it (tests/data/accessibility/atspi_*.py).
+// The bridge answers the reader's calls from this process's event loop, which every
+// wait here runs.
 namespace AtspiBus {
 
 // Asks the session bus for the accessibility bus, which starts it.
@@ -21,16 +22,20 @@ void start();
 
 // Every object of this client on the bus (one JSON object each: name, role, depth,
 // interfaces, showing, states, text, actions), waiting until the bridge has
-// registered the client; with `act` ({name, role}), the first action of the first
-// object of that name and role is performed and the last entry says {"acted": ...}.
+// registered the client (empty, with a warning, if it never does); with `act`
+// ({name, role}), the first action of the first object of that name and role is
+// performed and the last entry says {"acted": ...}.
 QList<QJsonObject> tree(const QStringList &act = {});
 
-// The showing object of that name and role; empty when none.
+// The first showing object of that name and role; empty when none.
 QJsonObject findShowing(const QList<QJsonObject> &tree, const QString &name, const QString &role);
+// Every showing object of that role, in the tree's order.
+QList<QJsonObject> allShowing(const QList<QJsonObject> &tree, const QString &role);
 // The tree's showing objects, one a line indented by depth, for failure messages.
 QString summary(const QList<QJsonObject> &tree);
-// The object's states (pyatspi's names: "focused", "checked", "showing" ...).
+// The object's states (AT-SPI's names: "enabled", "focused", "checked", "showing" ...).
 QStringList states(const QJsonObject &node);
+bool hasState(const QJsonObject &node, const QString &state);
 
 // A screen reader listening to every event of this client while it lives: what it
 // heard, one JSON object an event ({type, name, role, detail1, detail2, data,

@@ -4,15 +4,14 @@
 #include "atspi_bus.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "x_keyboard.h"
+#include "x_test_main.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QSet>
-#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
@@ -321,18 +320,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // A real window on the X server this test was started under (see tests/CMakeLists.txt),
-    // and Qt's AT-SPI bridge on the accessibility bus as if a screen reader were running.
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QStandardPaths::setTestModeEnabled(true);
-    TestSecretAccessibilityBus test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVALENT_X_ACCESSIBLE_TEST_MAIN(TestSecretAccessibilityBus)
 
 #include "tst_secret_accessibility_bus.moc"

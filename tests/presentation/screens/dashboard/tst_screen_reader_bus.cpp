@@ -1,15 +1,13 @@
 #include "dashboard_fixture.h"
 
 #include "atspi_bus.h"
+#include "x_test_main.h"
 
 #include <QAccessible>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
@@ -300,18 +298,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // A real window on the X server this test was started under (see tests/CMakeLists.txt),
-    // and Qt's AT-SPI bridge on the accessibility bus as if a screen reader were running.
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QStandardPaths::setTestModeEnabled(true);
-    TestScreenReaderBus test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVALENT_X_ACCESSIBLE_TEST_MAIN(TestScreenReaderBus)
 
 #include "tst_screen_reader_bus.moc"
