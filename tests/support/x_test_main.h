@@ -20,7 +20,7 @@
     }
 
 // The same with Qt's AT-SPI bridge on the accessibility bus as if a screen reader
-// were running (see atspi_tree.h).
+// were running (see atspi_bus.h).
 #define KORVALENT_X_ACCESSIBLE_TEST_MAIN(TestObject)                                                                 \
     int main(int argc, char **argv)                                                                                  \
     {                                                                                                                \

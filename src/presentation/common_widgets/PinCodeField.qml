@@ -96,6 +96,9 @@ FocusScope {
         // back as mask characters (PasswordAccessibility). Its password echo
         // serves only that; the cells draw what it holds.
         echoMode: TextInput.Password
+        // Its own role, so that Qt Quick sends its text changes for it (masked) and
+        // not for the control around it.
+        Accessible.role: Accessible.EditableText
         Accessible.name: root.Accessible.name
         Accessible.passwordEdit: true
         readonly property bool maskedForAccessibility: true

@@ -31,6 +31,8 @@ FocusScope {
     readonly property bool editing: field.activeFocus
 
     signal edited(string text)
+    // Return or Enter in the field, before it ends the editing.
+    signal submitted(string text)
 
     objectName: "primaryInputField"
     implicitWidth: 300
@@ -74,8 +76,12 @@ FocusScope {
         readonly property real suffixSpace: suffixBox.implicitWidth > 0 ? suffixBox.implicitWidth + 8 : 0
 
         onTextEdited: root.edited(field.text)
-        // Submitting only ends the editing.
-        onAccepted: field.focus = false
+        // Submitting ends the editing, unless a handler of `submitted` moved the focus on.
+        onAccepted: {
+            root.submitted(field.text)
+            if (field.activeFocus)
+                field.focus = false
+        }
 
         background: Rectangle {
             radius: root.cornerRadius

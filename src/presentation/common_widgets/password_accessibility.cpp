@@ -146,12 +146,31 @@ QAccessible::UpdateHandler g_previous = nullptr;
 
 void forward(QAccessibleEvent *event);
 
+// The hidden field whose text an event is about: the object itself, or a field
+// right inside it. Qt Quick sends a text input's change of text (a field emptied
+// after a wrong entry, a text set by the screen) for the nearest item around it
+// that is an editable text to the bus, which for a PIN field is its cells' control.
+const QObject *secretFieldOf(const QObject *object)
+{
+    if (isMasked(object))
+        return object;
+    if (const auto *item = qobject_cast<const QQuickItem *>(object)) {
+        const auto children = item->childItems();
+        for (const QQuickItem *child : children) {
+            if (isMasked(child))
+                return child;
+        }
+    }
+    return nullptr;
+}
+
 // Qt Quick's text input reports each edit with the characters typed; for a hidden
 // field those go out as mask characters of the same count.
 void filter(QAccessibleEvent *event)
 {
     QObject *object = event->object();
-    if (!isMasked(object)) {
+    const QObject *field = secretFieldOf(object);
+    if (!field) {
         forward(event);
         return;
     }
@@ -179,7 +198,7 @@ void filter(QAccessibleEvent *event)
         return;
     }
     case QAccessible::ValueChanged: {
-        QAccessibleValueChangeEvent masked(object, QVariant(maskOf(object->property("text").toString().size())));
+        QAccessibleValueChangeEvent masked(object, QVariant(maskOf(field->property("text").toString().size())));
         forward(&masked);
         return;
     }

@@ -17,7 +17,9 @@ class QJSEngine;
 //   sits in) and calls AccessibleMasking.adopt(itself) when built
 //   gets an interface of ours, which masks the text while the field hides it (its
 //   echo mode is not Normal) and shows it while the eye shows it on screen too;
-// - text change events of such a field, while masked, carry mask characters.
+// - text change events of such a field, while masked, carry mask characters, and
+//   so do those that Qt Quick sends for the control right around it (the PIN
+//   field's cells) when the field's text is set or emptied by the screen.
 namespace PasswordAccessibility {
 
 // Puts the event filter in front of the update handler in force (the platform

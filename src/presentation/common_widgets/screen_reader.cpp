@@ -31,6 +31,17 @@ public:
         // cannot be picked would read as one to press.
         if (!item()->isEnabled())
             state.disabled = true;
+        // A text or a picture takes no keyboard focus: a reader that took it for
+        // focusable would offer to move there and say "focusable" with every label.
+        switch (role()) {
+        case QAccessible::StaticText:
+        case QAccessible::Heading:
+        case QAccessible::Graphic:
+            state.focusable = item()->activeFocusOnTab();
+            break;
+        default:
+            break;
+        }
         return state;
     }
 

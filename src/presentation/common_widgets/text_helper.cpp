@@ -32,9 +32,10 @@ QString TextHelper::displayText(const QString &text, bool capitalise, int direct
 
 QString TextHelper::spokenText(const QString &displayed, int direction)
 {
-    if ((direction == Qt::LeftToRight || direction == Qt::RightToLeft) && !displayed.isEmpty())
-        return displayed.mid(1);
-    return displayed;
+    const bool marked = (direction == Qt::LeftToRight || direction == Qt::RightToLeft) && !displayed.isEmpty();
+    // A reader says a blank at either end or a line break as a pause or a word of
+    // its own ("blank", "new line"); where the drawn lines break is the layout's.
+    return (marked ? displayed.mid(1) : displayed).simplified();
 }
 
 int TextHelper::paragraphDirection(const QString &text, int direction, bool rightToLeftLanguage)

@@ -30,7 +30,8 @@ public:
     Q_INVOKABLE static QString displayText(const QString &text, bool capitalise, int direction,
                                            bool wholeContent = false, bool verbatim = false);
     // What a screen reader reads of a text shown by displayText with that
-    // direction: the characters drawn, without the direction mark that leads them.
+    // direction: the characters drawn, without the direction mark that leads them,
+    // as one line with single blanks and none at either end.
     Q_INVOKABLE static QString spokenText(const QString &displayed, int direction);
 
     // The font for a text that users compare character by character (addresses,

@@ -12,6 +12,9 @@ Item {
 
     property string title
     property string searchHint
+    // What a screen reader calls the search field: what it searches, where the
+    // hint shows only an example of what to type.
+    property string searchName: root.searchHint
     property alias searchText: searchField.text
     property bool hideSearch: false
     // Read from the session once, when the header is built.
@@ -121,7 +124,8 @@ Item {
                     selectionColor: MyColors.alternativeViolet400
                     cursorDelegate: Caret {}
                     background: null
-                    Accessible.name: root.searchHint
+                    Accessible.name: root.searchName
+                    Accessible.searchEdit: true
                     onTextEdited: root.searchChanged(searchField.text)
 
                     TextMetrics {

@@ -276,6 +276,7 @@ void ModalFocus::activeFocusChanged()
     if (inScope(item)) {
         Remembered &r = m_remembered[m_scope.data()];
         r.item = item;
+        r.held = true;
         const QVariant reason = item->property("focusReason");
         r.reason = reason.isValid() ? Qt::FocusReason(reason.toInt()) : Qt::OtherFocusReason;
         scrollIntoView(item, m_scope);
@@ -311,6 +312,28 @@ void ModalFocus::focusScope()
     }
     if (!inScope(m_window ? m_window->activeFocusItem() : nullptr))
         m_scope->forceActiveFocus(Qt::OtherFocusReason);
+    // While the keyboard is in use, a page that comes on top, or an entry that comes
+    // back with the control it had gone or hidden (the row of a deleted contact),
+    // gives the focus to a control the user can see: the first, with its ring. A
+    // dialog that opens keeps it on itself, so that the first Tab reaches its first
+    // control.
+    const bool page = !m_scope->property("isDialog").toBool();
+    if (m_lastInput == Input::Key && (page || r.held)
+        && !onShownStop(m_window ? m_window->activeFocusItem() : nullptr)) {
+        if (QQuickItem *first = tabChain(m_scope).value(0)) {
+            qCDebug(lcFocus) << "no control holds the focus; to the first:" << first;
+            first->forceActiveFocus(Qt::TabFocusReason);
+        }
+    }
+}
+
+bool ModalFocus::onShownStop(QQuickItem *item) const
+{
+    for (QQuickItem *p = item; p && p != m_scope; p = p->parentItem()) {
+        if (reachable(p, m_scope))
+            return true;
+    }
+    return false;
 }
 
 bool ModalFocus::moveTab(bool forward)

@@ -73,12 +73,17 @@ private:
     struct Remembered {
         QPointer<QQuickItem> item;
         Qt::FocusReason reason = Qt::OtherFocusReason;
+        // Whether anything in the entry has held the focus (`item` may be gone since).
+        bool held = false;
     };
 
     void watchWindow(QQuickWindow *window);
     void activeFocusChanged();
     // The route entry holding the item, or null.
     QQuickItem *entryOf(QQuickItem *item) const;
+    // Whether the item is a Tab stop shown in the top entry, or lies in one (a
+    // field's input inside its control).
+    bool onShownStop(QQuickItem *item) const;
     bool inScope(QQuickItem *item) const;
     void focusScope();
     bool moveTab(bool forward);

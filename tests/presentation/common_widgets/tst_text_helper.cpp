@@ -74,6 +74,15 @@ private slots:
             << QStringLiteral("a") + QChar(0x200D) + QStringLiteral("b") + QChar(0x202E) << int(Qt::LeftToRight) << false
             << QStringLiteral("a") + QChar(0x200D) + QStringLiteral("b");
         QTest::newRow("empty") << QString() << int(Qt::LeftToRight) << true << QString();
+        // One line, no blank at either end, single blanks between words.
+        QTest::newRow("a line break and its indent")
+            << QStringLiteral("Welcome back\n alice.korvalent") << int(Qt::LayoutDirectionAuto) << false
+            << QStringLiteral("Welcome back alice.korvalent");
+        QTest::newRow("a lead's trailing blank")
+            << QStringLiteral("Transaction type: ") << int(Qt::LayoutDirectionAuto) << false
+            << QStringLiteral("Transaction type:");
+        QTest::newRow("a double blank") << QStringLiteral("0.00084  ETH") << int(Qt::RightToLeft) << false
+                                        << QStringLiteral("0.00084 ETH");
     }
     void spokenTextIsTheTextDrawn()
     {

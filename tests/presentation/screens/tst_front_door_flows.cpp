@@ -279,7 +279,7 @@ private slots:
         QSignalSpy shakes(passcode, &PinFieldController::shakeRequested);
         QuickTestUtils::typeText(m_window, QStringLiteral("000000"));
         QQuickItem *incorrect = findItem(m_window, QStringLiteral("incorrectPasscodeText"), false);
-        QTRY_COMPARE_WITH_TIMEOUT(incorrect->opacity(), 1.0, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(incorrect->isVisible(), 2000);
         QElapsedTimer shown;
         shown.start();
         QCOMPARE(shakes.count(), 1);
@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(passcode->text(), QStringLiteral("000000"));
         QTRY_COMPARE_WITH_TIMEOUT(passcode->text(), QString(), 3000);
         QVERIFY2(shown.elapsed() >= 900, qPrintable(QString::number(shown.elapsed())));
-        QCOMPARE(incorrect->opacity(), 0.0);
+        QVERIFY(!incorrect->isVisible());
         QQuickItem *input = findItem(m_window, QStringLiteral("lockPasscodeFieldInput"), false);
         QVERIFY(input);
         QTRY_VERIFY(input->hasActiveFocus());

@@ -53,6 +53,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.left: SideMenuRules.permanent ? column.right : parent.left
         focus: true
+        // Drawn dimmed beneath the open drawer, but no longer showing to a screen reader.
+        ScreenReader.hidden: drawerLoader.item ? drawerLoader.item.visible : false
     }
 
     // Below the desktop size the menu opens as a drawer from the header's menu button.
@@ -69,11 +71,18 @@ Rectangle {
             padding: 0
             background: null
 
-            SideMenu {
-                objectName: "sideMenuInDrawer"
-                anchors.fill: parent
-                viewModel: root.viewModel
-                onEntryChosen: drawer.close()
+            // A dialog to a screen reader, named as the button that opens it.
+            contentItem: FocusScope {
+                Accessible.role: Accessible.Dialog
+                Accessible.name: qsTr("Menu")
+
+                SideMenu {
+                    objectName: "sideMenuInDrawer"
+                    anchors.fill: parent
+                    focus: true
+                    viewModel: root.viewModel
+                    onEntryChosen: drawer.close()
+                }
             }
         }
     }

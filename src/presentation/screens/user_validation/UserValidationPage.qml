@@ -70,15 +70,23 @@ FramedPage {
                 onTapped: state.tapped()
             }
 
-            DefaultText {
+            // Keeps its place, so that nothing moves while the message shows.
+            Item {
                 id: incorrect
-                objectName: "incorrectPasscodeText"
                 width: parent.width
-                text: qsTr("Incorrect passcode")
-                style: AppStyles.paragraph04.copyWith(MyColors.errorRed500)
-                horizontalAlignment: Text.AlignHCenter
-                // Keeps its place, so that nothing moves while it shows.
-                opacity: root.viewModel && root.viewModel.wrongPasscode ? 1 : 0
+                height: incorrectText.implicitHeight
+
+                // An alert to a screen reader, said as it shows after each wrong entry.
+                DefaultText {
+                    id: incorrectText
+                    objectName: "incorrectPasscodeText"
+                    width: parent.width
+                    visible: root.viewModel ? root.viewModel.wrongPasscode : false
+                    text: qsTr("Incorrect passcode")
+                    style: AppStyles.paragraph04.copyWith(MyColors.errorRed500)
+                    horizontalAlignment: Text.AlignHCenter
+                    Accessible.role: Accessible.AlertMessage
+                }
             }
 
             Item {

@@ -10,6 +10,9 @@ Item {
     property int dialogHandle: 0
 
     objectName: "contactsDetailsDialog"
+    // A dialog to a screen reader, named by the beneficiary it shows.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: detailsName.Accessible.name
     width: Math.min(450, Design.windowWidth - 32)
     // As tall as the window leaves room for, up to the desktop's height: below the
     // desktop size a fixed 550 left the mutual history a row and a half.
@@ -88,6 +91,7 @@ Item {
                         spacing: 9
 
                         DefaultText {
+                            id: detailsName
                             objectName: "detailsName"
                             width: Math.min(implicitWidth, parent.width - 23)
                             text: root.viewModel.selectedName

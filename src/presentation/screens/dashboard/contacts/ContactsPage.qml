@@ -25,6 +25,7 @@ Rectangle {
         anchors.top: parent.top
         title: qsTr("Contacts")
         searchHint: qsTr("Username")
+        searchName: qsTr("Search contacts")
         hideSearch: false
         onSearchChanged: text => root.viewModel.searchContacts(text)
     }

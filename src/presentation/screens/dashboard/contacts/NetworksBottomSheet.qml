@@ -11,6 +11,8 @@ Item {
     property int dialogHandle: 0
 
     objectName: "networksBottomSheet"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Wallet Type")
     width: Math.min(444, Design.windowWidth - 32)
     height: root.viewModel.walletTypeSheetHeight(column.implicitHeight + 24, root.viewModel.chooserRoom,
                                                  Design.windowHeight)

@@ -69,6 +69,16 @@ Item {
                     }
                 }
                 onTextChanged: viewModel.search(text)
+                // Return goes on to the first result, as the keyboard's focus.
+                onSubmitted: {
+                    if (list.count === 0)
+                        return
+                    list.currentIndex = 0
+                    list.positionViewAtBeginning()
+                    const first = list.itemAtIndex(0)
+                    if (first)
+                        first.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
 
             ListView {

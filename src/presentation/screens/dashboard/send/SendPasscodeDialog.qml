@@ -83,13 +83,22 @@ FocusScope {
                 onTapped: root.viewModel.passcodeTapped()
             }
 
-            DefaultText {
-                objectName: "sendIncorrectPasscode"
+            // Keeps its place, so that nothing moves while the message shows.
+            Item {
                 width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                opacity: root.viewModel.passcodeError ? 1 : 0
-                text: qsTr("Incorrect passcode")
-                style: AppStyles.paragraph04.copyWith(MyColors.errorRed500)
+                height: sendIncorrect.implicitHeight
+
+                // An alert to a screen reader, said as it shows after each wrong entry.
+                DefaultText {
+                    id: sendIncorrect
+                    objectName: "sendIncorrectPasscode"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    visible: root.viewModel.passcodeError
+                    text: qsTr("Incorrect passcode")
+                    style: AppStyles.paragraph04.copyWith(MyColors.errorRed500)
+                    Accessible.role: Accessible.AlertMessage
+                }
             }
 
             SecondaryButton {

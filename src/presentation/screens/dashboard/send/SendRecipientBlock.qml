@@ -48,7 +48,6 @@ Column {
         hintText: qsTr("Wallet Address")
         verbatim: true
         validator: AddressValidator {}
-        text: root.viewModel.recipient
         onEdited: text => root.viewModel.setRecipient(text)
         suffixIcon: Component {
             DialogTextButton {
@@ -90,7 +89,6 @@ Column {
                 id: usernameInput
                 objectName: "sendUsernameField"
                 width: Math.max(1, Math.min(contentWidth + 2, Design.windowWidth * 0.53, usernameBox.width - pasteLink.width - 48))
-                text: root.viewModel.recipient
                 validator: AddressValidator {}
                 font: TextHelper.verbatimFontFor(AppStyles.paragraph03.font, usernameInput.text)
                 color: AppTheme.textColor
@@ -151,13 +149,26 @@ Column {
         target: usernameInput
     }
 
+    // The shown field holds the recipient; the hidden one holds nothing, so that
+    // what is typed in the one sends no text events from the other, which a screen
+    // reader would hear as typing in a field it cannot see.
+    function showRecipient() {
+        if (!root.viewModel)
+            return
+        const recipient = root.viewModel.recipient
+        const address = root.viewModel.isInternal ? "" : recipient
+        const username = root.viewModel.isInternal ? recipient : ""
+        if (addressField.text !== address)
+            addressField.text = address
+        if (usernameInput.text !== username)
+            usernameInput.text = username
+    }
+
+    Component.onCompleted: root.showRecipient()
+
     Connections {
         target: root.viewModel
-        function onRecipientChanged() {
-            if (addressField.text !== root.viewModel.recipient)
-                addressField.text = root.viewModel.recipient
-            if (usernameInput.text !== root.viewModel.recipient)
-                usernameInput.text = root.viewModel.recipient
-        }
+        function onRecipientChanged() { root.showRecipient() }
+        function onIsInternalChanged() { root.showRecipient() }
     }
 }

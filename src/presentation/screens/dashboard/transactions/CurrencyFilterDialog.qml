@@ -19,6 +19,7 @@ FilterDialogCard {
         spacing: 12
         LayoutMirroring.enabled: ControlRules.rightToLeft
         Repeater {
+            id: options
             model: history.viewModel.currencyOptions
             OptionBox {
                 required property var modelData
@@ -31,7 +32,18 @@ FilterDialogCard {
                 code: modelData.code
                 chosen: modelData.selected
                 focus: index === 0
-                onClicked: history.viewModel.transactionSelectedCurrenciesFilter(modelData.index)
+                onClicked: {
+                    // The choice makes every option anew, this one included, whose
+                    // names are gone once it is: the focus stays on the option
+                    // pressed, shown as the keyboard's when a key pressed it.
+                    const at = index
+                    const keyboard = visualFocus
+                    const repeater = options
+                    history.viewModel.transactionSelectedCurrenciesFilter(modelData.index)
+                    const again = repeater.itemAt(at)
+                    if (again && !again.activeFocus)
+                        again.forceActiveFocus(keyboard ? Qt.TabFocusReason : Qt.MouseFocusReason)
+                }
             }
         }
     }

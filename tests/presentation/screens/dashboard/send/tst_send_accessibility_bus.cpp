@@ -1,11 +1,13 @@
 #include "../dashboard_fixture.h"
 
 #include "presentation/screens/dashboard/send/send_view_model.h"
-#include "atspi_tree.h"
+#include "atspi_bus.h"
 #include "x_keyboard.h"
 #include "x_test_main.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -24,7 +26,9 @@ class TestSendAccessibilityBus : public QObject {
     std::unique_ptr<Harness> m_h;
 
 private slots:
-    void initTestCase() { AtspiTree::startBus(); }
+    // The accessibility bus, started as a desktop session starts it for a screen
+    // reader; the client's bridge joins it when it comes up.
+    void initTestCase() { AtspiBus::start(); }
 
     void init() { m_h = std::make_unique<Harness>(); }
 
@@ -75,11 +79,11 @@ private slots:
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendAmountField")));
         QTRY_VERIFY(!input->hasActiveFocus());
 
-        const QList<QJsonObject> tree = AtspiTree::read();
+        const QList<QJsonObject> tree = AtspiBus::tree();
         QVERIFY2(!tree.isEmpty(), "the client is not on the accessibility bus");
-        const QJsonObject found = AtspiTree::find(tree, name, QStringLiteral("text"));
+        const QJsonObject found = AtspiBus::findShowing(tree, name, QStringLiteral("text"));
         QVERIFY2(!found.isEmpty(), qPrintable(QStringLiteral("no text field \"%1\" on the bus; showing:\n%2")
-                                                  .arg(name, AtspiTree::summary(tree))));
+                                                  .arg(name, AtspiBus::summary(tree))));
         const QStringList interfaces = found.value(QLatin1String("interfaces")).toVariant().toStringList();
         QVERIFY2(interfaces.contains(QLatin1String("Text")), qPrintable(interfaces.join(QLatin1Char(' '))));
         QVERIFY2(interfaces.contains(QLatin1String("Action")), qPrintable(interfaces.join(QLatin1Char(' '))));
@@ -87,10 +91,68 @@ private slots:
         QVERIFY(!found.value(QLatin1String("actions")).toArray().isEmpty());
 
         // The reader's activation puts the keyboard in the field.
-        const QList<QJsonObject> acted = AtspiTree::read({name, QStringLiteral("text")});
+        const QList<QJsonObject> acted = AtspiBus::tree({name, QStringLiteral("text")});
         QVERIFY(!acted.isEmpty());
         QVERIFY(acted.last().value(QLatin1String("acted")).toBool());
         QTRY_VERIFY(input->hasActiveFocus());
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    // While an address is typed, the hidden user-name field (the other tab's)
+    // tells a listening reader nothing: it holds no copy of what is typed.
+    void theHiddenFieldSendsNoEvents()
+    {
+        QString why;
+        if (!XKeyboard::available(&why))
+            QSKIP(qPrintable(why));
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 800));
+        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                      TransactionType::send);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        // The user-name tab first, so that its field has been shown and known to the bus.
+        QVERIFY(m_h->clickDrawn(QStringLiteral("internalTab")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendUsernameField")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("externalTab")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->clickDrawn(QStringLiteral("sendAddressFieldInput"))
+                                     && m_h->find(QStringLiteral("sendAddressFieldInput"))->hasActiveFocus(),
+                                 5000);
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        AtspiBus::Listener listener;
+        QVERIFY(listener.waitUntilListening());
+        const auto focusOn = [](const QString &name) {
+            return [name](const QJsonObject &e) {
+                return e.value(QLatin1String("type")).toString() == QLatin1String("object:state-changed:focused")
+                    && e.value(QLatin1String("detail1")).toInt() == 1
+                    && e.value(QLatin1String("name")).toString() == name;
+            };
+        };
+        QVERIFY2(listener.provenBy(
+                     [] {
+                         XKeyboard::tap({QStringLiteral("Tab")});
+                         XKeyboard::tap({QStringLiteral("shift+Tab")});
+                     },
+                     focusOn(QStringLiteral("Wallet Address"))),
+                 qPrintable(listener.dump()));
+        const int from = listener.count();
+        const QString address = QStringLiteral("0x52908400098527886E0F7030069857D2E4169EE7");
+        QVERIFY(XKeyboard::type(address));
+        QTRY_COMPARE(m_h->find(QStringLiteral("sendAddressFieldInput"))->property("text").toString(), address);
+        // Every event of the typing is in once the reader hears the focus move again.
+        QVERIFY(listener.provenBy([] { XKeyboard::tap({QStringLiteral("Tab")}); },
+                                  [](const QJsonObject &e) {
+                                      return e.value(QLatin1String("type")).toString()
+                                          == QLatin1String("object:state-changed:focused");
+                                  }));
+        int typed = 0;
+        const QList<QJsonObject> heard = listener.events();
+        for (int i = from; i < heard.size(); ++i) {
+            const QJsonObject &e = heard.at(i);
+            const QString source = e.value(QLatin1String("name")).toString();
+            typed += source == QLatin1String("Wallet Address") ? 1 : 0;
+            QVERIFY2(source != QLatin1String("Username"),
+                     qPrintable(QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact))));
+        }
+        QVERIFY2(typed > 0, qPrintable(listener.dump(from)));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 };

@@ -1,6 +1,6 @@
 #include "../dashboard_fixture.h"
 
-#include "atspi_tree.h"
+#include "atspi_bus.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "x_keyboard.h"
 #include "x_test_main.h"
@@ -44,7 +44,7 @@ class TestHistoryAccessibilityBus : public QObject {
     }
 
 private slots:
-    void initTestCase() { AtspiTree::startBus(); }
+    void initTestCase() { AtspiBus::start(); }
 
     void init() { m_h = std::make_unique<Harness>(); }
 
@@ -79,47 +79,48 @@ private slots:
         QCOMPARE(vm()->pending().startDate->date(), start);
         QCOMPARE(vm()->pending().endDate->date(), today);
 
-        const QList<QJsonObject> tree = AtspiTree::read();
+        const QList<QJsonObject> tree = AtspiBus::tree();
         QVERIFY2(!tree.isEmpty(), "the client is not on the accessibility bus");
-        const QString showing = AtspiTree::summary(tree);
+        const QString showing = AtspiBus::summary(tree);
         // Whole, beside the screenshots: a failure's message is cut short.
         QFile kept(QuickTestUtils::outputDir() + QStringLiteral("/history-date-dialog-bus.txt"));
         if (kept.open(QIODevice::WriteOnly | QIODevice::Truncate))
             kept.write(showing.toUtf8());
         const QString month = QLocale(QLocale::English).toString(today, QStringLiteral("MMMM yyyy"));
-        const QJsonObject table = AtspiTree::find(tree, month, QStringLiteral("table"));
+        const QJsonObject table = AtspiBus::findShowing(tree, month, QStringLiteral("table"));
         QVERIFY2(!table.isEmpty(), qPrintable(QStringLiteral("no table \"%1\"; showing:\n%2").arg(month, showing)));
 
         // Each day of the month once, the neighbouring months' days left out.
-        const QList<QJsonObject> cells = AtspiTree::all(tree, QStringLiteral("table cell"));
+        const QList<QJsonObject> cells = AtspiBus::allShowing(tree, QStringLiteral("table cell"));
         QCOMPARE(cells.size(), today.daysInMonth());
         const int depth = table.value(QLatin1String("depth")).toInt();
         for (int d = 1; d <= today.daysInMonth(); ++d) {
             const QDate day(today.year(), today.month(), d);
-            const QJsonObject cell = AtspiTree::find(tree, dayName(day), QStringLiteral("table cell"));
+            const QJsonObject cell = AtspiBus::findShowing(tree, dayName(day), QStringLiteral("table cell"));
             QVERIFY2(!cell.isEmpty(), qPrintable(dayName(day) + QStringLiteral(" is no cell; showing:\n") + showing));
             QVERIFY2(cell.value(QLatin1String("depth")).toInt() == depth + 1, qPrintable(dayName(day)));
             const bool canPick = day <= today;
             const bool inRange = day >= start && day <= today;
-            const QString states = cell.value(QLatin1String("states")).toVariant().toStringList().join(QLatin1Char(' '));
+            const QString states = AtspiBus::states(cell).join(QLatin1Char(' '));
             const QString what = dayName(day) + QStringLiteral(": ") + states;
-            QVERIFY2(AtspiTree::hasState(cell, QStringLiteral("enabled")) == canPick, qPrintable(what));
-            QVERIFY2(AtspiTree::hasState(cell, QStringLiteral("sensitive")) == canPick, qPrintable(what));
-            QVERIFY2(AtspiTree::hasState(cell, QStringLiteral("selected")) == inRange, qPrintable(what));
-            QVERIFY2(AtspiTree::hasState(cell, QStringLiteral("focused")) == (day == today), qPrintable(what));
+            QVERIFY2(AtspiBus::hasState(cell, QStringLiteral("enabled")) == canPick, qPrintable(what));
+            QVERIFY2(AtspiBus::hasState(cell, QStringLiteral("sensitive")) == canPick, qPrintable(what));
+            QVERIFY2(AtspiBus::hasState(cell, QStringLiteral("selected")) == inRange, qPrintable(what));
+            QVERIFY2(AtspiBus::hasState(cell, QStringLiteral("focused")) == (day == today), qPrintable(what));
         }
 
         // Today's month has no month after it to show; the one before can be shown.
-        const QJsonObject next = AtspiTree::find(tree, QStringLiteral("Next month"), QStringLiteral("push button"));
-        const QJsonObject previous = AtspiTree::find(tree, QStringLiteral("Previous month"), QStringLiteral("push button"));
+        const QString button = QStringLiteral("push button");
+        const QJsonObject next = AtspiBus::findShowing(tree, QStringLiteral("Next month"), button);
+        const QJsonObject previous = AtspiBus::findShowing(tree, QStringLiteral("Previous month"), button);
         QVERIFY2(!next.isEmpty() && !previous.isEmpty(), qPrintable(showing));
-        QVERIFY2(!AtspiTree::hasState(next, QStringLiteral("enabled")), qPrintable(showing));
-        QVERIFY2(!AtspiTree::hasState(next, QStringLiteral("sensitive")), qPrintable(showing));
-        QVERIFY2(AtspiTree::hasState(previous, QStringLiteral("enabled")), qPrintable(showing));
+        QVERIFY2(!AtspiBus::hasState(next, QStringLiteral("enabled")), qPrintable(showing));
+        QVERIFY2(!AtspiBus::hasState(next, QStringLiteral("sensitive")), qPrintable(showing));
+        QVERIFY2(AtspiBus::hasState(previous, QStringLiteral("enabled")), qPrintable(showing));
 
         // The range picked, said as an alert in the dialog.
         const QString said = QStringLiteral("Start Date: %1. End Date: %2.").arg(dayName(start), dayName(today));
-        QVERIFY2(!AtspiTree::find(tree, said, QStringLiteral("alert")).isEmpty(),
+        QVERIFY2(!AtspiBus::findShowing(tree, said, QStringLiteral("alert")).isEmpty(),
                  qPrintable(QStringLiteral("no alert \"%1\"; showing:\n%2").arg(said, showing)));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }

@@ -196,6 +196,62 @@ private slots:
             QCOMPARE(vm()->transactionList()->at(i).trId, within.at(i).trId);
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
+
+    // Space on a currency option of the filter chooses it, and the keyboard stays
+    // on that option with its ring, though the choice makes the options anew.
+    void spaceOnACurrencyOptionKeepsTheKeyboardThere()
+    {
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
+        QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0"), 15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        QVERIFY(tabTo(QStringLiteral("currencyChip")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("CurrencyFilterDialog")));
+        QVERIFY(tabTo(QStringLiteral("currencyOption1")));
+        QQuickItem *before = m_h->find(QStringLiteral("currencyOption1"));
+        QVERIFY(before && !before->property("chosen").toBool());
+        QVERIFY(XKeyboard::tap({QStringLiteral("space")}));
+        QTRY_VERIFY(m_h->find(QStringLiteral("currencyOption1"))
+                    && m_h->find(QStringLiteral("currencyOption1"))->property("chosen").toBool());
+        QQuickItem *option = m_h->find(QStringLiteral("currencyOption1"));
+        QTRY_VERIFY2(option->hasActiveFocus(), qPrintable(m_h->focusName()));
+        QQuickItem *ring = focusRingOf(option);
+        QVERIFY(ring);
+        QTRY_VERIFY(ring->isVisible());
+        // A second Space there takes the choice back.
+        QVERIFY(XKeyboard::tap({QStringLiteral("space")}));
+        QTRY_VERIFY(m_h->find(QStringLiteral("currencyOption1"))
+                    && !m_h->find(QStringLiteral("currencyOption1"))->property("chosen").toBool());
+        QTRY_VERIFY2(m_h->focusWithin(QStringLiteral("currencyOption1")), qPrintable(m_h->focusName()));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    // Return in the currency choice's search field moves the keyboard to the first
+    // result, with its ring.
+    void returnInTheCurrencySearchMovesToTheFirstResult()
+    {
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QVERIFY(m_h->click(QStringLiteral("homeReceiveButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("currencyChoiceDialog")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("currencySearch")));
+        QVERIFY(XKeyboard::type(QStringLiteral("usdt")));
+        QTRY_VERIFY(!m_h->find(QStringLiteral("currencyChoiceRow:BTC:Bitcoin")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QQuickItem *list = m_h->find(QStringLiteral("currencyChoiceList"));
+        QVERIFY(list);
+        QTRY_VERIFY2(m_h->window()->activeFocusItem()
+                         && m_h->window()->activeFocusItem()->objectName().startsWith(QStringLiteral("currencyChoiceRow:USDT")),
+                     qPrintable(m_h->focusName()));
+        QQuickItem *row = m_h->window()->activeFocusItem();
+        QCOMPARE(row, list->property("currentItem").value<QQuickItem *>());
+        QQuickItem *ring = focusRingOf(row);
+        QVERIFY(ring);
+        QTRY_VERIFY(ring->isVisible());
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
 };
 
 KORVALENT_X_TEST_MAIN(TestHistoryKeys)

@@ -20,8 +20,10 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
-    Accessible.checkable: marked
-    Accessible.checked: marked
+    // The button's own state: once a screen reader connects, Qt Quick reports the
+    // button's `checked` to it in place of the attached one. Not checkable, so that
+    // a press leaves it as the row's choice has it.
+    checked: root.marked
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

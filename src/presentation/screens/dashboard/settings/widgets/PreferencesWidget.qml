@@ -51,7 +51,8 @@ Rectangle {
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 Accessible.role: Accessible.Button
-                Accessible.name: titleLabel.shownText + ", " + row.value
+                // Its two labels as a reader finds them, the value as drawn ("Русский").
+                Accessible.name: titleLabel.Accessible.name + ", " + valueLabel.Accessible.name
                 onClicked: root.viewModel.choosePreferenceRow(index)
 
                 HoverHandler {
@@ -100,6 +101,7 @@ Rectangle {
                         }
 
                         DefaultText {
+                            id: valueLabel
                             objectName: "preferenceValue" + row.index
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.value

@@ -4,7 +4,10 @@ import Korvalent
 
 // An on/off switch that only shows `on`: a click or Space asks for the other
 // position through `flipRequested`, and the switch moves when `on` changes.
-T.AbstractButton {
+// A check box underneath: a screen reader finds a control that toggles, checked
+// as drawn (Qt Quick gives a plain button the role of a push button once a
+// reader connects, whatever the role set here).
+T.CheckBox {
     id: root
 
     property bool on: false
@@ -18,9 +21,10 @@ T.AbstractButton {
     // The button's own state as well: when a screen reader connects, the button
     // reports its `checked` to it, which must be what is drawn.
     checked: root.on
-    Accessible.role: Accessible.CheckBox
-    Accessible.checkable: true
-    Accessible.checked: root.on
+    // A press leaves the state alone; `on` moves the switch once the flip is done.
+    nextCheckState: function() { return root.checkState }
+    indicator: null
+    contentItem: null
 
     onClicked: root.flipRequested(!root.on)
 

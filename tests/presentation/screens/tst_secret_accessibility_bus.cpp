@@ -1,0 +1,325 @@
+#include "dashboard/dashboard_fixture.h"
+
+#include "app_shell.h"
+#include "atspi_bus.h"
+#include "presentation/screens/dashboard/send/send_view_model.h"
+#include "x_keyboard.h"
+#include "x_test_main.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QSet>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
+
+using namespace DashboardTest;
+
+namespace {
+
+const QString kCodeName = QStringLiteral("Enter 6-digit code");
+const QString kPasscode = QStringLiteral("123456");
+// One digit off, as a slip of the finger.
+const QString kWrongPasscode = QStringLiteral("123457");
+
+bool isFocusOn(const QJsonObject &event, const QString &name)
+{
+    return event.value(QLatin1String("type")).toString() == QLatin1String("object:state-changed:focused")
+        && event.value(QLatin1String("detail1")).toInt() == 1
+        && event.value(QLatin1String("name")).toString() == name;
+}
+
+} // namespace
+
+// What a screen reader hears while a user types a secret: the client in a real
+// window on an X server of its own, the keys pressed by that server, and a
+// listener on the AT-SPI bus (atspi_events.py) taking every event of the client
+// as Orca would. No event of a PIN or password field (a text insertion or
+// deletion, a caret move, a name, description or value change, an announcement)
+// carries a character of what was typed into it, pasted into it, or cleared from
+// it after a wrong entry; and no event of any object carries a whole secret. A
+// wrong passcode is told as an alert.
+class TestSecretAccessibilityBus : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Harness> m_h;
+    std::unique_ptr<AtspiBus::Listener> m_listener;
+    QStringList m_secrets;
+    QStringList m_fieldNames;
+
+    void keys(const QString &text) { QVERIFY(XKeyboard::type(text)); }
+
+    // Starts the listener and proves that it hears the field: the keyboard moves
+    // out of it and back until the reader hears the field take the focus.
+    void listenTo(const QString &busName)
+    {
+        m_listener = std::make_unique<AtspiBus::Listener>();
+        QVERIFY2(m_listener->waitUntilListening(), "the listener did not start");
+        QVERIFY2(m_listener->provenBy(
+                     [] {
+                         XKeyboard::tap({QStringLiteral("Tab")});
+                         XKeyboard::tap({QStringLiteral("shift+Tab")});
+                     },
+                     [&](const QJsonObject &e) { return isFocusOn(e, busName); }),
+                 qPrintable(QStringLiteral("the reader never heard \"%1\" take the focus; heard:\n%2")
+                                .arg(busName, m_listener->dump())));
+    }
+
+    // The field named so on the bus is one whose events must not tell its secrets.
+    void secret(const QString &busName, const QStringList &secrets)
+    {
+        if (!m_fieldNames.contains(busName))
+            m_fieldNames << busName;
+        m_secrets << secrets;
+    }
+
+    // Clicked until it holds the keyboard: on a loaded machine the click can come
+    // before the field's first frame at its place.
+    void focusField(const QString &name)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->clickDrawn(name) && m_h->find(name)->hasActiveFocus(), 5000);
+    }
+
+    QString textOf(QQuickItem *input) { return input ? input->property("text").toString() : QString(); }
+
+    // Waits until the PIN input holds `count` characters.
+    void waitForLength(const QString &inputName, int count)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(m_h->find(inputName, false)).size(), count, 10000);
+    }
+
+    // A wrong code typed into the PIN field, told, shaken and emptied by the screen,
+    // then the right one.
+    void wrongThenRight(const QString &inputName, const QString &wrong, const QString &right, bool told = false)
+    {
+        const int from = m_listener->count();
+        keys(wrong);
+        waitForLength(inputName, int(wrong.size()));
+        // A reader says an alert as it shows (Orca: an alert's "showing").
+        if (told)
+            QVERIFY2(m_listener->waitFor(
+                         [](const QJsonObject &e) {
+                             return e.value(QLatin1String("type")).toString()
+                                 == QLatin1String("object:state-changed:showing")
+                                 && e.value(QLatin1String("detail1")).toInt() == 1
+                                 && e.value(QLatin1String("role")).toString() == QLatin1String("alert")
+                                 && e.value(QLatin1String("name")).toString() == QLatin1String("Incorrect passcode");
+                         },
+                         10000, from),
+                     qPrintable(QStringLiteral("no alert heard; heard:\n") + m_listener->dump(from)));
+        // The screen empties the field a moment after the shake.
+        waitForLength(inputName, 0);
+        keys(right);
+    }
+
+    void verifyNothingTold()
+    {
+        QVERIFY(m_listener);
+        // Whatever arrives late is heard too: the bridge sends in order, so once the
+        // field's focus is heard again every event before it is in.
+        const QList<QJsonObject> heard = m_listener->events();
+        QSet<QChar> characters;
+        for (const QString &s : std::as_const(m_secrets)) {
+            for (QChar c : s)
+                characters.insert(c);
+        }
+        int fieldTextEvents = 0;
+        for (const QJsonObject &e : heard) {
+            const QString type = e.value(QLatin1String("type")).toString();
+            const QString role = e.value(QLatin1String("role")).toString();
+            const QString source = e.value(QLatin1String("name")).toString();
+            const bool ofField = m_fieldNames.contains(source) || role == QLatin1String("password text");
+            const bool announcement = type.startsWith(QLatin1String("object:announcement"))
+                || role == QLatin1String("alert") || role == QLatin1String("notification");
+            if (ofField && type.startsWith(QLatin1String("object:text-")))
+                ++fieldTextEvents;
+            const QString data = e.value(QLatin1String("data")).isString() ? e.value(QLatin1String("data")).toString()
+                                                                           : QString();
+            const QString line = QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact));
+            for (const QString &text : {data, source, e.value(QLatin1String("description")).toString()}) {
+                for (const QString &s : std::as_const(m_secrets))
+                    QVERIFY2(!text.contains(s), qPrintable(QStringLiteral("a secret on the bus: ") + line));
+            }
+            if (!ofField && !announcement)
+                continue;
+            for (QString text : {data, e.value(QLatin1String("description")).toString()}) {
+                // A field's own name ("Enter 6-digit code") is no character of its secret.
+                for (const QString &name : std::as_const(m_fieldNames))
+                    text.remove(name);
+                for (QChar c : text)
+                    QVERIFY2(!characters.contains(c),
+                             qPrintable(QStringLiteral("a character of a secret on the bus: ") + line));
+            }
+        }
+        // The typing itself reached the reader: the check above had something to read.
+        QVERIFY2(fieldTextEvents >= 3, qPrintable(m_listener->dump()));
+    }
+
+private slots:
+    void initTestCase() { AtspiBus::start(); }
+
+    void init()
+    {
+        QString why;
+        if (!XKeyboard::available(&why))
+            QSKIP(qPrintable(why));
+        m_h = std::make_unique<Harness>();
+        m_secrets.clear();
+        m_fieldNames.clear();
+    }
+
+    void cleanup()
+    {
+        m_listener.reset();
+        const bool clean = !m_h || m_h->qmlClean();
+        const QByteArray report = m_h ? m_h->qmlReport() : QByteArray();
+        m_h.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(clean, report.constData());
+    }
+
+    // The lock screen and the two-step passcode of a send: a wrong passcode, the
+    // reset, the right one.
+    void lockScreenAndSendPasscode()
+    {
+        QVERIFY(m_h->backend().setProfileValue(kAlice, QStringLiteral("twofa_auth"), QStringLiteral("privacy"),
+                                               QStringLiteral("1")));
+        signedInAs(m_h->backend(), kAlice, kPasscode);
+        QVERIFY(m_h->startShell(1280, 800));
+        QVERIFY(m_h->waitFor(QStringLiteral("lockPasscodeField"), 10000));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("lockPasscodeField")));
+        secret(kCodeName, {kWrongPasscode, kPasscode});
+        listenTo(kCodeName);
+        wrongThenRight(QStringLiteral("lockPasscodeFieldInput"), kWrongPasscode, kPasscode, true);
+        QVERIFY(m_h->waitFor(QStringLiteral("dashboardPage"), 10000));
+        QVERIFY(m_h->waitUntilFadedIn());
+
+        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                      TransactionType::send);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("internalTab")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("sendUsernameField")));
+        keys(QStringLiteral("bob"));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("sendAmountField")));
+        keys(QStringLiteral("0.1"));
+        auto *send = AppShell::registeredViewModel<SendViewModel>();
+        QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 5000);
+        QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(send->confirmReady(), 3000);
+        QVERIFY(m_h->clickDrawn(QStringLiteral("summaryConfirmButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendPasscodeField")));
+        const QString sendName = QStringLiteral("Enter Passcode");
+        secret(sendName, {QStringLiteral("000000")});
+        QVERIFY(m_listener->provenBy(
+            [] {
+                XKeyboard::tap({QStringLiteral("Tab")});
+                XKeyboard::tap({QStringLiteral("shift+Tab")});
+            },
+            [&](const QJsonObject &e) { return isFocusOn(e, sendName); }));
+        wrongThenRight(QStringLiteral("sendPasscodeFieldInput"), QStringLiteral("000000"), kPasscode, true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->backend().requestCount(QStringLiteral("sendCoins")), 1, 10000);
+        verifyNothingTold();
+    }
+
+    // The settings' passcode change (a wrong current passcode, the right one, the
+    // new one, a confirmation that does not match, corrected) and the password
+    // change behind the current passcode.
+    void settingsPasscodeAndPasswordChange()
+    {
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, kPasscode, 1280, 800));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QVERIFY(m_h->choosePage(QStringLiteral("Settings")));
+        QVERIFY(m_h->ensureVisible(QStringLiteral("privacyRow1")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("privacyRow1")));
+        QVERIFY(m_h->waitFor(QStringLiteral("currentPasscodeDialog")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("passcodeDialogField")));
+        const QString newPasscode = QStringLiteral("975310");
+        secret(kCodeName, {kWrongPasscode, kPasscode, newPasscode, QStringLiteral("975312")});
+        listenTo(kCodeName);
+        wrongThenRight(QStringLiteral("passcodeDialogFieldInput"), kWrongPasscode, kPasscode);
+        QVERIFY(m_h->waitFor(QStringLiteral("newPasscodeDialog")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("passcodeDialogField")));
+        keys(newPasscode);
+        QVERIFY(m_h->waitFor(QStringLiteral("confirmNewPasscodeDialog")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("passcodeDialogField")));
+        keys(QStringLiteral("975312"));
+        // The mismatch is told and the field takes the keyboard back, the digits kept.
+        QVERIFY(m_h->waitFor(QStringLiteral("passcodeDialogMessage")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("passcodeDialogField")));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(XKeyboard::tap({QStringLiteral("BackSpace")}));
+        waitForLength(QStringLiteral("passcodeDialogFieldInput"), 0);
+        keys(newPasscode);
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 10000);
+
+        // The password change: the current passcode, then the two password fields.
+        QVERIFY(m_h->ensureVisible(QStringLiteral("privacyRow2")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("privacyRow2")));
+        QVERIFY(m_h->waitFor(QStringLiteral("currentPasscodeDialog")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("passcodeDialogField")));
+        keys(newPasscode);
+        QVERIFY(m_h->waitFor(QStringLiteral("changePasswordNewField")));
+        const QString password = QStringLiteral("Zq8!kwr2Lm");
+        secret(QStringLiteral("New Password"), {password});
+        secret(QStringLiteral("Confirm New Password"), {password});
+        focusField(QStringLiteral("changePasswordNewFieldInput"));
+        keys(password);
+        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordNewFieldInput"))), password);
+        focusField(QStringLiteral("changePasswordConfirmFieldInput"));
+        // Pasted, then cleared and typed.
+        QGuiApplication::clipboard()->setText(password);
+        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
+        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordConfirmFieldInput"))), password);
+        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordConfirmFieldInput"))), QString());
+        keys(password);
+        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordConfirmFieldInput"))), password);
+        QGuiApplication::clipboard()->clear();
+        verifyNothingTold();
+    }
+
+    // Before sign-in: the password of the sign-in (typed, pasted, cleared) and the
+    // passcode creation of a profile without one.
+    void frontDoorSecrets()
+    {
+        Utils::setCredentials(Utils::CredentialsRecord::encode(QStringLiteral("0"), QStringLiteral("Centralized")));
+        waitForStore();
+        QVERIFY(m_h->startShell(1280, 800));
+        QVERIFY(m_h->waitFor(QStringLiteral("loginPage")));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QTRY_COMPARE(m_h->find(QStringLiteral("signInPager"))->x(), 0.0);
+        focusField(QStringLiteral("emailFieldInput"));
+        keys(FrontDoorTest::kNoPass);
+        focusField(QStringLiteral("passwordFieldInput"));
+        const QString pasted = QStringLiteral("Xj3$pasted");
+        secret(QStringLiteral("Password"), {pasted, FrontDoorTest::kPassword});
+        listenTo(QStringLiteral("Password"));
+        QGuiApplication::clipboard()->setText(pasted);
+        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
+        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("passwordFieldInput"))), pasted);
+        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("passwordFieldInput"))), QString());
+        QGuiApplication::clipboard()->clear();
+        // kPassword holds a capital and a "!": typed as the X server types them.
+        QVERIFY(XKeyboard::type(FrontDoorTest::kPassword));
+        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("passwordFieldInput"))), FrontDoorTest::kPassword);
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QVERIFY(m_h->waitFor(QStringLiteral("createPasscodeField"), 10000));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("createPasscodeField")));
+
+        secret(kCodeName, {QStringLiteral("135790")});
+        keys(QStringLiteral("135790"));
+        // On to the user name, once the passcode is stored.
+        QVERIFY(m_h->waitFor(QStringLiteral("usernameInput"), 15000));
+        verifyNothingTold();
+    }
+};
+
+KORVALENT_X_ACCESSIBLE_TEST_MAIN(TestSecretAccessibilityBus)
+
+#include "tst_secret_accessibility_bus.moc"
