@@ -9,6 +9,8 @@
 #include "utilities/ui_clock.h"
 
 #include <QAccessible>
+#include <QMap>
+#include <QMetaEnum>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -25,6 +27,34 @@ using SendFlow::Stage;
 namespace {
 
 const QString kBob = QStringLiteral("bob@example.com");
+// The flow's rules, written out apart from SendFlow::allows: where each stage may
+// go. Leaving the flow (the Send dialog closing) is no move.
+const QMap<Stage, QList<Stage>> kMoves{
+    {Stage::form, {Stage::quoting, Stage::summary}},
+    {Stage::quoting, {Stage::form, Stage::summary}},
+    {Stage::summary, {Stage::form, Stage::passcode, Stage::sending}},
+    {Stage::passcode, {Stage::summary, Stage::sending}},
+    // A refused send is priced afresh on the summary it came from; a taken one is
+    // spent, and one of unknown outcome is never confirmed again.
+    {Stage::sending, {Stage::summary, Stage::result, Stage::outcomeUnknown}},
+    {Stage::result, {}},
+    {Stage::outcomeUnknown, {Stage::form}},
+};
+
+bool ruled(Stage from, Stage to)
+{
+    return kMoves.value(from).contains(to);
+}
+
+QList<Stage> allStages()
+{
+    QList<Stage> stages;
+    const QMetaEnum meta = QMetaEnum::fromType<Stage>();
+    for (int i = 0; i < meta.keyCount(); ++i)
+        stages << Stage(meta.value(i));
+    return stages;
+}
+
 const QStringList kFlowDialogs{QStringLiteral("SendSummary"), QStringLiteral("CurrentPasscodeSend"),
                                QStringLiteral("SendProgressDialog"), QStringLiteral("SendResult")};
 
@@ -55,7 +85,7 @@ class TestSendStage : public QObject {
         m_last = vm()->stage();
         connect(vm(), &SendViewModel::stageChanged, this, [this] {
             const Stage now = vm()->stage();
-            if (now != Stage::form && !SendFlow::allows(m_last, now))
+            if (now != Stage::form && !ruled(m_last, now))
                 m_moves << SendFlow::name(m_last) + QStringLiteral(" -> ") + SendFlow::name(now);
             m_last = now;
         });
@@ -200,6 +230,22 @@ private slots:
         m_window = nullptr;
         m_backend = nullptr;
         QVERIFY2(clean, report.constData());
+    }
+
+    // The rules above are the flow's: SendFlow::allows says the same of every pair
+    // of stages, and every stage the flow has is given its rules.
+    void theTableIsTheFlowsRules()
+    {
+        const QList<Stage> stages = allStages();
+        QCOMPARE(stages.size(), kMoves.size());
+        for (const Stage from : stages) {
+            QVERIFY2(kMoves.contains(from), qPrintable(QStringLiteral("no rules written for ") + SendFlow::name(from)));
+            for (const Stage to : stages) {
+                QVERIFY2(SendFlow::allows(from, to) == ruled(from, to),
+                         qPrintable(SendFlow::name(from) + QStringLiteral(" -> ") + SendFlow::name(to)
+                                    + (ruled(from, to) ? QStringLiteral(" is a move") : QStringLiteral(" is no move"))));
+            }
+        }
     }
 
     // From each stage, what a user or the backend does, and the stage and dialogs it
