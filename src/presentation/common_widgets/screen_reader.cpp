@@ -16,7 +16,8 @@ QSet<const QQuickItem *> &hiddenItems()
     return items;
 }
 
-// Qt Quick's interface for an item, told also what lies in a hidden item.
+// Qt Quick's interface for an item, told also what lies in a hidden item and
+// whether the item is enabled.
 class CoverAwareItem : public QAccessibleQuickItem {
 public:
     using QAccessibleQuickItem::QAccessibleQuickItem;
@@ -26,6 +27,10 @@ public:
         QAccessible::State state = QAccessibleQuickItem::state();
         if (ScreenReader::hides(item()))
             state.invisible = true;
+        // Qt Quick 6.4 reads a disabled control as enabled: a button that does nothing
+        // yet ("Confirm" before its summary was seen) would be offered as one that acts.
+        if (!item()->isEnabled())
+            state.disabled = true;
         return state;
     }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # What a screen reader finds on the accessibility bus for one application: every
 # object reachable from the application's root, one JSON object a line, with its
-# name, role, the interfaces it offers, its text (through the text interface) and
+# name, role, the interfaces it offers, whether it is enabled, its text (through the text interface) and
 # its actions (through the action interface). With --act NAME ROLE it also performs
 # the first action of the first object of that name and role, as a reader's
 # "activate" does.
@@ -20,7 +20,8 @@ def interfaces(node):
 
 def describe(node, depth):
     entry = {"name": node.name or "", "role": node.getRoleName(), "depth": depth,
-             "interfaces": interfaces(node), "showing": node.getState().contains(pyatspi.STATE_SHOWING)}
+             "interfaces": interfaces(node), "showing": node.getState().contains(pyatspi.STATE_SHOWING),
+             "enabled": node.getState().contains(pyatspi.STATE_ENABLED)}
     if "Text" in entry["interfaces"]:
         text = node.queryText()
         entry["text"] = text.getText(0, text.characterCount)

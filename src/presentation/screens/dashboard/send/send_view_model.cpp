@@ -7,6 +7,7 @@
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
+#include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/send/send_amount_filter.h"
@@ -21,6 +22,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QQuickItem>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcSend, "korvalent.send")
@@ -75,14 +77,19 @@ SendViewModel::SendViewModel(Repository *repository, QObject *parent)
       m_feeAndAmount(FeeAndAmountAfterSendModel{}, [this] { emit quoteChanged(); }),
       m_quoteExpiry(std::nullopt, [this] { emit countdownChanged(); })
 {
+    m_onScreen = new OnScreenDelay(presentationDelayMs, this);
+    connect(m_onScreen, &OnScreenDelay::readyChanged, this, [this] {
+        setConfirmReady(m_onScreen->ready());
+        // The passcode dialog takes digits only from now on.
+        if (m_onScreen->ready() && m_stage == SendFlow::Stage::passcode && m_passcodeController)
+            m_passcodeController->setAccepting(true);
+    });
 }
 
 SendViewModel::~SendViewModel()
 {
     cancelDebounce();
     stopCountdown();
-    if (m_presentation)
-        m_clock->cancel(m_presentation);
     if (m_passcodeReset)
         m_clock->cancel(m_passcodeReset);
     // An answer that can no longer arrive must not leave the progress dialog up.
@@ -94,10 +101,8 @@ void SendViewModel::setClock(UiClock *clock, std::function<qint64()> nowMs)
 {
     cancelDebounce();
     stopCountdown();
-    if (m_presentation)
-        m_clock->cancel(m_presentation);
-    m_presentation = 0;
     m_clock = clock ? clock : UiClock::system();
+    m_onScreen->setClock(m_clock);
     m_nowMs = nowMs ? std::move(nowMs) : [] { return QDateTime::currentMSecsSinceEpoch(); };
 }
 
@@ -285,6 +290,7 @@ void SendViewModel::showStage()
     if (!showsSummary(stage)) {
         closeHandle(m_summaryHandle);
         stopCountdown();
+        m_onScreen->stop();
         setConfirmReady(false);
     }
     // A dialog's own closing (QML's destruction) calls back into the flow: each step
@@ -312,21 +318,31 @@ void SendViewModel::showStage()
 
 void SendViewModel::armConfirm()
 {
+    m_onScreen->start(shownItem());
     setConfirmReady(false);
-    if (m_presentation)
-        m_clock->cancel(m_presentation);
-    m_presentation = m_clock->start(presentationDelayMs, [this] {
-        m_presentation = 0;
-        setConfirmReady(true);
-    });
+}
+
+QQuickItem *SendViewModel::shownItem() const
+{
+    return m_stage == SendFlow::Stage::passcode ? m_passcodeItem.data() : m_summaryItem.data();
+}
+
+void SendViewModel::setSummaryItem(QQuickItem *item)
+{
+    m_summaryItem = item;
+    if (m_stage != SendFlow::Stage::passcode)
+        m_onScreen->setItem(item);
+}
+
+void SendViewModel::setPasscodeItem(QQuickItem *item)
+{
+    m_passcodeItem = item;
+    if (m_stage == SendFlow::Stage::passcode)
+        m_onScreen->setItem(item);
 }
 
 void SendViewModel::setConfirmReady(bool ready)
 {
-    if (!ready && m_presentation) {
-        m_clock->cancel(m_presentation);
-        m_presentation = 0;
-    }
     if (ready == m_confirmReady)
         return;
     m_confirmReady = ready;
@@ -1070,6 +1086,9 @@ void SendViewModel::askPasscode()
         m_passcodeController->deleteLater();
     m_passcodeController = new PinFieldController(this);
     m_passcodeController->setClock(m_clock);
+    // Digits typed before the dialog was on screen for the presentation delay were
+    // not typed at it: the field takes none of them, and shows none.
+    m_passcodeController->setAccepting(false);
     connect(m_passcodeController, &PinFieldController::completed, this, &SendViewModel::passcodeEntered);
     emit passcodeControllerChanged();
     m_passcodeError.onUpdateData(false);

@@ -19,7 +19,9 @@
 #include <functional>
 #include <optional>
 
+class OnScreenDelay;
 class PinFieldController;
+class QQuickItem;
 class Repository;
 struct Session;
 
@@ -135,8 +137,9 @@ class SendViewModel : public QObject {
 
     // The confirmation.
     Q_PROPERTY(int stage READ stageValue NOTIFY stageChanged)
-    // The summary (or the passcode dialog) has been on show for presentationDelayMs
-    // since it opened or its figures last changed: only then does a press confirm.
+    // The summary (or the passcode dialog) has been on screen for presentationDelayMs,
+    // counted from the first frame that drew it (or its figures last changed): only
+    // then does a press confirm, and until then "Confirm" is drawn and read as not enabled.
     Q_PROPERTY(bool confirmReady READ confirmReady NOTIFY confirmReadyChanged)
     Q_PROPERTY(bool sending READ isSending NOTIFY sendingChanged)
     Q_PROPERTY(bool passcodeError READ passcodeError NOTIFY passcodeErrorChanged)
@@ -223,6 +226,10 @@ public:
 
     // The summary: its life (for the countdown), "Go Back", "Confirm", and the result's "Done".
     Q_INVOKABLE void summaryOpened(int handle, bool preview);
+    // The summary's and the passcode dialog's items, whose window's frames say when
+    // they are first on screen.
+    Q_INVOKABLE void setSummaryItem(QQuickItem *item);
+    Q_INVOKABLE void setPasscodeItem(QQuickItem *item);
     Q_INVOKABLE void summaryClosed(int handle);
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void confirm();
@@ -293,6 +300,8 @@ public:
     SendFlow::Stage stage() const { return m_stage; }
     int stageValue() const { return int(m_stage); }
     bool confirmReady() const { return m_confirmReady; }
+    // What counts the presentation delay; tests read when its first frame was drawn.
+    OnScreenDelay *onScreenDelay() const { return m_onScreen; }
     bool isSending() const { return m_stage == SendFlow::Stage::sending; }
     // The last send ended without a readable answer; its quote cannot be confirmed again.
     bool outcomeUnknown() const { return m_stage == SendFlow::Stage::outcomeUnknown; }
@@ -345,8 +354,10 @@ private:
     void leaveFlow();
     // Opens and closes the dialogs so that those on show are the stage's.
     void showStage();
-    // A summary or passcode dialog has just come up, or its figures changed.
+    // A summary or passcode dialog has just come up, or its figures changed: the
+    // delay starts again at the next frame that draws it.
     void armConfirm();
+    QQuickItem *shownItem() const;
     void setConfirmReady(bool ready);
 
     const Session *session() const;
@@ -404,9 +415,11 @@ private:
 
     SendFlow::Stage m_stage = SendFlow::Stage::form;
     bool m_confirmReady = false;
-    UiClock::Token m_presentation = 0;
+    OnScreenDelay *m_onScreen = nullptr;
     // Addresses of this flow's sends whose outcome is unknown.
     QStringList m_unknownOutcomeAddresses;
+    QPointer<QQuickItem> m_summaryItem;
+    QPointer<QQuickItem> m_passcodeItem;
     int m_dialogHandle = 0;
     int m_summaryHandle = 0;
     int m_resultHandle = 0;

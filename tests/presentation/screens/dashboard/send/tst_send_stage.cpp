@@ -4,6 +4,7 @@
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/caret_blink.h"
+#include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "utilities/ui_clock.h"
@@ -27,6 +28,7 @@ using SendFlow::Stage;
 namespace {
 
 const QString kBob = QStringLiteral("bob@example.com");
+
 // The flow's rules, written out apart from SendFlow::allows: where each stage may
 // go. Leaving the flow (the Send dialog closing) is no move.
 const QMap<Stage, QList<Stage>> kMoves{
@@ -151,6 +153,15 @@ class TestSendStage : public QObject {
         return QString::fromStdString(call[key].get<std::string>());
     }
 
+    // The dialog on top has been drawn, and then shown for the presentation delay.
+    void shownForTheDelay()
+    {
+        OnScreenDelay *delay = vm()->onScreenDelay();
+        QTRY_VERIFY_WITH_TIMEOUT(delay->counting() || delay->ready(), 5000);
+        m_clock->advance(SendViewModel::presentationDelayMs);
+        QVERIFY(vm()->confirmReady());
+    }
+
     // One step of a row of the stage table, as a user (or the backend) takes it.
     void step(const QString &what)
     {
@@ -175,7 +186,7 @@ class TestSendStage : public QObject {
             m_clock->advance(SendViewModel::presentationDelayMs);
             settle();
         } else if (what == QLatin1String("confirm")) {
-            m_clock->advance(SendViewModel::presentationDelayMs);
+            shownForTheDelay();
             click(QStringLiteral("summaryConfirmButton"));
             settle();
         } else if (what == QLatin1String("confirm beneath")) {
@@ -188,7 +199,8 @@ class TestSendStage : public QObject {
         } else if (what == QLatin1String("cancel passcode")) {
             click(QStringLiteral("sendPasscodeCancel"));
         } else if (what == QLatin1String("passcode")) {
-            m_clock->advance(SendViewModel::presentationDelayMs);
+            QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
+            shownForTheDelay();
             QuickTestUtils::typeText(m_window, QStringLiteral("654321"));
             m_clock->advance(PinFieldController::completionDelayMs);
             settle();

@@ -2,6 +2,7 @@
 
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
+#include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "utilities/format_utils.h"
@@ -101,8 +102,15 @@ class TestSendViewModel : public QObject {
     // "Confirm" once the summary (or passcode dialog) has been on show for its presentation delay.
     void confirmWhenShown()
     {
-        m_clock.advance(SendViewModel::presentationDelayMs);
+        shownForTheDelay();
         vm()->confirm();
+    }
+
+    // No window draws the dialogs here: their first frame is said to be on screen now.
+    void shownForTheDelay()
+    {
+        vm()->onScreenDelay()->drawn();
+        m_clock.advance(SendViewModel::presentationDelayMs);
     }
 
     // "Continue", then "Confirm" twice: what the summary showed is kept for the comparison.
@@ -524,7 +532,7 @@ private slots:
         vm()->continueToSummary();
         confirmWhenShown();
         QVERIFY(appRouter()->hasDialog(QStringLiteral("CurrentPasscodeSend")));
-        m_clock.advance(SendViewModel::presentationDelayMs);
+        shownForTheDelay();
         PinFieldController *pin = vm()->passcodeController();
         QVERIFY(pin);
         pin->setText(QStringLiteral("111111"));
