@@ -12,6 +12,7 @@
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/send/send_amount_filter.h"
 #include "presentation/screens/dashboard/send/send_recipient_lookup.h"
+#include "presentation/screens/dashboard/send/unknown_send_outcomes.h"
 #include "presentation/routes/app_router.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
@@ -77,6 +78,9 @@ SendViewModel::SendViewModel(Repository *repository, QObject *parent)
       m_feeAndAmount(FeeAndAmountAfterSendModel{}, [this] { emit quoteChanged(); }),
       m_quoteExpiry(std::nullopt, [this] { emit countdownChanged(); })
 {
+    m_unknownOutcomes = m_repository ? UnknownSendOutcomes::of(m_repository->customersApi()) : nullptr;
+    if (m_unknownOutcomes)
+        connect(m_unknownOutcomes, &UnknownSendOutcomes::changed, this, &SendViewModel::summaryWarningChanged);
     m_onScreen = new OnScreenDelay(presentationDelayMs, this);
     connect(m_onScreen, &OnScreenDelay::readyChanged, this, [this] {
         setConfirmReady(m_onScreen->ready());
@@ -266,10 +270,6 @@ void SendViewModel::leaveFlow()
     const bool changed = m_stage != SendFlow::Stage::form;
     m_stage = SendFlow::Stage::form;
     m_quoteInFlight = 0;
-    if (!m_unknownOutcomeAddresses.isEmpty()) {
-        m_unknownOutcomeAddresses.clear();
-        emit summaryWarningChanged();
-    }
     if (changed)
         emit stageChanged();
     if (wasSending)
@@ -351,8 +351,8 @@ void SendViewModel::setConfirmReady(bool ready)
 
 QString SendViewModel::summaryWarning() const
 {
-    const QString address = m_quoted ? m_quoted->address : QString();
-    if (address.isEmpty() || !m_unknownOutcomeAddresses.contains(address))
+    if (!m_quoted || !m_unknownOutcomes
+        || !m_unknownOutcomes->mayHaveGone(m_quoted->address, m_quoted->currency.coin, m_quoted->currency.network))
         return QString();
     return Localization::i18n(unknownOutcomeKey);
 }
@@ -1186,10 +1186,10 @@ void SendViewModel::send()
     qCInfo(lcSend) << "sending" << currency.coin << (request.internal ? "to a user" : "to an address");
     m_repository->customersApi()->send(
         request.address, request.amountText, currency.net.toLower(), currency.coin, currency.type, this,
-        [this, address = request.address](SendResponseModel answer) { sendAnswered(address, answer); });
+        [this, request, sentAt = now()](SendResponseModel answer) { sendAnswered(request, sentAt, answer); });
 }
 
-void SendViewModel::sendAnswered(const QString &address, const SendResponseModel &answer)
+void SendViewModel::sendAnswered(const QuoteRequest &request, qint64 sentAt, const SendResponseModel &answer)
 {
     // The flow was left while the send was on its way (the session locked, say).
     const bool inFlow = isSending();
@@ -1199,12 +1199,13 @@ void SendViewModel::sendAnswered(const QString &address, const SendResponseModel
         // invite the user to send the same coins again.
         qCWarning(lcSend) << "send ended without a readable answer";
         Toasts::error(Localization::i18n(unknownOutcomeKey));
-        if (inFlow) {
-            if (!m_unknownOutcomeAddresses.contains(address))
-                m_unknownOutcomeAddresses << address;
+        // Kept for the session, whatever the flow does next: a later Send dialog to
+        // the same recipient says so too.
+        if (m_unknownOutcomes)
+            m_unknownOutcomes->remember(
+                {request.address, request.currency.coin, request.currency.network, request.amountText, sentAt});
+        if (inFlow)
             moveTo(SendFlow::Stage::outcomeUnknown);
-            emit summaryWarningChanged();
-        }
         refreshAfterUnknownOutcome();
         return;
     }

@@ -23,6 +23,7 @@ class OnScreenDelay;
 class PinFieldController;
 class QQuickItem;
 class Repository;
+class UnknownSendOutcomes;
 struct Session;
 
 // The quote the Send dialog shows, or why there is none. Replaced whole on each change.
@@ -63,8 +64,9 @@ struct FeeAndAmountAfterSendModel {
 // A quote is confirmed at most once. A send that was refused clears it and the
 // summary asks a fresh one, which has to be seen and confirmed again; a send whose
 // answer never came may have moved the coins, so its quote can never be confirmed
-// again, and until the user leaves the flow every summary to the same recipient
-// says so before its "Confirm" can act.
+// again, and for the rest of the session (UnknownSendOutcomes) every summary to the
+// same recipient in the same currency says so before its "Confirm" can act, until a
+// history load lists the transfer.
 //
 // The flow is one stage (SendFlow::Stage) that moves only as SendFlow::allows
 // says; which dialogs show follows from the stage (showStage), and so does which
@@ -126,8 +128,9 @@ class SendViewModel : public QObject {
     Q_PROPERTY(QString summaryReceiveUsd READ summaryReceiveUsd NOTIFY quoteChanged)
     // Why the summary's quote cannot be confirmed, translated; empty while it can.
     Q_PROPERTY(QString summaryError READ summaryError NOTIFY summaryErrorChanged)
-    // What the summary says before anything else about an earlier send of this flow
-    // to the same recipient whose outcome is unknown; empty when there was none.
+    // What the summary says before anything else about an earlier send of this session
+    // to the same recipient in the same currency whose outcome is unknown (until a
+    // history load lists it); empty when there was none.
     Q_PROPERTY(QString summaryWarning READ summaryWarning NOTIFY summaryWarningChanged)
 
     // The summary's countdown: shown while a quote's end time is set.
@@ -389,7 +392,7 @@ private:
     // "Continue" without a usable quote: prices the fields as they are and opens the
     // summary once the quote is in.
     void priceForSummary();
-    void sendAnswered(const QString &address, const SendResponseModel &answer);
+    void sendAnswered(const QuoteRequest &request, qint64 sentAt, const SendResponseModel &answer);
     // After a send of unknown outcome: the session (so the balances show whether the
     // coins left) and the history are asked again at once.
     void refreshAfterUnknownOutcome();
@@ -416,8 +419,8 @@ private:
     SendFlow::Stage m_stage = SendFlow::Stage::form;
     bool m_confirmReady = false;
     OnScreenDelay *m_onScreen = nullptr;
-    // Addresses of this flow's sends whose outcome is unknown.
-    QStringList m_unknownOutcomeAddresses;
+    // The session's sends of unknown outcome, beside the backend client.
+    QPointer<UnknownSendOutcomes> m_unknownOutcomes;
     QPointer<QQuickItem> m_summaryItem;
     QPointer<QQuickItem> m_passcodeItem;
     int m_dialogHandle = 0;

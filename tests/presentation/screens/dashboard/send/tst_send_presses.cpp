@@ -6,6 +6,7 @@
 #include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "lang/localization.h"
 #include "utilities/format_utils.h"
 #include "utilities/ui_clock.h"
 #include "x_keyboard.h"
@@ -347,6 +348,66 @@ private slots:
         m_clock->advance(PinFieldController::completionDelayMs);
         QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
         QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+    }
+
+    // A send of unknown outcome, the Send dialog closed, a new one opened to the same
+    // address in the same currency: its summary says an earlier transfer may have
+    // gone before its "Confirm" can act. A history load that lists the transfer (the
+    // backend acted before the answer was lost) ends it; one that does not, does not.
+    void aNewSendDialogAfterAnUnknownOutcomeSaysSo_data()
+    {
+        QTest::addColumn<BackendDouble::Fault>("fault");
+        QTest::addColumn<bool>("acted");
+        QTest::newRow("502") << BackendDouble::Fault::http502 << false;
+        QTest::newRow("HTML 502") << BackendDouble::Fault::http502AfterActing << true;
+        QTest::newRow("connection dropped") << BackendDouble::Fault::droppedAfterActing << true;
+        QTest::newRow("200 that cannot be read") << BackendDouble::Fault::notJson << false;
+    }
+    void aNewSendDialogAfterAnUnknownOutcomeSaysSo()
+    {
+        QFETCH(BackendDouble::Fault, fault);
+        QFETCH(bool, acted);
+        startAtDashboard(kAlice);
+        filledIn(false, QStringLiteral("0.1"));
+        if (QTest::currentTestFailed())
+            return;
+        m_backend->setFault(QStringLiteral("sendCoins"), fault, 1);
+        QVERIFY(click(QStringLiteral("sendContinueButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        shownForTheDelay();
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_COMPARE_WITH_TIMEOUT(vm()->stage(), SendFlow::Stage::outcomeUnknown, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+
+        QVERIFY(click(QStringLiteral("summaryGoBackButton")));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("SendSummary")));
+        QVERIFY(click(QStringLiteral("sendCancelButton")));
+        QTRY_COMPARE(vm()->dialogHandle(), 0);
+        QTRY_VERIFY(!m_h->find(QStringLiteral("sendPage"), false));
+        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                      TransactionType::send);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        filledIn(false, QStringLiteral("0.1"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(click(QStringLiteral("sendContinueButton")));
+        QQuickItem *line = m_h->waitFor(QStringLiteral("summaryWarning"));
+        QVERIFY(line);
+        QCOMPARE(line->property("shownText").toString(), Localization::i18n(SendViewModel::unknownOutcomeKey));
+        QVERIFY(!vm()->confirmReady());
+        QVERIFY(!readAsEnabled(QStringLiteral("summaryConfirmButton")));
+
+        bool loaded = false;
+        m_h->app()->repository()->customersApi()->getAllCurrenciesTransaction(
+            this, [&loaded](const TransactionResponseModel &) { loaded = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(loaded, 5000);
+        QCOMPARE(vm()->summaryWarning().isEmpty(), acted);
+        if (acted)
+            QTRY_VERIFY(!m_h->find(QStringLiteral("summaryWarning")));
+        else
+            QVERIFY(m_h->find(QStringLiteral("summaryWarning")));
         QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
     }
 

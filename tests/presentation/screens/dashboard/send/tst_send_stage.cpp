@@ -162,6 +162,15 @@ class TestSendStage : public QObject {
         QVERIFY(vm()->confirmReady());
     }
 
+    // A history load, as any screen asks it.
+    void historyLoaded()
+    {
+        bool done = false;
+        m_h->app()->repository()->customersApi()->getAllCurrenciesTransaction(
+            this, [&done](const TransactionResponseModel &) { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    }
+
     // One step of a row of the stage table, as a user (or the backend) takes it.
     void step(const QString &what)
     {
@@ -427,7 +436,8 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
         QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 2);
 
-        // A new flow knows nothing of the earlier one.
+        // A new flow to the same recipient says it too, until a history load lists
+        // the transfer (here the second send, of the same coins to the same address).
         step(QStringLiteral("done"));
         SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
                                       TransactionType::send);
@@ -436,8 +446,10 @@ private slots:
         step(QStringLiteral("quote"));
         step(QStringLiteral("continue"));
         QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        QCOMPARE(vm()->summaryWarning(), warning);
+        historyLoaded();
         QCOMPARE(vm()->summaryWarning(), QString());
-        QVERIFY(!m_h->find(QStringLiteral("summaryWarning")));
+        QTRY_VERIFY(!m_h->find(QStringLiteral("summaryWarning")));
     }
 
     // An amount whose total with the fee is over the balance, priced by a backend that
