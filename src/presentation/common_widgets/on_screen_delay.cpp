@@ -17,12 +17,14 @@ OnScreenDelay::~OnScreenDelay()
 
 void OnScreenDelay::setClock(UiClock *clock)
 {
+    const bool wasCounting = m_state == State::counting;
     if (m_timer)
         m_clock->cancel(m_timer);
     m_timer = 0;
-    if (m_state == State::counting)
-        m_state = State::waitingForFrame;
     m_clock = clock ? clock : UiClock::system();
+    // A delay under way counts again on the new clock, from the next frame.
+    if (wasCounting)
+        start();
 }
 
 void OnScreenDelay::start(QQuickItem *item)
