@@ -351,6 +351,38 @@ private slots:
         QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
     }
 
+    // The passcode is one digit a press and release: a digit held in the field (long
+    // enough for the server to repeat it a score of times) types once, and the
+    // passcode then typed press by press sends.
+    void aHeldDigitTypesOnceInThePasscode()
+    {
+        startAtDashboard(kBob);
+        QVERIFY(click(QStringLiteral("internalTab")));
+        QVERIFY(typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice")));
+        QVERIFY(typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1")));
+        m_clock->advance(SendViewModel::debounceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QVERIFY(click(QStringLiteral("sendContinueButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        shownForTheDelay();
+        QVERIFY(click(QStringLiteral("summaryConfirmButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendPasscodeField")));
+        shownForTheDelay();
+
+        QVERIFY(XKeyboard::hold(QStringLiteral("6"), 2000));
+        PinFieldController *pin = vm()->passcodeController();
+        QVERIFY(pin);
+        QCOMPARE(pin->text(), QStringLiteral("6"));
+        QVERIFY(XKeyboard::type(QStringLiteral("54321")));
+        QCOMPARE(pin->text(), QStringLiteral("654321"));
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+    }
+
     // A send of unknown outcome, the Send dialog closed, a new one opened to the same
     // address in the same currency: its summary says an earlier transfer may have
     // gone before its "Confirm" can act. A history load that lists the transfer (the
