@@ -1006,6 +1006,9 @@ private slots:
         shoot(QStringLiteral("quoted"));
         click(QStringLiteral("sendContinueButton"));
         QVERIFY(waitFor(QStringLiteral("summaryCountdown")));
+        // Pictured as the user reads it once Confirm is ready (faded before, it is no
+        // label to read).
+        shownForTheDelay();
         shoot(QStringLiteral("confirmation"));
         // The transfer's answer is held while the progress dialog is pictured.
         m_backend->delayAnswers(QStringLiteral("sendCoins"), {BackendDouble::untilReleased});
