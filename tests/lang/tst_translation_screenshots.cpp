@@ -166,6 +166,8 @@ private slots:
         QVERIFY(clickDrawn(QStringLiteral("sendContinueButton")));
         QQuickItem *countdown = m_h->waitFor(QStringLiteral("summaryCountdown"));
         QVERIFY(countdown);
+        // Pictured once its Confirm is ready, as the user reads it.
+        QTRY_VERIFY_WITH_TIMEOUT(send->confirmReady(), 3000);
         shoot(QStringLiteral("send_summary"));
         QVERIFY(m_h->ensureVisible(QStringLiteral("summaryGoBackButton")));
         QVERIFY(clickDrawn(QStringLiteral("summaryGoBackButton")));

@@ -123,9 +123,10 @@ void CustomersApi::getAllCurrenciesTransaction(QObject *context, Done<Transactio
     };
     postData(
         parametersEnvelope("listRawTransactions"), true, std::nullopt, context,
-        [done = std::move(done)](const ApiResult &result) {
+        [this, done = std::move(done)](const ApiResult &result) {
             if (const auto *answer = std::get_if<ApiAnswer>(&result)) {
                 if (const auto *record = std::any_cast<TransactionResponseModel>(&answer->record)) {
+                    emit transactionsListed(record->list);
                     done(*record);
                     return;
                 }

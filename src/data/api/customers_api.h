@@ -50,4 +50,8 @@ public:
     void recoverAccount(const QString &password, QObject *context, Done<DeleteAccountResponse> done);
 
     static bool isToken(const QString &kind) { return kind.compare(QLatin1String("token"), Qt::CaseInsensitive) == 0; }
+
+signals:
+    // Every readable history of all currencies, whoever asked for it.
+    void transactionsListed(const QList<TransactionsModel> &list);
 };

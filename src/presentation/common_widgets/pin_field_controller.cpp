@@ -20,6 +20,11 @@ void PinFieldController::setText(const QString &text)
     const QString cut = text.left(codeLength);
     if (cut == m_text)
         return;
+    if (!m_accepting && !cut.isEmpty()) {
+        // The view's input holds what it was refused: it takes the kept text back.
+        emit textChanged();
+        return;
+    }
     m_text = cut;
     // A report still waiting belongs to a text that is gone.
     cancelCompletion();

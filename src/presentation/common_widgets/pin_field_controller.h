@@ -44,6 +44,10 @@ public:
     // A longer text (pasted or set by the screen) is cut to its first six characters.
     void setText(const QString &text);
     int length() const { return codeLength; }
+    // While not accepting, the field takes no character: what is typed is dropped,
+    // and the view is given the text back as it was. Emptying it still works.
+    void setAccepting(bool accepting) { m_accepting = accepting; }
+    bool isAccepting() const { return m_accepting; }
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused);
     QVariantList cellStates() const;
@@ -95,6 +99,7 @@ private:
     UiClock *m_clock;
     QString m_text;
     bool m_focused = false;
+    bool m_accepting = true;
     bool m_errorShown = false;
     QString m_pasteCode;
     UiClock::Token m_completion = 0;

@@ -101,6 +101,29 @@ private slots:
         QCOMPARE(completed.last().at(0).toString(), QStringLiteral("246810"));
     }
 
+    // While not accepting, nothing typed is taken: the view is told to show the text
+    // as it stands, and no completion comes of it. Emptying the field still works.
+    void notAcceptingTakesNothing()
+    {
+        QSignalSpy textChanged(m_pin.get(), &PinFieldController::textChanged);
+        QSignalSpy completed(m_pin.get(), &PinFieldController::completed);
+        m_pin->setAccepting(false);
+        m_pin->setText(QStringLiteral("1"));
+        m_pin->setText(QStringLiteral("123456"));
+        QCOMPARE(m_pin->text(), QString());
+        QCOMPARE(m_pin->cellCharacters(), QStringList(PinFieldController::codeLength, QString()));
+        QCOMPARE(textChanged.count(), 2);
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QCOMPARE(completed.count(), 0);
+        m_pin->setAccepting(true);
+        m_pin->setText(QStringLiteral("123456"));
+        m_pin->setAccepting(false);
+        m_pin->reset();
+        QCOMPARE(m_pin->text(), QString());
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QCOMPARE(completed.count(), 0);
+    }
+
     void longerTextsAreCut()
     {
         m_pin->setText(QStringLiteral("12345678"));

@@ -168,6 +168,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(send->confirmReady(), 3000);
         QVERIFY(click(QStringLiteral("summaryConfirmButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
+        // Digits count once the dialog has been on show for its presentation delay.
+        QTRY_VERIFY_WITH_TIMEOUT(send->confirmReady(), 3000);
         type(QStringLiteral("98"));
         checkMasked(QStringLiteral("sendPasscodeField"), QStringLiteral("98"), QStringLiteral("Enter Passcode"));
         QVERIFY(!QTest::currentTestFailed());

@@ -178,8 +178,9 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
         QTRY_VERIFY2(focusOnTop(), qPrintable(focusName()));
         escapeKeepsTheDialog();
-        QVERIFY(tabTo(QStringLiteral("summaryConfirmButton")));
+        // "Confirm" is reachable once the summary has been on screen for its presentation delay.
         QTRY_VERIFY_WITH_TIMEOUT(vm->confirmReady(), 3000);
+        QVERIFY(tabTo(QStringLiteral("summaryConfirmButton")));
         press(Qt::Key_Return);
 
         // The passcode dialog: Tab, Tab, Space reach nothing beneath it, and the summary stays as it was.

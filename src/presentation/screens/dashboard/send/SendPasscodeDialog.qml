@@ -23,6 +23,7 @@ FocusScope {
     // it opened (the Enter that opened it), nor its auto-repeats.
     Component.onCompleted: {
         root.viewModel.passcodeDialogOpened(root.dialogHandle)
+        root.viewModel.setPasscodeItem(root)
         pin.inputItem.forceActiveFocus()
     }
     Component.onDestruction: {

@@ -31,11 +31,26 @@ FocusScope {
 
     Component.onCompleted: {
         root.viewModel.summaryOpened(root.dialogHandle, root.preview)
-        primary.forceActiveFocus()
+        if (!root.preview)
+            root.viewModel.setSummaryItem(root)
+        // Until "Confirm" is ready the dialog itself holds the keyboard (its Return does nothing yet).
+        if (primary.enabled)
+            primary.forceActiveFocus()
+        else
+            root.forceActiveFocus()
     }
     Component.onDestruction: {
         if (root.viewModel)
             root.viewModel.summaryClosed(root.dialogHandle)
+    }
+
+    // "Confirm" turns ready by itself and takes the keyboard back from the dialog.
+    Connections {
+        target: root.preview ? null : root.viewModel
+        function onConfirmReadyChanged() {
+            if (root.viewModel.confirmReady && root.Window.activeFocusItem === root)
+                primary.forceActiveFocus()
+        }
     }
 
     Rectangle {
@@ -320,6 +335,8 @@ FocusScope {
                 buttonWidth: parent.width
                 buttonHeight: 50
                 text: root.preview ? qsTr("Done") : qsTr("Confirm")
+                // Drawn faded and read as not enabled until the summary has been on screen for its delay.
+                enabled: root.preview || root.viewModel.confirmReady
                 onClicked: root.preview ? root.viewModel.done() : root.viewModel.confirm()
             }
 

@@ -7,10 +7,12 @@
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
+#include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/send/send_amount_filter.h"
 #include "presentation/screens/dashboard/send/send_recipient_lookup.h"
+#include "presentation/screens/dashboard/send/unknown_send_outcomes.h"
 #include "presentation/routes/app_router.h"
 #include "utilities/address_rule.h"
 #include "utilities/dialog_utils.h"
@@ -22,6 +24,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QQuickItem>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcSend, "korvalent.send")
@@ -76,14 +79,22 @@ SendViewModel::SendViewModel(Repository *repository, QObject *parent)
       m_feeAndAmount(FeeAndAmountAfterSendModel{}, [this] { emit quoteChanged(); }),
       m_quoteExpiry(std::nullopt, [this] { emit countdownChanged(); })
 {
+    m_unknownOutcomes = m_repository ? UnknownSendOutcomes::of(m_repository->customersApi()) : nullptr;
+    if (m_unknownOutcomes)
+        connect(m_unknownOutcomes, &UnknownSendOutcomes::changed, this, &SendViewModel::summaryWarningChanged);
+    m_onScreen = new OnScreenDelay(presentationDelayMs, this);
+    connect(m_onScreen, &OnScreenDelay::readyChanged, this, [this] {
+        setConfirmReady(m_onScreen->ready());
+        // The passcode dialog takes digits only from now on.
+        if (m_onScreen->ready() && m_stage == SendFlow::Stage::passcode && m_passcodeController)
+            m_passcodeController->setAccepting(true);
+    });
 }
 
 SendViewModel::~SendViewModel()
 {
     cancelDebounce();
     stopCountdown();
-    if (m_presentation)
-        m_clock->cancel(m_presentation);
     if (m_passcodeReset)
         m_clock->cancel(m_passcodeReset);
     // An answer that can no longer arrive must not leave the progress dialog up.
@@ -95,10 +106,8 @@ void SendViewModel::setClock(UiClock *clock, std::function<qint64()> nowMs)
 {
     cancelDebounce();
     stopCountdown();
-    if (m_presentation)
-        m_clock->cancel(m_presentation);
-    m_presentation = 0;
     m_clock = clock ? clock : UiClock::system();
+    m_onScreen->setClock(m_clock);
     m_nowMs = nowMs ? std::move(nowMs) : [] { return QDateTime::currentMSecsSinceEpoch(); };
 }
 
@@ -264,10 +273,6 @@ void SendViewModel::leaveFlow()
     const bool changed = m_stage != SendFlow::Stage::form;
     m_stage = SendFlow::Stage::form;
     m_quoteInFlight = 0;
-    if (!m_unknownOutcomeAddresses.isEmpty()) {
-        m_unknownOutcomeAddresses.clear();
-        emit summaryWarningChanged();
-    }
     if (changed)
         emit stageChanged();
     if (wasSending)
@@ -288,6 +293,7 @@ void SendViewModel::showStage()
     if (!showsSummary(stage)) {
         closeHandle(m_summaryHandle);
         stopCountdown();
+        m_onScreen->stop();
         setConfirmReady(false);
     }
     // A dialog's own closing (QML's destruction) calls back into the flow: each step
@@ -315,21 +321,31 @@ void SendViewModel::showStage()
 
 void SendViewModel::armConfirm()
 {
+    m_onScreen->start(shownItem());
     setConfirmReady(false);
-    if (m_presentation)
-        m_clock->cancel(m_presentation);
-    m_presentation = m_clock->start(presentationDelayMs, [this] {
-        m_presentation = 0;
-        setConfirmReady(true);
-    });
+}
+
+QQuickItem *SendViewModel::shownItem() const
+{
+    return m_stage == SendFlow::Stage::passcode ? m_passcodeItem.data() : m_summaryItem.data();
+}
+
+void SendViewModel::setSummaryItem(QQuickItem *item)
+{
+    m_summaryItem = item;
+    if (m_stage != SendFlow::Stage::passcode)
+        m_onScreen->setItem(item);
+}
+
+void SendViewModel::setPasscodeItem(QQuickItem *item)
+{
+    m_passcodeItem = item;
+    if (m_stage == SendFlow::Stage::passcode)
+        m_onScreen->setItem(item);
 }
 
 void SendViewModel::setConfirmReady(bool ready)
 {
-    if (!ready && m_presentation) {
-        m_clock->cancel(m_presentation);
-        m_presentation = 0;
-    }
     if (ready == m_confirmReady)
         return;
     m_confirmReady = ready;
@@ -338,8 +354,8 @@ void SendViewModel::setConfirmReady(bool ready)
 
 QString SendViewModel::summaryWarning() const
 {
-    const QString address = m_quoted ? m_quoted->address : QString();
-    if (address.isEmpty() || !m_unknownOutcomeAddresses.contains(address))
+    if (!m_quoted || !m_unknownOutcomes
+        || !m_unknownOutcomes->mayHaveGone(m_quoted->address, m_quoted->currency.coin, m_quoted->currency.network))
         return QString();
     return Localization::i18n(unknownOutcomeKey);
 }
@@ -1137,6 +1153,9 @@ void SendViewModel::askPasscode()
         m_passcodeController->deleteLater();
     m_passcodeController = new PinFieldController(this);
     m_passcodeController->setClock(m_clock);
+    // Digits typed before the dialog was on screen for the presentation delay were
+    // not typed at it: the field takes none of them, and shows none.
+    m_passcodeController->setAccepting(false);
     connect(m_passcodeController, &PinFieldController::completed, this, &SendViewModel::passcodeEntered);
     emit passcodeControllerChanged();
     m_passcodeError.onUpdateData(false);
@@ -1234,10 +1253,10 @@ void SendViewModel::send()
     qCInfo(lcSend) << "sending" << currency.coin << (request.internal ? "to a user" : "to an address");
     m_repository->customersApi()->send(
         request.address, request.amountText, currency.net.toLower(), currency.coin, currency.type, this,
-        [this, address = request.address](SendResponseModel answer) { sendAnswered(address, answer); });
+        [this, request, sentAt = now()](SendResponseModel answer) { sendAnswered(request, sentAt, answer); });
 }
 
-void SendViewModel::sendAnswered(const QString &address, const SendResponseModel &answer)
+void SendViewModel::sendAnswered(const QuoteRequest &request, qint64 sentAt, const SendResponseModel &answer)
 {
     // The flow was left while the send was on its way (the session locked, say).
     const bool inFlow = isSending();
@@ -1247,12 +1266,13 @@ void SendViewModel::sendAnswered(const QString &address, const SendResponseModel
         // invite the user to send the same coins again.
         qCWarning(lcSend) << "send ended without a readable answer";
         Toasts::error(Localization::i18n(unknownOutcomeKey));
-        if (inFlow) {
-            if (!m_unknownOutcomeAddresses.contains(address))
-                m_unknownOutcomeAddresses << address;
+        // Kept for the session, whatever the flow does next: a later Send dialog to
+        // the same recipient says so too.
+        if (m_unknownOutcomes)
+            m_unknownOutcomes->remember(
+                {request.address, request.currency.coin, request.currency.network, request.amountText, sentAt});
+        if (inFlow)
             moveTo(SendFlow::Stage::outcomeUnknown);
-            emit summaryWarningChanged();
-        }
         refreshAfterUnknownOutcome();
         return;
     }

@@ -19,8 +19,11 @@
 #include <functional>
 #include <optional>
 
+class OnScreenDelay;
 class PinFieldController;
+class QQuickItem;
 class Repository;
+class UnknownSendOutcomes;
 struct Session;
 
 // The quote the Send dialog shows, or why there is none. Replaced whole on each change.
@@ -61,8 +64,9 @@ struct FeeAndAmountAfterSendModel {
 // A quote is confirmed at most once. A send that was refused clears it and the
 // summary asks a fresh one, which has to be seen and confirmed again; a send whose
 // answer never came may have moved the coins, so its quote can never be confirmed
-// again, and until the user leaves the flow every summary to the same recipient
-// says so before its "Confirm" can act.
+// again, and for the rest of the session (UnknownSendOutcomes) every summary to the
+// same recipient in the same currency says so before its "Confirm" can act, until a
+// history load lists the transfer.
 //
 // The flow is one stage (SendFlow::Stage) that moves only as SendFlow::allows
 // says; which dialogs show follows from the stage (showStage), and so does which
@@ -127,8 +131,9 @@ class SendViewModel : public QObject {
     Q_PROPERTY(QString summaryReceiveUsd READ summaryReceiveUsd NOTIFY quoteChanged)
     // Why the summary's quote cannot be confirmed, translated; empty while it can.
     Q_PROPERTY(QString summaryError READ summaryError NOTIFY summaryErrorChanged)
-    // What the summary says before anything else about an earlier send of this flow
-    // to the same recipient whose outcome is unknown; empty when there was none.
+    // What the summary says before anything else about an earlier send of this session
+    // to the same recipient in the same currency whose outcome is unknown (until a
+    // history load lists it); empty when there was none.
     Q_PROPERTY(QString summaryWarning READ summaryWarning NOTIFY summaryWarningChanged)
 
     // The summary's countdown: shown while a quote's end time is set.
@@ -138,8 +143,9 @@ class SendViewModel : public QObject {
 
     // The confirmation.
     Q_PROPERTY(int stage READ stageValue NOTIFY stageChanged)
-    // The summary (or the passcode dialog) has been on show for presentationDelayMs
-    // since it opened or its figures last changed: only then does a press confirm.
+    // The summary (or the passcode dialog) has been on screen for presentationDelayMs,
+    // counted from the first frame that drew it (or its figures last changed): only
+    // then does a press confirm, and until then "Confirm" is drawn and read as not enabled.
     Q_PROPERTY(bool confirmReady READ confirmReady NOTIFY confirmReadyChanged)
     Q_PROPERTY(bool sending READ isSending NOTIFY sendingChanged)
     Q_PROPERTY(bool passcodeError READ passcodeError NOTIFY passcodeErrorChanged)
@@ -226,6 +232,10 @@ public:
 
     // The summary: its life (for the countdown), "Go Back", "Confirm", and the result's "Done".
     Q_INVOKABLE void summaryOpened(int handle, bool preview);
+    // The summary's and the passcode dialog's items, whose window's frames say when
+    // they are first on screen.
+    Q_INVOKABLE void setSummaryItem(QQuickItem *item);
+    Q_INVOKABLE void setPasscodeItem(QQuickItem *item);
     Q_INVOKABLE void summaryClosed(int handle);
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void confirm();
@@ -297,6 +307,8 @@ public:
     SendFlow::Stage stage() const { return m_stage; }
     int stageValue() const { return int(m_stage); }
     bool confirmReady() const { return m_confirmReady; }
+    // What counts the presentation delay; tests read when its first frame was drawn.
+    OnScreenDelay *onScreenDelay() const { return m_onScreen; }
     bool isSending() const { return m_stage == SendFlow::Stage::sending; }
     // The last send ended without a readable answer; its quote cannot be confirmed again.
     bool outcomeUnknown() const { return m_stage == SendFlow::Stage::outcomeUnknown; }
@@ -350,8 +362,10 @@ private:
     void leaveFlow();
     // Opens and closes the dialogs so that those on show are the stage's.
     void showStage();
-    // A summary or passcode dialog has just come up, or its figures changed.
+    // A summary or passcode dialog has just come up, or its figures changed: the
+    // delay starts again at the next frame that draws it.
     void armConfirm();
+    QQuickItem *shownItem() const;
     void setConfirmReady(bool ready);
 
     const Session *session() const;
@@ -389,7 +403,7 @@ private:
     // "Continue" without a usable quote: prices the fields as they are and opens the
     // summary once the quote is in.
     void priceForSummary();
-    void sendAnswered(const QString &address, const SendResponseModel &answer);
+    void sendAnswered(const QuoteRequest &request, qint64 sentAt, const SendResponseModel &answer);
     // After a send of unknown outcome: the session (so the balances show whether the
     // coins left) and the history are asked again at once.
     void refreshAfterUnknownOutcome();
@@ -415,9 +429,11 @@ private:
 
     SendFlow::Stage m_stage = SendFlow::Stage::form;
     bool m_confirmReady = false;
-    UiClock::Token m_presentation = 0;
-    // Addresses of this flow's sends whose outcome is unknown.
-    QStringList m_unknownOutcomeAddresses;
+    OnScreenDelay *m_onScreen = nullptr;
+    // The session's sends of unknown outcome, beside the backend client.
+    QPointer<UnknownSendOutcomes> m_unknownOutcomes;
+    QPointer<QQuickItem> m_summaryItem;
+    QPointer<QQuickItem> m_passcodeItem;
     int m_dialogHandle = 0;
     int m_summaryHandle = 0;
     int m_resultHandle = 0;

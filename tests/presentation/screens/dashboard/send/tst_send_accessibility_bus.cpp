@@ -1,7 +1,10 @@
 #include "../dashboard_fixture.h"
 
+#include "app_shell.h"
+#include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "atspi_bus.h"
+#include "utilities/ui_clock.h"
 #include "x_keyboard.h"
 #include "x_test_main.h"
 
@@ -24,6 +27,7 @@ class TestSendAccessibilityBus : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Harness> m_h;
+    std::unique_ptr<ManualUiClock> m_clock;
 
 private slots:
     // The accessibility bus, started as a desktop session starts it for a screen
@@ -34,7 +38,10 @@ private slots:
 
     void cleanup()
     {
+        if (SendViewModel *model = getItInstance().get<SendViewModel>())
+            model->setClock(nullptr, {});
         m_h.reset();
+        m_clock.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -153,6 +160,49 @@ private slots:
                      qPrintable(QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact))));
         }
         QVERIFY2(typed > 0, qPrintable(listener.dump(from)));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    // The summary's "Confirm" as a screen reader finds it: not enabled until the summary
+    // has been on screen for its presentation delay, enabled then without a press.
+    void confirmIsReadAsNotEnabledUntilReady()
+    {
+        QString why;
+        if (!XKeyboard::available(&why))
+            QSKIP(qPrintable(why));
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 800));
+        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                      TransactionType::send);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        SendViewModel *vm = AppShell::registeredViewModel<SendViewModel>();
+        m_clock = std::make_unique<ManualUiClock>();
+        ManualUiClock &clock = *m_clock;
+        const qint64 epoch = QDateTime::currentMSecsSinceEpoch();
+        vm->setClock(&clock, [&clock, epoch] { return epoch + clock.now(); });
+        QVERIFY(m_h->clickDrawn(QStringLiteral("internalTab")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("sendUsernameField")));
+        QuickTestUtils::typeText(m_h->window(), QStringLiteral("bob"));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("sendAmountField")));
+        QuickTestUtils::typeText(m_h->window(), QStringLiteral("0.1"));
+        clock.advance(SendViewModel::debounceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(vm->quoteStatus(), 1, 5000);
+        QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        QTRY_VERIFY_WITH_TIMEOUT(vm->onScreenDelay()->counting(), 5000);
+
+        const QString confirm = QStringLiteral("Confirm");
+        const QString button = QStringLiteral("push button");
+        QList<QJsonObject> tree = AtspiBus::tree();
+        QJsonObject found = AtspiBus::findShowing(tree, confirm, button);
+        QVERIFY2(!found.isEmpty(), qPrintable(AtspiBus::summary(tree)));
+        QCOMPARE(AtspiBus::hasState(found, QStringLiteral("enabled")), false);
+
+        clock.advance(SendViewModel::presentationDelayMs);
+        QVERIFY(vm->confirmReady());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            AtspiBus::hasState(found = AtspiBus::findShowing(tree = AtspiBus::tree(), confirm, button),
+                               QStringLiteral("enabled")),
+            30000);
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 };

@@ -6,6 +6,7 @@
 #include "data/repositories/repository.h"
 #include "presentation/common_widgets/caret_blink.h"
 #include "presentation/common_widgets/pin_field_controller.h"
+#include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
@@ -86,14 +87,24 @@ class TestSendFlows : public QObject {
         return item;
     }
 
+    // The dialog on top has been on screen for the presentation delay, counted from
+    // its first frame (on the test's clock when it has one).
+    void shownForTheDelay()
+    {
+        if (vm()->confirmReady())
+            return;
+        OnScreenDelay *delay = vm()->onScreenDelay();
+        QTRY_VERIFY_WITH_TIMEOUT(delay->counting() || delay->ready(), 5000);
+        if (m_clock && !delay->ready())
+            m_clock->advance(SendViewModel::presentationDelayMs);
+        QTRY_VERIFY_WITH_TIMEOUT(vm()->confirmReady(), 3000);
+    }
+
     void click(const QString &name)
     {
         // A press on the summary counts once it has been on show for its presentation delay.
-        if (name == QLatin1String("summaryConfirmButton") && vm() && !vm()->confirmReady()) {
-            if (m_clock)
-                m_clock->advance(SendViewModel::presentationDelayMs);
-            QTRY_VERIFY_WITH_TIMEOUT(vm()->confirmReady(), 3000);
-        }
+        if (name == QLatin1String("summaryConfirmButton") && vm())
+            shownForTheDelay();
         QVERIFY2(m_h->clickDrawn(name), qPrintable(name));
     }
 
@@ -1023,11 +1034,16 @@ private slots:
         shoot(QStringLiteral("quoted"));
         click(QStringLiteral("sendContinueButton"));
         QVERIFY(waitFor(QStringLiteral("summaryCountdown")));
+        // Pictured as the user reads it once Confirm is ready (faded before, it is no
+        // label to read).
+        shownForTheDelay();
         shoot(QStringLiteral("confirmation"));
         // The transfer's answer is held while the progress dialog is pictured.
         m_backend->delayAnswers(QStringLiteral("sendCoins"), {BackendDouble::untilReleased});
         click(QStringLiteral("summaryConfirmButton"));
         QVERIFY(waitFor(QStringLiteral("sendPasscodeField")));
+        // Digits count once the dialog has been on show for its presentation delay.
+        shownForTheDelay();
         QuickTestUtils::typeText(m_window, QStringLiteral("65"));
         shoot(QStringLiteral("passcode"));
         QuickTestUtils::typeText(m_window, QStringLiteral("4321"));

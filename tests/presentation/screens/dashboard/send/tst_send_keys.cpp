@@ -3,6 +3,7 @@
 #include "app_shell.h"
 #include "data/repositories/repository.h"
 #include "presentation/common_widgets/caret_blink.h"
+#include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "utilities/ui_clock.h"
@@ -223,14 +224,19 @@ private slots:
         QVERIFY(!quoted.isEmpty());
         QVERIFY(click(QStringLiteral("sendContinueButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
-        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
         const QString shown = vm()->summaryReceiveAmount();
         QCOMPARE(QString::number(vm()->feeAndAmount().amount, 'f', 8), quoted);
 
-        // A press counts once the summary has been on show for its presentation delay.
+        // A press counts once the summary has been on screen for its presentation
+        // delay, from its first frame; "Confirm" takes the keyboard then.
+        OnScreenDelay *delay = vm()->onScreenDelay();
+        QTRY_VERIFY_WITH_TIMEOUT(delay->counting() || delay->ready(), 5000);
         m_clock->advance(SendViewModel::presentationDelayMs);
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
         QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
         QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
+        // Its first frame drawn, the dialog's delay runs on the clock moved below.
+        QTRY_VERIFY_WITH_TIMEOUT(delay->counting() || delay->ready(), 5000);
         const double rate = vm()->usdRate();
         m_backend->setAnswerPatch(QStringLiteral("estimateTransactionCost"), {{"dollarExchangeRate", rate / 2}});
         for (int i = 0; i < 2; ++i) {

@@ -3,14 +3,18 @@
 #include "app_shell.h"
 #include "data/repositories/repository.h"
 #include "presentation/common_widgets/caret_blink.h"
+#include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "lang/localization.h"
 #include "utilities/format_utils.h"
 #include "utilities/ui_clock.h"
 #include "x_keyboard.h"
 #include "x_test_main.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -24,6 +28,12 @@ using namespace DashboardTest;
 namespace {
 
 const QString kBob = QStringLiteral("bob@example.com");
+// The presentation delay as the flow promises it, written here rather than read from
+// the flow: a shorter one would let a second press of the one that opened the
+// summary (80 ms to 0.4 s later) confirm it.
+constexpr int kPresentationDelayMs = 600;
+// The smallest step of the flow's clock.
+constexpr int kStepMs = 1;
 
 } // namespace
 
@@ -105,14 +115,49 @@ class TestSendPresses : public QObject {
         return QString::fromStdString(call["amount"].get<std::string>());
     }
 
+    // The dialog on top has had its first frame drawn (the flow counts from it).
+    void drawn()
+    {
+        OnScreenDelay *delay = vm()->onScreenDelay();
+        QTRY_VERIFY_WITH_TIMEOUT(delay->counting() || delay->ready(), 5000);
+    }
+
+    // The dialog on top was drawn and has been on screen for the presentation delay since.
+    void shownForTheDelay()
+    {
+        drawn();
+        m_clock->advance(kPresentationDelayMs);
+        QVERIFY(vm()->confirmReady());
+    }
+
+    // The window's picture of the item.
+    QImage drawnImage(const QString &name)
+    {
+        QQuickItem *item = m_h->find(name);
+        if (!item)
+            return {};
+        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        frame.wait(2000);
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const qreal dpr = m_window->effectiveDevicePixelRatio();
+        return m_window->grabWindow().copy(QRectF(box.topLeft() * dpr, box.size() * dpr).toRect());
+    }
+
+    bool readAsEnabled(const QString &name)
+    {
+        QQuickItem *item = m_h->find(name);
+        QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return iface && !iface->state().disabled;
+    }
+
     // Nothing was sent, and nothing waits to be: the presentation delay passes, the
     // requests settle, and still no "sendCoins".
     void nothingSentNorQueued()
     {
         QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
         QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
-        m_clock->advance(SendViewModel::presentationDelayMs);
-        QVERIFY(vm()->confirmReady());
+        shownForTheDelay();
         QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
         QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
         QVERIFY(!vm()->isSending());
@@ -187,7 +232,9 @@ private slots:
 
         QVERIFY(XKeyboard::tapLive({key, key}, gapMs));
         QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
-        QVERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
+        // The summary holds the keyboard; its "Confirm" takes it once ready.
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendSummaryDialog")));
+        QVERIFY(!m_h->focusWithin(QStringLiteral("summaryGoBackButton")));
         nothingSentNorQueued();
         aLaterPressSendsOnce();
     }
@@ -211,16 +258,59 @@ private slots:
 
         m_backend->releaseAnswers(QStringLiteral("estimateTransactionCost"));
         QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
-        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendSummaryDialog")));
         QVERIFY(XKeyboard::tapLive({QStringLiteral("Return")}, 0));
         nothingSentNorQueued();
         aLaterPressSendsOnce();
     }
 
-    // With two-step confirmation, six digits that complete the passcode before its
-    // dialog was on show for the presentation delay are dropped; typed once it has
-    // been, they send.
-    void anEarlyPasscodeIsDropped()
+    // "Confirm" counts from the summary's first frame on screen, read from the
+    // window's frames, not from the stage change: here that frame comes late, as on a
+    // loaded machine (the flow's clock moves on by a whole delay before it). Until the
+    // delay has passed since that frame, "Confirm" is drawn otherwise and read as not
+    // enabled, and a press a step before the delay confirms nothing; at the delay it
+    // turns ready by itself, and a press then confirms.
+    void confirmCountsFromTheSummarysFirstFrame()
+    {
+        startAtDashboard(kAlice);
+        filledIn(true, QStringLiteral("0.1"));
+        if (QTest::currentTestFailed())
+            return;
+        QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+        // Handled at once, before the window draws again.
+        QVERIFY(click(QStringLiteral("sendContinueButton")));
+        QCOMPARE(vm()->stage(), SendFlow::Stage::summary);
+        m_clock->advance(kPresentationDelayMs);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        drawn();
+        QVERIFY(frames.count() > 0);
+        QVERIFY(!vm()->confirmReady());
+        QVERIFY(!readAsEnabled(QStringLiteral("summaryConfirmButton")));
+        const QImage early = drawnImage(QStringLiteral("summaryConfirmButton"));
+        QVERIFY(!early.isNull());
+
+        m_clock->advance(kPresentationDelayMs - kStepMs);
+        QVERIFY(!vm()->confirmReady());
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendSummaryDialog")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
+        QCOMPARE(vm()->stage(), SendFlow::Stage::summary);
+
+        m_clock->advance(kStepMs);
+        QVERIFY(vm()->confirmReady());
+        QVERIFY(readAsEnabled(QStringLiteral("summaryConfirmButton")));
+        const QImage ready = drawnImage(QStringLiteral("summaryConfirmButton"));
+        QCOMPARE(ready.size(), early.size());
+        QVERIFY2(ready != early, "Confirm is drawn the same before and after it is ready");
+        aLaterPressSendsOnce();
+    }
+
+    // With two-step confirmation the passcode dialog takes no digit until it has been
+    // on screen for the presentation delay, counted from its first frame (which comes
+    // late here too): six digits typed a step before the delay are dropped and the
+    // field shows none of them; typed at the delay, they send.
+    void thePasscodeTakesDigitsOnlyOnceShownForTheDelay()
     {
         startAtDashboard(kBob);
         QVERIFY(click(QStringLiteral("internalTab")));
@@ -228,27 +318,128 @@ private slots:
         QVERIFY(typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1")));
         m_clock->advance(SendViewModel::debounceMs);
         QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
         QVERIFY(click(QStringLiteral("sendContinueButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
-        m_clock->advance(SendViewModel::presentationDelayMs);
-        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
-        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        shownForTheDelay();
+        QVERIFY(click(QStringLiteral("summaryConfirmButton")));
+        QCOMPARE(vm()->stage(), SendFlow::Stage::passcode);
+        m_clock->advance(kPresentationDelayMs);
         QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
         QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendPasscodeField")));
+        drawn();
 
+        m_clock->advance(kPresentationDelayMs - kStepMs);
         QVERIFY(XKeyboard::type(QStringLiteral("654321")));
-        QTRY_COMPARE_WITH_TIMEOUT(vm()->passcodeController()->text().size(), 6, 3000);
-        m_clock->advance(PinFieldController::completionDelayMs);
-        QCOMPARE(vm()->passcodeController()->text(), QString());
-        m_clock->advance(SendViewModel::presentationDelayMs);
+        PinFieldController *pin = vm()->passcodeController();
+        QVERIFY(pin);
+        QCOMPARE(pin->text(), QString());
+        QCOMPARE(pin->cellCharacters(), QStringList(PinFieldController::codeLength, QString()));
+        QQuickItem *input = m_h->find(QStringLiteral("sendPasscodeFieldInput"), false);
+        QVERIFY(input);
+        QCOMPARE(input->property("text").toString(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
         QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 0);
         QCOMPARE(vm()->stage(), SendFlow::Stage::passcode);
 
+        m_clock->advance(kStepMs);
         QVERIFY(XKeyboard::type(QStringLiteral("654321")));
-        QTRY_COMPARE_WITH_TIMEOUT(vm()->passcodeController()->text().size(), 6, 3000);
+        QCOMPARE(pin->text(), QStringLiteral("654321"));
         m_clock->advance(PinFieldController::completionDelayMs);
         QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+    }
+
+    // The passcode is one digit a press and release: a digit held in the field (long
+    // enough for the server to repeat it a score of times) types once, and the
+    // passcode then typed press by press sends.
+    void aHeldDigitTypesOnceInThePasscode()
+    {
+        startAtDashboard(kBob);
+        QVERIFY(click(QStringLiteral("internalTab")));
+        QVERIFY(typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice")));
+        QVERIFY(typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1")));
+        m_clock->advance(SendViewModel::debounceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QVERIFY(click(QStringLiteral("sendContinueButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        shownForTheDelay();
+        QVERIFY(click(QStringLiteral("summaryConfirmButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendPasscodeField")));
+        shownForTheDelay();
+
+        QVERIFY(XKeyboard::hold(QStringLiteral("6"), 2000));
+        PinFieldController *pin = vm()->passcodeController();
+        QVERIFY(pin);
+        QCOMPARE(pin->text(), QStringLiteral("6"));
+        QVERIFY(XKeyboard::type(QStringLiteral("54321")));
+        QCOMPARE(pin->text(), QStringLiteral("654321"));
+        m_clock->advance(PinFieldController::completionDelayMs);
+        QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+    }
+
+    // A send of unknown outcome, the Send dialog closed, a new one opened to the same
+    // address in the same currency: its summary says an earlier transfer may have
+    // gone before its "Confirm" can act. A history load that lists the transfer (the
+    // backend acted before the answer was lost) ends it; one that does not, does not.
+    void aNewSendDialogAfterAnUnknownOutcomeSaysSo_data()
+    {
+        QTest::addColumn<BackendDouble::Fault>("fault");
+        QTest::addColumn<bool>("acted");
+        QTest::newRow("502") << BackendDouble::Fault::http502 << false;
+        QTest::newRow("HTML 502") << BackendDouble::Fault::http502AfterActing << true;
+        QTest::newRow("connection dropped") << BackendDouble::Fault::droppedAfterActing << true;
+        QTest::newRow("200 that cannot be read") << BackendDouble::Fault::notJson << false;
+    }
+    void aNewSendDialogAfterAnUnknownOutcomeSaysSo()
+    {
+        QFETCH(BackendDouble::Fault, fault);
+        QFETCH(bool, acted);
+        startAtDashboard(kAlice);
+        filledIn(false, QStringLiteral("0.1"));
+        if (QTest::currentTestFailed())
+            return;
+        m_backend->setFault(QStringLiteral("sendCoins"), fault, 1);
+        QVERIFY(click(QStringLiteral("sendContinueButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        shownForTheDelay();
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("summaryConfirmButton")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_COMPARE_WITH_TIMEOUT(vm()->stage(), SendFlow::Stage::outcomeUnknown, 5000);
+        QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
+
+        QVERIFY(click(QStringLiteral("summaryGoBackButton")));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("SendSummary")));
+        QVERIFY(click(QStringLiteral("sendCancelButton")));
+        QTRY_COMPARE(vm()->dialogHandle(), 0);
+        QTRY_VERIFY(!m_h->find(QStringLiteral("sendPage"), false));
+        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                      TransactionType::send);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        filledIn(false, QStringLiteral("0.1"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(click(QStringLiteral("sendContinueButton")));
+        QQuickItem *line = m_h->waitFor(QStringLiteral("summaryWarning"));
+        QVERIFY(line);
+        QCOMPARE(line->property("shownText").toString(), Localization::i18n(SendViewModel::unknownOutcomeKey));
+        QVERIFY(!vm()->confirmReady());
+        QVERIFY(!readAsEnabled(QStringLiteral("summaryConfirmButton")));
+
+        bool loaded = false;
+        m_h->app()->repository()->customersApi()->getAllCurrenciesTransaction(
+            this, [&loaded](const TransactionResponseModel &) { loaded = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(loaded, 5000);
+        QCOMPARE(vm()->summaryWarning().isEmpty(), acted);
+        if (acted)
+            QTRY_VERIFY(!m_h->find(QStringLiteral("summaryWarning")));
+        else
+            QVERIFY(m_h->find(QStringLiteral("summaryWarning")));
         QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 1);
     }
 
@@ -301,7 +492,7 @@ private slots:
 
         // New figures are seen before a press counts.
         QVERIFY(!vm()->confirmReady());
-        m_clock->advance(SendViewModel::presentationDelayMs);
+        shownForTheDelay();
         aLaterPressSendsOnce();
         QCOMPARE(lastAmountOf(QStringLiteral("sendCoins")), coins);
     }

@@ -4,11 +4,14 @@
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/caret_blink.h"
+#include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "utilities/ui_clock.h"
 
 #include <QAccessible>
+#include <QMap>
+#include <QMetaEnum>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -25,6 +28,35 @@ using SendFlow::Stage;
 namespace {
 
 const QString kBob = QStringLiteral("bob@example.com");
+
+// The flow's rules, written out apart from SendFlow::allows: where each stage may
+// go. Leaving the flow (the Send dialog closing) is no move.
+const QMap<Stage, QList<Stage>> kMoves{
+    {Stage::form, {Stage::quoting, Stage::summary}},
+    {Stage::quoting, {Stage::form, Stage::summary}},
+    {Stage::summary, {Stage::form, Stage::passcode, Stage::sending}},
+    {Stage::passcode, {Stage::summary, Stage::sending}},
+    // A refused send is priced afresh on the summary it came from; a taken one is
+    // spent, and one of unknown outcome is never confirmed again.
+    {Stage::sending, {Stage::summary, Stage::result, Stage::outcomeUnknown}},
+    {Stage::result, {}},
+    {Stage::outcomeUnknown, {Stage::form}},
+};
+
+bool ruled(Stage from, Stage to)
+{
+    return kMoves.value(from).contains(to);
+}
+
+QList<Stage> allStages()
+{
+    QList<Stage> stages;
+    const QMetaEnum meta = QMetaEnum::fromType<Stage>();
+    for (int i = 0; i < meta.keyCount(); ++i)
+        stages << Stage(meta.value(i));
+    return stages;
+}
+
 const QStringList kFlowDialogs{QStringLiteral("SendSummary"), QStringLiteral("CurrentPasscodeSend"),
                                QStringLiteral("SendProgressDialog"), QStringLiteral("SendResult")};
 
@@ -55,7 +87,7 @@ class TestSendStage : public QObject {
         m_last = vm()->stage();
         connect(vm(), &SendViewModel::stageChanged, this, [this] {
             const Stage now = vm()->stage();
-            if (now != Stage::form && !SendFlow::allows(m_last, now))
+            if (now != Stage::form && !ruled(m_last, now))
                 m_moves << SendFlow::name(m_last) + QStringLiteral(" -> ") + SendFlow::name(now);
             m_last = now;
         });
@@ -121,6 +153,24 @@ class TestSendStage : public QObject {
         return QString::fromStdString(call[key].get<std::string>());
     }
 
+    // The dialog on top has been drawn, and then shown for the presentation delay.
+    void shownForTheDelay()
+    {
+        OnScreenDelay *delay = vm()->onScreenDelay();
+        QTRY_VERIFY_WITH_TIMEOUT(delay->counting() || delay->ready(), 5000);
+        m_clock->advance(SendViewModel::presentationDelayMs);
+        QVERIFY(vm()->confirmReady());
+    }
+
+    // A history load, as any screen asks it.
+    void historyLoaded()
+    {
+        bool done = false;
+        m_h->app()->repository()->customersApi()->getAllCurrenciesTransaction(
+            this, [&done](const TransactionResponseModel &) { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    }
+
     // One step of a row of the stage table, as a user (or the backend) takes it.
     void step(const QString &what)
     {
@@ -145,7 +195,7 @@ class TestSendStage : public QObject {
             m_clock->advance(SendViewModel::presentationDelayMs);
             settle();
         } else if (what == QLatin1String("confirm")) {
-            m_clock->advance(SendViewModel::presentationDelayMs);
+            shownForTheDelay();
             click(QStringLiteral("summaryConfirmButton"));
             settle();
         } else if (what == QLatin1String("confirm beneath")) {
@@ -158,7 +208,8 @@ class TestSendStage : public QObject {
         } else if (what == QLatin1String("cancel passcode")) {
             click(QStringLiteral("sendPasscodeCancel"));
         } else if (what == QLatin1String("passcode")) {
-            m_clock->advance(SendViewModel::presentationDelayMs);
+            QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
+            shownForTheDelay();
             QuickTestUtils::typeText(m_window, QStringLiteral("654321"));
             m_clock->advance(PinFieldController::completionDelayMs);
             settle();
@@ -200,6 +251,22 @@ private slots:
         m_window = nullptr;
         m_backend = nullptr;
         QVERIFY2(clean, report.constData());
+    }
+
+    // The rules above are the flow's: SendFlow::allows says the same of every pair
+    // of stages, and every stage the flow has is given its rules.
+    void theTableIsTheFlowsRules()
+    {
+        const QList<Stage> stages = allStages();
+        QCOMPARE(stages.size(), kMoves.size());
+        for (const Stage from : stages) {
+            QVERIFY2(kMoves.contains(from), qPrintable(QStringLiteral("no rules written for ") + SendFlow::name(from)));
+            for (const Stage to : stages) {
+                QVERIFY2(SendFlow::allows(from, to) == ruled(from, to),
+                         qPrintable(SendFlow::name(from) + QStringLiteral(" -> ") + SendFlow::name(to)
+                                    + (ruled(from, to) ? QStringLiteral(" is a move") : QStringLiteral(" is no move"))));
+            }
+        }
     }
 
     // From each stage, what a user or the backend does, and the stage and dialogs it
@@ -369,7 +436,8 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful")));
         QCOMPARE(requestsOf(QStringLiteral("sendCoins")), 2);
 
-        // A new flow knows nothing of the earlier one.
+        // A new flow to the same recipient says it too, until a history load lists
+        // the transfer (here the second send, of the same coins to the same address).
         step(QStringLiteral("done"));
         SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
                                       TransactionType::send);
@@ -378,8 +446,10 @@ private slots:
         step(QStringLiteral("quote"));
         step(QStringLiteral("continue"));
         QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        QCOMPARE(vm()->summaryWarning(), warning);
+        historyLoaded();
         QCOMPARE(vm()->summaryWarning(), QString());
-        QVERIFY(!m_h->find(QStringLiteral("summaryWarning")));
+        QTRY_VERIFY(!m_h->find(QStringLiteral("summaryWarning")));
     }
 
     // An amount whose total with the fee is over the balance, priced by a backend that

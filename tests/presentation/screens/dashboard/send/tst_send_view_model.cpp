@@ -1,15 +1,20 @@
 #include "../../front_door_fixture.h"
 
 #include "bloc/session_cubit.h"
+#include "bloc/session_status.h"
 #include "data/repositories/repository.h"
+#include "presentation/common_widgets/on_screen_delay.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "presentation/screens/dashboard/send/unknown_send_outcomes.h"
+#include "presentation/screens/dashboard/transactions/transactions_model.h"
 #include "utilities/format_utils.h"
 #include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <functional>
@@ -108,8 +113,15 @@ class TestSendViewModel : public QObject {
     // "Confirm" once the summary (or passcode dialog) has been on show for its presentation delay.
     void confirmWhenShown()
     {
-        m_clock.advance(SendViewModel::presentationDelayMs);
+        shownForTheDelay();
         vm()->confirm();
+    }
+
+    // No window draws the dialogs here: their first frame is said to be on screen now.
+    void shownForTheDelay()
+    {
+        vm()->onScreenDelay()->drawn();
+        m_clock.advance(SendViewModel::presentationDelayMs);
     }
 
     // "Continue", then "Confirm" twice: what the summary showed is kept for the comparison.
@@ -669,7 +681,7 @@ private slots:
         vm()->continueToSummary();
         confirmWhenShown();
         QVERIFY(appRouter()->hasDialog(QStringLiteral("CurrentPasscodeSend")));
-        m_clock.advance(SendViewModel::presentationDelayMs);
+        shownForTheDelay();
         PinFieldController *pin = vm()->passcodeController();
         QVERIFY(pin);
         pin->setText(QStringLiteral("111111"));
@@ -849,6 +861,57 @@ private slots:
         QCOMPARE(vm()->isInternal(), internal);
         QCOMPARE(vm()->recipient(), QStringLiteral("bob"));
         QVERIFY(!vm()->usernameIsEmpty());
+    }
+
+    // The session's sends of unknown outcome: one record beside the backend client,
+    // asked by recipient address and currency; a history load that lists the
+    // transfer (a send of those coins to that address, not stamped well before it)
+    // ends its entry, and a sign-out ends them all.
+    void theUnknownOutcomesOfTheSession()
+    {
+        CustomersApi *api = m_backend->app->repository()->customersApi();
+        UnknownSendOutcomes *record = UnknownSendOutcomes::of(api);
+        QVERIFY(record);
+        QCOMPARE(UnknownSendOutcomes::of(api), record);
+        record->clear();
+        const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
+        const QString address = QStringLiteral("0x52908400098527886e0f7030069857d2e4169ee7");
+        record->remember({address, QStringLiteral("eth"), QStringLiteral("Ethereum"), QStringLiteral("0.1"), sentAt});
+        QVERIFY(record->mayHaveGone(address, QStringLiteral("ETH"), QStringLiteral("ethereum")));
+        QVERIFY(!record->mayHaveGone(address, QStringLiteral("usdt"), QStringLiteral("Ethereum")));
+        QVERIFY(!record->mayHaveGone(address, QStringLiteral("eth"), QStringLiteral("Tron")));
+        QVERIFY(!record->mayHaveGone(address.left(41) + QLatin1Char('8'), QStringLiteral("eth"), QStringLiteral("Ethereum")));
+
+        TransactionsModel listed;
+        listed.category = QStringLiteral("send");
+        listed.to = address;
+        listed.currency = QStringLiteral("ETH");
+        listed.assetNetwork = QStringLiteral("Ethereum");
+        listed.amount = Number::real(0.1);
+        listed.time = sentAt + 2000;
+        TransactionsModel otherAmount = listed;
+        otherAmount.amount = Number::real(0.2);
+        TransactionsModel received = listed;
+        received.category = QStringLiteral("receive");
+        TransactionsModel longBefore = listed;
+        longBefore.time = sentAt - UnknownSendOutcomes::clockSlackMs - 1;
+        TransactionsModel otherAddress = listed;
+        otherAddress.to = address.left(41) + QLatin1Char('8');
+        QSignalSpy changed(record, &UnknownSendOutcomes::changed);
+        record->historyListed({otherAmount, received, longBefore, otherAddress});
+        QCOMPARE(record->count(), 1);
+        QCOMPARE(changed.count(), 0);
+        record->historyListed({otherAmount, listed});
+        QCOMPARE(record->count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!record->mayHaveGone(address, QStringLiteral("eth"), QStringLiteral("Ethereum")));
+
+        // What a log-out calls ends the session, and with it what the record kept.
+        record->remember({address, QStringLiteral("eth"), QStringLiteral("Ethereum"), QStringLiteral("0.1"), sentAt});
+        QCOMPARE(record->count(), 1);
+        SessionStatus::endSession();
+        QCOMPARE(record->count(), 0);
+        QVERIFY(!record->mayHaveGone(address, QStringLiteral("eth"), QStringLiteral("Ethereum")));
     }
 
 private:

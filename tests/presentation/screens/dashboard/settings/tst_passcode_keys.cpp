@@ -198,7 +198,10 @@ private slots:
         QVERIFY(page(QStringLiteral("emailVerifyingPage")));
         QTRY_VERIFY_WITH_TIMEOUT(!m_h->backend().lastEmailCode(email).isEmpty(), 5000);
         QVERIFY(idle());
-        QVERIFY(m_h->typeInto(QStringLiteral("emailCodeField"), m_h->backend().lastEmailCode(email)));
+        // Typed on the server: the field takes one digit a press, and two of the same
+        // digit typed by the test's own events can share a time stamp and read as one held.
+        QVERIFY(m_h->clickDrawn(QStringLiteral("emailCodeField")));
+        QVERIFY(XKeyboard::type(m_h->backend().lastEmailCode(email)));
         QVERIFY(page(QStringLiteral("createPasswordPage")));
         QVERIFY(m_h->typeInto(QStringLiteral("createPasswordNewFieldInput"), QStringLiteral("N3w-Passw0rd!")));
         QVERIFY(m_h->typeInto(QStringLiteral("createPasswordConfirmFieldInput"), QStringLiteral("N3w-Passw0rd!")));
