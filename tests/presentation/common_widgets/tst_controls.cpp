@@ -442,7 +442,8 @@ private slots:
         QCOMPARE(colorOf(errorOutline, "border.color"), Colors::errorRed500);
 
         QQuickItem *counter = child(item("labeledCounter"), "fieldCounter");
-        QCOMPARE(counter->property("shownText").toString(), QString(QChar(0x200E)) + QStringLiteral("7/20"));
+        // Left to right by its own characters: no mark leads it.
+        QCOMPARE(counter->property("shownText").toString(), QStringLiteral("7/20"));
 
         saveScreenshot(m_view.get(), QStringLiteral("fields-") + sizeName(window));
         click(m_view.get(), errorInput);
