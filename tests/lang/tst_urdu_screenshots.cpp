@@ -8,6 +8,7 @@
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -66,6 +67,32 @@ QRectF letterInk(const QImage &grab, qreal ratio, const QRectF &box, QRgb letter
     return drawn.isEmpty() ? QRectF()
                            : QRectF(drawn.left() / ratio, drawn.top() / ratio, drawn.width() / ratio,
                                     drawn.height() / ratio);
+}
+
+// The rows of a scene box that a label's letters ink, as bands of adjacent rows
+// (scene coordinates, top and bottom edges), top to bottom.
+QList<QPair<qreal, qreal>> letterRows(const QImage &grab, qreal ratio, const QRectF &box, QRgb letters)
+{
+    const QRect area = QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect().intersected(grab.rect());
+    QList<QPair<qreal, qreal>> bands;
+    if (area.isEmpty())
+        return bands;
+    const QRgb background = LayoutCheck::commonest(grab, area);
+    int start = -1;
+    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+        bool inked = false;
+        for (int x = area.left(); y <= area.bottom() && x <= area.right() && !inked; ++x) {
+            const QRgb pixel = grab.pixel(x, y) | 0xff000000u;
+            inked = LayoutCheck::contrastRatio(pixel, background) >= 1.5 && LayoutCheck::contrastRatio(pixel, letters) < 1.5;
+        }
+        if (inked && start < 0)
+            start = y;
+        if (!inked && start >= 0) {
+            bands << qMakePair(start / ratio, y / ratio);
+            start = -1;
+        }
+    }
+    return bands;
 }
 
 } // namespace
@@ -263,6 +290,27 @@ private slots:
         shot = QStringLiteral("urdu_lock_screen") + suffix(size);
         shoot(shot);
         {
+            // The greeting's letters end clear above the user name's: the name's
+            // letters are the greeting's last band of inked rows, no taller than
+            // the name's own letters, with blank rows between it and the Urdu above.
+            QQuickItem *greeting = m_h->find(QStringLiteral("lockGreeting"));
+            QVERIFY(greeting);
+            const QImage grab = FocusRingCheck::withoutRings(m_h->window(), QuickTestUtils::settledGrab(m_h->window()));
+            const auto rows = letterRows(grab, grab.width() / qreal(m_h->window()->width()), sceneBox(greeting),
+                                         greeting->property("color").value<QColor>().rgb());
+            const qreal nameHeight = QFontMetricsF(greeting->property("shownFont").value<QFont>())
+                                         .tightBoundingRect(QStringLiteral("alice.korvalent")).height();
+            QStringList bands;
+            for (const auto &band : rows)
+                bands << QStringLiteral("%1-%2").arg(band.first).arg(band.second);
+            const bool apart = rows.size() >= 2 && rows.last().second - rows.last().first <= nameHeight + 2
+                && rows.last().first - rows.at(rows.size() - 2).second >= 3;
+            if (!apart)
+                m_faults << QStringLiteral("%1: the greeting's letters touch the user name's (inked rows %2, the name "
+                                           "%3 px high)")
+                                .arg(shot, bands.join(u' ')).arg(nameHeight);
+        }
+        {
             const QStringList letters = lettersOnButtonBorders(shot);
             QVERIFY2(letters.isEmpty(), qPrintable(letters.join(u'\n')));
         }
@@ -387,6 +435,55 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("receiveQrCode")));
         shot = QStringLiteral("urdu_receive") + suffix(size);
         shoot(shot);
+        {
+            const QStringList letters = lettersOnButtonBorders(shot);
+            QVERIFY2(letters.isEmpty(), qPrintable(letters.join(u'\n')));
+        }
+    }
+
+    // Receive from Home at the window's opening size, as in English: the whole
+    // address, Copy and Share stand in the dialog without a scroll (Latin lines
+    // keep their own height in Urdu, not Nastaliq's).
+    void receiveFromHome()
+    {
+        const QSize size(1280, 720);
+        m_faults.clear();
+        m_picturesSeen = 0;
+        m_h = std::make_unique<Harness>();
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), size.width(), size.height()));
+        m_h->setLocale(QStringLiteral("ur_PK"));
+        QVERIFY(m_h->click(QStringLiteral("homeReceiveButton")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("currencyChoiceRow:BTC:Bitcoin")));
+        QQuickItem *address = m_h->waitFor(QStringLiteral("receiveAddress"));
+        QVERIFY(address);
+        QVERIFY(m_h->waitUntilFadedIn());
+        const QString shot = QStringLiteral("urdu_receive_from_home") + suffix(size);
+        shoot(shot);
+        QQuickItem *dialog = m_h->find(QStringLiteral("sendDialog"));
+        QVERIFY(dialog);
+        for (const char *name : {"receiveAddressCard", "receiveAddress", "receiveCopy", "receiveShare"}) {
+            QQuickItem *item = m_h->find(QString::fromLatin1(name));
+            QQuickItem *holder = item ? LayoutCheck::cutBy(item, sceneBox(dialog), dialog) : dialog;
+            if (holder)
+                m_faults << QStringLiteral("%1: %2 at %3 is cut by %4")
+                                .arg(shot, QString::fromLatin1(name),
+                                     item ? LayoutCheck::rectText(sceneBox(item)) : QStringLiteral("none"),
+                                     LayoutCheck::describe(holder));
+        }
+        if (address->property("truncated").toBool())
+            m_faults << shot + QStringLiteral(": the address is cut");
+        // Its lines are the Latin font's, not the taller Nastaliq's.
+        const int lines = address->property("lineCount").toInt();
+        const qreal line = QFontMetricsF(address->property("shownFont").value<QFont>()).height();
+        if (lines < 1 || address->property("contentHeight").toReal() > lines * (line + 1))
+            m_faults << QStringLiteral("%1: the address stands on %2 lines %3 px high, its font's are %4")
+                            .arg(shot)
+                            .arg(lines)
+                            .arg(address->property("contentHeight").toReal() / qMax(1, lines))
+                            .arg(line);
+        m_faults << lettersOnButtonBorders(shot);
+        const QString faults = takeFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 };
 

@@ -73,7 +73,7 @@ private slots:
         queue.enqueue(Localization::i18n(huge), ToastKind::error, false);
         QCOMPARE(queue.message().size(), TextCutting::kMaxShownLength + 1);
         QVERIFY(queue.message().startsWith(QStringLiteral("Xxx")));
-        QCOMPARE(TextHelper::displayText(huge, true, Qt::LeftToRight).size(), TextCutting::kMaxShownLength + 2);
+        QCOMPARE(TextHelper::displayText(huge, true, Qt::RightToLeft).size(), TextCutting::kMaxShownLength + 2);
     }
 
     // Content a screen shows whole (a coin's description after "Read more", an

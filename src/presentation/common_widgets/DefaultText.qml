@@ -25,6 +25,8 @@ Item {
     // For figures: drawn smaller, down to the smallest text of the screens, where
     // the width is short of them; cut only past that.
     property bool shrinkToFit: false
+    // The height of each line as a share of the font's line.
+    property real lineHeight: 1
 
     readonly property color color: root.style.hasColor ? root.style.color : AppTheme.textColor
     readonly property string shownText: label.text
@@ -66,6 +68,8 @@ Item {
         wrapMode: root.wrapMode
         maximumLineCount: root.maximumLineCount > 0 ? root.maximumLineCount : 2147483647
         fontSizeMode: root.shrinkToFit ? Text.HorizontalFit : Text.FixedSize
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: root.lineHeight
         minimumPixelSize: 10
         minimumPointSize: 8
     }

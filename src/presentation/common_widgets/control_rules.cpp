@@ -120,11 +120,14 @@ qreal ControlRules::fieldHeight(const QFont &font, qreal verticalPadding)
 }
 
 namespace {
-// The room kept between a tall script's letters and a button's border.
+// The room kept between a tall script's letters and a button's border, or the
+// letters of the line beneath.
 constexpr qreal kLabelMargin = 5;
 
 // The letters of `text` about the baseline, where they reach past the line the
-// text is laid out in; empty where they keep within it (Latin, Arabic). Taken from
+// text is laid out in, or stand in a line much taller than the font's own (a tall
+// script drawn by a fallback, Nastaliq in a small style, whose letters fill its
+// line); empty for other scripts (Latin, Arabic). Taken from
 // the outlines of the glyphs a text item lays out (fallback fonts included):
 // the font metrics' tight box of a Nastaliq line stands a pixel or two off
 // what is drawn.
@@ -148,21 +151,43 @@ QRectF tallLetters(const QString &text, const QFont &font)
         }
     }
     ink.translate(0, -line.ascent());
-    return ink.top() < -line.ascent() || ink.bottom() > line.descent() ? ink : QRectF();
+    // Nastaliq's line is about twice Latin's; Arabic's stays under one and a half.
+    constexpr qreal tallLine = 1.6;
+    const bool tall = line.height() > tallLine * QFontMetricsF(font).height();
+    return tall || ink.top() < -line.ascent() || ink.bottom() > line.descent() ? ink : QRectF();
 }
+} // namespace
+
+namespace {
+// Never below the smallest text the screens are drawn with.
+constexpr qreal kSmallestLabel = 10;
 } // namespace
 
 TextStyle ControlRules::fittedLabelStyle(const TextStyle &style, const QString &text, qreal room)
 {
-    // Never below the smallest text the screens are drawn with.
-    constexpr qreal smallest = 10;
+    constexpr qreal smallest = kSmallestLabel;
     const QRectF ink = tallLetters(text, style.font);
-    if (ink.isEmpty() || ink.height() <= room - 2 * kLabelMargin || style.pixelSize() <= smallest)
+    // The outlines' smoothed edges are drawn into the pixel past them, and the
+    // centred label stands on a whole pixel: a pixel of each kept for both.
+    const qreal fits = room - 2 * (kLabelMargin + 1);
+    if (ink.isEmpty() || ink.height() <= fits || style.pixelSize() <= smallest)
         return style;
     TextStyle fitted = style;
-    const qreal pixels = std::floor(style.pixelSize() * (room - 2 * kLabelMargin) / ink.height());
+    const qreal pixels = std::floor(style.pixelSize() * fits / ink.height());
     fitted.font.setPixelSize(int(std::max(smallest, pixels)));
     return fitted;
+}
+
+qreal ControlRules::labelRoom(const TextStyle &style, const QString &text, qreal least)
+{
+    const QRectF ink = tallLetters(text, style.font);
+    const qreal margins = 2 * (kLabelMargin + 1);
+    if (ink.isEmpty() || ink.height() + margins <= least)
+        return least;
+    QFont smallest = style.font;
+    smallest.setPixelSize(int(std::min<qreal>(kSmallestLabel, style.pixelSize())));
+    const QRectF smallestInk = tallLetters(text, smallest);
+    return std::max(least, std::ceil(smallestInk.height()) + margins);
 }
 
 qreal ControlRules::labelTop(const QString &text, const QFont &font, qreal room, qreal lineHeight, qreal baselineOffset)
@@ -177,6 +202,56 @@ qreal ControlRules::labelTop(const QString &text, const QFont &font, qreal room,
 bool ControlRules::lettersPastLine(const QString &text, const QFont &font)
 {
     return !tallLetters(text, font).isEmpty();
+}
+
+qreal ControlRules::lineHeightFor(const QString &text, const QFont &font)
+{
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    if (parts.size() < 2)
+        return 1;
+    // The lines' places as a text item lays them out: one per line of the text.
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(1e6);
+    layout.endLayout();
+    if (layout.lineCount() != parts.size())
+        return 1;
+    // Each line's letters about its baseline, from their outlines; a line of
+    // blanks has none.
+    const auto inkOf = [&font](const QString &part) {
+        QTextLayout own(part, font);
+        own.beginLayout();
+        const QTextLine line = own.createLine();
+        own.endLayout();
+        QRectF ink;
+        for (const QGlyphRun &run : own.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+                if (glyphs.at(g) != 0)
+                    ink |= run.rawFont().pathForGlyph(glyphs.at(g)).boundingRect().translated(positions.at(g));
+            }
+        }
+        return line.isValid() && !ink.isEmpty() ? ink.translated(0, -line.ascent()) : QRectF();
+    };
+    // Each line's height stretched by the share that keeps the letters of the
+    // line above clear of the next's: the next line's top stands `factor` line
+    // heights below.
+    qreal factor = 1;
+    QRectF above = inkOf(parts.first());
+    for (int i = 0; i + 1 < layout.lineCount(); ++i) {
+        const QRectF below = inkOf(parts.at(i + 1));
+        const QTextLine upper = layout.lineAt(i), lower = layout.lineAt(i + 1);
+        if (!above.isEmpty() && !below.isEmpty() && upper.height() > 0) {
+            const qreal needed = upper.ascent() + above.bottom() + kLabelMargin - lower.ascent() - below.top();
+            factor = std::max(factor, needed / upper.height());
+        }
+        above = below;
+    }
+    return factor;
 }
 
 qreal ControlRules::formGap(qreal natural, qreal room, qreal fixedHeight, int gaps, qreal least)

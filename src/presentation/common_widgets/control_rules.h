@@ -61,8 +61,18 @@ public:
     Q_INVOKABLE static TextStyle fittedLabelStyle(const TextStyle &style, const QString &text, qreal room);
     Q_INVOKABLE static qreal labelTop(const QString &text, const QFont &font, qreal room, qreal lineHeight,
                                       qreal baselineOffset);
-    // Whether the letters of `text` reach past the line it is laid out in.
+    // The height a button of `least` height takes for its label: `least`, or, where
+    // the label's letters would reach its border even drawn at the smallest
+    // size (Nastaliq in a small button), the room they need there.
+    Q_INVOKABLE static qreal labelRoom(const TextStyle &style, const QString &text, qreal least);
+    // Whether the letters of `text` reach past the line it is laid out in, or fill
+    // a line of a tall script (Nastaliq) drawn by a fallback font.
     Q_INVOKABLE static bool lettersPastLine(const QString &text, const QFont &font);
+    // The line height, as a share of the font's, at which the lines of a text of
+    // several lines keep their letters apart: Nastaliq's low dots reach into the
+    // line beneath (a Latin user name under an Urdu greeting). 1 where they keep
+    // apart already.
+    Q_INVOKABLE static qreal lineHeightFor(const QString &text, const QFont &font);
 
     // The height of each of a card form's `gaps` gaps: `natural` where the form fits
     // its `room` with them, less where it would not (a script's taller lines), down

@@ -23,16 +23,25 @@ QString TextHelper::displayText(const QString &text, bool capitalise, int direct
     const QString shown = capitalise ? capitalizeFirst(cutText) : cutText;
     if (shown.isEmpty())
         return shown;
-    if (direction == Qt::LeftToRight)
+    // The mark leads only a text whose own letters would give the paragraph the
+    // other direction. The mark has no glyph in the Latin font and is drawn in
+    // the fallback (Nastaliq in Urdu), whose line is twice the height: an address
+    // or a figure led by it would stand on Nastaliq's lines.
+    const bool rightToLeft = shown.isRightToLeft();
+    if (direction == Qt::LeftToRight && rightToLeft)
         return QChar(0x200E) + shown;
-    if (direction == Qt::RightToLeft)
+    if (direction == Qt::RightToLeft && !rightToLeft)
         return QChar(0x200F) + shown;
     return shown;
 }
 
 QString TextHelper::spokenText(const QString &displayed, int direction)
 {
-    const bool marked = (direction == Qt::LeftToRight || direction == Qt::RightToLeft) && !displayed.isEmpty();
+    if (displayed.isEmpty())
+        return displayed;
+    const QChar mark = displayed.at(0);
+    const bool marked = (direction == Qt::LeftToRight && mark == QChar(0x200E))
+        || (direction == Qt::RightToLeft && mark == QChar(0x200F));
     // A reader says a blank at either end or a line break as a pause or a word of
     // its own ("blank", "new line"); where the drawn lines break is the layout's.
     return (marked ? displayed.mid(1) : displayed).simplified();

@@ -24,7 +24,9 @@ public:
     // length, or at the content length for text shown whole, wholeContent),
     // capitalised when asked, and, when a direction is given (Qt::LeftToRight or
     // Qt::RightToLeft; anything else is none), led by the matching invisible bidi
-    // mark so that the paragraph takes that direction. A text drawn verbatim (an
+    // mark where its own first strong letter would give the paragraph the other
+    // direction (none before a letter-less text asked left to right, whose
+    // paragraph is left to right already). A text drawn verbatim (an
     // address, an id, a user name) also loses every character that draws nothing
     // (TextCutting::withoutInvisibles).
     Q_INVOKABLE static QString displayText(const QString &text, bool capitalise, int direction,

@@ -207,6 +207,69 @@ private slots:
         QVERIFY2(qAbs(ink.top() - (room - ink.bottom())) <= 1, "the letters stand off centre");
     }
 
+    // A small button grows to hold a Nastaliq label that even the smallest size
+    // would bring onto its border; the label drawn in that room keeps clear of it.
+    // Latin labels keep the button's height.
+    void smallButtonsMakeRoomForTheirLetters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("Latin") << "Copy" << false;
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("Nastaliq") << "کاپی کریں" << true;
+    }
+    void smallButtonsMakeRoomForTheirLetters()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, grows);
+        if (!QFontDatabase::families().contains(QStringLiteral("Noto Nastaliq Urdu")))
+            QSKIP("Noto Nastaliq Urdu is not installed (scripts/install-deps.sh installs fonts-noto-core)");
+        TextStyle style = makeTextStyle(600, 16);
+        style.font.setFamilies({QStringLiteral("Inter"), QStringLiteral("Noto Nastaliq Urdu")});
+        const qreal least = 40;
+        const qreal room = ControlRules::labelRoom(style, text, least);
+        QCOMPARE(room > least, grows);
+        if (!grows)
+            return;
+        const TextStyle fitted = ControlRules::fittedLabelStyle(style, text, room);
+        QVERIFY(fitted.pixelSize() >= 10);
+        QTextLayout layout(text, fitted.font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QRectF ink;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                ink |= run.rawFont().pathForGlyph(glyphs.at(i)).boundingRect().translated(run.positions().at(i));
+        }
+        QVERIFY2(ink.height() + 10 <= room, qPrintable(QStringLiteral("%1 px of letters in %2").arg(ink.height()).arg(room)));
+    }
+
+    // The lines of a greeting keep their letters apart: an Urdu line's low dots
+    // clear of the Latin user name beneath, by the spacing the rule gives.
+    void linesKeepTheirLettersApart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("spaced");
+        QTest::newRow("Latin") << "Welcome back\n alice.korvalent" << false;
+        QTest::newRow("one line") << "دوبارہ خوش آمدید" << false;
+        QTest::newRow("a blank line") << "دوبارہ خوش آمدید\n " << false;
+        QTest::newRow("Urdu over a name") << "دوبارہ خوش آمدید\n alice.korvalent" << true;
+    }
+    void linesKeepTheirLettersApart()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, spaced);
+        if (!QFontDatabase::families().contains(QStringLiteral("Noto Nastaliq Urdu")))
+            QSKIP("Noto Nastaliq Urdu is not installed (scripts/install-deps.sh installs fonts-noto-core)");
+        QFont font = makeTextStyle(700, 24).font;
+        font.setFamilies({QStringLiteral("Inter"), QStringLiteral("Noto Nastaliq Urdu")});
+        const qreal factor = ControlRules::lineHeightFor(text, font);
+        QCOMPARE(factor > 1, spaced);
+        QVERIFY(factor >= 1);
+    }
+
     void cleanup()
     {
         m_view.reset();
@@ -442,7 +505,8 @@ private slots:
         QCOMPARE(colorOf(errorOutline, "border.color"), Colors::errorRed500);
 
         QQuickItem *counter = child(item("labeledCounter"), "fieldCounter");
-        QCOMPARE(counter->property("shownText").toString(), QString(QChar(0x200E)) + QStringLiteral("7/20"));
+        // Left to right by its own characters: no mark leads it.
+        QCOMPARE(counter->property("shownText").toString(), QStringLiteral("7/20"));
 
         saveScreenshot(m_view.get(), QStringLiteral("fields-") + sizeName(window));
         click(m_view.get(), errorInput);

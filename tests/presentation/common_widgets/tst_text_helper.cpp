@@ -46,11 +46,35 @@ private slots:
         QCOMPARE(TextHelper::displayText(text, false, Qt::LayoutDirectionAuto), text);
     }
 
+    // A direction is led by its mark where the text's own letters would take the
+    // other one; a text that takes it already has no mark, which has no glyph in
+    // the Latin font and would bring the fallback's (Nastaliq's) tall line.
+    void directionLeadsWithItsMark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("shown");
+        const QString lrm(QChar(0x200E)), rlm(QChar(0x200F));
+        const QString urdu = QStringLiteral("جاری");
+        QTest::newRow("an address left to right") << QStringLiteral("0x12") << int(Qt::LeftToRight) << QStringLiteral("0x12");
+        QTest::newRow("a figure left to right") << QStringLiteral("60,000.00") << int(Qt::LeftToRight)
+                                                << QStringLiteral("60,000.00");
+        QTest::newRow("Urdu letters left to right") << urdu + QStringLiteral(" 2") << int(Qt::LeftToRight)
+                                                    << lrm + urdu + QStringLiteral(" 2");
+        QTest::newRow("Latin letters right to left") << QStringLiteral("abc") << int(Qt::RightToLeft) << rlm + "abc";
+        QTest::newRow("a figure right to left") << QStringLiteral("-5%") << int(Qt::RightToLeft) << rlm + "-5%";
+        QTest::newRow("Urdu letters right to left") << urdu << int(Qt::RightToLeft) << urdu;
+        QTest::newRow("empty") << QString() << int(Qt::RightToLeft) << QString();
+    }
     void directionLeadsWithItsMark()
     {
-        QCOMPARE(TextHelper::displayText(QStringLiteral("0x12"), false, Qt::LeftToRight), QString(QChar(0x200E)) + "0x12");
-        QCOMPARE(TextHelper::displayText(QStringLiteral("abc"), true, Qt::RightToLeft), QString(QChar(0x200F)) + "Abc");
-        QCOMPARE(TextHelper::displayText(QString(), true, Qt::RightToLeft), QString());
+        QFETCH(QString, text);
+        QFETCH(int, direction);
+        QFETCH(QString, shown);
+        const QString drawn = TextHelper::displayText(text, false, direction);
+        QCOMPARE(drawn, shown);
+        QCOMPARE(drawn.isRightToLeft(), direction == Qt::RightToLeft && !text.isEmpty());
+        QCOMPARE(TextHelper::spokenText(drawn, direction), text);
     }
 
     // What a screen reader reads is what is drawn: neither the mark that sets the
@@ -92,8 +116,9 @@ private slots:
         QFETCH(QString, spoken);
         const QString drawn = TextHelper::displayText(text, false, direction, false, verbatim);
         QCOMPARE(TextHelper::spokenText(drawn, direction), spoken);
-        if (direction == Qt::LeftToRight && !spoken.isEmpty())
-            QCOMPARE(drawn, QString(QChar(0x200E)) + spoken);
+        // Latin letters left to right need no mark.
+        if (direction == Qt::LeftToRight)
+            QCOMPARE(drawn, spoken);
     }
 
     // An address field takes what comes in without the blanks and the characters

@@ -40,6 +40,8 @@ FramedPage {
                 style: AppStyles.heading05Bold
                 horizontalAlignment: Text.AlignHCenter
                 capitalizeFirst: false
+                // The greeting's Nastaliq dots keep off the user name beneath.
+                lineHeight: ControlRules.lineHeightFor(shownText, shownFont)
             }
 
             Item {

@@ -9,7 +9,9 @@ Rectangle {
 
     signal clicked()
 
-    height: 40
+    readonly property textStyle labelStyle: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
+
+    height: ControlRules.labelRoom(root.labelStyle, label.shownText, 40)
     radius: 12
     color: mouse.containsMouse ? MyColors.neutralGrey200 : MyColors.neutralGrey100
     activeFocusOnTab: true
@@ -19,12 +21,22 @@ Rectangle {
     Keys.onSpacePressed: root.clicked()
     Keys.onReturnPressed: root.clicked()
 
-    DefaultText {
-        anchors.centerIn: parent
-        text: root.text
-        style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.NoWrap
+    Item {
+        anchors.fill: parent
+
+        DefaultText {
+            id: label
+            objectName: "buttonLabel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            // A tall script's letters (Nastaliq) keep off the button's border:
+            // centred by them, not by the line.
+            anchors.verticalCenter: ControlRules.lettersPastLine(shownText, shownFont) ? undefined : parent.verticalCenter
+            y: ControlRules.labelTop(shownText, shownFont, parent.height, height, baselineOffset)
+            text: root.text
+            style: ControlRules.fittedLabelStyle(root.labelStyle, shownText, parent.height)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.NoWrap
+        }
     }
 
     FocusRing { target: root; cornerRadius: 12; control: root }

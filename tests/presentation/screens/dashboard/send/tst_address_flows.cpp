@@ -541,7 +541,8 @@ private slots:
             QVERIFY(line);
             const QString read = accessibleName(line);
             QVERIFY2(read == held, qPrintable(codePoints(read)));
-            QCOMPARE(line->property("shownText").toString(), QString(QChar(0x200E)) + held);
+            // Drawn as held: left to right by its own letters, no mark before it.
+            QCOMPARE(line->property("shownText").toString(), held);
         }
 
         const int quotes = m_backend->requestCount(QStringLiteral("estimateTransactionCost"));
