@@ -374,8 +374,13 @@ void ModalFocus::focusScope()
 void ModalFocus::watchedStopChanged()
 {
     QQuickItem *stop = m_watchedStop;
-    if (!stop || !m_scope || !m_window || !m_scope->isVisible() || !inScope(stop) || reachable(stop, m_scope)
-        || m_lastInput != Input::Key)
+    if (!stop || !m_scope || !m_window || !m_scope->isVisible() || !inScope(stop) || m_lastInput != Input::Key)
+        return;
+    // The control itself went (hidden or disabled where what holds it still shows):
+    // a page or a pager's slide that hides everything around it hands its focus on by
+    // its own rules.
+    QQuickItem *holder = stop->parentItem();
+    if (!holder || !holder->isVisible() || !holder->isEnabled() || (stop->isVisible() && stop->isEnabled()))
         return;
     // Unless the focus has gone on to a shown control of its own accord.
     QQuickItem *focus = m_window->activeFocusItem();
