@@ -207,6 +207,33 @@ QQuickItem *ModalFocus::nextInChain(QQuickItem *scope, QQuickItem *current, bool
     return chain.at((at + (forward ? 1 : n - 1)) % n);
 }
 
+QQuickItem *ModalFocus::nearestInChain(QQuickItem *scope, QQuickItem *gone)
+{
+    if (!scope)
+        return nullptr;
+    // Every item in focus-chain order, shown or not, so that `gone` keeps its place.
+    QQuickItem *before = nullptr;
+    bool passed = false;
+    std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *item) -> QQuickItem * {
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (child == gone) {
+                passed = true;
+            } else if (child->activeFocusOnTab() && reachable(child, scope)) {
+                if (passed)
+                    return child;
+                before = child;
+            }
+            if (QQuickItem *found = walk(child))
+                return found;
+        }
+        return nullptr;
+    };
+    if (QQuickItem *after = walk(scope))
+        return after;
+    return before;
+}
+
 bool ModalFocus::activatesOnEnter(QQuickItem *item)
 {
     return item && item->inherits("QQuickAbstractButton") && !item->property("checkable").toBool()
@@ -280,6 +307,19 @@ void ModalFocus::activeFocusChanged()
         const QVariant reason = item->property("focusReason");
         r.reason = reason.isValid() ? Qt::FocusReason(reason.toInt()) : Qt::OtherFocusReason;
         scrollIntoView(item, m_scope);
+        QQuickItem *stop = tabStopOf(item, m_scope);
+        if (stop != m_watchedStop) {
+            if (m_watchedStop)
+                disconnect(m_watchedStop, nullptr, this, nullptr);
+            m_watchedStop = stop;
+            // Looked at once the change has settled: a control hidden in one step and
+            // shown again in the next keeps the focus.
+            const auto changed = [this] {
+                QMetaObject::invokeMethod(this, &ModalFocus::watchedStopChanged, Qt::QueuedConnection);
+            };
+            connect(stop, &QQuickItem::visibleChanged, this, changed);
+            connect(stop, &QQuickItem::enabledChanged, this, changed);
+        }
         return;
     }
     // An entry being opened above takes the focus before it is entered; only
@@ -318,12 +358,37 @@ void ModalFocus::focusScope()
     // dialog that opens keeps it on itself, so that the first Tab reaches its first
     // control.
     const bool page = !m_scope->property("isDialog").toBool();
+    // The control it had, still there but hidden or disabled, gives way to its
+    // nearest neighbour in the chain.
     if (m_lastInput == Input::Key && (page || r.held)
         && !onShownStop(m_window ? m_window->activeFocusItem() : nullptr)) {
-        if (QQuickItem *first = tabChain(m_scope).value(0)) {
-            qCDebug(lcFocus) << "no control holds the focus; to the first:" << first;
-            first->forceActiveFocus(Qt::TabFocusReason);
+        QQuickItem *to = r.item && inScope(r.item) ? nearestInChain(m_scope, tabStopOf(r.item, m_scope))
+                                                   : tabChain(m_scope).value(0);
+        if (to) {
+            qCDebug(lcFocus) << "no control holds the focus; to:" << to;
+            to->forceActiveFocus(Qt::TabFocusReason);
         }
+    }
+}
+
+void ModalFocus::watchedStopChanged()
+{
+    QQuickItem *stop = m_watchedStop;
+    if (!stop || !m_scope || !m_window || !m_scope->isVisible() || !inScope(stop) || m_lastInput != Input::Key)
+        return;
+    // The control itself went (hidden or disabled where what holds it still shows):
+    // a page or a pager's slide that hides everything around it hands its focus on by
+    // its own rules.
+    QQuickItem *holder = stop->parentItem();
+    if (!holder || !holder->isVisible() || !holder->isEnabled() || (stop->isVisible() && stop->isEnabled()))
+        return;
+    // Unless the focus has gone on to a shown control of its own accord.
+    QQuickItem *focus = m_window->activeFocusItem();
+    if (focus && !within(focus, stop) && onShownStop(focus))
+        return;
+    if (QQuickItem *to = nearestInChain(m_scope, stop)) {
+        qCDebug(lcFocus) << "the focused control was hidden:" << stop << "; to:" << to;
+        to->forceActiveFocus(Qt::TabFocusReason);
     }
 }
 

@@ -47,6 +47,11 @@ public:
     // Where Tab (forward) or Shift+Tab moves from `current`; wraps inside the
     // scope. Null when nothing in it takes Tab.
     static QQuickItem *nextInChain(QQuickItem *scope, QQuickItem *current, bool forward);
+    // The stop a keyboard user expects in place of `gone`, a control below `scope`
+    // that is hidden or disabled now (a chip's cancel icon once its filter is
+    // removed): the first reachable one after it in focus-chain order, or else the
+    // last before it. Null when nothing below the scope takes Tab.
+    static QQuickItem *nearestInChain(QQuickItem *scope, QQuickItem *gone);
     // Whether Enter presses the item as Space does: a plain (not checkable) button.
     static bool activatesOnEnter(QQuickItem *item);
     // What the user last acted with on the window.
@@ -84,6 +89,9 @@ private:
     // Whether the item is a Tab stop shown in the top entry, or lies in one (a
     // field's input inside its control).
     bool onShownStop(QQuickItem *item) const;
+    // The focused stop was hidden or disabled where it stands: the keyboard moves on
+    // to the nearest shown one.
+    void watchedStopChanged();
     bool inScope(QQuickItem *item) const;
     void focusScope();
     bool moveTab(bool forward);
@@ -99,4 +107,6 @@ private:
     bool m_redirecting = false;
     Input m_lastInput = Input::None;
     QPointer<QObject> m_pressWatch;
+    // The Tab stop holding the focus in the top entry, watched for being hidden.
+    QPointer<QQuickItem> m_watchedStop;
 };

@@ -2,6 +2,8 @@
 
 #include "app_shell.h"
 #include "atspi_bus.h"
+#include "presentation/screens/auth/auth_view_model.h"
+#include "presentation/screens/auth/sign_up/auth_flows.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
 #include "x_keyboard.h"
 #include "x_test_main.h"
@@ -81,6 +83,13 @@ class TestSecretAccessibilityBus : public QObject {
     void focusField(const QString &name)
     {
         QTRY_VERIFY_WITH_TIMEOUT(m_h->clickDrawn(name) && m_h->find(name)->hasActiveFocus(), 5000);
+    }
+
+    // A code field's input holds the keyboard (it is named, not shown: its cells draw it).
+    bool inputFocused(const QString &inputName) const
+    {
+        QQuickItem *focus = m_h->window()->activeFocusItem();
+        return focus && focus->objectName() == inputName;
     }
 
     QString textOf(QQuickItem *input) { return input ? input->property("text").toString() : QString(); }
@@ -280,6 +289,94 @@ private slots:
         keys(password);
         QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordConfirmFieldInput"))), password);
         QGuiApplication::clipboard()->clear();
+        verifyNothingTold();
+    }
+
+    // The sign-up: the e-mail code typed wrong, refused by the backend, cleared and
+    // typed right; the passcode created, its repeat typed wrong, cleared and typed
+    // right.
+    void signUpCodeAndRepeatedPasscode()
+    {
+        const QString email = QStringLiteral("bus.newcomer@example.com");
+        QVERIFY(m_h->startShell(1280, 800));
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->currentPath(), QStringLiteral("/onboard-route"), 10000);
+        appRouter()->replace(AppRouter::AuthRoute);
+        QVERIFY(m_h->waitFor(QStringLiteral("loginPage")));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("signUpTab")));
+        QVERIFY(m_h->waitFor(QStringLiteral("registerPage")));
+        focusField(QStringLiteral("registerEmailFieldInput"));
+        keys(email);
+        QVERIFY(m_h->clickDrawn(QStringLiteral("termsCheckBox")));
+        QTRY_VERIFY(m_h->find(QStringLiteral("termsCheckBox"))->property("checked").toBool());
+        QVERIFY(m_h->clickDrawn(QStringLiteral("registerContinueButton")));
+
+        QQuickItem *codePage = m_h->waitFor(QStringLiteral("emailVerifyingPage"));
+        QVERIFY(codePage);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_h->backend().lastEmailCode(email).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inputFocused(QStringLiteral("emailCodeFieldInput")), 5000);
+        const QString code = m_h->backend().lastEmailCode(email);
+        // The last digit one off.
+        QString wrongCode = code;
+        wrongCode[5] = QLatin1Char(code.at(5) == QLatin1Char('9') ? '0' : char(code.at(5).toLatin1() + 1));
+        secret(kCodeName, {wrongCode, code});
+        listenTo(kCodeName);
+        auto *codeModel = codePage->property("viewModel").value<QObject *>();
+        QVERIFY(codeModel);
+        keys(wrongCode);
+        waitForLength(QStringLiteral("emailCodeFieldInput"), 6);
+        // Refused: the field shows the fault and keeps the digits until the user clears them.
+        QTRY_VERIFY_WITH_TIMEOUT(codeModel->property("otpError").toBool(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        QTRY_VERIFY2(inputFocused(QStringLiteral("emailCodeFieldInput")), qPrintable(m_h->focusName()));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(XKeyboard::tap({QStringLiteral("BackSpace")}));
+        waitForLength(QStringLiteral("emailCodeFieldInput"), 0);
+        keys(code);
+
+        QQuickItem *passwordPage = m_h->waitFor(QStringLiteral("createPasswordPage"), 10000);
+        QVERIFY(passwordPage);
+        // The pager at rest, so that the clicks land on the fields where they stay.
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(passwordPage->parentItem()->x()) < 0.5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        const QString password = QStringLiteral("N3w-Passw0rd!");
+        for (const QString &field : {QStringLiteral("createPasswordNewFieldInput"),
+                                     QStringLiteral("createPasswordConfirmFieldInput")}) {
+            focusField(field);
+            keys(password);
+            QTRY_COMPARE(textOf(m_h->find(field)), password);
+        }
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+
+        QVERIFY(m_h->waitFor(QStringLiteral("createPasscodePage"), 10000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->backend().requestCount(QStringLiteral("staticLoginUser")) == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        const QString passcode = QStringLiteral("482915");
+        const QString wrongRepeat = QStringLiteral("482916");
+        secret(QStringLiteral("Create Passcode"), {passcode});
+        secret(QStringLiteral("Repeat Passcode"), {wrongRepeat, passcode});
+        keys(passcode);
+        QQuickItem *repeatPage = m_h->waitFor(QStringLiteral("repeatPasscodePage"));
+        QVERIFY(repeatPage);
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        // The automatic sign-in dropped the view model the page began with: typing
+        // starts once the page holds the one that is registered now.
+        auto *auth = qobject_cast<AuthViewModel *>(repeatPage->property("authViewModel").value<QObject *>());
+        QVERIFY(auth);
+        QTRY_VERIFY_WITH_TIMEOUT(repeatPage->property("viewModel").value<QObject *>()
+                                     == AuthFlows::registerViewModelFor(auth),
+                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inputFocused(QStringLiteral("repeatPasscodeFieldInput")), 5000);
+        keys(wrongRepeat);
+        waitForLength(QStringLiteral("repeatPasscodeFieldInput"), 6);
+        QVERIFY(m_h->waitFor(QStringLiteral("passcodeMismatchText")));
+        QTRY_VERIFY2(inputFocused(QStringLiteral("repeatPasscodeFieldInput")), qPrintable(m_h->focusName()));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(XKeyboard::tap({QStringLiteral("BackSpace")}));
+        waitForLength(QStringLiteral("repeatPasscodeFieldInput"), 0);
+        keys(passcode);
+        QVERIFY(m_h->waitFor(QStringLiteral("claimUsernamePage"), 15000));
         verifyNothingTold();
     }
 

@@ -30,6 +30,8 @@ class TestFocusReturnKeys : public QObject {
 
     std::unique_ptr<Harness> m_h;
 
+    enum Closing { SaveContact, DeleteContact, TypeChipCancel, CurrencyChipCancel, LanguageCancelled, RightToLeftLanguageCancelled };
+
     bool tabTo(const QString &name, int most = 80)
     {
         for (int i = 0; i < most; ++i) {
@@ -50,8 +52,15 @@ class TestFocusReturnKeys : public QObject {
         QQuickItem *focus = m_h->window()->activeFocusItem();
         for (QQuickItem *p = focus; p; p = p->parentItem()) {
             if (p->activeFocusOnTab()) {
-                QQuickItem *ring = focusRingOf(p);
-                return p->isVisible() && p->opacity() > 0 && ring && ring->isVisible();
+                if (!p->isVisible() || p->opacity() <= 0)
+                    return false;
+                if (QQuickItem *ring = focusRingOf(p))
+                    return ring->isVisible();
+                // A list holding the keyboard rings its current row.
+                auto *current = p->property("currentItem").value<QQuickItem *>();
+                const auto rings = current ? current->findChildren<QQuickItem *>(QStringLiteral("focusRing"))
+                                           : QList<QQuickItem *>();
+                return std::any_of(rings.begin(), rings.end(), [](QQuickItem *r) { return r->isVisible(); });
             }
         }
         return false;
@@ -95,26 +104,107 @@ private slots:
         QTRY_VERIFY2(onAShownControlWithItsRing(), qPrintable(m_h->focusName()));
     }
 
-    // A contact deleted from its details by keys: the row that opened them is gone,
-    // and the focus goes to a control of the page that shows, with its ring.
-    void deletingAContactLeavesTheFocusOnAShownControl()
+    // A dialog closed by keys, or a control that hides itself once pressed: the
+    // focus goes on to a control of the page beneath that the user can see, with
+    // its ring. `expected` is that control where it is known; otherwise any shown
+    // control of the page.
+    void theFocusStaysOnAShownControlAfterAClosing_data()
     {
+        QTest::addColumn<int>("closing");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("contact edited, Save Changes") << int(SaveContact) << QStringLiteral("contactsPage") << QString();
+        QTest::newRow("contact deleted") << int(DeleteContact) << QStringLiteral("contactsPage") << QString();
+        QTest::newRow("type chip's cancel: the next chip")
+            << int(TypeChipCancel) << QStringLiteral("transactionsPage") << QStringLiteral("dateChip");
+        QTest::newRow("currency chip's cancel") << int(CurrencyChipCancel) << QStringLiteral("transactionsPage")
+                                                << QString();
+        QTest::newRow("language chosen, dialog cancelled: the row that opened it")
+            << int(LanguageCancelled) << QStringLiteral("settingsPage") << QStringLiteral("preferenceRow0");
+        QTest::newRow("a right-to-left language chosen, dialog cancelled: the row that opened it")
+            << int(RightToLeftLanguageCancelled) << QStringLiteral("settingsPage") << QStringLiteral("preferenceRow0");
+    }
+
+    void theFocusStaysOnAShownControlAfterAClosing()
+    {
+        QFETCH(int, closing);
+        QFETCH(QString, page);
+        QFETCH(QString, expected);
         m_h->backend().setProfileValue(kAlice, QStringLiteral("contacts"), QStringLiteral("contacts"),
                                        QStringLiteral("[%1]").arg(entryText(QStringLiteral("Sam"), QStringLiteral("bob"))));
         QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
         QVERIFY(XKeyboard::focus(m_h->window()));
-        QVERIFY(m_h->choosePage(QStringLiteral("Contacts")));
-        QVERIFY(m_h->waitFor(QStringLiteral("korContactRow0"), 10000));
-        QVERIFY(tabTo(QStringLiteral("korContactRow0")));
-        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
-        QVERIFY(m_h->waitFor(QStringLiteral("contactsDetailsDialog")));
-        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 8000);
-        QVERIFY(tabTo(QStringLiteral("deleteContactButton")));
-        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_h->find(QStringLiteral("contactsDetailsDialog")), 8000);
-        QTRY_COMPARE(appRouter()->dialogCount(), 0);
+        const auto tap = [](const char *key) { return XKeyboard::tap({QString::fromLatin1(key)}); };
+        switch (Closing(closing)) {
+        case SaveContact:
+        case DeleteContact:
+            QVERIFY(m_h->choosePage(QStringLiteral("Contacts")));
+            QVERIFY(m_h->waitFor(QStringLiteral("korContactRow0"), 10000));
+            QVERIFY(tabTo(QStringLiteral("korContactRow0")));
+            QVERIFY(tap("Return"));
+            QVERIFY(m_h->waitFor(QStringLiteral("contactsDetailsDialog")));
+            QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 8000);
+            if (closing == DeleteContact) {
+                QVERIFY(tabTo(QStringLiteral("deleteContactButton")));
+                QVERIFY(tap("Return"));
+            } else {
+                QVERIFY(tabTo(QStringLiteral("editContactButton")));
+                QVERIFY(tap("Return"));
+                QVERIFY(m_h->waitFor(QStringLiteral("editContactsDialog")));
+                QVERIFY(tabTo(QStringLiteral("editNameField")));
+                QVERIFY(XKeyboard::type(QStringLiteral("my")));
+                QVERIFY(tabTo(QStringLiteral("saveChangesButton")));
+                QVERIFY(tap("Return"));
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!m_h->find(QStringLiteral("contactsDetailsDialog")), 8000);
+            break;
+        case TypeChipCancel:
+        case CurrencyChipCancel: {
+            const bool type = closing == TypeChipCancel;
+            const QString chip = type ? QStringLiteral("typeChip") : QStringLiteral("currencyChip");
+            QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
+            QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0"), 15000));
+            QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+            QVERIFY(tabTo(chip));
+            QVERIFY(tap("Return"));
+            QVERIFY(m_h->waitFor(type ? QStringLiteral("typeOption0") : QStringLiteral("currencyOption1")));
+            QVERIFY(tabTo(type ? QStringLiteral("typeOption0") : QStringLiteral("currencyOption1")));
+            QVERIFY(tap("space"));
+            QVERIFY(tabTo(QStringLiteral("filterDialogClose")));
+            QVERIFY(tap("Return"));
+            QTRY_COMPARE(appRouter()->dialogCount(), 0);
+            QQuickItem *cancel = m_h->find(chip)->findChild<QQuickItem *>(QStringLiteral("chipCancel"));
+            QTRY_VERIFY(cancel && cancel->isVisible());
+            QVERIFY(tabTo(chip));
+            QVERIFY(tap("Tab"));
+            QTRY_VERIFY2(cancel->hasActiveFocus(), qPrintable(m_h->focusName()));
+            QVERIFY(tap("Return"));
+            QTRY_VERIFY(!cancel->isVisible());
+            break;
+        }
+        case LanguageCancelled:
+        case RightToLeftLanguageCancelled: {
+            const QString locale = closing == LanguageCancelled ? QStringLiteral("ru_RU") : QStringLiteral("ar_AE");
+            QVERIFY(m_h->choosePage(QStringLiteral("Settings")));
+            QVERIFY(m_h->waitFor(QStringLiteral("preferencesWidget")));
+            QVERIFY(tabTo(QStringLiteral("preferenceRow0")));
+            QVERIFY(tap("space"));
+            QVERIFY(m_h->waitFor(QStringLiteral("languageDialog")));
+            QVERIFY(tabTo(QStringLiteral("languageRow_") + locale));
+            QVERIFY(tap("Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(m_h->app()->langCubit()->property("locale").toString(), locale, 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+            QVERIFY(tabTo(QStringLiteral("dialogCancelButton")));
+            QVERIFY(tap("Return"));
+            break;
+        }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 8000);
         QTRY_VERIFY2(onAShownControlWithItsRing(), qPrintable(m_h->focusName()));
-        QVERIFY(m_h->focusWithin(QStringLiteral("contactsPage")) || m_h->focusWithin(QStringLiteral("dashboardPage")));
+        QVERIFY2(m_h->focusWithin(page), qPrintable(m_h->focusName()));
+        if (!expected.isEmpty())
+            QVERIFY2(m_h->focusWithin(expected), qPrintable(m_h->focusName()));
+        m_h->setLocale(QStringLiteral("en_US"));
     }
 };
 

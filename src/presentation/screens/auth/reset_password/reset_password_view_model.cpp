@@ -78,10 +78,11 @@ void ResetPasswordViewModel::resetPasswordValidateEmailOTP(const QString &code)
     m_repository->authenticationApi()->resetPasswordValidateEmailOTP(
         ApiUtils::makeEmailField(email()), ApiUtils::makeCodeField(email(), code), this,
         [this, loading](const MainAppResponse &answer) {
+            // No answer says nothing about the code.
+            const bool refused = answer.hasStatus(0) && !answer.transportFailure;
             if (answer.hasStatus(0)) {
                 Toasts::error(translatedMessage(answer.msg).value_or(QString()));
-                // No answer says nothing about the code.
-                if (!answer.transportFailure)
+                if (refused)
                     setOtpError(true);
             } else if (answer.isSuccess()) {
                 if (SessionCubit *cubit = AppShell::sessionCubit())
@@ -89,6 +90,8 @@ void ResetPasswordViewModel::resetPasswordValidateEmailOTP(const QString &code)
                 moveSignIn(3);
             }
             closeLoading(loading);
+            if (refused)
+                codeFieldTakesKeyboardBack();
             emit requestFinished(QStringLiteral("code check"));
         });
 }

@@ -49,6 +49,11 @@ void EmailCodeViewModel::clearOtpError()
     setOtpError(false);
 }
 
+void EmailCodeViewModel::codeFieldTakesKeyboardBack()
+{
+    m_emailOtpController->takeKeyboardBack();
+}
+
 void EmailCodeViewModel::setEmail(const QString &email)
 {
     m_email = email;

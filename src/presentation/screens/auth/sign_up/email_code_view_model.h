@@ -87,6 +87,10 @@ protected:
     void setEmail(const QString &email);
     void setEmailError(const std::optional<QString> &key) { m_emailErrorBloc.onUpdateData(key); }
     void setOtpError(bool shown) { m_otpErrorBloc.onUpdateData(shown); }
+    // A refused code stays in the cells, shown as wrong; the cells take the keyboard
+    // back (they let it go when the sixth digit came), so that the code can be
+    // mended by keys. Called once the wait indicator is closed.
+    void codeFieldTakesKeyboardBack();
 
     // The loading dialog that covers one request. Each request closes its own
     // dialog by its handle; one still open when this view model goes is closed then.

@@ -163,7 +163,8 @@ void RegisterViewModel::validateEmailOTP(const QString &code)
     m_repository->authenticationApi()->validateEmailOTP(
         ApiUtils::makeEmailField(email()), ApiUtils::makeCodeField(email(), code), this,
         [this, loading](const RegistrationResponseModel &answer) {
-            if (answer.status == 0.75) {
+            const bool refused = answer.status == 0.75;
+            if (refused) {
                 for (const OtpModel &otp : answer.otps)
                     Toasts::error(Localization::i18n(otp.msg));
                 setOtpError(true);
@@ -173,6 +174,8 @@ void RegisterViewModel::validateEmailOTP(const QString &code)
                 Toasts::error(Toasts::connectionFailureText());
             }
             closeLoading(loading);
+            if (refused)
+                codeFieldTakesKeyboardBack();
             emit requestFinished(kRegistrationOperation);
         });
 }

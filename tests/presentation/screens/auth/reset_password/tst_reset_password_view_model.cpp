@@ -140,8 +140,11 @@ private slots:
         SessionCubit *cubit = m_backend->app->sessionCubit();
         QSignalSpy sessionUpdates(cubit, &SessionCubit::stateChanged);
         m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
+        QSignalSpy keyboardBack(m_vm->emailOtpController(), &PinFieldController::focusRequested);
         m_vm->emailOtpController()->setText(QStringLiteral("654321"));
         QVERIFY(settled(*m_backend, 1));
+        // A refused code is mended by keys: the cells take the keyboard back.
+        QCOMPARE(keyboardBack.count(), otpError ? 1 : 0);
         const auto fields = m_backend->lastFields("staticResetPassword");
         QCOMPARE(fields.size(), 2);
         QVERIFY(fields.at(1).second == Json("654321"));

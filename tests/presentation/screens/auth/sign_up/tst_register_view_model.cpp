@@ -271,9 +271,12 @@ private slots:
         m_vm->openCodePage();
         m_backend->answer(answer.isEmpty() ? Answer::json(500, kBackendFailure) : Answer::json(200, answer));
         // The sixth digit sends the check, 300 ms later.
+        QSignalSpy keyboardBack(m_vm->emailOtpController(), &PinFieldController::focusRequested);
         m_vm->emailOtpController()->setText(QStringLiteral("123456"));
         QCOMPARE(m_backend->requestCount(), 0);
         QVERIFY(settled(*m_backend, 1));
+        // A refused code is mended by keys: the cells take the keyboard back.
+        QCOMPARE(keyboardBack.count(), otpError ? 1 : 0);
         const auto fields = m_backend->lastFields("staticCreateUser");
         QCOMPARE(fields.size(), 2);
         QCOMPARE(fields.at(0).first, QStringLiteral("email_address"));
