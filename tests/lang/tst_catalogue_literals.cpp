@@ -65,6 +65,8 @@ const QStringList shownWithoutAnEntry = {
     QStringLiteral("Passcode added successfully"),
     QStringLiteral("Error updating notification settings"),
     QStringLiteral("Wallet address"),
+    // The contacts search field's accessible name: the catalogue has no text for it.
+    QStringLiteral("Search contacts"),
 };
 } // namespace
 
