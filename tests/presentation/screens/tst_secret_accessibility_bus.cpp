@@ -415,6 +415,42 @@ private slots:
         QVERIFY(m_h->waitFor(QStringLiteral("usernameInput"), 15000));
         verifyNothingTold();
     }
+
+    // The close-account password: typed, refused by the backend, emptied, pasted.
+    // Its texts hold none of the letters of the toasts said meanwhile ("Incorrect
+    // password"), so that any character of them heard in an announcement is a leak.
+    void closeAccountPassword()
+    {
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, kPasscode, 1280, 720));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QVERIFY(m_h->choosePage(QStringLiteral("Settings")));
+        QVERIFY(m_h->ensureVisible(QStringLiteral("closeAccountLink")));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("closeAccountLink")));
+        QVERIFY(m_h->waitFor(QStringLiteral("closeAccountBottomSheet")));
+        const QString typed = QStringLiteral("ZQ8#kxv2JmYz");
+        const QString pasted = QStringLiteral("Kz7#QyXv9");
+        secret(QStringLiteral("Password"), {typed, pasted});
+        focusField(QStringLiteral("closeAccountPasswordFieldInput"));
+        listenTo(QStringLiteral("Password"));
+        keys(typed);
+        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("closeAccountPasswordFieldInput"))), typed);
+        QVERIFY(m_h->clickDrawn(QStringLiteral("closeAccountAgreeButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->toasts.contains(QStringLiteral("Incorrect password")), 10000);
+        focusField(QStringLiteral("closeAccountPasswordFieldInput"));
+        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("closeAccountPasswordFieldInput"))), QString());
+        QGuiApplication::clipboard()->setText(pasted);
+        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
+        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("closeAccountPasswordFieldInput"))), pasted);
+        QGuiApplication::clipboard()->clear();
+        // Every event of the typing is in once the reader hears the focus move again.
+        QVERIFY(m_listener->provenBy([] { XKeyboard::tap({QStringLiteral("Tab")}); },
+                                     [](const QJsonObject &e) {
+                                         return e.value(QLatin1String("type")).toString()
+                                             == QLatin1String("object:state-changed:focused");
+                                     }));
+        verifyNothingTold();
+    }
 };
 
 KORVALENT_X_ACCESSIBLE_TEST_MAIN(TestSecretAccessibilityBus)
