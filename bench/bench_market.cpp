@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -14,7 +16,11 @@
 // The market list over a "listCoins" answer of 5,000 coins with their 7-day hourly
 // prices: the decode of the answer, each sort column in both directions and a
 // search keystroke, each through the view model as a tap or a keystroke drives it
-// (the shown list model reset included). Medians of several runs.
+// (the shown list model reset included). Medians of several runs. Each figure is
+// also given against an anchor timed in the same run, interleaved run by run: the
+// decode against a bare simdjson parse of the same bytes into a fresh parser; the
+// sorts, the load and the keystrokes against a bare std::sort of the 5,000 prices
+// (a fresh copy each run), the least a sorted list can cost.
 namespace {
 
 constexpr int kCoins = 5000;
@@ -70,19 +76,29 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Runs setup (untimed) then work (timed) kRuns times; prints and returns the median in ms.
-double measure(const char *name, const std::function<void()> &setup, const std::function<void()> &work)
+double timed(const std::function<void()> &work)
 {
-    std::vector<double> ms;
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// Runs setup (untimed) then work (timed) kRuns times, each run beside one of the
+// anchor; prints the median, the anchor's median and the median of the run-by-run
+// ratios, and returns the median in ms.
+double measure(const char *name, const std::function<void()> &setup, const std::function<void()> &work,
+               const std::function<void()> &anchor)
+{
+    std::vector<double> ms, anchorMs, ratios;
     for (int run = 0; run < kRuns; ++run) {
+        anchorMs.push_back(timed(anchor));
         setup();
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        ms.push_back(timed(work));
+        ratios.push_back(ms.back() / anchorMs.back());
     }
     const double m = median(ms);
-    std::printf("%-34s %9.3f ms\n", name, m);
+    std::printf("%-34s %9.3f ms | anchor %8.3f ms | %7.1f x it\n", name, m, median(anchorMs), median(ratios));
     return m;
 }
 
@@ -96,20 +112,34 @@ int main(int argc, char *argv[])
     std::printf("listCoins answer: %d coins, %.1f MB; medians of %d runs\n", kCoins,
                 double(text.size()) / (1024.0 * 1024.0), kRuns);
 
+    const auto bareParse = [&] {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.parse(text.constData(), size_t(text.size())).get(root) != simdjson::SUCCESS)
+            std::fprintf(stderr, "the anchor could not parse the answer\n");
+    };
     std::optional<MarketResponse> decoded;
     // Each run destroys the previous answer before its clock starts.
     measure("decode (parse + read)", [&] { decoded.reset(); }, [&] {
         // The client's reading path: the answer read in place, no tree of its own.
         const std::shared_ptr<const JsonDocument> doc = JsonDocument::parse(text);
         decoded = doc ? MarketResponse::fromJson(doc->root()) : std::nullopt;
-    });
+    }, bareParse);
     if (!decoded || decoded->list.size() != kCoins) {
         std::fprintf(stderr, "the generated answer could not be read\n");
         return 1;
     }
 
+    std::vector<double> prices;
+    for (const auto &coin : decoded->list)
+        prices.push_back(coin.currentPrice);
+    const auto bareSort = [&] {
+        std::vector<double> copy = prices;
+        std::sort(copy.begin(), copy.end());
+    };
+
     MarketViewModel viewModel(nullptr);
-    measure("load into the list (rank order)", [] {}, [&] { viewModel.applyMarketList(*decoded); });
+    measure("load into the list (rank order)", [] {}, [&] { viewModel.applyMarketList(*decoded); }, bareSort);
 
     static const char *columns[] = {"#", "Market Cap", "Price (USD)", "24h"};
     for (int column = 0; column < 4; ++column) {
@@ -124,18 +154,18 @@ int main(int argc, char *argv[])
                         if (tap == 2)
                             viewModel.onFilterClicked(column);
                     },
-                    [&] { viewModel.onFilterClicked(column); });
+                    [&] { viewModel.onFilterClicked(column); }, bareSort);
         }
     }
 
     measure("search keystroke \"b\" (all rows)", [&] { viewModel.searchCurrency(QString()); },
-            [&] { viewModel.searchCurrency(QStringLiteral("b")); });
+            [&] { viewModel.searchCurrency(QStringLiteral("b")); }, bareSort);
     measure("search keystroke \"bit\"", [&] { viewModel.searchCurrency(QStringLiteral("bi")); },
-            [&] { viewModel.searchCurrency(QStringLiteral("bit")); });
+            [&] { viewModel.searchCurrency(QStringLiteral("bit")); }, bareSort);
     measure("search keystroke \"coin 4\"", [&] { viewModel.searchCurrency(QStringLiteral("coin ")); },
-            [&] { viewModel.searchCurrency(QStringLiteral("coin 4")); });
+            [&] { viewModel.searchCurrency(QStringLiteral("coin 4")); }, bareSort);
     measure("search emptied (all rows back)", [&] { viewModel.searchCurrency(QStringLiteral("bit")); },
-            [&] { viewModel.searchCurrency(QString()); });
+            [&] { viewModel.searchCurrency(QString()); }, bareSort);
     BenchMemory::printMachine(" (after)");
     return 0;
 }
