@@ -9,8 +9,6 @@
 #include "x_keyboard.h"
 #include "x_test_main.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -346,16 +344,11 @@ private slots:
         focusField(QStringLiteral("changePasswordNewFieldInput"));
         keys(password);
         QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordNewFieldInput"))), password);
-        focusField(QStringLiteral("changePasswordConfirmFieldInput"));
-        // Pasted, then cleared and typed.
-        QGuiApplication::clipboard()->setText(password);
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordConfirmFieldInput"))), password);
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordConfirmFieldInput"))), QString());
+        // Pasted, then emptied and typed.
+        pasteInto(QStringLiteral("changePasswordConfirmFieldInput"), password);
+        emptyField(QStringLiteral("changePasswordConfirmFieldInput"));
         keys(password);
         QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordConfirmFieldInput"))), password);
-        QGuiApplication::clipboard()->clear();
         verifyNothingTold();
     }
 
@@ -513,12 +506,8 @@ private slots:
         const QString pasted = QStringLiteral("Xj3$pasted");
         secret(QStringLiteral("Password"), {pasted, FrontDoorTest::kPassword});
         listenTo(QStringLiteral("Password"));
-        QGuiApplication::clipboard()->setText(pasted);
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("passwordFieldInput"))), pasted);
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("passwordFieldInput"))), QString());
-        QGuiApplication::clipboard()->clear();
+        pasteInto(QStringLiteral("passwordFieldInput"), pasted);
+        emptyField(QStringLiteral("passwordFieldInput"));
         // kPassword holds a capital and a "!": typed as the X server types them.
         QVERIFY(XKeyboard::type(FrontDoorTest::kPassword));
         QTRY_COMPARE(textOf(m_h->find(QStringLiteral("passwordFieldInput"))), FrontDoorTest::kPassword);
@@ -553,13 +542,8 @@ private slots:
         QTRY_COMPARE(textOf(m_h->find(QStringLiteral("closeAccountPasswordFieldInput"))), typed);
         QVERIFY(m_h->clickDrawn(QStringLiteral("closeAccountAgreeButton")));
         QTRY_VERIFY_WITH_TIMEOUT(m_h->toasts.contains(QStringLiteral("Incorrect password")), 10000);
-        focusField(QStringLiteral("closeAccountPasswordFieldInput"));
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("closeAccountPasswordFieldInput"))), QString());
-        QGuiApplication::clipboard()->setText(pasted);
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("closeAccountPasswordFieldInput"))), pasted);
-        QGuiApplication::clipboard()->clear();
+        emptyField(QStringLiteral("closeAccountPasswordFieldInput"));
+        pasteInto(QStringLiteral("closeAccountPasswordFieldInput"), pasted);
         // Every event of the typing is in once the reader hears the focus move again.
         QVERIFY(m_listener->provenBy([] { XKeyboard::tap({QStringLiteral("Tab")}); },
                                      [](const QJsonObject &e) {
