@@ -78,6 +78,10 @@ void Localization::replaceCatalogueForTesting(std::unique_ptr<Catalogue> catalog
 
 QString Localization::i18n(const QString &key)
 {
+    // An empty text (an error line with no error, a message the backend left out)
+    // is no key: looking it up would report it as a missing entry.
+    if (key.isEmpty())
+        return key;
     return catalogue().lookup(key, state().locale);
 }
 

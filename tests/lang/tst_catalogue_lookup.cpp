@@ -96,6 +96,7 @@ private slots:
         QTest::newRow("a composed text gives itself")
             << "hi_IN" << "Minimum withdrawal: 12.5 USD" << "Minimum withdrawal: 12.5 USD"
             << PairList{{"en_us", "Minimum withdrawal: 12.5 USD"}} << none;
+        QTest::newRow("an empty text is no key") << "ru_RU" << "" << "" << none << none;
         QTest::newRow("an empty locale gets English")
             << "" << "Dashboard" << "Dashboard" << none << PairList{{"", "Dashboard"}};
     }
@@ -241,6 +242,30 @@ private slots:
         QVERIFY2(object, qPrintable(component.errorString()));
         QCOMPARE(object->property("text").toString(), QString(""));
         QCoreApplication::removeTranslator(&translator);
+    }
+
+    // A view that passes a text of its view model through qsTr (an error line, empty
+    // while there is no error) looks nothing up while the text is empty.
+    void anEmptyTextIsNotLookedUp()
+    {
+        Localization::setCurrentLocale(QStringLiteral("ru_RU"));
+        CatalogueTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nQtObject { property string error\n property string text: qsTr(error) }",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("text").toString(), QString());
+        object->setProperty("error", QStringLiteral("Invalid Email Address"));
+        QCOMPARE(object->property("text").toString(), QStringLiteral("Неверный адрес электронной почты"));
+        object->setProperty("error", QString());
+        QCOMPARE(object->property("text").toString(), QString());
+        QCOMPARE(QCoreApplication::translate("Page", ""), QString());
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(Localization::missingKeys().isEmpty());
+        QVERIFY2(g_reports.isEmpty(), qPrintable(g_reports.join(u'\n')));
     }
 
     void translationOffTheUiThreadLeavesTheText()

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QQuickStyle>
 #include <QRawFont>
 #include <QStandardPaths>
@@ -47,15 +48,39 @@ QRectF shownPart(QQuickItem *item)
     return shown;
 }
 
+// The commonest colour of an area among the pixels that are not of the letters'
+// colour: over a gradient, whose shades each cover a few pixels, white letters
+// dense enough (a smaller Nastaliq label) are themselves the commonest colour.
+QRgb backgroundBehind(const QImage &grab, const QRect &area, QRgb letters)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = grab.pixel(x, y) | 0xff000000u;
+            if (LayoutCheck::contrastRatio(pixel, letters) >= 1.5)
+                ++counts[pixel];
+        }
+    }
+    QRgb background = LayoutCheck::commonest(grab, area);
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    return background;
+}
+
 // The part of a scene box that a label's letters ink: pixels near the label's
-// colour that stand out of the box's commonest colour (a background's gradient
-// and other strokes do not count).
+// colour that stand out of the box's background (a background's gradient and
+// other strokes do not count).
 QRectF letterInk(const QImage &grab, qreal ratio, const QRectF &box, QRgb letters)
 {
     const QRect area = QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect().intersected(grab.rect());
     if (area.isEmpty())
         return {};
-    const QRgb background = LayoutCheck::commonest(grab, area);
+    const QRgb background = backgroundBehind(grab, area, letters);
     QRect drawn;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -77,7 +102,7 @@ QList<QPair<qreal, qreal>> letterRows(const QImage &grab, qreal ratio, const QRe
     QList<QPair<qreal, qreal>> bands;
     if (area.isEmpty())
         return bands;
-    const QRgb background = LayoutCheck::commonest(grab, area);
+    const QRgb background = backgroundBehind(grab, area, letters);
     int start = -1;
     for (int y = area.top(); y <= area.bottom() + 1; ++y) {
         bool inked = false;

@@ -39,7 +39,9 @@ bool hasState(const QJsonObject &node, const QString &state);
 
 // A screen reader listening to every event of this client while it lives: what it
 // heard, one JSON object an event ({type, name, role, detail1, detail2, data,
-// description}, the name, role and description those of the event's source).
+// description}, the name, role and description those of the event's source; and
+// "text", the source's text as a reader reads it on a caret move, a text change
+// or the focus, where it has one).
 class Listener {
 public:
     Listener();

@@ -2,8 +2,11 @@
 # What a screen reader hears from one application: every event of the AT-SPI bus
 # that a reader listens to (text changes, caret moves, property changes, states,
 # focus, announcements, window events), one JSON object a line on standard output,
-# from its source in the application with the given pid, as it arrives. It prints
-# {"listening": true} once the listeners are registered; it runs until killed.
+# from its source in the application with the given pid, as it arrives. As Orca
+# does, it reads a text object's text where its caret moves, its text changes or
+# it takes the focus (to say the character or the line there), and writes it as
+# "text". It prints {"listening": true} once the listeners are registered; it
+# runs until killed.
 import json
 import sys
 
@@ -24,6 +27,9 @@ EVENTS = [
     "focus:",
     "window:",
 ]
+
+# The events on which a reader reads the text of their source.
+READS_TEXT = ("object:text-changed", "object:text-caret-moved", "object:state-changed:focused", "focus:")
 
 
 def plain(value):
@@ -51,6 +57,12 @@ def main():
                 entry["description"] = source.description or ""
             except Exception:
                 pass
+            if event.type.startswith(READS_TEXT):
+                try:
+                    entry["text"] = source.queryText().getText(0, -1)
+                except Exception:
+                    # No text interface, or a node gone since.
+                    pass
         except Exception:
             # A node gone before its event was read.
             return

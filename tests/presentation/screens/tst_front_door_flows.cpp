@@ -5,6 +5,7 @@
 #include "fake_connectivity.h"
 #include "lang/localization.h"
 #include "layout_check.h"
+#include "log_lines.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/components/framed_page_layout.h"
 #include "presentation/screens/auth/page_controller.h"
@@ -418,6 +419,44 @@ private slots:
         m_app->langCubit()->onUpdateLanguage(QStringLiteral("en_US"));
     }
 
+    // The e-mail pages of the sign-up and the reset with no error to show, before
+    // and after one: an empty error line is no text to look up, and the catalogue's
+    // report of missing entries never names an empty one.
+    void anEmptyErrorLineIsLookedUpNowhere()
+    {
+        // A fresh catalogue: a missing entry is reported once a run.
+        Localization::replaceCatalogueForTesting(nullptr);
+        const LogLines reports("korvalent.i18n");
+        startAtSignIn();
+        click(QStringLiteral("signUpTab"));
+        QQuickItem *signUpField = waitFor(QStringLiteral("registerEmailField"));
+        QVERIFY(signUpField);
+        QCOMPARE(signUpField->property("errorText").toString(), QString());
+        click(QStringLiteral("signInTab"));
+        QVERIFY(waitFor(QStringLiteral("loginPage")));
+        click(QStringLiteral("forgotPasswordButton"));
+        // The pager at rest, so that the clicks land on the field where it stays.
+        QTRY_VERIFY_WITH_TIMEOUT(!findItem(m_window, QStringLiteral("loginPage")), 3000);
+        QQuickItem *resetField = waitFor(QStringLiteral("resetEmailField"));
+        QVERIFY(resetField);
+        QCOMPARE(resetField->property("errorText").toString(), QString());
+        typeInto(QStringLiteral("resetEmailFieldInput"), QStringLiteral("not-an-address"));
+        click(QStringLiteral("resetContinueButton"));
+        QTRY_COMPARE(resetField->property("errorText").toString(), QStringLiteral("Invalid Email Address"));
+        // Mended: the line is empty again as the code goes out.
+        click(QStringLiteral("resetEmailFieldInput"));
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        QuickTestUtils::typeText(m_window, kAlice);
+        click(QStringLiteral("resetContinueButton"));
+        QTRY_COMPARE(resetField->property("errorText").toString(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend->lastEmailCode(kAlice).isEmpty(), 5000);
+        QVERIFY(waitFor(QStringLiteral("emailVerifyingPage")));
+        for (const QString &line : reports.lines())
+            QVERIFY2(!line.endsWith(QLatin1String("\"\"")), qPrintable(line));
+        QVERIFY2(!Localization::missingKeys().contains(Catalogue::Pair(QStringLiteral("en_us"), QString())),
+                 "an empty text was looked up");
+    }
+
     void forgotPasswordMovesTheSignInPagerOnly()
     {
         startAtSignIn();
@@ -538,8 +577,6 @@ private slots:
             click(QStringLiteral("signUpTab"));
             typeInto(QStringLiteral("registerEmailFieldInput"), QStringLiteral("someone.new@example.com"));
             click(QStringLiteral("termsCheckBox"));
-            // The page looks its empty error line up as it opens; only what the answer brings counts.
-            missingBefore = Localization::missingKeys();
             click(QStringLiteral("registerContinueButton"));
             QTRY_COMPARE_WITH_TIMEOUT(m_toasts, QStringList{connection}, 15000);
             QTRY_COMPARE(m_backend->requestCount(QStringLiteral("staticCreateUser")), 1);

@@ -5,11 +5,10 @@
 #include "presentation/screens/auth/auth_view_model.h"
 #include "presentation/screens/auth/sign_up/auth_flows.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "x_clipboard.h"
 #include "x_keyboard.h"
 #include "x_test_main.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -26,6 +25,13 @@ const QString kCodeName = QStringLiteral("Enter 6-digit code");
 const QString kPasscode = QStringLiteral("123456");
 // One digit off, as a slip of the finger.
 const QString kWrongPasscode = QStringLiteral("123457");
+// New passwords: of letters no text said on the way holds ("Invalid verification
+// code", "Password updated successfully", "The new password must differ from the
+// current one"), so that any of their characters heard is a leak; the digits are
+// the passcodes' own.
+const QString kNewPassword = QStringLiteral("ZQ8#zjJX2");
+const QString kMistypedPassword = QStringLiteral("XJ2#jzQZ8");
+const QString kOtherNewPassword = QStringLiteral("QZ2#jzXJ8");
 
 bool isFocusOn(const QJsonObject &event, const QString &name)
 {
@@ -42,13 +48,15 @@ bool isFocusOn(const QJsonObject &event, const QString &name)
 // as Orca would. No event of a PIN or password field (a text insertion or
 // deletion, a caret move, a name, description or value change, an announcement)
 // carries a character of what was typed into it, pasted into it, or cleared from
-// it after a wrong entry; and no event of any object carries a whole secret. A
-// wrong passcode is told as an alert.
+// it after a wrong entry, nor does the text the reader reads from the field where
+// its caret moves or it takes the focus; and no event of any object carries a
+// whole secret. A wrong passcode is told as an alert.
 class TestSecretAccessibilityBus : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Harness> m_h;
     std::unique_ptr<AtspiBus::Listener> m_listener;
+    XClipboardOwner m_clipboard;
     QStringList m_secrets;
     QStringList m_fieldNames;
 
@@ -124,6 +132,60 @@ class TestSecretAccessibilityBus : public QObject {
         keys(right);
     }
 
+    // Emptied by keys, as a user empties a field.
+    void emptyField(const QString &inputName)
+    {
+        focusField(inputName);
+        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+        QTRY_COMPARE(textOf(m_h->find(inputName)), QString());
+    }
+
+    // Pasted from another X client's clipboard.
+    void pasteInto(const QString &inputName, const QString &text)
+    {
+        focusField(inputName);
+        QVERIFY(m_clipboard.own(text));
+        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
+        QTRY_COMPARE(textOf(m_h->find(inputName)), text);
+        m_clipboard.release();
+    }
+
+    // A new-password page (`prefix` "createPassword" or "forgetPassword"): the
+    // password typed, its confirmation mistyped and refused by Return with both
+    // fields in the error look, then emptied and `confirmation` pasted in its place.
+    // Both fields hold secrets from here on; the reader listens already.
+    void typedMistypedAndPasted(QQuickItem *page, const QString &prefix, const QString &password,
+                                const QString &confirmation)
+    {
+        const QString field = prefix + QStringLiteral("NewFieldInput");
+        const QString confirm = prefix + QStringLiteral("ConfirmFieldInput");
+        secret(QStringLiteral("Password"), {password, kMistypedPassword, confirmation});
+        secret(QStringLiteral("Confirm Password"), {password, kMistypedPassword, confirmation});
+        auto *form = page->property("form").value<QObject *>();
+        QVERIFY(form);
+        focusField(field);
+        // Heard by the reader from the field itself: out to its eye and back.
+        QVERIFY(m_listener->provenBy(
+            [] {
+                XKeyboard::tap({QStringLiteral("Tab")});
+                XKeyboard::tap({QStringLiteral("shift+Tab")});
+            },
+            [](const QJsonObject &e) { return isFocusOn(e, QStringLiteral("Password")); }));
+        QTRY_VERIFY(m_h->find(field)->hasActiveFocus());
+        keys(password);
+        QTRY_COMPARE(textOf(m_h->find(field)), password);
+        focusField(confirm);
+        keys(kMistypedPassword);
+        QTRY_COMPARE(textOf(m_h->find(confirm)), kMistypedPassword);
+        QVERIFY(!form->property("confirmPasswordError").toBool());
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_VERIFY(form->property("confirmPasswordError").toBool());
+        emptyField(confirm);
+        pasteInto(confirm, confirmation);
+        // Equal texts take the error look away.
+        QTRY_COMPARE(form->property("confirmPasswordError").toBool(), confirmation != password);
+    }
+
     void verifyNothingTold()
     {
         QVERIFY(m_listener);
@@ -147,14 +209,16 @@ class TestSecretAccessibilityBus : public QObject {
                 ++fieldTextEvents;
             const QString data = e.value(QLatin1String("data")).isString() ? e.value(QLatin1String("data")).toString()
                                                                            : QString();
+            // What the reader read of the source's text there.
+            const QString read = e.value(QLatin1String("text")).toString();
             const QString line = QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact));
-            for (const QString &text : {data, source, e.value(QLatin1String("description")).toString()}) {
+            for (const QString &text : {data, read, source, e.value(QLatin1String("description")).toString()}) {
                 for (const QString &s : std::as_const(m_secrets))
                     QVERIFY2(!text.contains(s), qPrintable(QStringLiteral("a secret on the bus: ") + line));
             }
             if (!ofField && !announcement)
                 continue;
-            for (QString text : {data, e.value(QLatin1String("description")).toString()}) {
+            for (QString text : {data, read, e.value(QLatin1String("description")).toString()}) {
                 // A field's own name ("Enter 6-digit code") is no character of its secret.
                 for (const QString &name : std::as_const(m_fieldNames))
                     text.remove(name);
@@ -183,6 +247,7 @@ private slots:
     void cleanup()
     {
         m_listener.reset();
+        m_clipboard.release();
         const bool clean = !m_h || m_h->qmlClean();
         const QByteArray report = m_h ? m_h->qmlReport() : QByteArray();
         m_h.reset();
@@ -279,21 +344,17 @@ private slots:
         focusField(QStringLiteral("changePasswordNewFieldInput"));
         keys(password);
         QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordNewFieldInput"))), password);
-        focusField(QStringLiteral("changePasswordConfirmFieldInput"));
-        // Pasted, then cleared and typed.
-        QGuiApplication::clipboard()->setText(password);
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordConfirmFieldInput"))), password);
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordConfirmFieldInput"))), QString());
+        // Pasted, then emptied and typed.
+        pasteInto(QStringLiteral("changePasswordConfirmFieldInput"), password);
+        emptyField(QStringLiteral("changePasswordConfirmFieldInput"));
         keys(password);
         QTRY_COMPARE(textOf(m_h->find(QStringLiteral("changePasswordConfirmFieldInput"))), password);
-        QGuiApplication::clipboard()->clear();
         verifyNothingTold();
     }
 
     // The sign-up: the e-mail code typed wrong, refused by the backend, cleared and
-    // typed right; the passcode created, its repeat typed wrong, cleared and typed
+    // typed right; the password typed, its confirmation mistyped, refused, emptied
+    // and pasted; the passcode created, its repeat typed wrong, cleared and typed
     // right.
     void signUpCodeAndRepeatedPasscode()
     {
@@ -340,13 +401,7 @@ private slots:
         // The pager at rest, so that the clicks land on the fields where they stay.
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(passwordPage->parentItem()->x()) < 0.5, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
-        const QString password = QStringLiteral("N3w-Passw0rd!");
-        for (const QString &field : {QStringLiteral("createPasswordNewFieldInput"),
-                                     QStringLiteral("createPasswordConfirmFieldInput")}) {
-            focusField(field);
-            keys(password);
-            QTRY_COMPARE(textOf(m_h->find(field)), password);
-        }
+        typedMistypedAndPasted(passwordPage, QStringLiteral("createPassword"), kNewPassword, kNewPassword);
         QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
 
         QVERIFY(m_h->waitFor(QStringLiteral("createPasscodePage"), 10000));
@@ -380,6 +435,61 @@ private slots:
         verifyNothingTold();
     }
 
+    // The password reset's new password: typed, its confirmation mistyped and
+    // refused, then the current password refused by the backend, and a new one
+    // pasted into both fields.
+    void resetPasswordNewPassword()
+    {
+        const QString email = QStringLiteral("zed@example.com");
+        QVERIFY(m_h->backend().createAccount(email, kOtherNewPassword, kPasscode, QStringLiteral("zed")));
+        QVERIFY(m_h->startShell(1280, 720));
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->currentPath(), QStringLiteral("/onboard-route"), 10000);
+        appRouter()->replace(AppRouter::AuthRoute);
+        QVERIFY(m_h->waitFor(QStringLiteral("loginPage")));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QVERIFY(m_h->clickDrawn(QStringLiteral("forgotPasswordButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("resetPasswordPage")));
+        focusField(QStringLiteral("resetEmailFieldInput"));
+        keys(email);
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QVERIFY(m_h->waitFor(QStringLiteral("emailVerifyingPage")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_h->backend().lastEmailCode(email).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(inputFocused(QStringLiteral("emailCodeFieldInput")), 5000);
+        const QString code = m_h->backend().lastEmailCode(email);
+        secret(kCodeName, {code});
+        listenTo(kCodeName);
+        keys(code);
+
+        QQuickItem *page = m_h->waitFor(QStringLiteral("forgetPasswordPage"), 10000);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->parentItem()->x()) < 0.5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        // The current password in both fields, the second time pasted: the backend refuses it.
+        typedMistypedAndPasted(page, QStringLiteral("forgetPassword"), kOtherNewPassword, kOtherNewPassword);
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_h->toasts.contains(QStringLiteral("The new password must differ from the current one")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        secret(QStringLiteral("Password"), {kNewPassword});
+        secret(QStringLiteral("Confirm Password"), {kNewPassword});
+        for (const QString &field : {QStringLiteral("forgetPasswordNewFieldInput"),
+                                     QStringLiteral("forgetPasswordConfirmFieldInput")}) {
+            emptyField(field);
+            pasteInto(field, kNewPassword);
+        }
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{QStringLiteral("/dashboard-route")}, 10000);
+        QVERIFY(m_h->waitUntilFadedIn());
+        // Every event of the typing is in once the reader hears the focus move on the dashboard.
+        QVERIFY(m_listener->provenBy([] { XKeyboard::tap({QStringLiteral("Tab")}); },
+                                     [](const QJsonObject &e) {
+                                         return e.value(QLatin1String("type")).toString()
+                                             == QLatin1String("object:state-changed:focused");
+                                     }));
+        verifyNothingTold();
+    }
+
     // Before sign-in: the password of the sign-in (typed, pasted, cleared) and the
     // passcode creation of a profile without one.
     void frontDoorSecrets()
@@ -396,12 +506,8 @@ private slots:
         const QString pasted = QStringLiteral("Xj3$pasted");
         secret(QStringLiteral("Password"), {pasted, FrontDoorTest::kPassword});
         listenTo(QStringLiteral("Password"));
-        QGuiApplication::clipboard()->setText(pasted);
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("passwordFieldInput"))), pasted);
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("passwordFieldInput"))), QString());
-        QGuiApplication::clipboard()->clear();
+        pasteInto(QStringLiteral("passwordFieldInput"), pasted);
+        emptyField(QStringLiteral("passwordFieldInput"));
         // kPassword holds a capital and a "!": typed as the X server types them.
         QVERIFY(XKeyboard::type(FrontDoorTest::kPassword));
         QTRY_COMPARE(textOf(m_h->find(QStringLiteral("passwordFieldInput"))), FrontDoorTest::kPassword);
@@ -436,13 +542,8 @@ private slots:
         QTRY_COMPARE(textOf(m_h->find(QStringLiteral("closeAccountPasswordFieldInput"))), typed);
         QVERIFY(m_h->clickDrawn(QStringLiteral("closeAccountAgreeButton")));
         QTRY_VERIFY_WITH_TIMEOUT(m_h->toasts.contains(QStringLiteral("Incorrect password")), 10000);
-        focusField(QStringLiteral("closeAccountPasswordFieldInput"));
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("closeAccountPasswordFieldInput"))), QString());
-        QGuiApplication::clipboard()->setText(pasted);
-        QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
-        QTRY_COMPARE(textOf(m_h->find(QStringLiteral("closeAccountPasswordFieldInput"))), pasted);
-        QGuiApplication::clipboard()->clear();
+        emptyField(QStringLiteral("closeAccountPasswordFieldInput"));
+        pasteInto(QStringLiteral("closeAccountPasswordFieldInput"), pasted);
         // Every event of the typing is in once the reader hears the focus move again.
         QVERIFY(m_listener->provenBy([] { XKeyboard::tap({QStringLiteral("Tab")}); },
                                      [](const QJsonObject &e) {

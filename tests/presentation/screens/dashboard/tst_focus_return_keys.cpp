@@ -206,6 +206,89 @@ private slots:
             QVERIFY2(m_h->focusWithin(expected), qPrintable(m_h->focusName()));
         m_h->setLocale(QStringLiteral("en_US"));
     }
+    // The language dialog opened by keys from the settings, searched or not, a
+    // language chosen or not, then closed by keys (Escape first, which closes
+    // nothing, where a row says so): the focus is back on the row that opened it,
+    // with its ring, at the window's opening size and at its smallest.
+    void theLanguageDialogGivesTheFocusBackToItsRow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        // Typed into the search field first; empty: nothing.
+        QTest::addColumn<QString>("search");
+        // Empty: none chosen.
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("chooseKey");
+        QTest::addColumn<bool>("escapeFirst");
+        // The key that presses Cancel.
+        QTest::addColumn<QString>("closeKey");
+        for (const QSize size : {QSize(1280, 720), QSize(800, 700)}) {
+            const auto row = [&](const char *what, const char *search, const char *chosen, const char *chooseKey,
+                                 bool escapeFirst, const char *closeKey) {
+                QTest::addRow("%dx%d, %s", size.width(), size.height(), what)
+                    << size << QString::fromLatin1(search) << QString::fromLatin1(chosen)
+                    << QString::fromLatin1(chooseKey) << escapeFirst << QString::fromLatin1(closeKey);
+            };
+            row("none chosen, Escape, Cancel by Return", "", "", "", true, "Return");
+            row("none chosen, Cancel by Space", "", "", "", false, "space");
+            row("the current language chosen, Cancel by Return", "", "en_US", "Return", false, "Return");
+            row("the current language chosen by Space, Escape, Cancel by Space", "", "en_US", "space", true, "space");
+            row("Russian chosen, Escape, Cancel by Return", "", "ru_RU", "Return", true, "Return");
+            row("Arabic chosen (right to left), Cancel by Space", "", "ar_AE", "Return", false, "space");
+            row("Urdu chosen (right to left), Escape, Cancel by Return", "", "ur_PK", "Return", true, "Return");
+            row("Arabic searched and chosen by Space, Cancel by Return", "arab", "ar_AE", "space", false, "Return");
+            row("a search that finds nothing, Cancel by Return", "zzz", "", "", false, "Return");
+        }
+    }
+
+    void theLanguageDialogGivesTheFocusBackToItsRow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, search);
+        QFETCH(QString, chosen);
+        QFETCH(QString, chooseKey);
+        QFETCH(bool, escapeFirst);
+        QFETCH(QString, closeKey);
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), size.width(), size.height()));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QVERIFY(m_h->choosePage(QStringLiteral("Settings")));
+        QVERIFY(m_h->waitFor(QStringLiteral("preferencesWidget")));
+        QVERIFY(tabTo(QStringLiteral("preferenceRow0")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("space")}));
+        QVERIFY(m_h->waitFor(QStringLiteral("languageDialog")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("languageSearchField")));
+        if (!search.isEmpty()) {
+            QVERIFY(XKeyboard::type(search));
+            QTRY_COMPARE(m_h->find(QStringLiteral("languageSearchFieldInput"), false)->property("text").toString(),
+                         search);
+            QTRY_COMPARE(bool(m_h->find(QStringLiteral("languageRow_en_US"))), false);
+        }
+        if (!chosen.isEmpty()) {
+            QVERIFY(tabTo(QStringLiteral("languageRow_") + chosen));
+            QVERIFY(XKeyboard::tap({chooseKey}));
+            // Stored: the backend's answer told and the wait indicator gone.
+            QTRY_COMPARE_WITH_TIMEOUT(m_h->toasts.size(), 1, 8000);
+            QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+            QCOMPARE(m_h->app()->langCubit()->property("locale").toString(), chosen);
+            QTRY_VERIFY2(onAShownControlWithItsRing(), qPrintable(m_h->focusName()));
+            QVERIFY2(m_h->focusWithin(QStringLiteral("languageDialog")), qPrintable(m_h->focusName()));
+        }
+        if (escapeFirst) {
+            QQuickItem *before = m_h->window()->activeFocusItem();
+            QVERIFY(XKeyboard::tap({QStringLiteral("Escape"), QStringLiteral("Tab")}));
+            // The keys come in order: once Tab has moved the focus, Escape has been taken.
+            QTRY_VERIFY(m_h->window()->activeFocusItem() != before);
+            QCOMPARE(appRouter()->dialogCount(), 1);
+            QTRY_VERIFY2(onAShownControlWithItsRing(), qPrintable(m_h->focusName()));
+            QVERIFY2(m_h->focusWithin(QStringLiteral("languageDialog")), qPrintable(m_h->focusName()));
+        }
+        QVERIFY(tabTo(QStringLiteral("dialogCancelButton")));
+        QVERIFY(XKeyboard::tap({closeKey}));
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 8000);
+        QTRY_VERIFY2(onAShownControlWithItsRing(), qPrintable(m_h->focusName()));
+        QVERIFY2(m_h->focusWithin(QStringLiteral("settingsPage")), qPrintable(m_h->focusName()));
+        QVERIFY2(m_h->focusWithin(QStringLiteral("preferenceRow0")), qPrintable(m_h->focusName()));
+        m_h->setLocale(QStringLiteral("en_US"));
+    }
 };
 
 KORVALENT_X_TEST_MAIN(TestFocusReturnKeys)

@@ -10,6 +10,7 @@
 #include "presentation/screens/dashboard/contacts/contacts_view_model.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/send/send_view_model.h"
+#include "x_clipboard.h"
 #include "x_keyboard.h"
 #include "x_test_main.h"
 
@@ -21,7 +22,6 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
@@ -60,41 +60,6 @@ const QString kBob = QStringLiteral("bob@example.com");
 // byte-order mark.
 const QString kTenInvisibles = QString(QChar(0x202E)) + QChar(0x2066) + QChar(0x200B) + QChar(0x200C)
     + QChar(0x200D) + QChar(0x2060) + QChar(0x00AD) + QChar(0x061C) + QChar(0x2028) + QChar(0xFEFF);
-
-// Another X client that owns the clipboard and hands its text to whoever asks, as
-// the browser that copied it would.
-class ClipboardOwner {
-public:
-    ~ClipboardOwner() { release(); }
-
-    bool own(const QString &text)
-    {
-        release();
-        // In the foreground, so that it is this test's to end.
-        m_xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                                QStringLiteral("-quiet")});
-        if (!m_xclip.waitForStarted(5000))
-            return false;
-        m_xclip.write(text.toUtf8());
-        m_xclip.closeWriteChannel();
-        // Once the client reads it from the server, xclip holds the selection.
-        return QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == text; }, 5000);
-    }
-
-    void release()
-    {
-        if (m_xclip.state() == QProcess::NotRunning)
-            return;
-        m_xclip.terminate();
-        if (!m_xclip.waitForFinished(3000)) {
-            m_xclip.kill();
-            m_xclip.waitForFinished(3000);
-        }
-    }
-
-private:
-    QProcess m_xclip;
-};
 
 // Every planted character, at the ends of the address and inside it: what the
 // field then holds, and whether that address goes out (else the field says it is
@@ -369,8 +334,7 @@ private slots:
     {
         QString why;
         QVERIFY2(XKeyboard::available(&why), qPrintable(why));
-        QVERIFY2(QStandardPaths::findExecutable(QStringLiteral("xclip")).size() > 0,
-                 "xclip is missing (scripts/install-deps.sh installs it)");
+        QVERIFY2(XClipboardOwner::available(&why), qPrintable(why));
         QVERIFY(XKeyboard::setAutoRepeat(250, 30));
     }
 
@@ -732,7 +696,7 @@ private:
     std::unique_ptr<Harness> m_h;
     BackendDouble *m_backend = nullptr;
     QQuickWindow *m_window = nullptr;
-    ClipboardOwner m_clipboard;
+    XClipboardOwner m_clipboard;
 };
 
 KORVALENT_X_TEST_MAIN(TestAddressFlows)
