@@ -25,12 +25,7 @@ Rectangle {
 
     CaretBlink {
         id: blink
+        field: root.field
         active: root.field !== null && root.field.activeFocus && root.field.cursorVisible && !root.field.readOnly
-    }
-
-    Connections {
-        target: root.field
-        function onCursorPositionChanged() { blink.restart() }
-        function onTextChanged() { blink.restart() }
     }
 }

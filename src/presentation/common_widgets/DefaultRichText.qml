@@ -31,6 +31,12 @@ Item {
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
 
+    RichTextLinks {
+        id: links
+        onFirstTapped: root.firstTapped()
+        onSecondTapped: root.secondTapped()
+    }
+
     Accessible.role: Accessible.StaticText
     Accessible.name: TextHelper.richTextPlain(root.text, [root.text1, root.text2, root.text3, root.text4, root.text5])
 
@@ -47,13 +53,7 @@ Item {
                                       [root.text1, root.text2, root.text3, root.text4, root.text5],
                                       [root.style1, root.style2, root.style3, root.style4, root.style5],
                                       AppTheme.textColor)
-        onLinkActivated: link => {
-            const action = TextHelper.richTextAction(link)
-            if (action === 1)
-                root.firstTapped()
-            else if (action === 2)
-                root.secondTapped()
-        }
+        onLinkActivated: link => links.activate(link)
 
         HoverHandler {
             cursorShape: label.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
@@ -78,21 +78,14 @@ Item {
             activeFocusOnTab: area.box.width > 0
             Accessible.role: Accessible.Link
             Accessible.name: [root.text1, root.text2, root.text3, root.text4, root.text5][stop.modelData - 1] || ""
-            Accessible.onPressAction: stop.activate()
-
-            function activate() {
-                if (TextHelper.richTextAction(stop.link) === 1)
-                    root.firstTapped()
-                else if (TextHelper.richTextAction(stop.link) === 2)
-                    root.secondTapped()
-            }
+            Accessible.onPressAction: links.activate(stop.link)
 
             Keys.onSpacePressed: event => {
                 if (!event.isAutoRepeat)
-                    stop.activate()
+                    links.activate(stop.link)
             }
-            Keys.onReturnPressed: stop.activate()
-            Keys.onEnterPressed: stop.activate()
+            Keys.onReturnPressed: links.activate(stop.link)
+            Keys.onEnterPressed: links.activate(stop.link)
 
             LinkArea {
                 id: area

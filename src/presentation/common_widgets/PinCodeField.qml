@@ -35,8 +35,6 @@ FocusScope {
     readonly property alias inputItem: input
     readonly property bool editing: input.activeFocus
 
-    signal changed(string text)
-    signal completed(string code)
     signal tapped()
 
     objectName: "pinCodeField"
@@ -55,17 +53,10 @@ FocusScope {
         id: ownController
     }
 
-    Connections {
-        target: root.controller
-        function onChanged(text) { root.changed(text) }
-        function onCompleted(code) { root.completed(code) }
-        function onFocusReleaseRequested() { input.focus = false }
-        function onFocusRequested() { input.forceActiveFocus() }
-        function onShakeRequested() { shakeAnimation.restart() }
-        function onTextChanged() {
-            if (input.text !== root.controller.text)
-                input.text = root.controller.text
-        }
+    PinInputLink {
+        controller: root.controller
+        input: input
+        shake: shakeAnimation
     }
 
     Binding {
@@ -87,10 +78,8 @@ FocusScope {
         inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
         selectByMouse: false
         persistentSelection: false
-        // Focus turns a text input's cursor on, and its blink would redraw the window
-        // twice a second behind cells that show no cursor of this input.
+        // Kept off by the link: the cells show where the next character goes.
         cursorVisible: false
-        onCursorVisibleChanged: if (cursorVisible) cursorVisible = false
         // A code or passcode is a secret to every program on the accessibility
         // bus, whatever the cells show: the input is a password text there, read
         // back as mask characters (PasswordAccessibility). Its password echo
@@ -106,8 +95,6 @@ FocusScope {
         readonly property bool pinInput: true
         Component.onCompleted: AccessibleMasking.adopt(input)
         onTextEdited: root.controller.text = input.text
-        // Characters always go at the end.
-        onCursorPositionChanged: if (cursorPosition !== text.length) cursorPosition = text.length
     }
 
     Row {

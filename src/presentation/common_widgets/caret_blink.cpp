@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QStyleHints>
+#include <QtQuick/private/qquicktextinput_p.h>
 
 namespace {
 UiClock *g_clock = nullptr;
@@ -39,6 +40,20 @@ void CaretBlink::setActive(bool active)
         stop();
         setShown(false);
     }
+}
+
+void CaretBlink::setField(QQuickItem *field)
+{
+    if (field == m_field)
+        return;
+    if (m_field)
+        disconnect(m_field, nullptr, this, nullptr);
+    m_field = field;
+    if (auto *input = qobject_cast<QQuickTextInput *>(field)) {
+        connect(input, &QQuickTextInput::textChanged, this, &CaretBlink::restart);
+        connect(input, &QQuickTextInput::cursorPositionChanged, this, &CaretBlink::restart);
+    }
+    emit fieldChanged();
 }
 
 void CaretBlink::restart()

@@ -3,6 +3,8 @@
 #include "utilities/ui_clock.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // The blink of the shared text fields' caret. It blinks at the platform's
@@ -16,6 +18,8 @@ class CaretBlink : public QObject {
     QML_ELEMENT
     // The field has the keyboard focus and takes edits: the caret is wanted.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    // The field (a TextInput) whose edits and caret moves restart the blink.
+    Q_PROPERTY(QQuickItem *field READ field WRITE setField NOTIFY fieldChanged)
     // Whether the caret is drawn at this moment.
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
     Q_PROPERTY(bool blinking READ blinking NOTIFY blinkingChanged)
@@ -27,6 +31,8 @@ public:
 
     bool active() const { return m_active; }
     void setActive(bool active);
+    QQuickItem *field() const { return m_field; }
+    void setField(QQuickItem *field);
     bool shown() const { return m_shown; }
     bool blinking() const { return m_phaseToken != 0; }
 
@@ -42,6 +48,7 @@ public:
 
 signals:
     void activeChanged();
+    void fieldChanged();
     void shownChanged();
     void blinkingChanged();
 
@@ -51,6 +58,7 @@ private:
     void cancelTimers();
     void schedulePhase();
 
+    QPointer<QQuickItem> m_field;
     bool m_active = false;
     bool m_shown = false;
     UiClock::Token m_phaseToken = 0;

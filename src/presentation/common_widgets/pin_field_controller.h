@@ -64,10 +64,10 @@ public:
     Q_INVOKABLE void clearError();
     // Empties the field, drops the error and any completion still to come.
     Q_INVOKABLE void reset();
-    // A complete entry was refused (a confirmation that does not match the
-    // first entry): the entered characters stay, to be corrected, and the field
-    // takes the keyboard back. The sixth character gave the focus up, and without
-    // it Backspace and new digits would go nowhere until a click.
+    // The field takes the keyboard back: a complete entry was refused (a
+    // confirmation that does not match the first entry, its characters staying to
+    // be corrected) or a wrong one was emptied. The sixth character gave the focus
+    // up, and without it Backspace and new digits would go nowhere until a click.
     void takeKeyboardBack();
 
     // A long press: opens the paste confirmation when the clipboard holds text.

@@ -192,3 +192,12 @@ qreal TextHelper::evenWrapWidth(const QString &text, const QFont &font, qreal wi
     }
     return qMin(widest, std::ceil(used));
 }
+
+void RichTextLinks::activate(const QString &link)
+{
+    switch (TextHelper::richTextAction(link)) {
+    case 1: emit firstTapped(); break;
+    case 2: emit secondTapped(); break;
+    default: break;
+    }
+}

@@ -87,3 +87,19 @@ public:
 
     static QString spanFor(const QString &text, const TextStyle &style, const QColor &fallbackColor);
 };
+
+// The two tap actions of a DefaultRichText: a segment's link, tapped or opened
+// from the keyboard or a screen reader, reports the action that serves it
+// (TextHelper::richTextAction); any other link reports nothing.
+class RichTextLinks : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit RichTextLinks(QObject *parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE void activate(const QString &link);
+
+signals:
+    void firstTapped();
+    void secondTapped();
+};

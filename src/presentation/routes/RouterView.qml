@@ -15,10 +15,8 @@ Item {
         container: root
     }
 
-    // Takes no pointer input: what it masks is left out of pointer delivery whole.
-    QtObject {
+    NoPointer {
         id: noPointer
-        function contains(point: point): bool { return false }
     }
 
     Repeater {
@@ -88,9 +86,8 @@ Item {
                 }
             }
 
-            Connections {
-                target: entry.isDialog ? entry.Window.window : null
-                function onActiveFocusItemChanged() { DialogFrame.showActiveFocus(frame) }
+            FocusInFrame {
+                frame: entry.isDialog ? frame : null
             }
 
             Loader {

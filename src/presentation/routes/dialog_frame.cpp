@@ -55,3 +55,34 @@ void DialogFrame::showActiveFocus(QQuickItem *frame)
                                     frame->property("contentHeight").toReal(), rect.top(), rect.bottom());
     frame->setProperty("contentY", y);
 }
+
+FocusInFrame::FocusInFrame(QObject *parent) : QObject(parent) {}
+
+void FocusInFrame::setFrame(QQuickItem *frame)
+{
+    if (frame == m_frame)
+        return;
+    if (m_frame)
+        disconnect(m_frame, nullptr, this, nullptr);
+    m_frame = frame;
+    if (m_frame)
+        connect(m_frame, &QQuickItem::windowChanged, this, &FocusInFrame::watchWindow);
+    watchWindow(m_frame ? m_frame->window() : nullptr);
+    emit frameChanged();
+}
+
+void FocusInFrame::watchWindow(QQuickWindow *window)
+{
+    if (window == m_window)
+        return;
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
+    m_window = window;
+    if (m_window)
+        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusInFrame::showFocus);
+}
+
+void FocusInFrame::showFocus()
+{
+    DialogFrame::showActiveFocus(m_frame);
+}

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
-class QQuickItem;
 class QJSEngine;
 
 // Where a dialog stands in the window. A dialog that fits in the window is
@@ -39,4 +41,28 @@ public:
 
 private:
     explicit DialogFrame(QObject *parent = nullptr);
+};
+
+// Keeps the field that takes the keyboard focus in view in a scrolling frame:
+// whenever the window's active focus item changes, the frame (a Flickable) is
+// scrolled as DialogFrame::showActiveFocus says. No frame, no scrolling.
+class FocusInFrame : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *frame READ frame WRITE setFrame NOTIFY frameChanged)
+public:
+    explicit FocusInFrame(QObject *parent = nullptr);
+
+    QQuickItem *frame() const { return m_frame; }
+    void setFrame(QQuickItem *frame);
+
+signals:
+    void frameChanged();
+
+private:
+    void watchWindow(QQuickWindow *window);
+    void showFocus();
+
+    QPointer<QQuickItem> m_frame;
+    QPointer<QQuickWindow> m_window;
 };

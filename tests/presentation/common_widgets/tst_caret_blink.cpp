@@ -119,20 +119,8 @@ private slots:
         QFETCH(QString, properties);
         QmlWarningGuard guard;
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        view.setColor(Qt::white);
-        QQmlComponent component(view.engine());
-        component.setData(QStringLiteral("import QtQuick\nimport Korvalent\nItem {\n    width: 400; height: 200\n"
-                                         "    %1 { objectName: \"field\"; x: 20; y: 20; width: 300; %2 }\n}\n")
-                              .arg(control, properties)
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/test/CaretTest.qml")));
-        auto *root = qobject_cast<QQuickItem *>(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setParentItem(view.contentItem());
-        view.resize(400, 200);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QQuickItem *root = showField(view, control, properties);
+        QVERIFY(root);
         QQuickItem *input = QuickTestUtils::findItem(root, QStringLiteral("fieldInput"));
         QVERIFY(input);
         input->forceActiveFocus();
@@ -156,7 +144,76 @@ private slots:
         QVERIFY2(guard.clean(), guard.report().constData());
     }
 
+    // The caret of a shared field, hidden halfway through a blink, after a change
+    // of its field: an edit or a caret move shows it at once and blinks anew, and
+    // nothing else does.
+    void aFieldsEditsAndCaretMovesRestartTheBlink_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("text typed") << QByteArrayLiteral("text") << QVariant(QStringLiteral("abcd")) << true;
+        QTest::newRow("text emptied") << QByteArrayLiteral("text") << QVariant(QString()) << true;
+        QTest::newRow("caret moved") << QByteArrayLiteral("cursorPosition") << QVariant(1) << true;
+        QTest::newRow("faded") << QByteArrayLiteral("opacity") << QVariant(0.9) << false;
+        QTest::newRow("colour changed") << QByteArrayLiteral("color") << QVariant(QColor(Qt::red)) << false;
+    }
+
+    void aFieldsEditsAndCaretMovesRestartTheBlink()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        QFETCH(bool, restarts);
+        QmlWarningGuard guard;
+        QQuickView view;
+        QQuickItem *root = showField(view, QStringLiteral("PrimaryInputField"), QStringLiteral("hintText: \"Search\""));
+        QVERIFY(root);
+        QQuickItem *input = QuickTestUtils::findItem(root, QStringLiteral("fieldInput"));
+        QVERIFY(input);
+        input->setProperty("text", QStringLiteral("abc"));
+        input->forceActiveFocus();
+        QQuickItem *caret = QuickTestUtils::findItem(input, QStringLiteral("caret"), false);
+        QVERIFY(caret);
+        QTRY_VERIFY(caret->isVisible());
+        m_clock->advance(CaretBlink::flashTime() / 2);
+        QVERIFY(!caret->isVisible());
+
+        QVERIFY(input->setProperty(property.constData(), value));
+        QCOMPARE(caret->isVisible(), restarts);
+        // A restarted blink runs its whole length again from the change.
+        m_clock->advance(CaretBlink::flashTime() / 2);
+        QCOMPARE(caret->isVisible(), !restarts);
+        delete root;
+        QVERIFY2(guard.clean(), guard.report().constData());
+    }
+
 private:
+    // The control, given the properties, shown in the view; null on failure.
+    QQuickItem *showField(QQuickView &view, const QString &control, const QString &properties)
+    {
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        view.setColor(Qt::white);
+        QQmlComponent component(view.engine());
+        component.setData(QStringLiteral("import QtQuick\nimport Korvalent\nItem {\n    width: 400; height: 200\n"
+                                         "    %1 { objectName: \"field\"; x: 20; y: 20; width: 300; %2 }\n}\n")
+                              .arg(control, properties)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/test/CaretTest.qml")));
+        auto *root = qobject_cast<QQuickItem *>(component.create());
+        if (!root) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        root->setParentItem(view.contentItem());
+        view.resize(400, 200);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view)) {
+            delete root;
+            return nullptr;
+        }
+        return root;
+    }
+
     std::unique_ptr<ManualUiClock> m_clock;
 };
 

@@ -9,6 +9,7 @@
 #include "responsive.h"
 
 #include <QGlyphRun>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
 #include <QTextCursor>
@@ -379,6 +380,13 @@ private slots:
         QFETCH(QString, link);
         QFETCH(int, action);
         QCOMPARE(TextHelper::richTextAction(link), action);
+        // The control's links report that action, and only that one.
+        RichTextLinks links;
+        QSignalSpy first(&links, &RichTextLinks::firstTapped);
+        QSignalSpy second(&links, &RichTextLinks::secondTapped);
+        links.activate(link);
+        QCOMPARE(first.count(), action == 1 ? 1 : 0);
+        QCOMPARE(second.count(), action == 2 ? 1 : 0);
     }
 
     void enumTextForms()

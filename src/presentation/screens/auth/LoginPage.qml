@@ -26,9 +26,9 @@ Item {
     Keys.onReturnPressed: root.viewModel.login()
     Keys.onEnterPressed: root.viewModel.login()
 
-    Connections {
-        target: root.viewModel
-        function onPasswordCleared() { passwordField.text = "" }
+    FieldFeedView {
+        feed: root.viewModel.passwordFeed
+        field: passwordField.inputItem
     }
 
     // Where a script's taller lines leave the card short (Arabic at the window's

@@ -24,6 +24,8 @@ Q_LOGGING_CATEGORY(lcLogin, "korvalent.login")
 LoginViewModel::LoginViewModel(Repository *repository, QObject *parent)
     : QObject(parent), m_repository(repository), m_passwordVisible(false, [this] { emit passwordVisibleChanged(); })
 {
+    m_passwordFeed = new FieldFeed(this);
+    connect(this, &LoginViewModel::passwordCleared, m_passwordFeed, &FieldFeed::clear);
 }
 
 QUrl LoginViewModel::recoverAccountPopupSource()

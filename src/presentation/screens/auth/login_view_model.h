@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bloc/generic_bloc.h"
+#include "presentation/common_widgets/field_feed.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,6 +24,8 @@ class LoginViewModel : public QObject {
     Q_PROPERTY(bool passwordVisible READ passwordVisible NOTIFY passwordVisibleChanged)
     Q_PROPERTY(QUrl passwordIcon READ passwordIcon NOTIFY passwordVisibleChanged)
     Q_PROPERTY(QString emailHint READ emailHint CONSTANT)
+    // Empties the password field when passwordCleared says so.
+    Q_PROPERTY(FieldFeed *passwordFeed READ passwordFeed CONSTANT)
 public:
     // The dimming of the recovery offer: the dialog facility's usual barrier.
     static constexpr double recoverPopupDim = 0.54;
@@ -32,6 +35,7 @@ public:
     static QUrl recoverAccountPopupSource();
 
     QString email() const { return m_email; }
+    FieldFeed *passwordFeed() const { return m_passwordFeed; }
     void setEmail(const QString &email);
     bool passwordVisible() const { return m_passwordVisible.data(); }
     QUrl passwordIcon() const;
@@ -61,6 +65,7 @@ private:
     Repository *m_repository;
     QString m_email;
     QString m_password;
+    FieldFeed *m_passwordFeed = nullptr;
     GenericBloc<bool> m_passwordVisible;
     int m_popup = 0;
 };

@@ -16,23 +16,15 @@ Rectangle {
         id: state
     }
 
+    DashboardPageHost {
+        id: pageHost
+        viewModel: root.viewModel
+        loader: pageLoader
+        drawer: drawerLoader.item
+    }
+
     // Built once the shell is complete, then again only when another page is chosen.
-    Component.onCompleted: root.loadPage()
-
-    function loadPage() {
-        pageLoader.setSource(root.viewModel.pageUrl, root.viewModel.pageInitialProperties)
-    }
-
-    Connections {
-        target: root.viewModel
-        function onPageChanged() {
-            root.loadPage()
-        }
-        function onDrawerRequested() {
-            if (drawerLoader.item)
-                drawerLoader.item.open()
-        }
-    }
+    Component.onCompleted: pageHost.load()
 
     SideMenu {
         id: column

@@ -11,6 +11,7 @@ Rectangle {
 
     OnboardViewModel {
         id: viewModel
+        mediaPlayer: player
     }
 
     // Qt 6.4's VideoOutput draws nothing under Qt Quick's software renderer: there
@@ -22,15 +23,6 @@ Rectangle {
         source: viewModel.videoSource
         videoOutput: root.ownFrames ? ownOutput.videoSink : output
         playbackRate: viewModel.playbackRate
-        onPositionChanged: viewModel.playerChanged(player.position, player.duration)
-        onDurationChanged: viewModel.playerChanged(player.position, player.duration)
-        onMediaStatusChanged: {
-            if (player.mediaStatus === MediaPlayer.EndOfMedia)
-                viewModel.playerEnded()
-            else if (player.mediaStatus === MediaPlayer.InvalidMedia)
-                viewModel.playerFailed("invalid media")
-        }
-        onErrorOccurred: (error, errorString) => viewModel.playerFailed(errorString)
     }
 
     VideoOutput {
@@ -53,11 +45,6 @@ Rectangle {
         Accessible.role: Accessible.Animation
         Accessible.name: "Korvalent"
         Accessible.ignored: !root.ownFrames
-    }
-
-    Connections {
-        target: viewModel
-        function onPauseRequested() { player.pause() }
     }
 
     Component.onCompleted: player.play()

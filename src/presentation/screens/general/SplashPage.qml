@@ -1,5 +1,4 @@
 import QtQuick
-import Qt.labs.lottieqt
 import Korvalent
 
 // The first screen: the splash animation plays once, then the start decision runs.
@@ -15,21 +14,6 @@ Rectangle {
 
     LottieBox {
         id: animation
-
-        // The file may be ready before this view is (a second splash finds it loaded);
-        // one that cannot be read must not keep the decision from running.
-        function begin() {
-            if (animation.status === LottieAnimation.Ready) {
-                const rate = animation.animation.frameRate * state.animationSpeed
-                if (state.startPlaying(animation.animation.endFrame - animation.animation.startFrame, rate)) {
-                    animation.animation.frameRate = rate
-                    animation.animation.start()
-                }
-            } else if (animation.status === LottieAnimation.Error) {
-                state.animationFinished()
-            }
-        }
-
         objectName: "splashAnimation"
         anchors.centerIn: parent
         width: Math.min(400, 0.5 * Math.min(root.width, root.height))
@@ -42,8 +26,8 @@ Rectangle {
         Accessible.role: Accessible.Animation
         Accessible.name: "Korvalent"
 
-        onStatusChanged: animation.begin()
+        onStatusChanged: state.play(animation.animation)
         onFinished: state.animationFinished()
-        Component.onCompleted: animation.begin()
+        Component.onCompleted: state.play(animation.animation)
     }
 }

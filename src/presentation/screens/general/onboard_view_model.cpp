@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMediaPlayer>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -71,6 +72,30 @@ QUrl OnboardViewModel::installedVideo()
         return {};
     }
     return QUrl::fromLocalFile(path);
+}
+
+void OnboardViewModel::setMediaPlayer(QObject *player)
+{
+    if (player == m_mediaPlayer)
+        return;
+    if (m_mediaPlayer)
+        disconnect(m_mediaPlayer, nullptr, this, nullptr);
+    m_mediaPlayer = player;
+    if (auto *media = qobject_cast<QMediaPlayer *>(player)) {
+        const auto moved = [this, media] { playerChanged(media->position(), media->duration()); };
+        connect(media, &QMediaPlayer::positionChanged, this, moved);
+        connect(media, &QMediaPlayer::durationChanged, this, moved);
+        connect(media, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                playerEnded();
+            else if (status == QMediaPlayer::InvalidMedia)
+                playerFailed(QStringLiteral("invalid media"));
+        });
+        connect(media, &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error, const QString &errorString) { playerFailed(errorString); });
+        connect(this, &OnboardViewModel::pauseRequested, media, &QMediaPlayer::pause);
+    }
+    emit mediaPlayerChanged();
 }
 
 qreal OnboardViewModel::playbackRate() const

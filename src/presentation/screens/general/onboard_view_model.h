@@ -3,6 +3,7 @@
 #include "utilities/ui_clock.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,6 +19,9 @@ class OnboardViewModel : public QObject {
     Q_PROPERTY(bool handedOver READ handedOver NOTIFY handedOverChanged)
     // 1 outside tests.
     Q_PROPERTY(qreal playbackRate READ playbackRate CONSTANT)
+    // The view's player (a MediaPlayer): what it reports reaches the calls below,
+    // and the hand-over pauses it.
+    Q_PROPERTY(QObject *mediaPlayer READ mediaPlayer WRITE setMediaPlayer NOTIFY mediaPlayerChanged)
 public:
     // Longest wait for the player to start, and for the position to move on.
     static constexpr int startTimeoutMs = 8000;
@@ -33,6 +37,8 @@ public:
     QUrl videoSource() const { return m_videoSource; }
     bool handedOver() const { return m_handedOver; }
     qreal playbackRate() const;
+    QObject *mediaPlayer() const { return m_mediaPlayer; }
+    void setMediaPlayer(QObject *player);
     static void setPlaybackRate(qreal rate);
 
     // The duration in whole seconds equals the position in whole seconds plus one.
@@ -44,14 +50,16 @@ public:
 
 signals:
     void handedOverChanged();
-    // The view pauses the player.
+    // The player is paused.
     void pauseRequested();
+    void mediaPlayerChanged();
 
 private:
     void handOver(const char *why);
     void armWatchdog(int ms);
 
     QUrl m_videoSource;
+    QPointer<QObject> m_mediaPlayer;
     bool m_handedOver = false;
     qint64 m_lastPosition = -1;
     UiClock *m_clock;

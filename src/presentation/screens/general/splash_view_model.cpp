@@ -13,6 +13,7 @@
 #include "utilities/toasts.h"
 
 #include <QLoggingCategory>
+#include <QMetaEnum>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcSplash, "korvalent.splash")
@@ -179,6 +180,27 @@ bool SplashState::startPlaying(qreal frames, qreal frameRate)
     }
     animationStarted(frames, frameRate);
     return true;
+}
+
+void SplashState::play(QObject *player)
+{
+    if (!player)
+        return;
+    // The player's type is the Lottie plugin's, which has no headers: it is read
+    // through its properties.
+    const QMetaObject *meta = player->metaObject();
+    const QMetaEnum status = meta->enumerator(meta->indexOfEnumerator("Status"));
+    const int now = player->property("status").toInt();
+    if (now == status.keyToValue("Ready")) {
+        const qreal rate = player->property("frameRate").toReal() * animationSpeed();
+        const qreal frames = player->property("endFrame").toReal() - player->property("startFrame").toReal();
+        if (startPlaying(frames, rate)) {
+            player->setProperty("frameRate", int(rate));
+            QMetaObject::invokeMethod(player, "start");
+        }
+    } else if (now == status.keyToValue("Error")) {
+        animationFinished();
+    }
 }
 
 qreal SplashState::animationSpeed() const

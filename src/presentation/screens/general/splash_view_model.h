@@ -78,6 +78,11 @@ public:
     // "ready" (the file was loaded before the view was) plays nothing more.
     Q_INVOKABLE bool startPlaying(qreal frames, qreal frameRate);
     Q_INVOKABLE void animationFinished();
+    // The player (a LottieAnimation) changed its status, or the view is complete:
+    // the file may be ready before the view is (a second splash finds it loaded).
+    // A loaded animation starts, once, at animationSpeed times its own rate; one
+    // that cannot be read must not keep the decision from running.
+    Q_INVOKABLE void play(QObject *player);
     bool decisionStarted() const { return m_started; }
 
 private:

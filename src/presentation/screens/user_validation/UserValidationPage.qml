@@ -16,11 +16,6 @@ FramedPage {
         id: state
     }
 
-    Connections {
-        target: state
-        function onFocusRequested() { passcode.inputItem.forceActiveFocus() }
-    }
-
     Item {
         id: body
         anchors.fill: parent

@@ -20,6 +20,8 @@ ClaimUsernameViewModel::ClaimUsernameViewModel(Repository *repository, QObject *
       m_debouncer(new Debouncer(checkDelayMs, this)),
       m_availabilityTexts(UsernameRules::availabilityTexts())
 {
+    m_usernameFeed = new FieldFeed(this);
+    connect(this, &ClaimUsernameViewModel::usernameReplaced, m_usernameFeed, &FieldFeed::replace);
 }
 
 QString ClaimUsernameViewModel::availabilityText() const

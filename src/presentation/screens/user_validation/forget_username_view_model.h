@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bloc/generic_bloc.h"
+#include "presentation/common_widgets/field_feed.h"
 
 #include <QColor>
 #include <QObject>
@@ -33,6 +34,8 @@ class ClaimUsernameViewModel : public QObject {
     Q_PROPERTY(bool usernameIsEmpty READ usernameIsEmpty NOTIFY usernameIsEmptyChanged)
     Q_PROPERTY(QString suffixText READ suffixText NOTIFY usernameIsEmptyChanged)
     Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
+    // What usernameReplaced gives the name field.
+    Q_PROPERTY(FieldFeed *usernameFeed READ usernameFeed CONSTANT)
 public:
     static constexpr int checkDelayMs = 300;
 
@@ -41,6 +44,7 @@ public:
     // The page only ever creates a user name.
     bool isCreateMode() const { return true; }
     QString username() const { return m_userName; }
+    FieldFeed *usernameFeed() const { return m_usernameFeed; }
     int availabilityStatus() const { return m_availability.data(); }
     QString availabilityText() const;
     QColor availabilityColor() const;
@@ -73,6 +77,7 @@ signals:
 private:
     Repository *m_repository;
     QString m_userName;
+    FieldFeed *m_usernameFeed = nullptr;
     GenericBloc<int> m_availability;
     GenericBloc<bool> m_emptyField;
     GenericBloc<QStringList> m_suggestions;

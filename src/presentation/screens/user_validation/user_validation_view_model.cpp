@@ -247,7 +247,7 @@ UserValidationState::UserValidationState(QObject *parent)
         if (m_viewModel)
             m_viewModel->complete(code, *m_session);
     });
-    connect(m_viewModel, &UserValidationViewModel::focusRequested, this, &UserValidationState::focusRequested);
+    connect(m_viewModel, &UserValidationViewModel::focusRequested, m_passcode, &PinFieldController::takeKeyboardBack);
     if (SessionStatus::isActive())
         m_viewModel->checkUserLanguage(*m_session);
     checkSomethingToCompare();

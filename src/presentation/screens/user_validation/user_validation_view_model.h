@@ -109,7 +109,6 @@ public:
 
 signals:
     void textsChanged();
-    void focusRequested();
 
 private:
     void checkSomethingToCompare();

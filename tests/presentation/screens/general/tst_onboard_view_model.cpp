@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMediaPlayer>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 using namespace FrontDoorTest;
@@ -100,6 +102,51 @@ private slots:
             break;
         }
         QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
+    }
+
+    // The player's own reports, given to the view model: which of them hand over.
+    void thePlayersReportsReachTheViewModel_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<bool>("handsOver");
+        QTest::newRow("loaded") << int(QMediaPlayer::LoadedMedia) << false << false;
+        QTest::newRow("buffering") << int(QMediaPlayer::BufferingMedia) << false << false;
+        QTest::newRow("ended") << int(QMediaPlayer::EndOfMedia) << false << true;
+        QTest::newRow("invalid media") << int(QMediaPlayer::InvalidMedia) << false << true;
+        QTest::newRow("an error") << int(QMediaPlayer::LoadedMedia) << true << true;
+    }
+
+    void thePlayersReportsReachTheViewModel()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, error);
+        QFETCH(bool, handsOver);
+        QMediaPlayer player;
+        m_viewModel->setMediaPlayer(&player);
+        emit player.mediaStatusChanged(QMediaPlayer::MediaStatus(status));
+        if (error)
+            emit player.errorOccurred(QMediaPlayer::FormatError, QStringLiteral("no decoder"));
+        QCOMPARE(m_viewModel->handedOver(), handsOver);
+        QCOMPARE(appRouter()->paths(), QStringList{handsOver ? "/auth-route" : "/onboard-route"});
+    }
+
+    // A player let go reports nothing more; the hand-over pauses the one given.
+    void theHandOverPausesThePlayerGiven()
+    {
+        QMediaPlayer first;
+        QMediaPlayer second;
+        m_viewModel->setMediaPlayer(&first);
+        m_viewModel->setMediaPlayer(&second);
+        emit first.mediaStatusChanged(QMediaPlayer::EndOfMedia);
+        QVERIFY(!m_viewModel->handedOver());
+
+        second.setSource(OnboardViewModel::installedVideo());
+        second.play();
+        QTRY_COMPARE_WITH_TIMEOUT(second.playbackState(), QMediaPlayer::PlayingState, 10000);
+        m_viewModel->playerEnded();
+        QTRY_COMPARE_WITH_TIMEOUT(second.playbackState(), QMediaPlayer::PausedState, 10000);
+        second.stop();
     }
 
     void theVideoIsInstalledAsAFile()

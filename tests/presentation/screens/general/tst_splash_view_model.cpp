@@ -15,6 +15,27 @@
 
 using namespace FrontDoorTest;
 
+// Stands in for the Lottie player, whose type comes with no headers: its
+// properties, its status names and start().
+class FakePlayer : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Status status MEMBER status)
+    Q_PROPERTY(int frameRate MEMBER frameRate)
+    Q_PROPERTY(int startFrame MEMBER startFrame)
+    Q_PROPERTY(int endFrame MEMBER endFrame)
+public:
+    enum Status { Null, Loading, Ready, Error };
+    Q_ENUM(Status)
+
+    Q_INVOKABLE void start() { ++starts; }
+
+    Status status = Null;
+    int frameRate = 30;
+    int startFrame = 10;
+    int endFrame = 85;
+    int starts = 0;
+};
+
 // The start decision on each answer and each stored record, and what the splash
 // does when the answer is one it cannot act on.
 class TestSplashViewModel : public QObject {
@@ -279,6 +300,61 @@ private slots:
         splash.animationFinished();
         QVERIFY(splash.decisionStarted());
         m_clock.advance(60000);
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{"/onboard-route"}, 5000);
+        QCOMPARE(m_backend->double_.requestCount(QStringLiteral("status")), 1);
+    }
+
+    // The player's reports, one after the other, at a speed: how often it is started,
+    // at what rate, and when the decision starts (0: at once).
+    void thePlayerStartsOnceWhenLoaded_data()
+    {
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<qreal>("speed");
+        QTest::addColumn<int>("starts");
+        QTest::addColumn<int>("frameRate");
+        QTest::addColumn<int>("decidesAtMs");
+        // 75 frames at 30 a second: 2.5 s, and the grace beyond.
+        const int drawn = 2500 + SplashState::endGraceMs;
+        QTest::newRow("loads, then ready") << QList<int>{FakePlayer::Loading, FakePlayer::Ready} << 1.0 << 1 << 30
+                                           << drawn;
+        QTest::newRow("ready before the view and again") << QList<int>{FakePlayer::Ready, FakePlayer::Ready} << 1.0
+                                                         << 1 << 30 << drawn;
+        QTest::newRow("four times as fast") << QList<int>{FakePlayer::Ready} << 4.0 << 1 << 120
+                                            << 625 + SplashState::endGraceMs;
+        QTest::newRow("a file that cannot be read") << QList<int>{FakePlayer::Loading, FakePlayer::Error} << 1.0 << 0
+                                                    << 30 << 0;
+        QTest::newRow("not loaded yet") << QList<int>{FakePlayer::Null, FakePlayer::Loading} << 1.0 << 0 << 30
+                                        << SplashState::loadTimeoutMs;
+        QTest::newRow("skipped") << QList<int>{FakePlayer::Ready} << std::numeric_limits<qreal>::infinity() << 0 << 30
+                                 << 0;
+    }
+
+    void thePlayerStartsOnceWhenLoaded()
+    {
+        QFETCH(QList<int>, statuses);
+        QFETCH(qreal, speed);
+        QFETCH(int, starts);
+        QFETCH(int, frameRate);
+        QFETCH(int, decidesAtMs);
+        SplashState::setAnimationSpeed(speed);
+        const auto restore = qScopeGuard([] { SplashState::setAnimationSpeed(1); });
+        SplashState splash;
+        splash.setClock(&m_clock);
+        FakePlayer player;
+        for (int status : statuses) {
+            player.status = FakePlayer::Status(status);
+            splash.play(&player);
+        }
+        splash.play(nullptr);
+        QCOMPARE(player.starts, starts);
+        QCOMPARE(player.frameRate, frameRate);
+        if (decidesAtMs > 0) {
+            QVERIFY(!splash.decisionStarted());
+            m_clock.advance(decidesAtMs - 1);
+            QVERIFY(!splash.decisionStarted());
+            m_clock.advance(1);
+        }
+        QVERIFY(splash.decisionStarted());
         QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{"/onboard-route"}, 5000);
         QCOMPARE(m_backend->double_.requestCount(QStringLiteral("status")), 1);
     }

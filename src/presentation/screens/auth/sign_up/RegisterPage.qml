@@ -23,12 +23,9 @@ Item {
     Keys.onReturnPressed: root.viewModel.continueWithEmail()
     Keys.onEnterPressed: root.viewModel.continueWithEmail()
 
-    Connections {
-        target: root.viewModel
-        function onEmailReplaced(text, caretPosition) {
-            emailField.text = text
-            emailField.inputItem.cursorPosition = caretPosition
-        }
+    FieldFeedView {
+        feed: root.viewModel.emailFeed
+        field: emailField.inputItem
     }
 
     Column {

@@ -6,19 +6,14 @@ Item {
     id: root
 
     required property AuthViewModel authViewModel
-    // The automatic sign-in of page 3 drops the view model it registered; should
-    // that happen while this page is open, the page takes the fresh one.
-    property RegisterViewModel viewModel
+    readonly property RegisterViewModel viewModel: state.viewModel
 
     objectName: "repeatPasscodePage"
 
-    function takeViewModel() {
-        root.viewModel = AuthFlows.registerViewModel(root.authViewModel, root)
-        root.viewModel.openRepeatPasscodePage()
+    RepeatPasscodeState {
+        id: state
+        authViewModel: root.authViewModel
     }
-
-    Component.onCompleted: root.takeViewModel()
-    onViewModelChanged: if (!root.viewModel) Qt.callLater(root.takeViewModel)
 
     Column {
         anchors.left: parent.left

@@ -79,3 +79,27 @@ void AuthFlows::signUpDone()
 {
     appRouter()->push(AppRouter::DashboardRoute);
 }
+
+RepeatPasscodeState::RepeatPasscodeState(QObject *parent) : QObject(parent) {}
+
+void RepeatPasscodeState::setAuthViewModel(AuthViewModel *authViewModel)
+{
+    if (authViewModel == m_authViewModel)
+        return;
+    m_authViewModel = authViewModel;
+    emit authViewModelChanged();
+}
+
+void RepeatPasscodeState::take()
+{
+    // This state goes with its page: it keeps the view model as long as the page.
+    m_viewModel = heldBy(AuthFlows::registerViewModelFor(m_authViewModel), static_cast<QObject *>(this));
+    if (m_viewModel) {
+        connect(m_viewModel, &QObject::destroyed, this, [this] {
+            emit viewModelChanged();
+            QMetaObject::invokeMethod(this, &RepeatPasscodeState::take, Qt::QueuedConnection);
+        });
+        m_viewModel->openRepeatPasscodePage();
+    }
+    emit viewModelChanged();
+}

@@ -6,6 +6,8 @@
 #include "presentation/screens/auth/sign_up/register_view_model.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 // The sign-up and reset pages' way to their view models in the service locator.
@@ -34,4 +36,35 @@ public:
     Q_INVOKABLE PinFieldController *openCreatePasscode(AuthViewModel *authViewModel);
     // "Done" on the success page: the dashboard over the sign-in screen.
     Q_INVOKABLE void signUpDone();
+};
+
+// The repeat-passcode page's hold on the sign-up view model, taken when the page is
+// complete with an empty second entry. The automatic sign-in of the passcode step
+// drops the view model it registered; should that happen while the page is open,
+// the page takes the fresh one once the drop is over, and starts its entry afresh.
+class RepeatPasscodeState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(AuthViewModel *authViewModel READ authViewModel WRITE setAuthViewModel NOTIFY authViewModelChanged)
+    Q_PROPERTY(RegisterViewModel *viewModel READ viewModel NOTIFY viewModelChanged)
+public:
+    explicit RepeatPasscodeState(QObject *parent = nullptr);
+
+    AuthViewModel *authViewModel() const { return m_authViewModel; }
+    void setAuthViewModel(AuthViewModel *authViewModel);
+    RegisterViewModel *viewModel() const { return m_viewModel; }
+
+    void classBegin() override {}
+    void componentComplete() override { take(); }
+
+signals:
+    void authViewModelChanged();
+    void viewModelChanged();
+
+private:
+    void take();
+
+    QPointer<AuthViewModel> m_authViewModel;
+    QPointer<RegisterViewModel> m_viewModel;
 };

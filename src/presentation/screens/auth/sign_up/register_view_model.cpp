@@ -28,10 +28,11 @@ RegisterViewModel::RegisterViewModel(Repository *repository, AuthViewModel *auth
       m_suggestionsVisibleBloc(false, [this] { emit suggestionsVisibleBlocChanged(); }),
       m_emailSuggestionsBloc(QStringList(), [this] { emit emailSuggestionsBlocChanged(); }),
       m_termsAcceptedBloc(false, [this] { emit termsAcceptedBlocChanged(); }),
-      m_confirmPasscodeController(new PinFieldController(this)),
+      m_confirmPasscodeController(new PinFieldController(this)), m_emailFeed(new FieldFeed(this)),
       m_passcodeMismatchBloc(false, [this] { emit passcodeMismatchBlocChanged(); })
 {
     PasscodeInput::keepDigits(m_confirmPasscodeController);
+    connect(this, &RegisterViewModel::emailReplaced, m_emailFeed, &FieldFeed::replace);
     connect(m_confirmPasscodeController, &PinFieldController::completed, this,
             &RegisterViewModel::repeatPasscodeCompleted);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/common_widgets/field_feed.h"
 #include "presentation/screens/auth/sign_up/email_code_view_model.h"
 
 #include <QStringList>
@@ -17,6 +18,8 @@ class RegisterViewModel : public EmailCodeViewModel {
     Q_PROPERTY(bool termsAccepted READ termsAccepted NOTIFY termsAcceptedBlocChanged)
     Q_PROPERTY(PinFieldController *confirmPasscodeController READ confirmPasscodeController CONSTANT)
     Q_PROPERTY(bool passcodeMismatch READ passcodeMismatch NOTIFY passcodeMismatchBlocChanged)
+    // What emailReplaced gives the e-mail field.
+    Q_PROPERTY(FieldFeed *emailFeed READ emailFeed CONSTANT)
 public:
     RegisterViewModel(Repository *repository, AuthViewModel *authViewModel, QObject *parent = nullptr);
 
@@ -28,6 +31,7 @@ public:
     bool termsAccepted() const { return m_termsAcceptedBloc.data(); }
     PinFieldController *confirmPasscodeController() const { return m_confirmPasscodeController; }
     bool passcodeMismatch() const { return m_passcodeMismatchBloc.data(); }
+    FieldFeed *emailFeed() const { return m_emailFeed; }
     QString password() const { return passwordForm()->password(); }
 
     OtpLoginType purpose() const override { return OtpLoginType::Register; }
@@ -83,5 +87,6 @@ private:
     GenericBloc<QStringList> m_emailSuggestionsBloc;
     GenericBloc<bool> m_termsAcceptedBloc;
     PinFieldController *m_confirmPasscodeController;
+    FieldFeed *m_emailFeed;
     GenericBloc<bool> m_passcodeMismatchBloc;
 };

@@ -16,12 +16,9 @@ Item {
 
     Component.onCompleted: if (root.focusOnOpen) nameInput.forceActiveFocus()
 
-    Connections {
-        target: root.claim
-        function onUsernameReplaced(text, caretPosition) {
-            nameInput.text = text
-            nameInput.cursorPosition = caretPosition
-        }
+    FieldFeedView {
+        feed: root.claim.usernameFeed
+        field: nameInput
     }
 
     Column {

@@ -26,6 +26,8 @@ UsernameClaimViewModel::UsernameClaimViewModel(AuthViewModel *authViewModel, Rep
       m_availabilityTexts(UsernameRules::availabilityTexts()),
       m_suggestions(QStringList(), [this] { emit suggestionsChanged(); })
 {
+    m_usernameFeed = new FieldFeed(this);
+    connect(this, &UsernameClaimViewModel::usernameReplaced, m_usernameFeed, &FieldFeed::replace);
     init();
 }
 

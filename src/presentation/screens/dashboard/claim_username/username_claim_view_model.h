@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bloc/generic_bloc.h"
+#include "presentation/common_widgets/field_feed.h"
 #include "presentation/screens/auth/auth_view_model.h"
 
 #include <QColor>
@@ -41,6 +42,8 @@ class UsernameClaimViewModel : public QObject, public QQmlParserStatus {
     // ".korvalent" after a name, the placeholder "Username.korvalent" without one.
     Q_PROPERTY(QString suffixText READ suffixText NOTIFY usernameIsEmptyChanged)
     Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
+    // What usernameReplaced gives the name field.
+    Q_PROPERTY(FieldFeed *usernameFeed READ usernameFeed CONSTANT)
 public:
     static constexpr int debounceMs = 300;
     // The page of the sign-up pager that follows a claim: the success page.
@@ -68,6 +71,7 @@ public:
     void setDialogHandle(int handle);
 
     QString username() const { return m_username; }
+    FieldFeed *usernameFeed() const { return m_usernameFeed; }
     int availabilityStatus() const { return m_availabilityStatus.data(); }
     QString availabilityText() const;
     QColor availabilityColor() const;
@@ -114,6 +118,7 @@ private:
     QString m_mode = QStringLiteral("create");
     int m_dialogHandle = 0;
     QString m_username;
+    FieldFeed *m_usernameFeed = nullptr;
     GenericBloc<int> m_availabilityStatus;
     GenericBloc<bool> m_usernameIsEmpty;
     Debouncer *m_debouncer;

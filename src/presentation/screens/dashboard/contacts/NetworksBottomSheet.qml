@@ -47,9 +47,8 @@ Item {
             policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
 
-        Connections {
-            target: root.Window.window
-            function onActiveFocusItemChanged() { DialogFrame.showActiveFocus(list) }
+        FocusInFrame {
+            frame: list
         }
 
         Column {

@@ -14,11 +14,6 @@ Item {
     Accessible.role: Accessible.Dialog
     Accessible.name: titleText.shownText
 
-    Connections {
-        target: root.dialogState
-        function onFocusRequested() { field.inputItem.forceActiveFocus() }
-    }
-
     BoxShadow {
         anchors.centerIn: card
         width: implicitWidth

@@ -61,8 +61,8 @@ void PasscodeDialogState::componentComplete()
         m_passcodeViewModel->setCurrentPasscodeController(m_passcode);
         connect(m_passcodeViewModel, &PasscodeViewModel::passcodeErrorChanged, this,
                 &PasscodeDialogState::messageShownChanged);
-        connect(m_passcodeViewModel, &PasscodeViewModel::currentPasscodeFocusRequested, this,
-                &PasscodeDialogState::focusRequested);
+        connect(m_passcodeViewModel, &PasscodeViewModel::currentPasscodeFocusRequested, m_passcode,
+                &PinFieldController::takeKeyboardBack);
         break;
     case NewPasscode:
         m_passcodeViewModel->setNewPasscodeController(m_passcode);

@@ -62,8 +62,6 @@ signals:
     void stepChanged();
     void dialogHandleChanged();
     void messageShownChanged();
-    // The field takes the focus again.
-    void focusRequested();
 
 private:
     void completed(const QString &code);

@@ -4,6 +4,7 @@
 #include "core/build_config.h"
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/auth/auth_view_model.h"
+#include "presentation/screens/auth/sign_up/auth_flows.h"
 #include "presentation/screens/auth/sign_up/register_view_model.h"
 #include "stored_secrets.h"
 #include "utilities/credentials.h"
@@ -451,6 +452,33 @@ private slots:
             // The instance goes once the event loop turns; an open page keeps it until then.
             QTRY_VERIFY(held.isNull());
         }
+    }
+
+    // The repeat page holds the registered view model and opens its second entry
+    // empty; a view model dropped under it is followed, once the drop is over, by
+    // the fresh one registered for the same pager, its entry empty too.
+    void theRepeatPageTakesTheFreshViewModelAfterADrop()
+    {
+        m_vm->confirmPasscodeController()->setText(QStringLiteral("12"));
+        RepeatPasscodeState state;
+        state.setAuthViewModel(m_auth.get());
+        QSignalSpy changed(&state, &RepeatPasscodeState::viewModelChanged);
+        QVERIFY(!state.viewModel());
+        state.componentComplete();
+        QCOMPARE(state.viewModel(), m_vm);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_vm->confirmPasscodeController()->text(), QString());
+
+        delete m_vm;
+        m_vm = nullptr;
+        QVERIFY(!state.viewModel());
+        QCOMPARE(changed.count(), 2);
+        QTRY_VERIFY(state.viewModel());
+        QCOMPARE(changed.count(), 3);
+        m_vm = state.viewModel();
+        QCOMPARE(getItInstance().get<RegisterViewModel>(), m_vm);
+        QCOMPARE(m_vm->authViewModel(), m_auth.get());
+        QCOMPARE(m_vm->confirmPasscodeController()->text(), QString());
     }
 
     void aMismatchShowsTheMessageAndPostsNothing()
