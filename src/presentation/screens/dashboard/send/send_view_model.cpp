@@ -2,8 +2,6 @@
 
 #include "app_shell.h"
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
-#include "presentation/screens/dashboard/home/home_view_model.h"
-#include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
@@ -13,6 +11,7 @@
 #include "presentation/screens/dashboard/send/send_amount_filter.h"
 #include "presentation/screens/dashboard/send/send_recipient_lookup.h"
 #include "presentation/screens/dashboard/send/unknown_send_outcomes.h"
+#include "shared_holders.h"
 #include "presentation/routes/app_router.h"
 #include "utilities/address_rule.h"
 #include "utilities/dialog_utils.h"
@@ -1058,8 +1057,7 @@ void SendViewModel::openCurrencyDetails()
     cancel();
     if (!currency)
         return;
-    if (HomeViewModel *home = AppShell::registeredViewModel<HomeViewModel>())
-        home->setSelectedCurrency(currency);
+    // Opening them marks the currency on the home table (CurrencyDetailsHolder).
     CurrencyDetailsViewModel::openFor(*currency);
 }
 
@@ -1301,15 +1299,13 @@ void SendViewModel::refreshAfterUnknownOutcome()
             qCInfo(lcSend) << "session refresh after the send failed";
             return;
         }
+        // The home page follows the session holder by itself.
         if (SessionCubit *cubit = AppShell::sessionCubit())
             cubit->onUpdateSession(answer.session);
-        if (HomeViewModel *home = getItInstance().get<HomeViewModel>())
-            home->showSession();
         takeSessionCurrencies();
     });
-    // Only a history already loaded is asked again; one never shown loads when it is.
-    if (TransactionViewModel *history = getItInstance().get<TransactionViewModel>(); history && !history->loading())
-        history->getTransactions(true);
+    // Only a history already made is asked again; one never shown loads when it is.
+    AppShell::registeredHolder<HistoryHolder>()->requestReload();
 }
 
 void SendViewModel::takeSessionCurrencies()
