@@ -81,6 +81,10 @@ SendViewModel::SendViewModel(Repository *repository, QObject *parent)
     m_unknownOutcomes = m_repository ? UnknownSendOutcomes::of(m_repository->customersApi()) : nullptr;
     if (m_unknownOutcomes)
         connect(m_unknownOutcomes, &UnknownSendOutcomes::changed, this, &SendViewModel::summaryWarningChanged);
+    // A field's text is put back on every announcement, an equal recipient's too: the
+    // field may hold more than the recipient it was reduced to.
+    connect(this, &SendViewModel::recipientChanged, this, &SendViewModel::fieldTextsChanged);
+    connect(this, &SendViewModel::isInternalChanged, this, &SendViewModel::fieldTextsChanged);
     m_onScreen = new OnScreenDelay(presentationDelayMs, this);
     connect(m_onScreen, &OnScreenDelay::readyChanged, this, [this] {
         setConfirmReady(m_onScreen->ready());

@@ -99,6 +99,12 @@ class SendViewModel : public QObject {
     Q_PROPERTY(bool usernameIsEmpty READ usernameIsEmpty NOTIFY usernameIsEmptyChanged)
     // The address the user name shown resolved to; empty until its look-up answered.
     Q_PROPERTY(QString internalAddress READ internalAddress NOTIFY internalAddressChanged)
+    // What the address field and the user-name field hold: the recipient in the one the
+    // sending type shows, nothing in the hidden one, so that typing in the one sends no
+    // text events from the other, which a screen reader would hear as typing in a field
+    // it cannot see.
+    Q_PROPERTY(QString addressFieldText READ addressFieldText NOTIFY fieldTextsChanged)
+    Q_PROPERTY(QString usernameFieldText READ usernameFieldText NOTIFY fieldTextsChanged)
     // The recipient field's error line, translated: the address (typed, or the one
     // the user name resolved to) is not valid (AddressRule). Empty when there is none.
     Q_PROPERTY(QString recipientError READ recipientError NOTIFY recipientErrorChanged)
@@ -272,6 +278,8 @@ public:
     QString recipient() const { return m_recipient; }
     bool usernameIsEmpty() const { return m_usernameIsEmpty.data(); }
     QString internalAddress() const { return m_internalAddress; }
+    QString addressFieldText() const { return isInternal() ? QString() : m_recipient; }
+    QString usernameFieldText() const { return isInternal() ? m_recipient : QString(); }
     QString recipientError() const;
     QString amount() const { return m_amount; }
     bool amountIsEmpty() const { return m_amountIsEmpty.data(); }
@@ -322,6 +330,8 @@ signals:
     void recipientChanged();
     void usernameIsEmptyChanged();
     void internalAddressChanged();
+    // With every announced change of the recipient or of the sending type.
+    void fieldTextsChanged();
     void recipientErrorChanged();
     void amountChanged();
     void amountIsEmptyChanged();
