@@ -6,6 +6,7 @@
 #include "data/models/send_response_model.h"
 #include "data/models/username_addresses_response.h"
 #include "presentation/enums/transaction_type_enum.h"
+#include "presentation/screens/dashboard/send/send_quote_pricing.h"
 #include "presentation/screens/dashboard/send/send_stage.h"
 #include "utilities/ui_clock.h"
 
@@ -25,31 +26,6 @@ class QQuickItem;
 class Repository;
 class UnknownSendOutcomes;
 struct Session;
-
-// The quote the Send dialog shows, or why there is none. Replaced whole on each change.
-struct FeeAndAmountAfterSendModel {
-    // No usable quote: the dialog has just opened, the amount check found an error,
-    // or a field changed since the quote was made.
-    static constexpr int noQuote = 9;
-    static constexpr int emptyAmount = 0;
-    static constexpr int unknownUser = 3;
-
-    double fee = 0;
-    double total = 0;
-    double totalUsd = 0;
-    double amount = 0;
-    double amountUsd = 0;
-    double feeUsd = 0;
-    int status = noQuote;
-
-    static FeeAndAmountAfterSendModel withStatus(int status)
-    {
-        FeeAndAmountAfterSendModel m;
-        m.status = status;
-        return m;
-    }
-    bool operator==(const FeeAndAmountAfterSendModel &) const = default;
-};
 
 // The whole send flow: the Send dialog, its summary with the quote countdown, the
 // passcode check and the send itself. One instance in the service locator, shared
@@ -418,6 +394,8 @@ private:
     // coins left) and the history are asked again at once.
     void refreshAfterUnknownOutcome();
     void takeSessionCurrencies();
+    // The unit the selected currency's fee is paid in; empty without one.
+    QString feeUnit() const;
     void askQuote(QuoteRequest request);
     void applyQuote(const QuoteRequest &request, const SendQuoteModel &answer);
     bool requestIsCurrent(const QuoteRequest &request) const;
