@@ -10,9 +10,11 @@
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/send/send_amount_filter.h"
 #include "presentation/screens/dashboard/send/send_amount_rules.h"
+#include "presentation/screens/dashboard/send/send_countdown.h"
 #include "presentation/screens/dashboard/send/send_currencies.h"
 #include "presentation/screens/dashboard/send/send_figure_texts.h"
 #include "presentation/screens/dashboard/send/send_quote_pricing.h"
+#include "presentation/screens/dashboard/send/send_recipient.h"
 #include "presentation/screens/dashboard/send/send_recipient_lookup.h"
 #include "presentation/screens/dashboard/send/unknown_send_outcomes.h"
 #include "shared_holders.h"
@@ -33,8 +35,6 @@
 Q_LOGGING_CATEGORY(lcSend, "korvalent.send")
 
 namespace {
-
-const QString kUsernameSuffix = QStringLiteral(".korvalent");
 
 // The API's fallback message stands for a request that got no readable answer.
 QString failureText(const QString &message, const QString &fallbackMessage)
@@ -393,16 +393,13 @@ void SendViewModel::setRecord(const FeeAndAmountAfterSendModel &record)
 QString SendViewModel::recipientFrom(const QString &entered) const
 {
     // Typed, pasted or preset from a beneficiary: what draws nothing never reaches
-    // the summary, a quote or the send, so the user checks the text that goes out.
-    // An address keeps what stands inside it, for the rule to find it not valid.
-    if (isInternal())
-        return TextCutting::withoutInvisibles(AddressRule::trimmed(entered));
-    return AddressRule::trimmed(entered);
+    // the summary, a quote or the send.
+    return SendRecipient::fromField(entered, isInternal());
 }
 
 bool SendViewModel::recipientIsAddressToRefuse() const
 {
-    return !isInternal() && !AddressRule::isValid(m_recipient);
+    return SendRecipient::refusedAddress(m_recipient, isInternal());
 }
 
 void SendViewModel::setRecipientText(const QString &entered)
@@ -1251,8 +1248,7 @@ void SendViewModel::startCountdown()
         return;
     }
     // Wake at each change of the whole seconds shown, and at the end.
-    const qint64 step = left % 1000 == 0 ? 1000 : left % 1000;
-    m_countdownTick = m_clock->start(int(step), [this] {
+    m_countdownTick = m_clock->start(int(SendCountdown::nextTickIn(left)), [this] {
         m_countdownTick = 0;
         startCountdown();
     });
@@ -1262,10 +1258,7 @@ QString SendViewModel::countdownText() const
 {
     if (!m_quoteExpiry.data())
         return QString();
-    const qint64 left = *m_quoteExpiry.data() - now();
-    if (left <= 0)
-        return QStringLiteral("0");
-    return Localization::secondsText(left / 1000);
+    return SendCountdown::text(*m_quoteExpiry.data() - now());
 }
 
 QString SendViewModel::coinCode() const
@@ -1375,7 +1368,7 @@ QString SendViewModel::summaryRecipient() const
 {
     const bool internal = m_quoted ? m_quoted->internal : isInternal();
     const QString recipient = m_quoted ? m_quoted->recipient : m_recipient;
-    return internal ? recipient + kUsernameSuffix : recipient;
+    return SendRecipient::shown(recipient, internal);
 }
 
 QString SendViewModel::summaryNetwork() const

@@ -1,7 +1,10 @@
+#include "lang/localization.h"
 #include "presentation/screens/dashboard/send/send_amount_rules.h"
+#include "presentation/screens/dashboard/send/send_countdown.h"
 #include "presentation/screens/dashboard/send/send_currencies.h"
 #include "presentation/screens/dashboard/send/send_figure_texts.h"
 #include "presentation/screens/dashboard/send/send_quote_pricing.h"
+#include "presentation/screens/dashboard/send/send_recipient.h"
 
 #include <QTest>
 
@@ -228,6 +231,50 @@ private slots:
         usdt.networkId = QStringLiteral("trx");
         QCOMPARE(SendFigureTexts::feeUnit(usdt), QStringLiteral("TRX"));
         QCOMPARE(SendFigureTexts::feeUnit(eth()), QStringLiteral("ETH"));
+    }
+
+    // What the field gives as the recipient, whether an address is refused, and how
+    // the summary names the recipient.
+    void theRecipientOfTheField_data()
+    {
+        const QString address = QStringLiteral("bc1qxy2kgdygjrsqtzq2n0yrf2493p83kkfjhx0wlh");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("internal");
+        QTest::addColumn<QString>("recipient");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an address as typed") << address << false << address << false << address;
+        QTest::newRow("blanks at an address's ends")
+            << QStringLiteral(" ") + address + QChar(0x00A0) + QChar(0x2800) << false << address << false << address;
+        const QString inside = address.left(10) + QChar(0x200B) + address.mid(10);
+        QTest::newRow("a format character inside an address") << inside << false << inside << true << inside;
+        QTest::newRow("a user name loses what draws nothing")
+            << QStringLiteral(" bo") + QChar(0x200B) + QStringLiteral("b ") << true << "bob" << false << "bob.korvalent";
+        QTest::newRow("a user name is no address to refuse") << "alice" << true << "alice" << false << "alice.korvalent";
+    }
+    void theRecipientOfTheField()
+    {
+        QFETCH(QString, entered);
+        QFETCH(bool, internal);
+        QFETCH(QString, recipient);
+        QFETCH(bool, refused);
+        QFETCH(QString, shown);
+        QCOMPARE(SendRecipient::fromField(entered, internal), recipient);
+        QCOMPARE(SendRecipient::refusedAddress(recipient, internal), refused);
+        QCOMPARE(SendRecipient::shown(recipient, internal), shown);
+    }
+
+    // The countdown wakes as its whole seconds change and at the end, and reads 0 after it.
+    void theQuoteCountdown()
+    {
+        QCOMPARE(SendCountdown::nextTickIn(10000), qint64(1000));
+        QCOMPARE(SendCountdown::nextTickIn(9500), qint64(500));
+        QCOMPARE(SendCountdown::nextTickIn(1), qint64(1));
+        Localization::setCurrentLocale(QStringLiteral("en_US"));
+        QCOMPARE(SendCountdown::text(9500), Localization::secondsText(9));
+        QCOMPARE(SendCountdown::text(999), Localization::secondsText(0));
+        QCOMPARE(SendCountdown::text(0), QStringLiteral("0"));
+        QCOMPARE(SendCountdown::text(-20), QStringLiteral("0"));
     }
 };
 
