@@ -6,7 +6,8 @@
 #     live in their screen's folder (presentation/screens/**/*_model.h and
 #     *_response.h, a view model aside)
 #   2 the repository, data/repositories/
-#   3 the holders the shell lends the screens, app_shell.*
+#   3 the holders the shell lends the screens, app_shell.*, and those the screens
+#     share, shared_holders.*
 #   4 the shared controls and the routes: presentation/ outside screens/
 #   5 the screens and their view models, presentation/screens/
 #   6 the shell, my_app.* and main.cpp
@@ -39,7 +40,7 @@ function(_layer_of path out_var)
         set(rank 1)
     elseif(path MATCHES "^data/repositories/")
         set(rank 2)
-    elseif(path MATCHES "^app_shell\\.(h|cpp)$")
+    elseif(path MATCHES "^(app_shell|shared_holders)\\.(h|cpp)$")
         set(rank 3)
     elseif(path MATCHES "^presentation/screens/")
         set(rank 5)

@@ -3,6 +3,7 @@
 #include "core/service_locator.h"
 
 #include <QObject>
+#include <type_traits>
 
 class Repository;
 class SessionCubit;
@@ -41,13 +42,44 @@ SessionCubit *sessionCubit();
 LangCubit *langCubit();
 ConnectivitySource *connectivity();
 
-// The registered view model of type T, made with the shell's Repository when there
-// is none; null without the shell.
+// The one way to a registered view model: the registered one of type T, made when
+// there is none, without arguments when T takes none, otherwise with the shell's
+// Repository (null without the shell).
 template <typename T>
 T *registeredViewModel()
 {
-    Repository *shared = repository();
-    return shared ? getItInstance().getOrRegister<T>(shared) : nullptr;
+    if constexpr (std::is_default_constructible_v<T>) {
+        return getItInstance().getOrRegister<T>();
+    } else {
+        Repository *shared = repository();
+        return shared ? getItInstance().getOrRegister<T>(shared) : nullptr;
+    }
+}
+
+// Marks the look-up that makes none: registeredViewModel<T>(IfNone::none) is the
+// registered one or null, for a screen that acts on another only while that one
+// is open, and for a check whether a screen was ever opened.
+enum class IfNone { none };
+
+template <typename T>
+T *registeredViewModel(IfNone)
+{
+    return getItInstance().get<T>();
+}
+
+// The registered view model of type T, made with this Repository when there is none:
+// the lock screen that a session's recovery opens with its own backend client's.
+template <typename T>
+T *registeredViewModel(Repository *madeWith)
+{
+    return getItInstance().getOrRegister<T>(madeWith);
+}
+
+// A holder the screens share (shared_holders.h), made when there is none.
+template <typename T>
+T *registeredHolder()
+{
+    return getItInstance().getOrRegister<T>();
 }
 
 } // namespace AppShell

@@ -131,7 +131,7 @@ class TestRendererScreenshots : public QObject {
 
     static bool openHistory(Harness &h)
     {
-        const auto vm = [] { return getItInstance().get<TransactionViewModel>(); };
+        const auto vm = [] { return AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none); };
         return h.choosePage(QStringLiteral("Transactions")) && h.waitFor(QStringLiteral("transactionsPage"))
             && QTest::qWaitFor([&] { return vm() && vm()->arrived() && !vm()->loading(); }, 30000)
             && QTest::qWaitFor([] { return !appRouter()->hasDialog(QStringLiteral("LoadingDialog")); }, 5000);

@@ -138,8 +138,8 @@ private slots:
         // The history and the details of its first row.
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
         QVERIFY(m_h->waitFor(QStringLiteral("transactionsPage")));
-        QTRY_VERIFY_WITH_TIMEOUT(getItInstance().get<TransactionViewModel>()
-                                     && getItInstance().get<TransactionViewModel>()->arrived(),
+        QTRY_VERIFY_WITH_TIMEOUT(AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none)
+                                     && AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none)->arrived(),
                                  15000);
         QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0")));

@@ -2,7 +2,7 @@
 #include "tst_api_client_support.h"
 
 #include "bloc/session_status.h"
-#include "core/service_locator.h"
+#include "app_shell.h"
 #include "data/api/api_client.h"
 #include "data/api/authentication_api.h"
 #include "data/api/customers_api.h"
@@ -619,7 +619,7 @@ private slots:
         settle();
         QCOMPARE(SessionStatus::value(), sessionStatus);
         QCOMPARE(appRouter()->paths(), paths);
-        auto *viewModel = getItInstance().get<UserValidationViewModel>();
+        auto *viewModel = AppShell::registeredViewModel<UserValidationViewModel>(AppShell::IfNone::none);
         QCOMPARE(viewModel ? viewModel->storedCredentials() : QString(), handedRecord);
     }
 
@@ -630,7 +630,7 @@ private slots:
         m_server->answerWith(Answer::json(401, "{}"));
         m_client->post(statusEnvelope(), true);
         settle();
-        QCOMPARE(getItInstance().get<UserValidationViewModel>(), existing);
+        QCOMPARE(AppShell::registeredViewModel<UserValidationViewModel>(AppShell::IfNone::none), existing);
         QVERIFY(existing->storedCredentials().contains(QLatin1String("654321")));
     }
 

@@ -1,12 +1,13 @@
 #include "presentation/screens/dashboard/dashboard_view_model.h"
 
+#include "app_shell.h"
 #include "core/build_config.h"
-#include "core/service_locator.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/control_rules.h"
 #include "presentation/screens/dashboard/home/wallet_flows.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "responsive.h"
+#include "shared_holders.h"
 #include "utilities/system_actions.h"
 
 #include <QLoggingCategory>
@@ -70,15 +71,14 @@ DashboardViewModel::DashboardViewModel(QObject *parent)
     m_shownSlot = pageSlot(m_pageIndex.data());
     // The shell joins the flows its pages hand work to each other through.
     WalletFlows::installBeneficiaryHandOver();
-    TransactionViewModel::serveBeneficiaries();
+    m_history = AppShell::registeredHolder<HistoryHolder>();
+    TransactionViewModel::serve(m_history, this);
+    connect(m_history, &HistoryHolder::viewModelChanged, this, &DashboardViewModel::transactionViewModelChanged);
 }
 
-void DashboardViewModel::setTransactionViewModel(QObject *viewModel)
+QObject *DashboardViewModel::transactionViewModel() const
 {
-    if (m_transactionViewModel == viewModel)
-        return;
-    m_transactionViewModel = viewModel;
-    emit transactionViewModelChanged();
+    return m_history ? m_history->viewModel() : nullptr;
 }
 
 bool DashboardViewModel::chooseEntry(const QString &title)
@@ -138,7 +138,7 @@ DashboardState::DashboardState(QObject *parent) : QObject(parent)
 {
     ++g_shellsBuilt;
     qCInfo(lcDashboard) << "main init state";
-    m_viewModel = getItInstance().getOrRegister<DashboardViewModel>();
+    m_viewModel = AppShell::registeredViewModel<DashboardViewModel>();
 }
 
 int DashboardState::built()

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+class HistoryHolder;
 class QQmlEngine;
 class QJSEngine;
 
@@ -54,8 +55,8 @@ public:
     int pageIndex() const { return m_pageIndex.data(); }
     const GenericBloc<int> &pageIndexBloc() const { return m_pageIndex; }
 
-    QObject *transactionViewModel() const { return m_transactionViewModel; }
-    void setTransactionViewModel(QObject *viewModel);
+    // The history's view model as the page that opened it stored it in the history holder.
+    QObject *transactionViewModel() const;
 
     // The menu choice for the entry with this title. Returns whether the shell's
     // drawer should close (always: closing a drawer that is not open does nothing).
@@ -87,7 +88,7 @@ signals:
 private:
     GenericBloc<int> m_pageIndex;
     int m_shownSlot = 0;
-    QPointer<QObject> m_transactionViewModel;
+    QPointer<HistoryHolder> m_history;
 };
 
 // The shell's companion: finds the registered view model, registering one first.

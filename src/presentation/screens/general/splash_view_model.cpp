@@ -3,7 +3,6 @@
 #include "app_shell.h"
 #include "bloc/session_cubit.h"
 #include "bloc/session_status.h"
-#include "core/service_locator.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/screens/general/front_door.h"
@@ -114,7 +113,7 @@ void SplashViewModel::applyCredentials(const std::optional<QString> &stored)
     }
     SessionStatus::set(QString::fromLatin1(SessionStatus::timeout));
     if (record->canUnlock()) {
-        auto *lock = getItInstance().getOrRegister<UserValidationViewModel>(m_repository);
+        auto *lock = AppShell::registeredViewModel<UserValidationViewModel>(m_repository);
         lock->setStoredCredentials(decoded);
         if (!appRouter()->isOnTop(AppRouter::UserValidationRoute))
             FrontDoor::replaceTopRoute(AppRouter::UserValidationRoute);

@@ -1,6 +1,6 @@
 #include "presentation/screens/user_validation/session_recovery.h"
 
-#include "core/service_locator.h"
+#include "app_shell.h"
 #include "data/api/api_client.h"
 #include "data/repositories/repository.h"
 #include "presentation/routes/app_router.h"
@@ -29,8 +29,8 @@ void SessionRecovery::signInAgain()
 
 void SessionRecovery::unlockWith(const QString &recordText, ApiClient *client)
 {
-    getItInstance()
-        .getOrRegister<UserValidationViewModel>(client ? qobject_cast<Repository *>(client->parent()) : nullptr)
+    AppShell::registeredViewModel<UserValidationViewModel>(client ? qobject_cast<Repository *>(client->parent())
+                                                                   : nullptr)
         ->setStoredCredentials(recordText);
     if (appRouter()->isOnTop(AppRouter::UserValidationRoute))
         return;

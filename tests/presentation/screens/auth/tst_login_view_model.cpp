@@ -75,7 +75,7 @@ private slots:
         QVERIFY(!storedCookie().value_or(QString()).isEmpty());
         QCOMPARE(m_toasts, (QList<QPair<QString, int>>{{"Login Successful", ToastKind::success}}));
         // The locator was reset: the next sign-in page finds a fresh view model.
-        QCOMPARE(getItInstance().get<LoginViewModel>(), nullptr);
+        QCOMPARE(AppShell::registeredViewModel<LoginViewModel>(AppShell::IfNone::none), nullptr);
         QTRY_VERIFY(vm.isNull());
     }
 
@@ -84,7 +84,7 @@ private slots:
         signIn(kAlice, QStringLiteral("wrong"));
         QCOMPARE(appRouter()->paths(), QStringList{"/auth-route"});
         QCOMPARE(m_toasts, (QList<QPair<QString, int>>{{"Invalid Credentials!", ToastKind::error}}));
-        QVERIFY(getItInstance().get<LoginViewModel>());
+        QVERIFY(AppShell::registeredViewModel<LoginViewModel>(AppShell::IfNone::none));
         QVERIFY(!storedCredentials());
     }
 
@@ -105,7 +105,7 @@ private slots:
         LoginViewModel *vm = viewModel();
         signIn(QStringLiteral("CLOSED@example.com"), kPassword);
         QVERIFY(appRouter()->hasDialog(QStringLiteral("RecoverAccountPopup")));
-        QCOMPARE(getItInstance().get<LoginViewModel>(), vm);
+        QCOMPARE(AppShell::registeredViewModel<LoginViewModel>(AppShell::IfNone::none), vm);
         QCOMPARE(storedRecord()->value, QStringLiteral("111111"));
         QCOMPARE(m_backend->app->sessionCubit()->session().accountStatus, QStringLiteral("deleted"));
         QVERIFY(m_toasts.isEmpty());
@@ -115,7 +115,7 @@ private slots:
         vm->recoverAccount();
         QTRY_COMPARE_WITH_TIMEOUT(appRouter()->paths(), QStringList{"/dashboard-route"}, 5000);
         QCOMPARE(m_backend->double_.accountStatus(kClosed), QStringLiteral("enabled"));
-        QCOMPARE(getItInstance().get<LoginViewModel>(), nullptr);
+        QCOMPARE(AppShell::registeredViewModel<LoginViewModel>(AppShell::IfNone::none), nullptr);
     }
 
     void aRefusedRecoveryKeepsTheOffer()

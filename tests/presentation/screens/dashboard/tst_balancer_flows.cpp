@@ -94,14 +94,14 @@ private slots:
 
         QVERIFY(m_h->choosePage(QStringLiteral("Market")));
         QVERIFY(waitForLoaded(QStringLiteral("marketPage"), [] {
-            auto *vm = getItInstance().get<MarketViewModel>();
+            auto *vm = AppShell::registeredViewModel<MarketViewModel>(AppShell::IfNone::none);
             return vm && vm->hasRows();
         }));
         QVERIFY(m_h->choosePage(QStringLiteral("News")));
         // The news's first load holds the loading dialog over the shell until its answer
         // is in: the request alone having arrived, the menu is not yet to be had.
         QVERIFY(waitForLoaded(QStringLiteral("newsPage"), [] {
-            auto *vm = getItInstance().get<NewsViewModel>();
+            auto *vm = AppShell::registeredViewModel<NewsViewModel>(AppShell::IfNone::none);
             return vm && vm->isLoaded() && !appRouter()->hasDialog(QStringLiteral("LoadingDialog"));
         }));
         QVERIFY(backend.requestCount(QStringLiteral("news")) >= 1);
@@ -117,11 +117,11 @@ private slots:
         QuickTestUtils::typeText(m_h->window(), QStringLiteral("bob"));
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendAmountField")));
         QuickTestUtils::typeText(m_h->window(), QStringLiteral("0.1"));
-        QTRY_COMPARE_WITH_TIMEOUT(getItInstance().get<SendViewModel>()->quoteStatus(), 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(AppShell::registeredViewModel<SendViewModel>(AppShell::IfNone::none)->quoteStatus(), 1, 8000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
         // Confirm acts once the summary has been on show for its presentation delay.
-        QTRY_VERIFY_WITH_TIMEOUT(getItInstance().get<SendViewModel>()->confirmReady(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(AppShell::registeredViewModel<SendViewModel>(AppShell::IfNone::none)->confirmReady(), 3000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("summaryConfirmButton")));
         QVERIFY(m_h->waitFor(QStringLiteral("summarySuccessful"), 10000));
         QCOMPARE(backend.requestCount(QStringLiteral("sendCoins")), 1);
@@ -180,13 +180,13 @@ private slots:
         backend.setBalancerCookie("REAXMQTNZ=" + QByteArray(valueBytes, 'x') + "; Path=/");
         QVERIFY(m_h->choosePage(QStringLiteral("Market")));
         QVERIFY(waitForLoaded(QStringLiteral("marketPage"), [] {
-            auto *vm = getItInstance().get<MarketViewModel>();
+            auto *vm = AppShell::registeredViewModel<MarketViewModel>(AppShell::IfNone::none);
             return vm && vm->hasRows();
         }));
         backend.setBalancerCookie(QByteArray());
         QVERIFY(m_h->choosePage(QStringLiteral("News")));
         QVERIFY(waitForLoaded(QStringLiteral("newsPage"), [] {
-            auto *vm = getItInstance().get<NewsViewModel>();
+            auto *vm = AppShell::registeredViewModel<NewsViewModel>(AppShell::IfNone::none);
             return vm && vm->isLoaded() && !appRouter()->hasDialog(QStringLiteral("LoadingDialog"));
         }));
 

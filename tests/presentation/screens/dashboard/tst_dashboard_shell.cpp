@@ -21,7 +21,7 @@ using FrontDoorTest::kAlice;
 class TestDashboardShell : public QObject {
     Q_OBJECT
 
-    DashboardViewModel *viewModel() const { return getItInstance().get<DashboardViewModel>(); }
+    DashboardViewModel *viewModel() const { return AppShell::registeredViewModel<DashboardViewModel>(AppShell::IfNone::none); }
 
 private slots:
     void menuChoicePublishesTheEntryPosition_data()

@@ -166,7 +166,7 @@ private slots:
         session.currencyList[btc].AmountInDollar = Number::real(7407407347407.41);
         session.accountValueInDollar = Number::real(7407407347407.41 * 1.25);
         AppShell::sessionCubit()->onUpdateSession(session);
-        getItInstance().get<HomeViewModel>()->showSession();
+        AppShell::registeredViewModel<HomeViewModel>(AppShell::IfNone::none)->showSession();
         QQuickItem *row = m_h->waitFor(QStringLiteral("assetRow:%1").arg(btc));
         QVERIFY(row);
         QTRY_COMPARE(row->findChild<QQuickItem *>(QStringLiteral("assetPrice"))->property("text").toString(),
@@ -220,9 +220,9 @@ private slots:
         shot(QStringLiteral("home"));
         const QString apart = columnsApart(row);
         QVERIFY2(apart.isEmpty(), qPrintable(apart));
-        getItInstance().get<HomeViewModel>()->openRow(row);
+        AppShell::registeredViewModel<HomeViewModel>(AppShell::IfNone::none)->openRow(row);
         QVERIFY(m_h->waitFor(QStringLiteral("currencyDetailsDialog")));
-        QTRY_COMPARE(getItInstance().get<CurrencyDetailsViewModel>()->historyState(),
+        QTRY_COMPARE(AppShell::registeredViewModel<CurrencyDetailsViewModel>(AppShell::IfNone::none)->historyState(),
                      int(CurrencyDetailsViewModel::Loaded));
         QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QQuickItem *detailsName = m_h->find(QStringLiteral("currencyDetailsName"));
@@ -235,20 +235,20 @@ private slots:
 
         // The history, and the details of one of the currency's transactions.
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
-        QTRY_VERIFY_WITH_TIMEOUT(getItInstance().get<TransactionViewModel>()
-                                     && getItInstance().get<TransactionViewModel>()->arrived(),
+        QTRY_VERIFY_WITH_TIMEOUT(AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none)
+                                     && AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none)->arrived(),
                                  15000);
         QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0")));
         shot(QStringLiteral("history"));
-        QAbstractItemModel *rows = getItInstance().get<TransactionViewModel>()->rows();
+        QAbstractItemModel *rows = AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none)->rows();
         int eth = -1;
         for (int i = 0; i < rows->rowCount() && eth < 0; ++i) {
             if (rows->index(i, 0).data(TransactionRowsModel::CoinCodeRole).toString().compare(QLatin1String("eth"), Qt::CaseInsensitive) == 0)
                 eth = i;
         }
         QVERIFY(eth >= 0);
-        getItInstance().get<TransactionViewModel>()->openDetails(eth);
+        AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none)->openDetails(eth);
         QVERIFY(m_h->waitFor(QStringLiteral("transactionDetailsDialog")));
         shot(QStringLiteral("transaction-details"));
         QVERIFY(m_h->ensureVisible(QStringLiteral("transactionDetailsClose")));
@@ -302,7 +302,7 @@ private slots:
         QuickTestUtils::typeText(m_h->window(), QStringLiteral("bob"));
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendAmountField")));
         QuickTestUtils::typeText(m_h->window(), QStringLiteral("0.1"));
-        auto *send = getItInstance().get<SendViewModel>();
+        auto *send = AppShell::registeredViewModel<SendViewModel>(AppShell::IfNone::none);
         QVERIFY(send);
         if (operation == QLatin1String("sendCoins")) {
             QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 8000);

@@ -249,7 +249,7 @@ private slots:
     {
         m_h->resize(1440, 900);
         openNews();
-        NewsViewModel *vm = getItInstance().get<NewsViewModel>();
+        NewsViewModel *vm = AppShell::registeredViewModel<NewsViewModel>(AppShell::IfNone::none);
         QVERIFY(vm);
         auto now = std::make_shared<QDateTime>(backend().now());
         vm->setClock([now] { return *now; });

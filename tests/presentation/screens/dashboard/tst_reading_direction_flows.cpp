@@ -123,8 +123,8 @@ private slots:
         QCOMPARE(rtl, locale != QLatin1String("en_US"));
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
         QVERIFY(m_h->waitFor(QStringLiteral("transactionsPage")));
-        QTRY_VERIFY_WITH_TIMEOUT(getItInstance().get<TransactionViewModel>()
-                                     && getItInstance().get<TransactionViewModel>()->arrived(),
+        QTRY_VERIFY_WITH_TIMEOUT(AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none)
+                                     && AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none)->arrived(),
                                  15000);
         QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QVERIFY(m_h->waitFor(QStringLiteral("transactionRow2")));
@@ -185,8 +185,8 @@ private slots:
         QVERIFY(start(locale, size));
         const bool rtl = Localization::isRightToLeft();
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
-        QTRY_VERIFY_WITH_TIMEOUT(getItInstance().get<TransactionViewModel>()
-                                     && getItInstance().get<TransactionViewModel>()->arrived(),
+        QTRY_VERIFY_WITH_TIMEOUT(AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none)
+                                     && AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none)->arrived(),
                                  15000);
         QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         QVERIFY(m_h->click(QStringLiteral("currencyChip")));

@@ -130,7 +130,7 @@ private slots:
         QVERIFY(decided.wait(2000));
         QCOMPARE(appRouter()->paths(), QStringList{path});
         QCOMPARE(SessionStatus::value(), status);
-        auto *lock = getItInstance().get<UserValidationViewModel>();
+        auto *lock = AppShell::registeredViewModel<UserValidationViewModel>(AppShell::IfNone::none);
         QCOMPARE(lock != nullptr, handsRecordToLockScreen);
         if (lock)
             QCOMPARE(lock->storedCredentials(), QString::fromLatin1(QByteArray::fromBase64(stored.toLatin1())));
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(stack.count(), 0);
         QCOMPARE(SessionStatus::value(), QStringLiteral("timeout"));
         if (route == AppRouter::UserValidationRoute)
-            QVERIFY(getItInstance().get<UserValidationViewModel>()->storedCredentials().contains("654321"));
+            QVERIFY(AppShell::registeredViewModel<UserValidationViewModel>(AppShell::IfNone::none)->storedCredentials().contains("654321"));
     }
 
     void unreadableAnswersTakeNoStepButAskAgain_data()

@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(storedRecord()->walletType, QStringLiteral("centralized"));
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         // The locator is not reset here.
-        QCOMPARE(getItInstance().get<UpdateBiometricsViewModel>(), vm);
+        QCOMPARE(AppShell::registeredViewModel<UpdateBiometricsViewModel>(AppShell::IfNone::none), vm);
     }
 
     void aFailedUpdateSaysSoAndStays()

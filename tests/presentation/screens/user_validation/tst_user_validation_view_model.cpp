@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(appRouter()->paths(), QStringList{path});
         QCOMPARE(m_backend->inFlight(), 0);
         QCOMPARE(requests(), 0);
-        QVERIFY(getItInstance().get<UserValidationViewModel>());
+        QVERIFY(AppShell::registeredViewModel<UserValidationViewModel>(AppShell::IfNone::none));
     }
 
     void wrongPasscodeShowsForOneSecond()

@@ -14,13 +14,13 @@ namespace {
 template <typename T>
 T *obtain(AuthViewModel *authViewModel)
 {
-    ServiceLocator &locator = getItInstance();
-    T *viewModel = locator.get<T>();
+    T *viewModel = AppShell::registeredViewModel<T>(AppShell::IfNone::none);
     if (!viewModel) {
         Repository *repository = AppShell::repository();
         if (!repository)
             return nullptr;
-        viewModel = locator.registerSingleton(new T(repository, authViewModel));
+        // Made with the screen that pages it, which the one door does not pass on.
+        viewModel = getItInstance().registerSingleton(new T(repository, authViewModel));
     } else if (authViewModel) {
         viewModel->setAuthViewModel(authViewModel);
     }

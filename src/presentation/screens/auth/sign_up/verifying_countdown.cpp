@@ -1,6 +1,6 @@
 #include "presentation/screens/auth/sign_up/verifying_countdown.h"
 
-#include "core/service_locator.h"
+#include "app_shell.h"
 #include "lang/localization.h"
 #include "presentation/common_widgets/control_rules.h"
 #include "presentation/screens/auth/reset_password/reset_password_view_model.h"
@@ -39,9 +39,9 @@ void VerifyingCountdown::componentComplete()
 {
     if (!m_viewModel) {
         if (m_purpose == OtpLoginType::Forget)
-            m_viewModel = getItInstance().get<ResetPasswordViewModel>();
+            m_viewModel = AppShell::registeredViewModel<ResetPasswordViewModel>(AppShell::IfNone::none);
         else
-            m_viewModel = getItInstance().get<RegisterViewModel>();
+            m_viewModel = AppShell::registeredViewModel<RegisterViewModel>(AppShell::IfNone::none);
     }
     start();
 }

@@ -7,6 +7,7 @@
 #include "presentation/routes/app_router.h"
 #include "presentation/routes/dialog_frame.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
+#include "shared_holders.h"
 #include "utilities/address_rule.h"
 #include "utilities/api_utils.h"
 #include "utilities/debouncer.h"
@@ -30,21 +31,9 @@ const QString kValid = QStringLiteral("valid");
 const QString kInvalid = QStringLiteral("invalid");
 const QString kSuffix = QStringLiteral(".korvalent");
 
-ContactsViewModel::HistorySource &historySource()
-{
-    static ContactsViewModel::HistorySource source;
-    return source;
-}
-
 ContactsViewModel::SendHandler &sendHandler()
 {
     static ContactsViewModel::SendHandler handler;
-    return handler;
-}
-
-ContactsViewModel::TransactionHandler &transactionHandler()
-{
-    static ContactsViewModel::TransactionHandler handler;
     return handler;
 }
 
@@ -250,19 +239,9 @@ ContactsViewModel::~ContactsViewModel()
         Utils::closeLoading(m_loading);
 }
 
-void ContactsViewModel::setHistorySource(HistorySource source)
-{
-    historySource() = std::move(source);
-}
-
 void ContactsViewModel::setSendHandler(SendHandler handler)
 {
     sendHandler() = std::move(handler);
-}
-
-void ContactsViewModel::setTransactionHandler(TransactionHandler handler)
-{
-    transactionHandler() = std::move(handler);
 }
 
 QUrl ContactsViewModel::dialogSource(const QString &fileName)
@@ -1030,11 +1009,15 @@ QList<TimedCurrencyTransactionResult> ContactsViewModel::mutualTransactions(cons
 
 void ContactsViewModel::getMutualTransaction()
 {
-    std::optional<QList<TransactionsModel>> history;
-    if (historySource().loaded) {
-        history = historySource().loaded();
-        if (!history && historySource().load)
-            historySource().load(this);
+    HistoryHolder *holder = AppShell::registeredHolder<HistoryHolder>();
+    const std::optional<QList<TransactionsModel>> history = holder->loaded();
+    if (!history) {
+        // The shared history is picked again once the history is in, so the open
+        // details don't stay empty after their first load. A failed load publishes
+        // an empty list, which ends this: the next pick finds a list and loads nothing.
+        connect(holder, &HistoryHolder::historyLoaded, this, &ContactsViewModel::getMutualTransaction,
+                Qt::SingleShotConnection);
+        holder->requestLoad();
     }
     const QList<TimedCurrencyTransactionResult> days
         = m_selectedContact ? mutualTransactions(m_selectedContact->contact, history.value_or(QList<TransactionsModel>()))
@@ -1051,8 +1034,7 @@ void ContactsViewModel::openTransaction(int day, int row)
     const std::optional<CurrencyModel> currency = currencyOf(t, sessionCurrencies());
     if (!currency)
         return;
-    if (transactionHandler())
-        transactionHandler()(t, *currency);
+    AppShell::registeredHolder<HistoryHolder>()->requestDetails(t, *currency);
 }
 
 std::optional<CurrencyModel> ContactsViewModel::currencyOf(const TransactionsModel &t,

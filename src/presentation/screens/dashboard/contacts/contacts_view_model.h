@@ -169,12 +169,6 @@ class ContactsViewModel : public QObject {
 public:
     static constexpr int debounceMs = 500;
 
-    // Where the shared history comes from. `loaded` gives the whole loaded
-    // history, or nothing when it has never been loaded; `load` starts loading it.
-    struct HistorySource {
-        std::function<std::optional<QList<TransactionsModel>>()> loaded;
-        std::function<void(QObject *context)> load;
-    };
     // What "Send" hands to the send flow.
     struct SendHandOver {
         bool internal = false;
@@ -186,17 +180,14 @@ public:
         bool fromPicker = false;
     };
     using SendHandler = std::function<void(const SendHandOver &)>;
-    using TransactionHandler = std::function<void(const TransactionsModel &, const CurrencyModel &)>;
 
     explicit ContactsViewModel(Repository *repository, QObject *parent = nullptr);
     ~ContactsViewModel() override;
 
-    // Hooks to the history and send flows, installed by the dashboard. Unset, the
-    // shared history is empty and "Send" only opens the currency choice (an app
-    // user) or the Send dialog (an address).
-    static void setHistorySource(HistorySource source);
+    // The hook to the send flow, installed by the dashboard. Unset, "Send" only opens
+    // the currency choice (an app user) or the Send dialog (an address). The shared
+    // history comes from the history holder, whose loads the dashboard serves.
     static void setSendHandler(SendHandler handler);
-    static void setTransactionHandler(TransactionHandler handler);
 
     static QUrl dialogSource(const QString &fileName);
 

@@ -5,10 +5,9 @@
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
+#include "shared_holders.h"
 #include "presentation/screens/dashboard/home/currency_list_model.h"
-#include "presentation/screens/dashboard/home/home_view_model.h"
 #include "presentation/screens/dashboard/home/wallet_flows.h"
-#include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
 
@@ -120,6 +119,8 @@ CurrencyDetailsViewModel::CurrencyDetailsViewModel(Repository *repository, QObje
 
 int CurrencyDetailsViewModel::openFor(const CurrencyModel &currency)
 {
+    // The home table marks the currency while its details are open.
+    AppShell::registeredHolder<CurrencyDetailsHolder>()->detailsOpening(currency);
     CurrencyDetailsViewModel *vm = AppShell::registeredViewModel<CurrencyDetailsViewModel>();
     if (!vm)
         return 0;
@@ -178,8 +179,7 @@ void CurrencyDetailsViewModel::closeByIcon(int dialogHandle)
 {
     endOpening();
     DashboardDialogs::closeDialog(dialogHandle);
-    if (HomeViewModel *home = getItInstance().get<HomeViewModel>())
-        home->clearSelectionLater();
+    AppShell::registeredHolder<CurrencyDetailsHolder>()->detailsClosedByIcon();
 }
 
 void CurrencyDetailsViewModel::runAction(int index, int dialogHandle)
@@ -202,8 +202,7 @@ void CurrencyDetailsViewModel::openTransaction(int row)
     // The details dialog reads its transaction from the shared history view model
     // and opens over these details.
     emit transactionRequested(row);
-    if (TransactionViewModel *history = TransactionViewModel::shared())
-        history->showDetails(*transaction, *m_selectedCurrency);
+    AppShell::registeredHolder<HistoryHolder>()->requestDetails(*transaction, *m_selectedCurrency);
 }
 
 QString CurrencyDetailsViewModel::getCategoryText(const QString &category)

@@ -7,6 +7,7 @@
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/general/front_door.h"
+#include "shared_holders.h"
 #include "utilities/format_utils.h"
 #include "utilities/toasts.h"
 #include "utilities/ui_clock.h"
@@ -30,6 +31,16 @@ HomeViewModel::HomeViewModel(Repository *repository, QObject *parent)
       m_currencies(new CurrencyListModel(this))
 {
     m_totalText = QStringLiteral("$0");
+    // Whoever updates the session (a refresh here, a send whose outcome is unknown,
+    // a settings change), the page shows what the holder holds now.
+    if (SessionCubit *cubit = AppShell::sessionCubit())
+        connect(cubit, &SessionCubit::stateChanged, this, &HomeViewModel::showSession);
+    // A row here, or the Send dialog making way for the details, opens a currency's
+    // details; their close icon ends the mark a little later.
+    CurrencyDetailsHolder *details = AppShell::registeredHolder<CurrencyDetailsHolder>();
+    connect(details, &CurrencyDetailsHolder::opening, this,
+            [this](const CurrencyModel &currency) { setSelectedCurrency(currency); });
+    connect(details, &CurrencyDetailsHolder::closedByIcon, this, &HomeViewModel::clearSelectionLater);
 }
 
 HomeViewModel::~HomeViewModel()
@@ -126,7 +137,7 @@ void HomeViewModel::openRow(int row)
     const auto currency = m_currencies->at(row);
     if (!currency)
         return;
-    setSelectedCurrency(currency);
+    // Opening them marks the currency (CurrencyDetailsHolder).
     CurrencyDetailsViewModel::openFor(*currency);
 }
 
@@ -142,8 +153,12 @@ void HomeViewModel::getAppStatus()
         return;
     m_repository->customersApi()->getAppStatus(this, [this](const MainAppResponse &answer) {
         if (answer.isSuccess()) {
-            if (SessionCubit *cubit = AppShell::sessionCubit())
+            // The holder's change shows the session here.
+            if (SessionCubit *cubit = AppShell::sessionCubit()) {
                 cubit->onUpdateSession(answer.session);
+                emit appStatusFinished(true);
+                return;
+            }
         } else if (answer.msg) {
             qCInfo(lcHome) << "session refresh refused; back to the splash";
             Toasts::error(Localization::i18n(*answer.msg));

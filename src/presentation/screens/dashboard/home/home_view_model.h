@@ -19,7 +19,8 @@ class UiClock;
 // The home page: the total, the asset table with its hovered and selected rows,
 // the refresh of the session, and the list of languages the settings offer.
 // Registered once in the service locator, so the selection outlasts a visit to
-// another page. The page reads the session each time it is shown (showSession).
+// another page. The page reads the session each time it is shown and whenever the
+// session holder's session changes (showSession).
 class HomeViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -46,7 +47,7 @@ public:
 
     const CurrencyBloc &selectedCurrencyBloc() const { return m_selectedCurrency; }
     const CurrencyBloc &hoveredCurrencyBloc() const { return m_hoveredCurrency; }
-    // Set by a row and by the Send dialog before a currency's details open.
+    // Set whenever a currency's details open (a row, the Send dialog's currency card).
     void setSelectedCurrency(const std::optional<CurrencyModel> &currency);
     void setHoveredCurrency(const std::optional<CurrencyModel> &currency);
     // Empties the selection selectionClearDelayMs from now, unless another currency is chosen first.

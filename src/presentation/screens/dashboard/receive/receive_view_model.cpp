@@ -2,7 +2,6 @@
 
 #include "app_shell.h"
 #include "bloc/session_cubit.h"
-#include "core/service_locator.h"
 #include "lang/localization.h"
 #include "presentation/screens/dashboard/home/currency_list_model.h"
 #include "utilities/system_actions.h"
@@ -74,7 +73,7 @@ void ReceiveViewModel::shareCapture(QQuickItem *card, const QString &text)
 
 ReceiveState::ReceiveState(QObject *parent) : QObject(parent)
 {
-    m_viewModel = getItInstance().getOrRegister<ReceiveViewModel>();
+    m_viewModel = AppShell::registeredViewModel<ReceiveViewModel>();
     m_viewModel->startView();
     if (SessionCubit *cubit = AppShell::sessionCubit()) {
         const Session &session = cubit->session();

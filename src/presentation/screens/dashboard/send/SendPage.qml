@@ -19,7 +19,7 @@ FocusScope {
     objectName: "sendPage"
     Component.onCompleted: {
         root.viewModel.amountFieldShown()
-        recipient.focusField()
+        recipient.field.forceActiveFocus()
     }
 
     Rectangle {

@@ -7,13 +7,8 @@ Column {
     id: root
 
     property SendViewModel viewModel
-
-    function focusField() {
-        if (root.viewModel.isInternal)
-            usernameInput.forceActiveFocus()
-        else
-            addressField.inputItem.forceActiveFocus()
-    }
+    // The field the sending type shows, which takes the keyboard as the page opens.
+    readonly property Item field: root.viewModel.isInternal ? usernameInput : addressField.inputItem
 
     objectName: "sendRecipientBlock"
     spacing: 8
@@ -149,26 +144,14 @@ Column {
         target: usernameInput
     }
 
-    // The shown field holds the recipient; the hidden one holds nothing, so that
-    // what is typed in the one sends no text events from the other, which a screen
-    // reader would hear as typing in a field it cannot see.
-    function showRecipient() {
-        if (!root.viewModel)
-            return
-        const recipient = root.viewModel.recipient
-        const address = root.viewModel.isInternal ? "" : recipient
-        const username = root.viewModel.isInternal ? recipient : ""
-        if (addressField.text !== address)
-            addressField.text = address
-        if (usernameInput.text !== username)
-            usernameInput.text = username
+    // The shown field holds the recipient, the hidden one nothing.
+    HeldText {
+        target: addressField
+        text: root.viewModel ? root.viewModel.addressFieldText : ""
     }
 
-    Component.onCompleted: root.showRecipient()
-
-    Connections {
-        target: root.viewModel
-        function onRecipientChanged() { root.showRecipient() }
-        function onIsInternalChanged() { root.showRecipient() }
+    HeldText {
+        target: usernameInput
+        text: root.viewModel ? root.viewModel.usernameFieldText : ""
     }
 }

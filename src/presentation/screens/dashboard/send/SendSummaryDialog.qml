@@ -45,12 +45,16 @@ FocusScope {
     }
 
     // "Confirm" turns ready by itself and takes the keyboard back from the dialog.
-    Connections {
-        target: root.preview ? null : root.viewModel
-        function onConfirmReadyChanged() {
-            if (root.viewModel.confirmReady && root.Window.activeFocusItem === root)
-                primary.forceActiveFocus()
-        }
+    FocusHandOver {
+        when: !root.preview && root.viewModel !== null && root.viewModel.confirmReady
+        from: root
+        to: primary
+    }
+
+    // A row reached by Tab scrolls into view whole, its focus ring with it.
+    FocusReveal {
+        flickable: bodyView
+        rows: details
     }
 
     Rectangle {
@@ -79,16 +83,6 @@ FocusScope {
             clip: true
             interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
-
-            // A row reached by Tab scrolls into view whole, its focus ring with it.
-            function reveal(row) {
-                const top = row.mapToItem(body, 0, 0).y - FocusRingRules.gap - FocusRingRules.strokeWidth
-                const bottom = top + row.height + 2 * (FocusRingRules.gap + FocusRingRules.strokeWidth)
-                if (top < contentY)
-                    contentY = Math.max(0, top)
-                else if (bottom > contentY + height)
-                    contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
-            }
 
         Column {
             id: body
@@ -211,7 +205,6 @@ FocusScope {
 
                     SendSummaryRow {
                         objectName: "summaryTo"
-                        onActiveFocusChanged: if (activeFocus) bodyView.reveal(this)
                         width: parent.width
                         label: qsTr("To")
                         value: root.viewModel.summaryRecipient
@@ -220,7 +213,6 @@ FocusScope {
 
                     SendSummaryRow {
                         objectName: "summaryNetwork"
-                        onActiveFocusChanged: if (activeFocus) bodyView.reveal(this)
                         visible: !root.viewModel.isInternal
                         width: parent.width
                         label: qsTr("Network")
@@ -229,7 +221,6 @@ FocusScope {
 
                     SendSummaryRow {
                         objectName: "summaryFee"
-                        onActiveFocusChanged: if (activeFocus) bodyView.reveal(this)
                         width: parent.width
                         label: qsTr("Network fee")
                         value: root.viewModel.summaryFee
@@ -237,7 +228,6 @@ FocusScope {
 
                     SendSummaryRow {
                         objectName: "summaryType"
-                        onActiveFocusChanged: if (activeFocus) bodyView.reveal(this)
                         width: parent.width
                         label: qsTr("Transaction type")
                         value: root.viewModel.summaryTransactionType
@@ -245,7 +235,6 @@ FocusScope {
 
                     SendSummaryRow {
                         objectName: "summaryReceive"
-                        onActiveFocusChanged: if (activeFocus) bodyView.reveal(this)
                         width: parent.width
                         label: qsTr("Recipient will receive")
                         value: root.viewModel.summaryReceiveAmount

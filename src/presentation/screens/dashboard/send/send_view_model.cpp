@@ -2,8 +2,6 @@
 
 #include "app_shell.h"
 #include "presentation/screens/dashboard/currency_details/currency_details_view_model.h"
-#include "presentation/screens/dashboard/home/home_view_model.h"
-#include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "bloc/session_cubit.h"
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
@@ -11,8 +9,15 @@
 #include "presentation/common_widgets/pin_field_controller.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
 #include "presentation/screens/dashboard/send/send_amount_filter.h"
+#include "presentation/screens/dashboard/send/send_amount_rules.h"
+#include "presentation/screens/dashboard/send/send_countdown.h"
+#include "presentation/screens/dashboard/send/send_currencies.h"
+#include "presentation/screens/dashboard/send/send_figure_texts.h"
+#include "presentation/screens/dashboard/send/send_quote_pricing.h"
+#include "presentation/screens/dashboard/send/send_recipient.h"
 #include "presentation/screens/dashboard/send/send_recipient_lookup.h"
 #include "presentation/screens/dashboard/send/unknown_send_outcomes.h"
+#include "shared_holders.h"
 #include "presentation/routes/app_router.h"
 #include "utilities/address_rule.h"
 #include "utilities/dialog_utils.h"
@@ -31,35 +36,12 @@ Q_LOGGING_CATEGORY(lcSend, "korvalent.send")
 
 namespace {
 
-const QString kUsernameSuffix = QStringLiteral(".korvalent");
-
-Number real(double value)
-{
-    return Number::real(value);
-}
-
-// Fees and amounts as the rows write them: truncated to 8 decimals, then the number's text.
-QString amountText(double value)
-{
-    return Utils::plainNumberText(Utils::truncateNumbersResult(real(value)));
-}
-
-QString fiatText(double value)
-{
-    return Utils::formatNumberFiat(real(value));
-}
-
 // The API's fallback message stands for a request that got no readable answer.
 QString failureText(const QString &message, const QString &fallbackMessage)
 {
     if (message == fallbackMessage)
         return Localization::i18n(QStringLiteral("Please check your connection and try again."));
     return Localization::i18n(message);
-}
-
-bool usable(double rate)
-{
-    return std::isfinite(rate) && rate > 0;
 }
 
 } // namespace
@@ -82,6 +64,10 @@ SendViewModel::SendViewModel(Repository *repository, QObject *parent)
     m_unknownOutcomes = m_repository ? UnknownSendOutcomes::of(m_repository->customersApi()) : nullptr;
     if (m_unknownOutcomes)
         connect(m_unknownOutcomes, &UnknownSendOutcomes::changed, this, &SendViewModel::summaryWarningChanged);
+    // A field's text is put back on every announcement, an equal recipient's too: the
+    // field may hold more than the recipient it was reduced to.
+    connect(this, &SendViewModel::recipientChanged, this, &SendViewModel::fieldTextsChanged);
+    connect(this, &SendViewModel::isInternalChanged, this, &SendViewModel::fieldTextsChanged);
     m_onScreen = new OnScreenDelay(presentationDelayMs, this);
     connect(m_onScreen, &OnScreenDelay::readyChanged, this, [this] {
         setConfirmReady(m_onScreen->ready());
@@ -169,13 +155,7 @@ void SendViewModel::resetQuoteRefreshCount()
 
 QString SendViewModel::getNetworkImage(const QString &network, const QList<CurrencyModel> &currencies)
 {
-    if (currencies.isEmpty())
-        return QString();
-    for (const CurrencyModel &currency : currencies) {
-        if (currency.name.toLower() == network.toLower())
-            return currency.icon;
-    }
-    return currencies.first().icon;
+    return SendCurrencies::networkImage(network, currencies);
 }
 
 QString SendViewModel::getRegularExpressionFormatter(const QString &currencyName)
@@ -196,19 +176,9 @@ const Session *SendViewModel::session() const
 
 void SendViewModel::resolveCurrency(const QString &currency, const QString &assetType, const QString &network)
 {
-    QString code = currency;
-    if (code.contains(QLatin1String("username")))
-        code.remove(QStringLiteral("username:"));
-    const bool token = assetType.toLower() == QLatin1String("token");
-    m_selectedCurrency.reset();
-    for (const CurrencyModel &candidate : std::as_const(m_sessionCurrencies)) {
-        if (candidate.coin.toLower() == code && (!token || candidate.network == network)) {
-            m_selectedCurrency = candidate;
-            break;
-        }
-    }
+    m_selectedCurrency = SendCurrencies::resolve(m_sessionCurrencies, currency, assetType, network);
     if (!m_selectedCurrency)
-        qCInfo(lcSend) << "no currency of the session matches" << code << assetType << network;
+        qCInfo(lcSend) << "no currency of the session matches" << currency << assetType << network;
     emit currencyChanged();
     // The units of the amount and of every row are the currency's.
     emit swapChanged();
@@ -423,16 +393,13 @@ void SendViewModel::setRecord(const FeeAndAmountAfterSendModel &record)
 QString SendViewModel::recipientFrom(const QString &entered) const
 {
     // Typed, pasted or preset from a beneficiary: what draws nothing never reaches
-    // the summary, a quote or the send, so the user checks the text that goes out.
-    // An address keeps what stands inside it, for the rule to find it not valid.
-    if (isInternal())
-        return TextCutting::withoutInvisibles(AddressRule::trimmed(entered));
-    return AddressRule::trimmed(entered);
+    // the summary, a quote or the send.
+    return SendRecipient::fromField(entered, isInternal());
 }
 
 bool SendViewModel::recipientIsAddressToRefuse() const
 {
-    return !isInternal() && !AddressRule::isValid(m_recipient);
+    return SendRecipient::refusedAddress(m_recipient, isInternal());
 }
 
 void SendViewModel::setRecipientText(const QString &entered)
@@ -611,25 +578,8 @@ void SendViewModel::amountEdited()
     fieldsChanged(FeeAndAmountAfterSendModel::noQuote);
     const double value = m_amount.toDouble();
     const bool usdEntry = swap();
-    const CurrencyModel currency = m_selectedCurrency.value_or(CurrencyModel{});
-    const double balance = currency.balance.toDouble();
-    const double rate = usdRate();
-    QString error;
-    if (usdEntry) {
-        if (rate != 0 && value / rate > balance) {
-            error = QStringLiteral("Insufficient balance");
-        } else if (value < currency.minSendingValueInDollar.toDouble() && !isInternal()) {
-            error = QStringLiteral("Minimum withdrawal: ") + Utils::plainNumberText(currency.minSendingValueInDollar)
-                + QStringLiteral(" USD");
-        }
-    } else {
-        if (value > balance) {
-            error = QStringLiteral("Insufficient balance");
-        } else if (value < currency.minSendingValue.toDouble() && !isInternal()) {
-            error = QStringLiteral("Minimum withdrawal: ") + Utils::plainNumberText(currency.minSendingValue)
-                + QLatin1Char(' ') + currency.coin;
-        }
-    }
+    const QString error = SendAmountRules::errorFor(value, usdEntry, m_selectedCurrency.value_or(CurrencyModel{}),
+                                                    usdRate(), isInternal());
     setErrorText(error);
     scheduleQuoteCheck(value, usdEntry);
 }
@@ -671,38 +621,14 @@ void SendViewModel::quoteCheck(double value, bool usdEntry)
 
 bool SendViewModel::quoteAllowed(double value, bool usdEntry) const
 {
-    if (!m_selectedCurrency || !(value > 0) || m_recipient.isEmpty() || recipientIsAddressToRefuse())
+    if (!m_selectedCurrency || m_recipient.isEmpty() || recipientIsAddressToRefuse())
         return false;
-    const double balance = m_selectedCurrency->balance.toDouble();
-    const double rate = usdRate();
-    if (usdEntry) {
-        if (!usable(rate) || !(value / rate < balance))
-            return false;
-        if (!isInternal() && value < m_selectedCurrency->minSendingValueInDollar.toDouble())
-            return false;
-    } else {
-        if (!(value < balance))
-            return false;
-        if (!isInternal() && value < m_selectedCurrency->minSendingValue.toDouble())
-            return false;
-    }
-    return quoteAmountText(value, usdEntry).has_value();
+    return SendAmountRules::quoteAllowed(m_amount, value, usdEntry, *m_selectedCurrency, usdRate(), isInternal());
 }
 
 std::optional<QString> SendViewModel::quoteAmountText(double value, bool usdEntry) const
 {
-    if (!std::isfinite(value) || !(value > 0))
-        return std::nullopt;
-    if (!usdEntry)
-        return m_amount;
-    // No rate, no coin amount: a division by zero would price "inf".
-    if (!usable(usdRate()))
-        return std::nullopt;
-    const QString coins = QString::number(value / usdRate(), 'f', 8);
-    // A few millionths of a dollar come to no coin at all at 8 decimals: that is no amount.
-    if (!(coins.toDouble() > 0))
-        return std::nullopt;
-    return coins;
+    return SendAmountRules::quoteAmountText(m_amount, value, usdEntry, usdRate());
 }
 
 bool SendViewModel::getSendQuote()
@@ -840,14 +766,9 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
         noSummary();
         return;
     }
-    const CurrencyModel &currency = request.currency;
-    const bool token = currency.isToken();
-    const double rate = token ? answer.dollarExchangeRateToken.toDouble()
-                              : answer.dollarExchangeRate.value_or(Number::integer(0)).toDouble();
-    // Without a rate, without a fee or with figures that are not numbers, nothing
-    // can be priced: dividing by a zero rate would show "Infinity" and send nonsense.
-    if (!usable(rate) || !answer.cost || !answer.costInDollar || !std::isfinite(answer.cost->toDouble())
-        || !std::isfinite(answer.costInDollar->toDouble())) {
+    const bool token = request.currency.isToken();
+    const double rate = SendQuotePricing::rateOf(answer, token);
+    if (!SendQuotePricing::canPrice(answer, rate)) {
         m_quoted.reset();
         setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
         setQuoteExpiry(std::nullopt);
@@ -863,7 +784,7 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
         // Dollars typed are priced at the rate of the quote that prices them: an answer
         // at another rate than the coins were worked out with (the rate moved since the
         // last quote) is asked again for the dollars at its own rate, never shown.
-        const QString atThisRate = QString::number(request.typedValue / rate, 'f', 8);
+        const QString atThisRate = SendQuotePricing::coinsAt(request.typedValue, rate);
         if (atThisRate != request.amountText && !request.repriced && atThisRate.toDouble() > 0) {
             QuoteRequest again = request;
             again.amountText = atThisRate;
@@ -873,37 +794,9 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
             return;
         }
     }
-    const double cost = answer.cost->toDouble();
-    const double costUsd = answer.costInDollar->toDouble();
-    const double ownFee = token ? answer.costInToken.toDouble() : cost;
-    const double typed = request.typedValue;
-    // The coin amount is the one that was priced and that the send will carry.
-    const double coins = request.amountText.toDouble();
-
-    FeeAndAmountAfterSendModel record;
-    record.fee = cost;
-    record.feeUsd = costUsd;
-    record.status = int(answer.status);
-    bool ok = false;
-    if (request.usdEntry) {
-        ok = coins + cost > 0;
-        // The coins are the dollars typed at this quote's rate (to their eighth
-        // decimal): the dollars stand as typed. Should the rate have moved again
-        // under the second asking, the figures are what this rate makes of the coins.
-        const bool atItsRate = QString::number(typed / rate, 'f', 8) == request.amountText;
-        const double worth = atItsRate ? typed : coins * rate;
-        record.amount = coins;
-        record.amountUsd = worth;
-        record.total = coins + ownFee;
-        record.totalUsd = worth + costUsd;
-    } else {
-        ok = typed + cost > 0;
-        record.amount = typed;
-        record.amountUsd = typed * rate;
-        record.total = typed + ownFee;
-        record.totalUsd = typed * rate + costUsd;
-    }
-    if (!ok) {
+    const std::optional<FeeAndAmountAfterSendModel> priced = SendQuotePricing::figures(
+        answer, token, rate, request.amountText, request.typedValue, request.usdEntry);
+    if (!priced) {
         m_quoted.reset();
         setRecord(FeeAndAmountAfterSendModel::withStatus(FeeAndAmountAfterSendModel::noQuote));
         setQuoteExpiry(std::nullopt);
@@ -913,6 +806,7 @@ void SendViewModel::applyQuote(const QuoteRequest &request, const SendQuoteModel
         noSummary();
         return;
     }
+    const FeeAndAmountAfterSendModel &record = *priced;
     m_quoted = request;
     setRecord(record);
     setQuoteExpiry(now() + quoteValidityMs);
@@ -1058,8 +952,7 @@ void SendViewModel::openCurrencyDetails()
     cancel();
     if (!currency)
         return;
-    if (HomeViewModel *home = AppShell::registeredViewModel<HomeViewModel>())
-        home->setSelectedCurrency(currency);
+    // Opening them marks the currency on the home table (CurrencyDetailsHolder).
     CurrencyDetailsViewModel::openFor(*currency);
 }
 
@@ -1301,15 +1194,13 @@ void SendViewModel::refreshAfterUnknownOutcome()
             qCInfo(lcSend) << "session refresh after the send failed";
             return;
         }
+        // The home page follows the session holder by itself.
         if (SessionCubit *cubit = AppShell::sessionCubit())
             cubit->onUpdateSession(answer.session);
-        if (HomeViewModel *home = getItInstance().get<HomeViewModel>())
-            home->showSession();
         takeSessionCurrencies();
     });
-    // Only a history already loaded is asked again; one never shown loads when it is.
-    if (TransactionViewModel *history = getItInstance().get<TransactionViewModel>(); history && !history->loading())
-        history->getTransactions(true);
+    // Only a history already made is asked again; one never shown loads when it is.
+    AppShell::registeredHolder<HistoryHolder>()->requestReload();
 }
 
 void SendViewModel::takeSessionCurrencies()
@@ -1320,13 +1211,9 @@ void SendViewModel::takeSessionCurrencies()
     m_sessionCurrencies = current->currencyList;
     if (!m_selectedCurrency)
         return;
-    for (const CurrencyModel &candidate : std::as_const(m_sessionCurrencies)) {
-        if (candidate.coin == m_selectedCurrency->coin && candidate.network == m_selectedCurrency->network
-            && candidate.type == m_selectedCurrency->type) {
-            m_selectedCurrency = candidate;
-            emit currencyChanged();
-            return;
-        }
+    if (std::optional<CurrencyModel> same = SendCurrencies::sameIn(m_sessionCurrencies, *m_selectedCurrency)) {
+        m_selectedCurrency = std::move(same);
+        emit currencyChanged();
     }
 }
 
@@ -1361,8 +1248,7 @@ void SendViewModel::startCountdown()
         return;
     }
     // Wake at each change of the whole seconds shown, and at the end.
-    const qint64 step = left % 1000 == 0 ? 1000 : left % 1000;
-    m_countdownTick = m_clock->start(int(step), [this] {
+    m_countdownTick = m_clock->start(int(SendCountdown::nextTickIn(left)), [this] {
         m_countdownTick = 0;
         startCountdown();
     });
@@ -1372,10 +1258,7 @@ QString SendViewModel::countdownText() const
 {
     if (!m_quoteExpiry.data())
         return QString();
-    const qint64 left = *m_quoteExpiry.data() - now();
-    if (left <= 0)
-        return QStringLiteral("0");
-    return Localization::secondsText(left / 1000);
+    return SendCountdown::text(*m_quoteExpiry.data() - now());
 }
 
 QString SendViewModel::coinCode() const
@@ -1442,23 +1325,22 @@ QString SendViewModel::switchUnit() const
 
 QString SendViewModel::networkFeeText() const
 {
-    const FeeAndAmountAfterSendModel &r = feeAndAmount();
     // No quote, no figure: a zero would read as a free send.
     if (!m_quoted)
         return QString();
-    const QString unit = isToken() ? (m_selectedCurrency ? m_selectedCurrency->networkId.toUpper() : QString())
-                                   : coinCode();
-    return amountText(r.fee) + QLatin1Char(' ') + unit + QStringLiteral(" ($") + fiatText(r.feeUsd)
-        + QStringLiteral(" USD)");
+    return SendFigureTexts::feeRow(feeAndAmount(), feeUnit());
 }
 
 QString SendViewModel::totalText() const
 {
-    const FeeAndAmountAfterSendModel &r = feeAndAmount();
     if (!m_quoted)
         return QString();
-    return amountText(r.total) + QLatin1Char(' ') + coinCode() + QStringLiteral(" ($") + fiatText(r.totalUsd)
-        + QStringLiteral(" USD)");
+    return SendFigureTexts::totalRow(feeAndAmount(), coinCode());
+}
+
+QString SendViewModel::feeUnit() const
+{
+    return m_selectedCurrency ? SendFigureTexts::feeUnit(*m_selectedCurrency) : QString();
 }
 
 QString SendViewModel::totalLabel() const
@@ -1474,19 +1356,19 @@ QString SendViewModel::summaryTitle() const
 
 QString SendViewModel::summaryTotalNumber() const
 {
-    return amountText(feeAndAmount().total);
+    return SendFigureTexts::coins(feeAndAmount().total);
 }
 
 QString SendViewModel::summaryTotalUsd() const
 {
-    return QStringLiteral("≈ $") + fiatText(feeAndAmount().totalUsd) + QStringLiteral(" USD");
+    return SendFigureTexts::totalDollars(feeAndAmount());
 }
 
 QString SendViewModel::summaryRecipient() const
 {
     const bool internal = m_quoted ? m_quoted->internal : isInternal();
     const QString recipient = m_quoted ? m_quoted->recipient : m_recipient;
-    return internal ? recipient + kUsernameSuffix : recipient;
+    return SendRecipient::shown(recipient, internal);
 }
 
 QString SendViewModel::summaryNetwork() const
@@ -1498,11 +1380,7 @@ QString SendViewModel::summaryNetwork() const
 
 QString SendViewModel::summaryFee() const
 {
-    const FeeAndAmountAfterSendModel &r = feeAndAmount();
-    const QString unit = isToken() ? m_selectedCurrency->networkId.toUpper() : coinCode();
-    // One blank between the figure and its unit, as every other figure reads.
-    return amountText(r.fee) + QLatin1Char(' ') + unit + QStringLiteral(" (") + fiatText(r.feeUsd)
-        + QStringLiteral(" USD)");
+    return SendFigureTexts::summaryFee(feeAndAmount(), feeUnit());
 }
 
 QString SendViewModel::summaryTransactionType() const
@@ -1513,12 +1391,12 @@ QString SendViewModel::summaryTransactionType() const
 
 QString SendViewModel::summaryReceiveAmount() const
 {
-    return amountText(feeAndAmount().amount) + QLatin1Char(' ') + coinCode();
+    return SendFigureTexts::coins(feeAndAmount().amount) + QLatin1Char(' ') + coinCode();
 }
 
 QString SendViewModel::summaryReceiveUsd() const
 {
-    return QStringLiteral("≈") + fiatText(feeAndAmount().amountUsd) + QStringLiteral(" USD");
+    return SendFigureTexts::receiveDollars(feeAndAmount());
 }
 
 QString SendViewModel::errorText() const

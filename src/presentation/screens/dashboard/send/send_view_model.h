@@ -6,6 +6,7 @@
 #include "data/models/send_response_model.h"
 #include "data/models/username_addresses_response.h"
 #include "presentation/enums/transaction_type_enum.h"
+#include "presentation/screens/dashboard/send/send_quote_pricing.h"
 #include "presentation/screens/dashboard/send/send_stage.h"
 #include "utilities/ui_clock.h"
 
@@ -25,31 +26,6 @@ class QQuickItem;
 class Repository;
 class UnknownSendOutcomes;
 struct Session;
-
-// The quote the Send dialog shows, or why there is none. Replaced whole on each change.
-struct FeeAndAmountAfterSendModel {
-    // No usable quote: the dialog has just opened, the amount check found an error,
-    // or a field changed since the quote was made.
-    static constexpr int noQuote = 9;
-    static constexpr int emptyAmount = 0;
-    static constexpr int unknownUser = 3;
-
-    double fee = 0;
-    double total = 0;
-    double totalUsd = 0;
-    double amount = 0;
-    double amountUsd = 0;
-    double feeUsd = 0;
-    int status = noQuote;
-
-    static FeeAndAmountAfterSendModel withStatus(int status)
-    {
-        FeeAndAmountAfterSendModel m;
-        m.status = status;
-        return m;
-    }
-    bool operator==(const FeeAndAmountAfterSendModel &) const = default;
-};
 
 // The whole send flow: the Send dialog, its summary with the quote countdown, the
 // passcode check and the send itself. One instance in the service locator, shared
@@ -99,6 +75,12 @@ class SendViewModel : public QObject {
     Q_PROPERTY(bool usernameIsEmpty READ usernameIsEmpty NOTIFY usernameIsEmptyChanged)
     // The address the user name shown resolved to; empty until its look-up answered.
     Q_PROPERTY(QString internalAddress READ internalAddress NOTIFY internalAddressChanged)
+    // What the address field and the user-name field hold: the recipient in the one the
+    // sending type shows, nothing in the hidden one, so that typing in the one sends no
+    // text events from the other, which a screen reader would hear as typing in a field
+    // it cannot see.
+    Q_PROPERTY(QString addressFieldText READ addressFieldText NOTIFY fieldTextsChanged)
+    Q_PROPERTY(QString usernameFieldText READ usernameFieldText NOTIFY fieldTextsChanged)
     // The recipient field's error line, translated: the address (typed, or the one
     // the user name resolved to) is not valid (AddressRule). Empty when there is none.
     Q_PROPERTY(QString recipientError READ recipientError NOTIFY recipientErrorChanged)
@@ -272,6 +254,8 @@ public:
     QString recipient() const { return m_recipient; }
     bool usernameIsEmpty() const { return m_usernameIsEmpty.data(); }
     QString internalAddress() const { return m_internalAddress; }
+    QString addressFieldText() const { return isInternal() ? QString() : m_recipient; }
+    QString usernameFieldText() const { return isInternal() ? m_recipient : QString(); }
     QString recipientError() const;
     QString amount() const { return m_amount; }
     bool amountIsEmpty() const { return m_amountIsEmpty.data(); }
@@ -322,6 +306,8 @@ signals:
     void recipientChanged();
     void usernameIsEmptyChanged();
     void internalAddressChanged();
+    // With every announced change of the recipient or of the sending type.
+    void fieldTextsChanged();
     void recipientErrorChanged();
     void amountChanged();
     void amountIsEmptyChanged();
@@ -408,6 +394,8 @@ private:
     // coins left) and the history are asked again at once.
     void refreshAfterUnknownOutcome();
     void takeSessionCurrencies();
+    // The unit the selected currency's fee is paid in; empty without one.
+    QString feeUnit() const;
     void askQuote(QuoteRequest request);
     void applyQuote(const QuoteRequest &request, const SendQuoteModel &answer);
     bool requestIsCurrent(const QuoteRequest &request) const;

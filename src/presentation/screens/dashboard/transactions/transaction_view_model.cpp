@@ -6,9 +6,8 @@
 #include "data/repositories/repository.h"
 #include "lang/localization.h"
 #include "presentation/routes/app_router.h"
-#include "presentation/screens/dashboard/contacts/contacts_view_model.h"
 #include "presentation/screens/dashboard/dashboard_dialogs.h"
-#include "presentation/screens/dashboard/dashboard_view_model.h"
+#include "shared_holders.h"
 #include "utilities/dialog_utils.h"
 #include "utilities/format_utils.h"
 #include "utilities/toasts.h"
@@ -123,6 +122,13 @@ TransactionViewModel::TransactionViewModel(Repository *repository, QObject *pare
       }),
       m_rows(new TransactionRowsModel(this)), m_history(std::make_shared<TransactionHistory>())
 {
+    m_holder = AppShell::registeredHolder<HistoryHolder>();
+    // Another screen that may have changed the history (a send of unknown outcome)
+    // asks for a reload; a load already on its way is that reload.
+    connect(m_holder, &HistoryHolder::reloadRequested, this, [this] {
+        if (!loading())
+            getTransactions(true);
+    });
     std::optional<int> previous;
     m_highlightedIndex.listen([this, previous](const auto &state) mutable {
         m_rows->highlightChanged(previous, state.data);
@@ -162,6 +168,8 @@ void TransactionViewModel::getTransactions(bool reapplyFilters)
         if (opensDialog)
             Utils::closeLoading(dialog);
         emit historyLoaded();
+        if (m_holder)
+            m_holder->answerApplied();
     });
 }
 
@@ -188,6 +196,8 @@ void TransactionViewModel::applyAnswer(TransactionResponseModel answer, bool rea
         onFilterApplied(false);
     else
         publishDisplayed(TransactionFilters::all(*m_history));
+    // The holder lets go of the previous list before its memory is given back.
+    publishToHolder();
     // The table has let go of the previous list by now; its pages go back with the
     // parser kept for a reload. A first large list replaces none, but its answer came
     // through blocks of the network thread's own arena, freed by now, whose pages
@@ -230,7 +240,14 @@ void TransactionViewModel::publishDisplayed(Rows rows)
 {
     m_displayed = std::move(rows);
     refreshTable();
+    publishToHolder();
     emit transactionListChanged();
+}
+
+void TransactionViewModel::publishToHolder()
+{
+    if (m_holder)
+        m_holder->publish(arrived() ? std::optional<QList<TransactionsModel>>(m_history->list()) : std::nullopt);
 }
 
 void TransactionViewModel::refreshTable()
@@ -275,8 +292,8 @@ std::optional<CurrencyModel> TransactionViewModel::currencyOf(const Transactions
 TransactionViewModel *TransactionViewModel::shared()
 {
     TransactionViewModel *viewModel = AppShell::registeredViewModel<TransactionViewModel>();
-    if (viewModel)
-        getItInstance().getOrRegister<DashboardViewModel>()->setTransactionViewModel(viewModel);
+    if (viewModel && viewModel->m_holder)
+        viewModel->m_holder->setViewModel(viewModel);
     return viewModel;
 }
 
@@ -287,34 +304,22 @@ void TransactionViewModel::showDetails(const TransactionsModel &transaction, con
     DashboardDialogs::openDialog(DashboardDialogs::TransactionDetails);
 }
 
-void TransactionViewModel::serveBeneficiaries()
+void TransactionViewModel::serve(HistoryHolder *holder, QObject *context)
 {
-    ContactsViewModel::HistorySource source;
-    source.loaded = []() -> std::optional<QList<TransactionsModel>> {
+    if (!holder || !context)
+        return;
+    // A beneficiary's shared history, or a currency's details opening a transaction,
+    // ask through the holder; the history is made for them when there is none.
+    QObject::connect(holder, &HistoryHolder::loadRequested, context, [] {
         TransactionViewModel *viewModel = shared();
-        if (!viewModel || !viewModel->transactionList())
-            return std::nullopt;
-        return viewModel->allTransactionList();
-    };
-    source.load = [](QObject *context) {
-        TransactionViewModel *viewModel = shared();
-        if (!viewModel)
-            return;
-        // The shared history is picked again once the history is in, so the open
-        // details don't stay empty after their first load. A failed load publishes
-        // an empty list, which ends this: the next pick finds a list and loads nothing.
-        if (auto *contacts = qobject_cast<ContactsViewModel *>(context)) {
-            QObject::connect(viewModel, &TransactionViewModel::historyLoaded, contacts,
-                             &ContactsViewModel::getMutualTransaction, Qt::SingleShotConnection);
-        }
-        if (!viewModel->loading())
+        if (viewModel && !viewModel->loading())
             viewModel->getTransactions(false);
-    };
-    ContactsViewModel::setHistorySource(std::move(source));
-    ContactsViewModel::setTransactionHandler([](const TransactionsModel &transaction, const CurrencyModel &currency) {
-        if (TransactionViewModel *viewModel = shared())
-            viewModel->showDetails(transaction, currency);
     });
+    QObject::connect(holder, &HistoryHolder::detailsRequested, context,
+                     [](const TransactionsModel &transaction, const CurrencyModel &currency) {
+                         if (TransactionViewModel *viewModel = shared())
+                             viewModel->showDetails(transaction, currency);
+                     });
 }
 
 bool TransactionViewModel::openDetails(int row)

@@ -19,6 +19,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcHistory)
 
+class HistoryHolder;
 class Repository;
 class TransactionViewModel;
 
@@ -130,13 +131,14 @@ public:
     const std::optional<CurrencyModel> &selectedCurrency() const { return m_selectedCurrency; }
 
     // The one history every opener of the details shares: the registered view
-    // model, handed to the dashboard; null without the shell.
+    // model, stored in the history holder for the dashboard; null without the shell.
     static TransactionViewModel *shared();
     // Shows a transaction of its session currency in the details dialog.
     void showDetails(const TransactionsModel &transaction, const CurrencyModel &currency);
-    // A beneficiary's shared history is picked out of this history, and its rows
-    // open this history's details dialog.
-    static void serveBeneficiaries();
+    // Makes the history when the holder's load or details are asked and there is
+    // none, and serves them while the context lives. The dashboard installs it: the
+    // screens that ask know only the holder.
+    static void serve(HistoryHolder *holder, QObject *context);
 
     // The loaded list (a beneficiary's shared history picks from it); empty before the first answer.
     const QList<TransactionsModel> &allTransactionList() const;
@@ -243,11 +245,14 @@ signals:
 
 private:
     void publishDisplayed(Rows rows);
+    // What the screens that share the history read of it.
+    void publishToHolder();
     void refreshTable();
     QString dateText(const QDateTime &dt, const QString &pattern) const;
     QVariantMap currencyItem(const CurrencyModel &currency, const QList<CurrencyModel> &all) const;
 
     Repository *m_repository;
+    QPointer<HistoryHolder> m_holder;
     std::function<QDateTime()> m_now;
     std::function<std::shared_ptr<const Session>()> m_session;
     TransactionRowsModel *m_rows;

@@ -172,7 +172,7 @@ private slots:
         countdown.setPurpose(OtpLoginType::Forget);
         countdown.classBegin();
         countdown.componentComplete();
-        const qint64 end = getItInstance().get<ResetPasswordViewModel>()->emailEndTime();
+        const qint64 end = AppShell::registeredViewModel<ResetPasswordViewModel>(AppShell::IfNone::none)->emailEndTime();
         QVERIFY(qAbs(end - QDateTime::currentMSecsSinceEpoch() - 300000) < 5000);
         QVERIFY(countdown.remainingSeconds() >= 299);
     }

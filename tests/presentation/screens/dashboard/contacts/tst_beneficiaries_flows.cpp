@@ -52,7 +52,7 @@ class TestBeneficiariesFlows : public QObject {
 
     DashboardTest::Harness &h() { return *m_harness; }
 
-    ContactsViewModel *viewModel() { return getItInstance().get<ContactsViewModel>(); }
+    ContactsViewModel *viewModel() { return AppShell::registeredViewModel<ContactsViewModel>(AppShell::IfNone::none); }
 
     std::optional<QString> stored() { return h().backend().profileValue(kAlice, QStringLiteral("contacts")); }
 
@@ -430,7 +430,7 @@ private slots:
     // when it has one, by its user name when it has one.
     int sharedInTheDouble() const
     {
-        const ContactsModel contact = getItInstance().get<ContactsViewModel>()->selectedContact()->contact;
+        const ContactsModel contact = AppShell::registeredViewModel<ContactsViewModel>(AppShell::IfNone::none)->selectedContact()->contact;
         const QJsonArray list
             = QJsonDocument::fromJson(m_harness->backend().rawHistoryAnswer(kAlice)).object().value(u"list").toArray();
         return int(std::count_if(list.begin(), list.end(), [&](const QJsonValue &v) {
@@ -555,7 +555,7 @@ private slots:
         }
         QVERIFY(h().waitFor(QStringLiteral("sendDialog")));
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("CurrencyChoice")));
-        SendViewModel *send = getItInstance().get<SendViewModel>();
+        SendViewModel *send = AppShell::registeredViewModel<SendViewModel>(AppShell::IfNone::none);
         QVERIFY(send);
         QCOMPARE(send->isInternal(), internal);
         QCOMPARE(send->sendingTypeIndex(), internal ? 1 : 0);

@@ -217,7 +217,7 @@ private slots:
         Harness h;
         QVERIFY(h.signInToDashboard());
         QQuickItem *scroll = h.waitFor(QStringLiteral("homeScroll"));
-        HomeViewModel *home = getItInstance().get<HomeViewModel>();
+        HomeViewModel *home = AppShell::registeredViewModel<HomeViewModel>(AppShell::IfNone::none);
         QVERIFY(scroll && home);
         QSignalSpy finished(home, &HomeViewModel::appStatusFinished);
         h.backend().setFault(QStringLiteral("status"), BackendDouble::Fault::http500, 1);
@@ -251,7 +251,7 @@ private slots:
         Harness h;
         QVERIFY(h.signInToDashboard());
         QQuickItem *scroll = h.waitFor(QStringLiteral("homeScroll"));
-        HomeViewModel *home = getItInstance().get<HomeViewModel>();
+        HomeViewModel *home = AppShell::registeredViewModel<HomeViewModel>(AppShell::IfNone::none);
         QVERIFY(scroll && home);
         QCOMPARE(textOf(h.find(QStringLiteral("assetRow:0")), QStringLiteral("assetBalance")),
                  QStringLiteral("0.5234 BTC"));
@@ -288,7 +288,7 @@ private slots:
         QVERIFY(h.click(QStringLiteral("assetRow:1")));
         QQuickItem *dialog = h.waitFor(QStringLiteral("currencyDetailsDialog"));
         QVERIFY(dialog);
-        CurrencyDetailsViewModel *vm = getItInstance().get<CurrencyDetailsViewModel>();
+        CurrencyDetailsViewModel *vm = AppShell::registeredViewModel<CurrencyDetailsViewModel>(AppShell::IfNone::none);
         QVERIFY(vm);
         QTRY_COMPARE(vm->historyState(), int(CurrencyDetailsViewModel::Loaded));
         QCOMPARE(textOf(dialog, QStringLiteral("currencyDetailsName")), QStringLiteral("Ethereum"));
@@ -337,11 +337,11 @@ private slots:
         // The first currency's history is held until the second's has come: a timed
         // delay could run out before the second is even asked for on a loaded machine.
         h.backend().delayAnswers(QStringLiteral("listTransactions"), {BackendDouble::untilReleased});
-        HomeViewModel *home = getItInstance().get<HomeViewModel>();
+        HomeViewModel *home = AppShell::registeredViewModel<HomeViewModel>(AppShell::IfNone::none);
         home->openRow(0);
         QQuickItem *dialog = h.waitFor(QStringLiteral("currencyDetailsDialog"));
         QVERIFY(dialog);
-        CurrencyDetailsViewModel *vm = getItInstance().get<CurrencyDetailsViewModel>();
+        CurrencyDetailsViewModel *vm = AppShell::registeredViewModel<CurrencyDetailsViewModel>(AppShell::IfNone::none);
         QTRY_COMPARE(h.backend().requestCount(QStringLiteral("listTransactions")), 1);
         // Closed while its answer is on the way (the loading dialog covers the icon, so no click).
         QQuickItem *close = QuickTestUtils::findItem(dialog, QStringLiteral("currencyDetailsClose"));
@@ -419,7 +419,7 @@ private slots:
         QVERIFY(h.click(QStringLiteral("currencyAction:Receive")));
         QVERIFY(h.waitFor(QStringLiteral("receiveView")));
         QTRY_VERIFY(!h.find(QStringLiteral("currencyDetailsDialog")));
-        HomeViewModel *home = getItInstance().get<HomeViewModel>();
+        HomeViewModel *home = AppShell::registeredViewModel<HomeViewModel>(AppShell::IfNone::none);
         QVERIFY(home->selectedCurrencyBloc().data());
         QCOMPARE(home->selectedCurrencyBloc().data()->coin, QStringLiteral("ltc"));
         QVERIFY(h.click(QStringLiteral("receiveCancel")));

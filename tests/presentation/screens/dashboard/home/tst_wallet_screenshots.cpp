@@ -101,9 +101,9 @@ class TestWalletScreenshots : public QObject {
     // A currency's details, then the Send button's currency choice, each closed again.
     static void shootDetailsAndChoice(Harness &h, const QString &suffix)
     {
-        getItInstance().get<HomeViewModel>()->openRow(1);
+        AppShell::registeredViewModel<HomeViewModel>(AppShell::IfNone::none)->openRow(1);
         QVERIFY(h.waitFor(QStringLiteral("currencyDetailsDialog")));
-        QTRY_COMPARE(getItInstance().get<CurrencyDetailsViewModel>()->historyState(),
+        QTRY_COMPARE(AppShell::registeredViewModel<CurrencyDetailsViewModel>(AppShell::IfNone::none)->historyState(),
                      int(CurrencyDetailsViewModel::Loaded));
         QTRY_VERIFY(!h.find(QStringLiteral("loadingDialog")));
         h.screenshot(QStringLiteral("wallet_details") + suffix);

@@ -25,7 +25,7 @@ class TestMarketFlows : public QObject {
 
     std::unique_ptr<Harness> m_h;
 
-    static MarketViewModel *vm() { return getItInstance().get<MarketViewModel>(); }
+    static MarketViewModel *vm() { return AppShell::registeredViewModel<MarketViewModel>(AppShell::IfNone::none); }
     static bool loading() { return appRouter()->hasDialog(QStringLiteral("LoadingDialog")); }
 
     bool openMarket(int width = 1920, int height = 1080)

@@ -87,7 +87,7 @@ class TestMarketPictureFlows : public QObject {
     // The growth of peak memory while the list showed small icons alone.
     qint64 m_smallIconsPeak = -1;
 
-    static MarketViewModel *vm() { return getItInstance().get<MarketViewModel>(); }
+    static MarketViewModel *vm() { return AppShell::registeredViewModel<MarketViewModel>(AppShell::IfNone::none); }
 
     // "listCoins" answers these icons, one coin a row in this order.
     void serveIcons(const QStringList &icons)

@@ -135,7 +135,7 @@ private slots:
 
         const QString file = Utils::sharedImagePath();
         QFile::remove(file);
-        ReceiveViewModel *vm = getItInstance().get<ReceiveViewModel>();
+        ReceiveViewModel *vm = AppShell::registeredViewModel<ReceiveViewModel>(AppShell::IfNone::none);
         QVERIFY(vm);
         QSignalSpy done(vm, &ReceiveViewModel::shared);
         QVERIFY(h.click(QStringLiteral("receiveShare")));
@@ -207,7 +207,7 @@ private slots:
         const qreal ratio = shot.devicePixelRatio();
         QCOMPARE(decodeQr(shot.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toRect())), QStringList{drawn});
 
-        ReceiveViewModel *vm = getItInstance().get<ReceiveViewModel>();
+        ReceiveViewModel *vm = AppShell::registeredViewModel<ReceiveViewModel>(AppShell::IfNone::none);
         QVERIFY(vm);
         QSignalSpy done(vm, &ReceiveViewModel::shared);
         QFile::remove(Utils::sharedImagePath());
@@ -254,7 +254,7 @@ private slots:
                 QTRY_VERIFY2(window.contains(share->mapRectToScene(QRectF(0, 0, share->width(), share->height()))),
                              locale);
             }
-            ReceiveViewModel *vm = getItInstance().get<ReceiveViewModel>();
+            ReceiveViewModel *vm = AppShell::registeredViewModel<ReceiveViewModel>(AppShell::IfNone::none);
             QSignalSpy done(vm, &ReceiveViewModel::shared);
             QVERIFY(h.click(QStringLiteral("receiveShare")));
             QTRY_COMPARE(done.count(), 1);
@@ -612,7 +612,7 @@ private slots:
         QVERIFY(h.waitFor(QStringLiteral("receiveQrCode")));
         QVERIFY(!h.find(QStringLiteral("receiveTabs")));
         QVERIFY(!h.find(QStringLiteral("receiveUsername")));
-        QCOMPARE(getItInstance().get<ReceiveViewModel>()->tabIndex(), 0);
+        QCOMPARE(AppShell::registeredViewModel<ReceiveViewModel>(AppShell::IfNone::none)->tabIndex(), 0);
         QVERIFY(DashboardDialogs::closeDialog(handle));
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }

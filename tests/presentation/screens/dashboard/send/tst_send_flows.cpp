@@ -251,7 +251,7 @@ private slots:
     void cleanup()
     {
         // The view model outlives the test's clock until the locator lets it go.
-        if (SendViewModel *model = getItInstance().get<SendViewModel>())
+        if (SendViewModel *model = AppShell::registeredViewModel<SendViewModel>(AppShell::IfNone::none))
             model->setClock(nullptr, {});
 
         const bool clean = m_h->qmlClean();

@@ -241,7 +241,7 @@ private slots:
 
     void cleanup()
     {
-        if (SendViewModel *model = getItInstance().get<SendViewModel>())
+        if (SendViewModel *model = AppShell::registeredViewModel<SendViewModel>(AppShell::IfNone::none))
             model->setClock(nullptr, {});
         const bool clean = m_h->qmlClean();
         const QByteArray report = m_h->qmlReport();

@@ -914,6 +914,29 @@ private slots:
         QVERIFY(!record->mayHaveGone(address, QStringLiteral("eth"), QStringLiteral("Ethereum")));
     }
 
+    // The field of the sending type shown holds the recipient, the hidden one nothing;
+    // a recipient the field's text is reduced to is announced again, so the field
+    // takes it back.
+    void theShownFieldHoldsTheRecipient()
+    {
+        const QString address = QStringLiteral("0x4bbeeb066ed09b7aed07bf39eee0460dfa261520");
+        QSignalSpy texts(vm(), &SendViewModel::fieldTextsChanged);
+        vm()->presetRecipient(address, false);
+        QCOMPARE(vm()->addressFieldText(), address);
+        QCOMPARE(vm()->usernameFieldText(), QString());
+        vm()->presetRecipient(QStringLiteral("bob"), true);
+        QCOMPARE(vm()->addressFieldText(), QString());
+        QCOMPARE(vm()->usernameFieldText(), QStringLiteral("bob"));
+        const qsizetype announced = texts.count();
+        QVERIFY(announced >= 2);
+        vm()->setRecipient(QStringLiteral(" bob") + QChar(0x200B));
+        QCOMPARE(texts.count(), announced + 1);
+        QCOMPARE(vm()->usernameFieldText(), QStringLiteral("bob"));
+        vm()->selectSendingType(0);
+        QCOMPARE(vm()->usernameFieldText(), QString());
+        QCOMPARE(vm()->addressFieldText(), QString());
+    }
+
 private:
     std::unique_ptr<Backend> m_backend;
     ManualUiClock m_clock;

@@ -348,7 +348,7 @@ private slots:
         QCOMPARE(storedCredentials().value_or(QString()), QString());
         // The reset left the running view model alive until its answer was handled.
         QVERIFY(aliveWhenReset);
-        QCOMPARE(getItInstance().get<SettingsViewModel>(), nullptr);
+        QCOMPARE(AppShell::registeredViewModel<SettingsViewModel>(AppShell::IfNone::none), nullptr);
         QTRY_VERIFY(vm.isNull());
         QVERIFY(viewModel() != nullptr);
         QCOMPARE(viewModel()->twoFactorSwitch(), QStringLiteral("null"));

@@ -25,7 +25,7 @@ class TestHistoryAccessibilityBus : public QObject {
 
     std::unique_ptr<Harness> m_h;
 
-    static TransactionViewModel *vm() { return getItInstance().get<TransactionViewModel>(); }
+    static TransactionViewModel *vm() { return AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none); }
 
     bool tabTo(const QString &name, int most = 60)
     {

@@ -38,7 +38,7 @@ class TestHistoryFlows : public QObject {
 
     std::unique_ptr<Harness> m_h;
 
-    static TransactionViewModel *vm() { return getItInstance().get<TransactionViewModel>(); }
+    static TransactionViewModel *vm() { return AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none); }
     int rows() const { return vm()->rows()->rowCount(); }
     QString rowRole(int row, int role) const { return vm()->rows()->data(vm()->rows()->index(row), role).toString(); }
 
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(appRouter()->hasDialog(QStringLiteral("LoadingDialog")));
         m_h->backend().releaseAnswers(history);
         QTRY_VERIFY_WITH_TIMEOUT(vm()->arrived() && !appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 10000);
-        QCOMPARE(getItInstance().get<DashboardViewModel>()->transactionViewModel(), vm());
+        QCOMPARE(AppShell::registeredViewModel<DashboardViewModel>(AppShell::IfNone::none)->transactionViewModel(), vm());
         QVERIFY(rows() > 60);
         // The newest is the seed's pending USDT deposit on Ethereum.
         QCOMPARE(rowRole(0, TransactionRowsModel::TypeLabelRole), QStringLiteral("Received"));

@@ -1,0 +1,1 @@
+#include "home_view_model.h"

@@ -1,0 +1,1 @@
+#include "presentation/screens/home/home_view_model.h"
