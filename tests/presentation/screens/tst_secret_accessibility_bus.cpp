@@ -275,12 +275,19 @@ private slots:
         SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
                                       TransactionType::send);
         QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        auto *send = AppShell::registeredViewModel<SendViewModel>();
         QVERIFY(m_h->clickDrawn(QStringLiteral("internalTab")));
+        // On a busy machine the tab's click can still be on its way when the keys come:
+        // the user name goes in only once the dialog asks for one, and each field is
+        // read back as typed before the quote is waited for.
+        QTRY_VERIFY_WITH_TIMEOUT(send->isInternal(), 5000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendUsernameField")));
         keys(QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(send->recipient(), QStringLiteral("bob"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(send->usdRate() > 0, 5000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendAmountField")));
         keys(QStringLiteral("0.1"));
-        auto *send = AppShell::registeredViewModel<SendViewModel>();
+        QTRY_COMPARE_WITH_TIMEOUT(send->amount(), QStringLiteral("0.1"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 5000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
         QTRY_VERIFY_WITH_TIMEOUT(send->confirmReady(), 3000);
