@@ -516,53 +516,14 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes,
     return doc;
 }
 
-bool JsonText::holdsVanishingFigure(const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    bool inString = false;
-    bool escaped = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            continue;
-        }
-        if (c != '-' && (c < '0' || c > '9'))
-            continue;
-        qsizetype end = i + 1;
-        bool real = false;
-        while (end < n) {
-            const char d = p[end];
-            if (d == '.' || d == 'e' || d == 'E' || d == '+' || d == '-')
-                real = true;
-            else if (d < '0' || d > '9')
-                break;
-            ++end;
-        }
-        if (real && isNumberBelowDouble(std::string_view(p + i, size_t(end - i))))
-            return true;
-        i = end - 1;
-    }
-    return false;
-}
+namespace {
 
-std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &bytes)
+// Hands each number of a JSON text that stands outside its strings to visit, in order,
+// with whether it is written as an integer (no point, no exponent), while visit
+// returns true; false once visit has stopped the walk.
+template <typename Visit>
+bool eachNumber(const char *p, qsizetype n, Visit &&visit)
 {
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    std::string out;
-    out.reserve(size_t(n) + 64 + simdjson::SIMDJSON_PADDING);
-    qsizetype copied = 0;
     bool inString = false;
     bool escaped = false;
     for (qsizetype i = 0; i < n; ++i) {
@@ -592,40 +553,58 @@ std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &
                 break;
             ++end;
         }
-        const std::string_view token(p + i, size_t(end - i));
-        std::string_view replacement = token;
-        std::string widened;
-        if (integer) {
-            const bool negative = token.front() == '-';
-            qint64 s = 0;
-            quint64 u = 0;
-            const char *first = token.data();
-            const char *last = token.data() + token.size();
-            const bool fits = negative ? std::from_chars(first, last, s).ec == std::errc()
-                                       : std::from_chars(first, last, u).ec == std::errc();
-            if (!fits) {
-                // Beyond the largest double it is refused, as it always was.
-                double d = 0;
-                const auto read = std::from_chars(first, last, d);
-                if (read.ptr != last || read.ec != std::errc())
-                    return std::nullopt;
-                widened = std::string(token) + ".0";
-                replacement = widened;
-            }
-        } else {
-            double d = 0;
-            const auto read = std::from_chars(token.data(), token.data() + token.size(), d);
-            if (read.ptr == token.data() + token.size() && read.ec == std::errc::result_out_of_range
-                && !tendsToZero(token))
-                return std::nullopt;
-        }
-        if (replacement.data() != token.data()) {
-            out.append(p + copied, size_t(i - copied));
-            out.append(replacement);
-            copied = end;
-        }
+        if (!visit(std::string_view(p + i, size_t(end - i)), integer))
+            return false;
         i = end - 1;
     }
+    return true;
+}
+
+} // namespace
+
+bool JsonText::holdsVanishingFigure(const QByteArray &bytes)
+{
+    return !eachNumber(bytes.constData(), bytes.size(), [](std::string_view token, bool integer) {
+        return integer || !isNumberBelowDouble(token);
+    });
+}
+
+std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    std::string out;
+    out.reserve(size_t(n) + 64 + simdjson::SIMDJSON_PADDING);
+    qsizetype copied = 0;
+    const bool read = eachNumber(p, n, [&](std::string_view token, bool integer) {
+        const char *first = token.data();
+        const char *last = token.data() + token.size();
+        if (!integer) {
+            double d = 0;
+            const auto real = std::from_chars(first, last, d);
+            return !(real.ptr == last && real.ec == std::errc::result_out_of_range && !tendsToZero(token));
+        }
+        const bool negative = token.front() == '-';
+        qint64 s = 0;
+        quint64 u = 0;
+        const bool fits = negative ? std::from_chars(first, last, s).ec == std::errc()
+                                   : std::from_chars(first, last, u).ec == std::errc();
+        if (fits)
+            return true;
+        // Beyond the largest double it is refused, as it always was.
+        double d = 0;
+        const auto wide = std::from_chars(first, last, d);
+        if (wide.ptr != last || wide.ec != std::errc())
+            return false;
+        const qsizetype at = first - p;
+        out.append(p + copied, size_t(at - copied));
+        out.append(token);
+        out.append(".0");
+        copied = at + qsizetype(token.size());
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
     out.append(p + copied, size_t(n - copied));
     return out;
 }
