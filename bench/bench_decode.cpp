@@ -1,6 +1,7 @@
 #include "bench_memory.h"
 #include "data/models/json_reader.h"
 #include "presentation/screens/dashboard/market/market_model.h"
+#include "presentation/screens/dashboard/transactions/transaction_filters.h"
 #include "presentation/screens/dashboard/transactions/transactions_model.h"
 
 #include <QCoreApplication>
@@ -187,8 +188,8 @@ void onDecodingThread(const std::function<void()> &work)
 }
 
 // The reload: each round decodes the answer twice on the decoding thread, as two
-// loads of the history would, the record of the one before alive meanwhile and
-// replaced once the new one is read; between rounds the reader is left idle as
+// loads of the history would, the history of the one before alive meanwhile and
+// replaced once the new one is read, as the view model replaces it; between rounds the reader is left idle as
 // after a page closes. Beside it, a bare simdjson parse of the same bytes into a
 // parser kept warm, on the same thread.
 bool measureReload(const QByteArray &answer, int records)
@@ -199,7 +200,7 @@ bool measureReload(const QByteArray &answer, int records)
     text.append(answer);
     constexpr int kRounds = 9;
     std::vector<double> warmMs, firstMs, secondMs, parseMs, readMs, ratios, parseFaults, readFaults;
-    std::optional<TransactionResponseModel> shown;
+    std::shared_ptr<const TransactionHistory> shown;
     simdjson::dom::parser warm;
     bool ok = true;
     const auto parseWarm = [&] {
@@ -240,10 +241,13 @@ bool measureReload(const QByteArray &answer, int records)
                 parseFaults.push_back(double(faults1 - faults0));
                 readFaults.push_back(double(minorFaults() - faults1));
             });
-            if (!decoded || decoded->list.size() != records)
+            if (!decoded || decoded->list.size() != records) {
                 ok = false;
-            // The view model takes the new list; the old one goes, its pages with the kept parser.
-            shown = std::move(decoded);
+                break;
+            }
+            // The view model takes the new list, as its history; the old one goes, its items
+            // freed, its block kept with the parser, the pages of its items given back with it.
+            shown = std::make_shared<const TransactionHistory>(std::move(decoded->list));
             JsonText::releaseFreedMemoryWithParser();
         }
     }

@@ -27,10 +27,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -93,21 +91,8 @@ int settleMs()
 // drawn and settled.
 bool openHistory(QQuickWindow *window)
 {
-    if (!choosePage(window, "Transactions"))
-        return false;
-    // The page registers the view model (or finds it) as it is made, and loads after a zero delay.
-    TransactionViewModel *viewModel = TransactionViewModel::shared();
-    if (!viewModel)
-        return false;
-    bool loaded = false;
-    const QMetaObject::Connection c =
-        QObject::connect(viewModel, &TransactionViewModel::historyLoaded, [&loaded] { loaded = true; });
-    QElapsedTimer timer;
-    timer.start();
-    while (!loaded && timer.elapsed() < 60000)
-        spin(10);
-    QObject::disconnect(c);
-    if (!loaded || viewModel->rows()->rowCount() < 50000 || !waitFor(window, QStringLiteral("transactionRow0")))
+    TransactionViewModel *viewModel = BenchShell::openHistory(window, 60000);
+    if (!viewModel || viewModel->rows()->rowCount() < 50000 || !waitFor(window, QStringLiteral("transactionRow0")))
         return false;
     window->update();
     spin(settleMs());
@@ -282,22 +267,11 @@ int client(const QString &served)
 
 int serve(const QString &path)
 {
-    int argc = 1;
-    char name[] = "bench_history_memory";
-    char *argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    BackendDouble backend;
-    if (!backend.listen(0))
-        return 1;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(backend.url().toString().toUtf8() + '\n' + backend.tokenWord().toUtf8() + '\n'
-               + backend.openSession(QString::fromLatin1(kEmail)).toUtf8() + '\n'
-               + QByteArray::number(backend.rawHistoryAnswer(QString::fromLatin1(kEmail)).size()) + '\n');
-    if (!file.commit())
-        return 1;
-    return app.exec();
+    const QString email = QString::fromLatin1(kEmail);
+    return BenchShell::serveDouble("bench_history_memory", path, email,
+                                   [&](BackendDouble &backend) -> std::optional<QList<QByteArray>> {
+        return QList<QByteArray>{QByteArray::number(backend.rawHistoryAnswer(email).size())};
+    });
 }
 
 struct Figures {
@@ -339,43 +313,18 @@ int main(int argc, char *argv[])
     const int runs = std::max(1, qEnvironmentVariableIntValue("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 5);
     QTemporaryDir dir;
     const QString served = dir.filePath(QStringLiteral("backend"));
-    QProcess backend;
-    backend.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    backend.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), served});
-    QElapsedTimer wait;
-    wait.start();
-    while (!QFile::exists(served)) {
-        if (backend.state() == QProcess::NotRunning || wait.elapsed() > 60000) {
-            std::fprintf(stderr, "the backend double did not start\n");
-            return 1;
-        }
-        backend.waitForFinished(100);
-    }
-    const auto stopBackend = qScopeGuard([&backend] {
-        backend.kill();
-        backend.waitForFinished();
-    });
+    BenchShell::DoubleProcess backend;
+    if (!backend.start(served))
+        return 1;
 
-    QFile servedFile(served);
-    double answerMiB = 0;
-    if (servedFile.open(QIODevice::ReadOnly))
-        answerMiB = servedFile.readAll().split('\n').value(3).toDouble() / (1024.0 * 1024.0);
-    servedFile.close();
+    const double answerMiB = BenchShell::servedLines(served).value(3).toDouble() / (1024.0 * 1024.0);
 
     std::vector<Figures> all;
     for (int run = 0; run < runs; ++run) {
-        QTemporaryDir home;
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--client"), served});
+        const std::optional<QByteArray> out = BenchShell::runClient(served);
         Figures f;
-        if (!p.waitForFinished(600000) || p.exitCode() != 0 || !readRun(p.readAllStandardOutput(), f)) {
-            std::fprintf(stderr, "a run failed: %s\n", p.readAllStandardError().constData());
+        if (!out || !readRun(*out, f)) {
+            std::fprintf(stderr, "a run failed\n");
             return 1;
         }
         if (qEnvironmentVariableIsSet("VERBOSE")) {

@@ -24,8 +24,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -88,7 +86,7 @@ struct Open {
 // Chooses the history from the menu and times it to its rows' first frame.
 std::optional<Open> openHistory(QQuickWindow *window, int count)
 {
-    bool loaded = false, swapped = false, rowShown = false;
+    bool swapped = false, rowShown = false;
     Open open;
     QElapsedTimer clock;
     const QMetaObject::Connection frames = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
@@ -98,20 +96,9 @@ std::optional<Open> openHistory(QQuickWindow *window, int count)
         }
     });
     clock.start();
-    if (!BenchShell::choosePage(window, "Transactions"))
-        return std::nullopt;
-    // The page registers the view model (or finds it) as it is made, and loads after a zero delay.
-    TransactionViewModel *viewModel = TransactionViewModel::shared();
-    if (!viewModel)
-        return std::nullopt;
-    const QMetaObject::Connection done = QObject::connect(viewModel, &TransactionViewModel::historyLoaded, [&] {
-        open.loaded = elapsedMs(clock);
-        loaded = true;
-    });
-    while (!loaded && clock.elapsed() < 120000)
-        spin(1);
-    QObject::disconnect(done);
-    if (!loaded || viewModel->rows()->rowCount() != count || !waitFor(window, QStringLiteral("transactionRow0")))
+    TransactionViewModel *viewModel =
+        BenchShell::openHistory(window, 120000, [&] { open.loaded = elapsedMs(clock); });
+    if (!viewModel || viewModel->rows()->rowCount() != count || !waitFor(window, QStringLiteral("transactionRow0")))
         return std::nullopt;
     // The row is in the scene; the next frame swapped shows it (so the figure may be late by
     // the poll and one frame, some 10 ms, against the frame that first drew it).
@@ -153,36 +140,24 @@ int atHome(const QList<QByteArray> &served, QQuickWindow *window)
 
 int serve(const QString &path, int count)
 {
-    int argc = 1;
-    char name[] = "bench_history_open";
-    char *argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    BackendDouble backend;
-    if (!backend.listen(0))
-        return 1;
     const QString email = QString::fromLatin1(kEmail);
-    QByteArray body = backend.rawHistoryAnswer(email);
-    if (qEnvironmentVariableIsSet("BUILT")) {
-        // BUILT=1: the double builds the answer from its ledger at each request, as in the tests.
-        const int more = count - backend.transactionCount(email);
-        if (more > 0 && backend.addHistory(email, QStringLiteral("btc"), QString(), more, 60000) != more)
-            return 1;
-        body = backend.rawHistoryAnswer(email);
-    } else {
-        if (count != backend.transactionCount(email))
-            body = historyOf(body, count);
-        if (!backend.setPreparedHistory(email, body))
-            return 1;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(backend.url().toString().toUtf8() + '\n' + backend.tokenWord().toUtf8() + '\n'
-               + backend.openSession(email).toUtf8() + '\n' + QByteArray::number(body.size()) + '\n'
-               + QByteArray::number(count) + '\n');
-    if (!file.commit())
-        return 1;
-    return app.exec();
+    return BenchShell::serveDouble("bench_history_open", path, email,
+                                   [&](BackendDouble &backend) -> std::optional<QList<QByteArray>> {
+        QByteArray body = backend.rawHistoryAnswer(email);
+        if (qEnvironmentVariableIsSet("BUILT")) {
+            // BUILT=1: the double builds the answer from its ledger at each request, as in the tests.
+            const int more = count - backend.transactionCount(email);
+            if (more > 0 && backend.addHistory(email, QStringLiteral("btc"), QString(), more, 60000) != more)
+                return std::nullopt;
+            body = backend.rawHistoryAnswer(email);
+        } else {
+            if (count != backend.transactionCount(email))
+                body = historyOf(body, count);
+            if (!backend.setPreparedHistory(email, body))
+                return std::nullopt;
+        }
+        return QList<QByteArray>{QByteArray::number(body.size()), QByteArray::number(count)};
+    });
 }
 
 struct Run {
@@ -234,38 +209,16 @@ int main(int argc, char *argv[])
     for (const int count : sizes) {
         QTemporaryDir dir;
         const QString served = dir.filePath(QStringLiteral("backend"));
-        QProcess backend;
-        backend.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        backend.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--serve"), served, QString::number(count)});
-        QElapsedTimer wait;
-        wait.start();
-        while (!QFile::exists(served)) {
-            if (backend.state() == QProcess::NotRunning || wait.elapsed() > 120000) {
-                std::fprintf(stderr, "the backend double did not start\n");
-                return 1;
-            }
-            backend.waitForFinished(100);
-        }
-        const auto stopBackend = qScopeGuard([&backend] {
-            backend.kill();
-            backend.waitForFinished();
-        });
+        BenchShell::DoubleProcess backend;
+        if (!backend.start(served, {QString::number(count)}))
+            return 1;
         const double mb = BenchShell::servedLines(served).value(3).toDouble() / (1024.0 * 1024.0);
         std::vector<double> fetch[2], loaded[2], drawn[2], ratio[2];
         for (int run = 0; run < runs; ++run) {
-            QTemporaryDir home;
-            QProcess p;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("HOME"), home.path());
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-            env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-            env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-            p.setProcessEnvironment(env);
-            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--client"), served});
+            const std::optional<QByteArray> out = BenchShell::runClient(served);
             Run r;
-            if (!p.waitForFinished(600000) || p.exitCode() != 0 || !readRun(p.readAllStandardOutput(), r)) {
-                std::fprintf(stderr, "a run failed: %s\n", p.readAllStandardError().constData());
+            if (!out || !readRun(*out, r)) {
+                std::fprintf(stderr, "a run failed\n");
                 return 1;
             }
             for (size_t i = 0; i < 2; ++i) {

@@ -14,6 +14,7 @@
 // Usage: bench_idle [--rounds N] [seconds per screen, default 10] [screen ...]
 //   --rounds N visits the screens asked for N times over, in turn ("history#2").
 #include "backend_double.h"
+#include "bench_shell.h"
 #include "bloc/session_cubit.h"
 #include "bloc/session_status.h"
 #include "data/models/session.h"
@@ -62,39 +63,10 @@ double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-QQuickItem *find(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = find(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickItem *waitFor(QQuickWindow *window, const QString &name)
-{
-    QElapsedTimer timer;
-    timer.start();
-    // Long enough for a history of 50,000 on a machine busy with other work.
-    while (timer.elapsed() < 60000) {
-        if (QQuickItem *item = find(window->contentItem(), name))
-            return item;
-        spin(20);
-    }
-    std::fprintf(stderr, "not shown: %s\n", qPrintable(name));
-    return nullptr;
-}
+using BenchShell::choosePage;
+using BenchShell::find;
+using BenchShell::spin;
+using BenchShell::waitFor;
 
 AuthViewModel *authViewModel(QQuickWindow *window)
 {
@@ -172,18 +144,7 @@ bool signIn(QQuickWindow *window, BackendDouble &backend)
     Utils::setCredentials(Utils::CredentialsRecord::encode(passcode, QStringLiteral("Centralized")));
     spin(100);
     appRouter()->replace(AppRouter::SplashRoute);
-    if (!waitFor(window, QStringLiteral("lockPasscodeField")))
-        return false;
-    QuickTestUtils::typeText(window, passcode);
-    return waitFor(window, QStringLiteral("dashboardPage")) != nullptr;
-}
-
-void choosePage(QQuickWindow *window, const char *title)
-{
-    QQuickItem *shell = waitFor(window, QStringLiteral("dashboardPage"));
-    auto *dashboard = shell ? shell->property("viewModel").value<DashboardViewModel *>() : nullptr;
-    if (dashboard)
-        dashboard->chooseEntry(QString::fromLatin1(title));
+    return BenchShell::passLockScreen(window, passcode);
 }
 
 void clickItem(QQuickWindow *window, const char *objectName)

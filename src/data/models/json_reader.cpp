@@ -165,9 +165,15 @@ struct JsonNodeAccess {
     static JsonNode make(const simdjson::dom::element &e)
     {
         JsonNode node;
+        set(node, e);
+        return node;
+    }
+    // In place: a node built aside and copied over costs a stall of the loads that copy
+    // it, written as they were a word at a time, for each field of each record.
+    static void set(JsonNode &node, const simdjson::dom::element &e)
+    {
         std::memcpy(node.m_raw.bytes, static_cast<const void *>(&e), sizeof e);
         node.m_present = true;
-        return node;
     }
     template <typename Iterator>
     static Iterator iterator(const unsigned char *raw)
@@ -207,6 +213,11 @@ struct KeptParser {
     quint64 generation = 0;
     // Freed pages wait for the parser's give-back (releaseFreedMemoryWithParser).
     bool trimPending = false;
+    // The block of a replaced list, which goes with the large parser (keepSpareList).
+    const std::type_info *spareKind = nullptr;
+    qsizetype spareCapacity = 0;
+    qint64 spareBytes = 0;
+    std::shared_ptr<void> spare;
     // The UI thread's alone.
     UiClock *clock = nullptr;
     UiClock::Token idle = 0;
@@ -238,6 +249,7 @@ std::unique_ptr<simdjson::dom::parser> takeParser(size_t size)
 void releaseLarge(std::optional<quint64> generation)
 {
     std::unique_ptr<simdjson::dom::parser> gone;
+    std::shared_ptr<void> spare;
     bool trim = false;
     {
         KeptParser &k = kept();
@@ -245,10 +257,14 @@ void releaseLarge(std::optional<quint64> generation)
         if (generation && *generation != k.generation)
             return;
         gone = std::move(k.parser);
+        spare = std::exchange(k.spare, nullptr);
+        k.spareKind = nullptr;
+        k.spareBytes = 0;
         trim = std::exchange(k.trimPending, false);
         ++k.generation;
     }
     gone.reset();
+    spare.reset();
     if (trim)
         JsonText::releaseFreedMemory();
 }
@@ -314,6 +330,41 @@ void JsonText::releaseFreedMemoryWithParser()
         }
     }
     releaseFreedMemory();
+}
+
+void JsonText::keepSpareList(const std::type_info &kind, qsizetype capacity, qint64 bytes, std::shared_ptr<void> list)
+{
+    // What this replaces, or the list itself when no parser is kept, is freed outside the lock.
+    std::shared_ptr<void> gone;
+    KeptParser &k = kept();
+    const std::lock_guard<std::mutex> lock(k.lock);
+    if (!k.parser) {
+        gone = std::move(list);
+        return;
+    }
+    gone = std::exchange(k.spare, std::move(list));
+    k.spareKind = &kind;
+    k.spareCapacity = capacity;
+    k.spareBytes = bytes;
+}
+
+std::shared_ptr<void> JsonText::takeSpareList(const std::type_info &kind, qsizetype count)
+{
+    KeptParser &k = kept();
+    const std::lock_guard<std::mutex> lock(k.lock);
+    if (!k.spare || *k.spareKind != kind || k.spareCapacity < count || k.spareCapacity / 2 > count)
+        return nullptr;
+    k.spareKind = nullptr;
+    k.spareCapacity = 0;
+    k.spareBytes = 0;
+    return std::exchange(k.spare, nullptr);
+}
+
+qint64 JsonText::keptSpareListBytes()
+{
+    KeptParser &k = kept();
+    const std::lock_guard<std::mutex> lock(k.lock);
+    return k.spareBytes;
 }
 
 size_t JsonText::keptParserCapacity()
@@ -516,53 +567,14 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(const QByteArray &bytes,
     return doc;
 }
 
-bool JsonText::holdsVanishingFigure(const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    bool inString = false;
-    bool escaped = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            continue;
-        }
-        if (c != '-' && (c < '0' || c > '9'))
-            continue;
-        qsizetype end = i + 1;
-        bool real = false;
-        while (end < n) {
-            const char d = p[end];
-            if (d == '.' || d == 'e' || d == 'E' || d == '+' || d == '-')
-                real = true;
-            else if (d < '0' || d > '9')
-                break;
-            ++end;
-        }
-        if (real && isNumberBelowDouble(std::string_view(p + i, size_t(end - i))))
-            return true;
-        i = end - 1;
-    }
-    return false;
-}
+namespace {
 
-std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &bytes)
+// Hands each number of a JSON text that stands outside its strings to visit, in order,
+// with whether it is written as an integer (no point, no exponent), while visit
+// returns true; false once visit has stopped the walk.
+template <typename Visit>
+bool eachNumber(const char *p, qsizetype n, Visit &&visit)
 {
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    std::string out;
-    out.reserve(size_t(n) + 64 + simdjson::SIMDJSON_PADDING);
-    qsizetype copied = 0;
     bool inString = false;
     bool escaped = false;
     for (qsizetype i = 0; i < n; ++i) {
@@ -592,40 +604,58 @@ std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &
                 break;
             ++end;
         }
-        const std::string_view token(p + i, size_t(end - i));
-        std::string_view replacement = token;
-        std::string widened;
-        if (integer) {
-            const bool negative = token.front() == '-';
-            qint64 s = 0;
-            quint64 u = 0;
-            const char *first = token.data();
-            const char *last = token.data() + token.size();
-            const bool fits = negative ? std::from_chars(first, last, s).ec == std::errc()
-                                       : std::from_chars(first, last, u).ec == std::errc();
-            if (!fits) {
-                // Beyond the largest double it is refused, as it always was.
-                double d = 0;
-                const auto read = std::from_chars(first, last, d);
-                if (read.ptr != last || read.ec != std::errc())
-                    return std::nullopt;
-                widened = std::string(token) + ".0";
-                replacement = widened;
-            }
-        } else {
-            double d = 0;
-            const auto read = std::from_chars(token.data(), token.data() + token.size(), d);
-            if (read.ptr == token.data() + token.size() && read.ec == std::errc::result_out_of_range
-                && !tendsToZero(token))
-                return std::nullopt;
-        }
-        if (replacement.data() != token.data()) {
-            out.append(p + copied, size_t(i - copied));
-            out.append(replacement);
-            copied = end;
-        }
+        if (!visit(std::string_view(p + i, size_t(end - i)), integer))
+            return false;
         i = end - 1;
     }
+    return true;
+}
+
+} // namespace
+
+bool JsonText::holdsVanishingFigure(const QByteArray &bytes)
+{
+    return !eachNumber(bytes.constData(), bytes.size(), [](std::string_view token, bool integer) {
+        return integer || !isNumberBelowDouble(token);
+    });
+}
+
+std::optional<std::string> JsonText::withWideNumbersRewritten(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    std::string out;
+    out.reserve(size_t(n) + 64 + simdjson::SIMDJSON_PADDING);
+    qsizetype copied = 0;
+    const bool read = eachNumber(p, n, [&](std::string_view token, bool integer) {
+        const char *first = token.data();
+        const char *last = token.data() + token.size();
+        if (!integer) {
+            double d = 0;
+            const auto real = std::from_chars(first, last, d);
+            return !(real.ptr == last && real.ec == std::errc::result_out_of_range && !tendsToZero(token));
+        }
+        const bool negative = token.front() == '-';
+        qint64 s = 0;
+        quint64 u = 0;
+        const bool fits = negative ? std::from_chars(first, last, s).ec == std::errc()
+                                   : std::from_chars(first, last, u).ec == std::errc();
+        if (fits)
+            return true;
+        // Beyond the largest double it is refused, as it always was.
+        double d = 0;
+        const auto wide = std::from_chars(first, last, d);
+        if (wide.ptr != last || wide.ec != std::errc())
+            return false;
+        const qsizetype at = first - p;
+        out.append(p + copied, size_t(at - copied));
+        out.append(token);
+        out.append(".0");
+        copied = at + qsizetype(token.size());
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
     out.append(p + copied, size_t(n - copied));
     return out;
 }
@@ -1007,57 +1037,131 @@ QString JsonTextPool::text(std::string_view utf8)
     return made;
 }
 
-unsigned JsonReader::slotOf(std::string_view key)
+namespace {
+// Fills a reader's key where it stands (see JsonNodeAccess::set).
+template <typename Key>
+inline void writeKey(Key &k, std::string_view key)
 {
-    const quint64 head = headOf(key.data(), key.size());
-    return unsigned(((head ^ (quint64(key.size()) * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL) >> 58);
+    k.head = headOf(key.data(), key.size());
+    k.tail = 0;
+    if (key.size() > 8)
+        std::memcpy(&k.tail, key.data() + key.size() - 8, 8);
+    k.text = key.data();
+    k.size = quint32(key.size());
 }
+} // namespace
+
+inline JsonReader::Key JsonReader::keyOf(std::string_view key)
+{
+    Key k;
+    writeKey(k, key);
+    return k;
+}
+
+inline bool JsonReader::same(const Key &a, const Key &b)
+{
+    if (a.size != b.size || a.head != b.head || a.tail != b.tail)
+        return false;
+    return a.size <= 16 || std::memcmp(a.text + 8, b.text + 8, a.size - 16) == 0;
+}
+
+// The key's hash: its top six bits are its slot in the table, two other groups of six
+// its two bits among the keys asked.
+inline quint64 JsonReader::mix(const Key &key)
+{
+    return (key.head ^ (quint64(key.size) * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
+}
+
+static_assert(sizeof(simdjson::dom::object::iterator) == sizeof(JsonNode::Raw));
+static_assert(std::is_trivially_copyable_v<simdjson::dom::object::iterator>);
 
 JsonReader::JsonReader(const JsonNode &object) : m_object(object), m_ok(object.is_object())
 {
     if (!m_ok)
         return;
     const simdjson::dom::object fields = JsonNodeAccess::element(object).get_object().value_unsafe();
-    if (fields.size() > size_t(kTableFields))
+    const size_t count = fields.size();
+    if (count > size_t(kTableFields)) {
+        m_mode = Mode::Search;
         return;
-    m_table = true;
+    }
+    m_mode = Mode::InOrder;
+    m_count = quint32(count);
+    m_fields.reserve(qsizetype(count));
+    JsonNodeAccess::store(m_next.bytes, fields.begin());
+}
+
+JsonReader::~JsonReader() = default;
+
+void JsonReader::readField() const
+{
+    auto it = JsonNodeAccess::iterator<simdjson::dom::object::iterator>(m_next.bytes);
+    // Written where it stays (see JsonNodeAccess::set), the key and the value read apart
+    // rather than as one pair built aside.
+    Field &f = m_fields.emplace_back();
+    writeKey(f.key, it.key());
+    JsonNodeAccess::set(f.value, it.value());
+    ++it;
+    JsonNodeAccess::store(m_next.bytes, it);
+}
+
+void JsonReader::buildTable() const
+{
+    while (quint32(m_fields.size()) < m_count)
+        readField();
+    m_mode = Mode::Table;
     std::memset(m_slots, 0xff, sizeof m_slots);
-    for (const simdjson::dom::key_value_pair field : fields) {
-        const std::string_view key = field.key;
-        unsigned slot = slotOf(key);
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const Key &key = m_fields[i].key;
+        unsigned slot = unsigned(mix(key) >> 58);
         bool repeated = false;
         while (m_slots[slot] != 0xff) {
-            const Field &f = m_fields[m_slots[slot]];
-            if (f.size == key.size() && std::memcmp(f.key, key.data(), key.size()) == 0) {
+            if (same(m_fields[m_slots[slot]].key, key)) {
                 repeated = true;
                 break;
             }
             slot = (slot + 1) % kSlots;
         }
         // Of repeated keys the first counts, as in JsonNode::find.
-        if (repeated)
-            continue;
-        m_slots[slot] = quint8(m_fields.size());
-        m_fields.append(Field{key.data(), quint32(key.size()), JsonNodeAccess::make(field.value)});
+        if (!repeated)
+            m_slots[slot] = quint8(i);
     }
 }
 
-JsonReader::~JsonReader() = default;
-
 const JsonNode *JsonReader::find(std::string_view key) const
 {
-    if (!m_object.is_object())
+    if (m_mode == Mode::None)
         return nullptr;
-    if (!m_table) {
+    if (m_mode == Mode::Search) {
         std::optional<JsonNode> found = m_object.find(key);
         if (!found)
             return nullptr;
         m_found.push_back(std::move(*found));
         return &m_found.back();
     }
-    for (unsigned slot = slotOf(key); m_slots[slot] != 0xff; slot = (slot + 1) % kSlots) {
+    const Key wanted = keyOf(key);
+    const quint64 hash = mix(wanted);
+    if (m_mode == Mode::InOrder) {
+        const quint64 first = 1ULL << (hash >> 58);
+        const quint64 second = 1ULL << ((hash >> 52) & 63);
+        const bool askedBefore = (m_asked[0] & first) && (m_asked[1] & second);
+        const qsizetype next = m_fields.size();
+        // The fields before the next one are the keys matched so far: one of them could
+        // be this key only if it was asked before.
+        if (!askedBefore && quint32(next) < m_count) {
+            readField();
+            const Field &f = m_fields[next];
+            if (same(f.key, wanted)) {
+                m_asked[0] |= first;
+                m_asked[1] |= second;
+                return &f.value;
+            }
+        }
+        buildTable();
+    }
+    for (unsigned slot = unsigned(hash >> 58); m_slots[slot] != 0xff; slot = (slot + 1) % kSlots) {
         const Field &f = m_fields[m_slots[slot]];
-        if (f.size == key.size() && std::memcmp(f.key, key.data(), key.size()) == 0)
+        if (same(f.key, wanted))
             return &f.value;
     }
     return nullptr;

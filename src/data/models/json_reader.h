@@ -12,10 +12,13 @@ class UiClock;
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <list>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 using Json = nlohmann::ordered_json;
 
@@ -187,7 +190,33 @@ void setDecodingClock(UiClock *clock);
 inline constexpr qsizetype kBodyPadding = 80;
 // The one thread that reads large answers off the UI thread, one after another.
 QThreadPool *decodingPool();
+// A replaced list's block from this size up is kept for the next list of its kind
+// (letGoOfList, below): a block that large is mapped for itself and its pages would be
+// fresh at each load, where a reload then writes its records into pages it has.
+inline constexpr qint64 kSpareListBytes = 1024 * 1024;
+// Keeps the block of a replaced list, its items gone, with the kept large parser and
+// for as long as it is kept; dropped at once when none is kept.
+void keepSpareList(const std::type_info &kind, qsizetype capacity, qint64 bytes, std::shared_ptr<void> list);
+// The kept block of a list of that kind with room for count items and not twice that, if any.
+std::shared_ptr<void> takeSpareList(const std::type_info &kind, qsizetype count);
+// The bytes of the kept block; 0 when none is kept.
+qint64 keptSpareListBytes();
 } // namespace JsonText
+
+// Lets go of a large list that a newly read one replaces: its items are freed now and
+// its block stays, while the reader keeps its parser, for the next list of the kind to
+// be read into. A list still shared with another holder is left to that holder.
+template <typename T>
+void letGoOfList(QList<T> &&list)
+{
+    QList<T> gone = std::move(list);
+    if (!gone.isDetached() || qint64(gone.capacity()) * qint64(sizeof(T)) < JsonText::kSpareListBytes)
+        return;
+    gone.clear();
+    const qsizetype capacity = gone.capacity();
+    JsonText::keepSpareList(typeid(QList<T>), capacity, qint64(capacity) * qint64(sizeof(T)),
+                            std::make_shared<QList<T>>(std::move(gone)));
+}
 
 // Texts that many records of one list repeat (a category, a currency code, the
 // account's own address) are made once and shared while a pool is in force on the
@@ -215,8 +244,11 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// Reads every item of an array with reader; nullopt as soon as one item fails, or
-// when the records would take more memory than JsonText::kMaxListBytes.
+// Reads every item of an array with reader, which either returns the item (an
+// optional) or reads it into a default-made item in the list (returning whether it
+// could): a large record is then made where it stays, not moved twice on its way.
+// Nullopt as soon as one item fails, or when the records would take more memory than
+// JsonText::kMaxListBytes.
 template <typename T, typename Reader>
 std::optional<QList<T>> readList(const JsonNode &array, Reader reader)
 {
@@ -226,13 +258,22 @@ std::optional<QList<T>> readList(const JsonNode &array, Reader reader)
     if (qint64(count) * qint64(sizeof(T)) > JsonText::kMaxListBytes)
         return std::nullopt;
     QList<T> out;
+    if (qint64(count) * qint64(sizeof(T)) >= JsonText::kSpareListBytes) {
+        if (std::shared_ptr<void> spare = JsonText::takeSpareList(typeid(QList<T>), count))
+            out = std::move(*static_cast<QList<T> *>(spare.get()));
+    }
     out.reserve(count);
     const JsonTextPool pool;
     for (const JsonNode &item : array) {
-        std::optional<T> value = reader(item);
-        if (!value)
-            return std::nullopt;
-        out.append(std::move(*value));
+        if constexpr (std::is_invocable_r_v<bool, Reader &, const JsonNode &, T &>) {
+            if (!reader(item, out.emplaceBack()))
+                return std::nullopt;
+        } else {
+            std::optional<T> value = reader(item);
+            if (!value)
+                return std::nullopt;
+            out.append(std::move(*value));
+        }
     }
     return out;
 }
@@ -288,7 +329,8 @@ public:
     const JsonNode *array(std::string_view key);
     // The array of numbers under key (required), each as a real.
     QList<double> realList(std::string_view key);
-    // The array under key (required), each item read by T::fromJson.
+    // The array under key (required), each item read by T::fromJson, or in place by
+    // T::read(json, item) where the record has it.
     template <typename T>
     QList<T> list(std::string_view key)
     {
@@ -305,20 +347,36 @@ public:
     const JsonNode *object(std::string_view key);
 
 private:
-    struct Field {
-        const char *key;
+    // A key is compared by its length and its first and last eight bytes (which cover
+    // keys of up to 16 bytes, as a record's are) before any library call.
+    struct Key {
+        quint64 head;
+        quint64 tail;
+        const char *text;
         quint32 size;
+    };
+    struct Field {
+        Key key;
         JsonNode value;
     };
     static constexpr int kSlots = 64;
     static constexpr int kTableFields = 48;
+    enum class Mode : quint8 { None, InOrder, Table, Search };
 
     const JsonNode *required(std::string_view key);
-    static unsigned slotOf(std::string_view key);
+    static Key keyOf(std::string_view key);
+    static bool same(const Key &a, const Key &b);
+    static quint64 mix(const Key &key);
+    void readField() const;
+    void buildTable() const;
     template <typename T>
     QList<T> items(const JsonNode &array)
     {
-        std::optional<QList<T>> read = readList<T>(array, &T::fromJson);
+        std::optional<QList<T>> read;
+        if constexpr (requires(const JsonNode &json, T &item) { { T::read(json, item) } -> std::same_as<bool>; })
+            read = readList<T>(array, [](const JsonNode &json, T &item) { return T::read(json, item); });
+        else
+            read = readList<T>(array, &T::fromJson);
         if (!read) {
             m_ok = false;
             return {};
@@ -328,11 +386,22 @@ private:
 
     const JsonNode &m_object;
     bool m_ok;
-    // Objects of up to kTableFields fields are looked up through a small hash table
-    // built once; a record reads a score of keys and must not scan for each.
-    bool m_table = false;
-    QVarLengthArray<Field, 24> m_fields;
-    quint8 m_slots[kSlots];
+    // Objects of up to kTableFields fields are read in their order while the record
+    // asks for its keys in that order, as answers list them: each key is then compared
+    // with the next field alone. A key asked out of that order, absent, or perhaps asked
+    // again has the object looked up through a small hash table from then on, built
+    // once: a record reads a score of keys and must not scan for each.
+    mutable Mode m_mode = Mode::None;
+    mutable quint32 m_count = 0;
+    // The fields read so far, in the object's order (all of them once the table is built);
+    // room is made for all at the start, so that a field found stays where it is.
+    mutable QVarLengthArray<Field, 24> m_fields;
+    // The keys matched in order so far (two bits each): a key whose bits are both set may
+    // be asked again, and the table, where the first of repeated keys counts, answers it.
+    mutable quint64 m_asked[2] = {};
+    // Where the next field not yet read stands in the object.
+    mutable JsonNode::Raw m_next = {};
+    mutable quint8 m_slots[kSlots];
     // Larger objects are searched in place; what was found stays here.
     mutable std::list<JsonNode> m_found;
 };

@@ -1,3 +1,4 @@
+#include "core/number.h"
 #include "data/models/json_reader.h"
 #include "utilities/ui_clock.h"
 
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/resource.h>
+
 // What the answer reader keeps between answers: the parser of a large answer stays
 // for a reload and goes once answers stop coming (on the UI thread's clock) or when
 // the screen that loads them closes; a small answer's parser simply stays.
@@ -24,10 +27,10 @@ class TestDecodingMemory : public QObject {
     ManualUiClock m_clock;
 
     // A history-like answer of about 2 MB: past what is kept for good.
-    static QByteArray largeAnswer()
+    static QByteArray largeAnswer(int count = 40000)
     {
         QByteArray text = "{\"status\":1,\"list\":[";
-        for (int i = 0; i < 40000; ++i) {
+        for (int i = 0; i < count; ++i) {
             if (i > 0)
                 text += ',';
             text += "{\"TrID\":\"0x" + QByteArray::number(i * 7919) + "\",\"Amount\":1.5,\"Coin\":\"eth\"}";
@@ -48,6 +51,51 @@ class TestDecodingMemory : public QObject {
     }
 
     static constexpr size_t kKeptForGood = 1024 * 1024;
+
+    // A record about as large as a transaction's, with nothing on the heap of its own,
+    // so that the pages its list writes are the list's block alone.
+    struct Item {
+        Number amount = Number::integer(0);
+        qint64 spare[45] = {};
+
+        static std::optional<Item> fromJson(const JsonNode &json)
+        {
+            JsonReader r(json);
+            Item item;
+            item.amount = r.number("Amount");
+            if (!r.ok())
+                return std::nullopt;
+            return item;
+        }
+    };
+
+    // A history-like answer of `count` items, read on the decoding thread as the client
+    // reads a history; the minor page faults the records took, in `faults`.
+    static QList<Item> readItems(qsizetype count, long *faults = nullptr)
+    {
+        const QByteArray text = largeAnswer(int(count));
+        QList<Item> items;
+        JsonText::decodingPool()->start([&] {
+            const std::shared_ptr<const JsonDocument> doc = JsonDocument::parse(text);
+            if (!doc)
+                return;
+            const long before = threadFaults();
+            JsonReader r(doc->root());
+            items = r.list<Item>("list");
+            if (faults)
+                *faults = threadFaults() - before;
+        });
+        JsonText::decodingPool()->waitForDone();
+        QCoreApplication::processEvents();
+        return items;
+    }
+
+    static long threadFaults()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    }
 
     // The process's resident anonymous memory, in KiB.
     static qint64 residentAnonymousKiB()
@@ -168,6 +216,69 @@ private slots:
                                 .arg(made)
                                 .arg(after)));
 #endif
+    }
+
+    // A large list that a newly read one replaces leaves its block, its items freed, to
+    // the next list of its kind read while the reader keeps its parser: that list's
+    // records are written into pages the process has, instead of a block mapped afresh
+    // (a page fault for every 4 KiB of it). A block twice the size asked for, or too
+    // small, is not taken; the block goes with the parser.
+    void aReplacedListsBlockTakesTheNextList_data()
+    {
+        QTest::addColumn<int>("next");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("as many") << 40000 << true;
+        QTest::newRow("fewer") << 30000 << true;
+        QTest::newRow("under half") << 19000 << false;
+        QTest::newRow("more") << 44000 << false;
+    }
+
+    void aReplacedListsBlockTakesTheNextList()
+    {
+        QFETCH(int, next);
+        QFETCH(bool, taken);
+        QList<Item> shown = readItems(40000);
+        QCOMPARE(shown.size(), 40000);
+        const qint64 blockBytes = qint64(shown.capacity()) * qint64(sizeof(Item));
+        // Past the allocator's mapping threshold, as a large history's list is.
+        QVERIFY(blockBytes > 4 * 1024 * 1024);
+        const Item *block = shown.constData();
+        letGoOfList(std::move(shown));
+        QCOMPARE(JsonText::keptSpareListBytes(), blockBytes);
+
+        long faults = 0;
+        const QList<Item> reread = readItems(next, &faults);
+        QCOMPARE(reread.size(), next);
+        QCOMPARE(reread.at(next - 1).amount, Number::real(1.5));
+        const long blockPages = long(blockBytes / 4096);
+        if (taken) {
+            QCOMPARE(reread.constData(), block);
+            QCOMPARE(JsonText::keptSpareListBytes(), qint64(0));
+            QVERIFY2(faults < blockPages / 4, qPrintable(QStringLiteral("%1 page faults").arg(faults)));
+        } else {
+            QCOMPARE(JsonText::keptSpareListBytes(), blockBytes);
+        }
+        // The block goes with the parser, after the idle wait.
+        m_clock.advance(JsonText::kKeptIdleMs);
+        QVERIFY(JsonText::keptParserCapacity() <= kKeptForGood);
+        QCOMPARE(JsonText::keptSpareListBytes(), qint64(0));
+    }
+
+    // A block is kept only beside a kept parser, and a list that another holder still
+    // shares keeps its items for that holder.
+    void aListIsKeptOnlyWhileTheParserIsAndWhenNoOneSharesIt()
+    {
+        QList<Item> shown = readItems(40000);
+        QList<Item> alsoHeld = shown;
+        letGoOfList(std::move(shown));
+        QCOMPARE(JsonText::keptSpareListBytes(), qint64(0));
+        QCOMPARE(alsoHeld.size(), 40000);
+        QCOMPARE(alsoHeld.at(39999).amount, Number::real(1.5));
+
+        JsonText::releaseDecodingMemory();
+        QVERIFY(JsonText::keptParserCapacity() <= kKeptForGood);
+        letGoOfList(std::move(alsoHeld));
+        QCOMPARE(JsonText::keptSpareListBytes(), qint64(0));
     }
 
     void aSmallAnswersParserStaysWithoutAWait()

@@ -310,6 +310,80 @@ private slots:
         QCOMPARE(doc->root().toJson().dump(), std::string(R"({"usd":1.5})"));
     }
 
+    // A record reads its keys in the answer's order by comparing each with the next
+    // field; any other order, an absent key or a key asked again is answered as a
+    // lookup of the whole object would be, the first of repeated keys counting.
+    void keysInAnyOrder_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("found"); // each value's text, "-" for none
+        QTest::newRow("in order") << QByteArray(R"({"a":1,"b":"x","c":null})") << QStringList{"a", "b", "c"}
+                                  << QStringList{"1", "\"x\"", "null"};
+        QTest::newRow("the other way round") << QByteArray(R"({"a":1,"b":2,"c":3})") << QStringList{"c", "b", "a"}
+                                             << QStringList{"3", "2", "1"};
+        QTest::newRow("an absent key between")
+            << QByteArray(R"({"a":1,"c":3})") << QStringList{"a", "b", "c"} << QStringList{"1", "-", "3"};
+        QTest::newRow("a field not asked for between")
+            << QByteArray(R"({"a":1,"x":0,"c":3})") << QStringList{"a", "c"} << QStringList{"1", "3"};
+        QTest::newRow("a key asked twice") << QByteArray(R"({"a":1,"b":2})") << QStringList{"a", "a", "b"}
+                                           << QStringList{"1", "1", "2"};
+        QTest::newRow("repeated keys, asked twice")
+            << QByteArray(R"({"a":1,"a":2,"b":3})") << QStringList{"a", "a", "b"} << QStringList{"1", "1", "3"};
+        QTest::newRow("a repeated key after the next one")
+            << QByteArray(R"({"a":1,"b":2,"a":3})") << QStringList{"a", "b", "a"} << QStringList{"1", "2", "1"};
+        QTest::newRow("a repeated key asked first out of order")
+            << QByteArray(R"({"b":0,"a":1,"a":2})") << QStringList{"a", "b"} << QStringList{"1", "0"};
+        QTest::newRow("long keys alike but for their middle")
+            << QByteArray(R"({"abcdefgh-1-ijklmnop":1,"abcdefgh-2-ijklmnop":2})")
+            << QStringList{"abcdefgh-2-ijklmnop", "abcdefgh-1-ijklmnop", "abcdefgh-3-ijklmnop"}
+            << QStringList{"2", "1", "-"};
+        QTest::newRow("keys of one length alike but for their last byte")
+            << QByteArray(R"({"Coim":0,"AssetTypf":1,"AssetType":2,"Coin":3})")
+            << QStringList{"AssetType", "AssetTypf", "Coin", "Coim"} << QStringList{"2", "1", "3", "0"};
+        QTest::newRow("an empty key") << QByteArray(R"({"":1,"a":2})") << QStringList{"a", ""}
+                                      << QStringList{"2", "1"};
+        QTest::newRow("an empty object") << QByteArray("{}") << QStringList{"a"} << QStringList{"-"};
+        QTest::newRow("no object") << QByteArray("[1]") << QStringList{"a"} << QStringList{"-"};
+    }
+
+    void keysInAnyOrder()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, found);
+        const auto doc = JsonDocument::parse(text);
+        QVERIFY(doc);
+        JsonReader r(doc->root());
+        for (qsizetype i = 0; i < asked.size(); ++i) {
+            const std::string key = asked.at(i).toStdString();
+            const JsonNode *value = r.find(key);
+            const QString got = value ? QString::fromStdString(value->toJson().dump()) : QStringLiteral("-");
+            QCOMPARE(got, found.at(i));
+        }
+    }
+
+    // The pass over a text before it is parsed reads it in blocks of 16 bytes and byte
+    // by byte at its end: a figure below the smallest double is found, and the values
+    // counted, wherever the blocks fall.
+    void theSurveyHoldsWhereverTheBlocksFall()
+    {
+        for (int pad = 0; pad <= 70; ++pad) {
+            const QByteArray head = "{\"p\":\"" + QByteArray(pad, 'x') + "\",\"x\":";
+            for (const QByteArray &tiny : {QByteArray("1e-400"), QByteArray("-1E-0400"), "0." + QByteArray(398, '0') + "1"})
+                QVERIFY2(!JsonDocument::parse(head + tiny + "}"), qPrintable(QStringLiteral("pad %1").arg(pad)));
+            QVERIFY(JsonDocument::parse(head + "1e-300}"));
+            QVERIFY(JsonDocument::parse(head + "0." + QByteArray(398, '0') + "}"));
+        }
+        // The bound counts every comma and opening bracket, inside texts too.
+        for (const int pad : {0, 1, 15, 16, 17, 31, 32, 33}) {
+            const QByteArray head = "{\"p\":\"" + QByteArray(pad, 'x') + "\",\"msg\":\"";
+            const qsizetype atBound = JsonText::kMaxValues - 2; // with the brace and the comma between the fields
+            QVERIFY2(JsonDocument::parse(head + QByteArray(atBound, ',') + "\"}"), qPrintable(QString::number(pad)));
+            QVERIFY2(!JsonDocument::parse(head + QByteArray(atBound + 1, ',') + "\"}"), qPrintable(QString::number(pad)));
+        }
+    }
+
     void numbersBeyond64Bits()
     {
         // Too long for 64 bits: the parser makes it a real, so only readers that take

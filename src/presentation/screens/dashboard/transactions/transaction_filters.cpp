@@ -76,6 +76,11 @@ int TransactionHistory::intern(const QString &text)
     return id;
 }
 
+TransactionHistory::~TransactionHistory()
+{
+    letGoOfList(std::move(m_list));
+}
+
 TransactionHistory::TransactionHistory(QList<TransactionsModel> list) : m_list(std::move(list))
 {
     m_facts.resize(size_t(m_list.size()));

@@ -57,6 +57,10 @@ class TransactionHistory {
 public:
     TransactionHistory() = default;
     explicit TransactionHistory(QList<TransactionsModel> list);
+    // A large list's block is kept for the next history to be read into (letGoOfList).
+    ~TransactionHistory();
+    TransactionHistory(const TransactionHistory &) = delete;
+    TransactionHistory &operator=(const TransactionHistory &) = delete;
 
     const QList<TransactionsModel> &list() const { return m_list; }
     qsizetype size() const { return m_list.size(); }

@@ -18,8 +18,15 @@ QString TransactionsModel::categoryIcon(const QString &category, QLatin1StringVi
 
 std::optional<TransactionsModel> TransactionsModel::fromJson(const JsonNode &json)
 {
-    JsonReader r(json);
     TransactionsModel t;
+    if (!read(json, t))
+        return std::nullopt;
+    return t;
+}
+
+bool TransactionsModel::read(const JsonNode &json, TransactionsModel &t)
+{
+    JsonReader r(json);
     t.trId = r.optText("TrID", QString());
     t.from = r.optSharedText("From", QString());
     t.to = r.sharedText("To");
@@ -46,9 +53,7 @@ std::optional<TransactionsModel> TransactionsModel::fromJson(const JsonNode &jso
     t.fullAmount = r.optNumber("FullAmount", t.fullAmount);
     r.optNumber("ExchangeRate");
     r.optNumber("FeeInDollar");
-    if (!r.ok())
-        return std::nullopt;
-    return t;
+    return r.ok();
 }
 
 size_t qHash(const TransactionsModel &transaction, size_t seed) noexcept

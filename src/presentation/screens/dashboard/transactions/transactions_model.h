@@ -33,6 +33,9 @@ struct TransactionsModel {
     Number fullAmount = Number::integer(0);
 
     static std::optional<TransactionsModel> fromJson(const JsonNode &json);
+    // Reads json into t, a record as default-made (a list reads its records in place);
+    // false when the record is unreadable.
+    static bool read(const JsonNode &json, TransactionsModel &t);
 
     // False marks a transaction that is still pending; anything else, none included, is done.
     bool isPending() const { return trusted && trusted->is_boolean() && !trusted->get<bool>(); }

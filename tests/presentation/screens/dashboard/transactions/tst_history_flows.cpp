@@ -184,10 +184,13 @@ private slots:
             QCOMPARE(rows(), 50000);
             QVERIFY2(JsonText::keptParserCapacity() <= kKeptForGood,
                      qPrintable(QStringLiteral("open %1 keeps %2 bytes").arg(open + 1).arg(JsonText::keptParserCapacity())));
+            // Nor the block of the list the reopen replaced.
+            QCOMPARE(JsonText::keptSpareListBytes(), qint64(0));
         }
         QVERIFY(m_h->choosePage(QStringLiteral("Dashboard")));
         QVERIFY(m_h->waitFor(QStringLiteral("assetRow:0")));
         QTRY_VERIFY(JsonText::keptParserCapacity() <= kKeptForGood);
+        QCOMPARE(JsonText::keptSpareListBytes(), qint64(0));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 
