@@ -113,7 +113,8 @@ class TestScreenReaderBus : public QObject {
     QList<QJsonObject> treeWhen(const std::function<bool(const QList<QJsonObject> &)> &ready, int timeoutMs = 20000)
     {
         QList<QJsonObject> tree;
-        QTest::qWaitFor([&] { return ready(tree = AtspiBus::tree()); }, timeoutMs);
+        // The caller checks the tree it gets: a timeout shows there as what is missing.
+        (void)QTest::qWaitFor([&] { return ready(tree = AtspiBus::tree()); }, timeoutMs);
         return tree;
     }
 
