@@ -19,8 +19,8 @@ Rectangle {
     DashboardPageHost {
         id: pageHost
         viewModel: root.viewModel
-        loader: pageLoader
         drawer: drawerLoader.item
+        onPageRequested: (url, properties) => pageLoader.setSource(url, properties)
     }
 
     // Built once the shell is complete, then again only when another page is chosen.

@@ -1,11 +1,5 @@
 #include "presentation/screens/dashboard/dashboard_page_host.h"
 
-#include <QJSEngine>
-#include <QJSValue>
-#include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcDashboard)
-
 DashboardPageHost::DashboardPageHost(QObject *parent) : QObject(parent) {}
 
 DashboardViewModel *DashboardPageHost::viewModel() const
@@ -27,14 +21,6 @@ void DashboardPageHost::setViewModel(DashboardViewModel *viewModel)
     emit viewModelChanged();
 }
 
-void DashboardPageHost::setLoader(QQuickItem *loader)
-{
-    if (loader == m_loader)
-        return;
-    m_loader = loader;
-    emit loaderChanged();
-}
-
 void DashboardPageHost::setDrawer(QObject *drawer)
 {
     if (drawer == m_drawer)
@@ -45,20 +31,8 @@ void DashboardPageHost::setDrawer(QObject *drawer)
 
 void DashboardPageHost::load()
 {
-    if (!m_loader || !m_viewModel)
-        return;
-    QJSEngine *engine = qjsEngine(m_loader);
-    if (!engine)
-        return;
-    // A Loader takes a page's initial properties only through its JavaScript
-    // setSource(url, properties), which keeps them as a JavaScript object until
-    // the page is made; it has no C++ form.
-    QJSValue loader = engine->toScriptValue(static_cast<QObject *>(m_loader.data()));
-    const QJSValue answer = loader.property(QStringLiteral("setSource"))
-                                .callWithInstance(loader, {QJSValue(m_viewModel->pageUrl().toString()),
-                                                           engine->toScriptValue(m_viewModel->pageInitialProperties())});
-    if (answer.isError())
-        qCWarning(lcDashboard) << "the page could not be built:" << answer.toString();
+    if (m_viewModel)
+        emit pageRequested(m_viewModel->pageUrl(), m_viewModel->pageInitialProperties());
 }
 
 void DashboardPageHost::openDrawer()

@@ -56,7 +56,12 @@ Item {
         QVERIFY(m_loader && m_drawer);
         m_viewModel = std::make_unique<DashboardViewModel>();
         m_host = std::make_unique<DashboardPageHost>();
-        m_host->setLoader(m_loader);
+        // As the shell's view does: the request goes to the loader's setSource.
+        connect(m_host.get(), &DashboardPageHost::pageRequested, m_loader,
+                [this](const QUrl &url, const QVariantMap &properties) {
+                    QMetaObject::invokeMethod(m_loader, "setSource", Q_ARG(QVariant, url.toString()),
+                                              Q_ARG(QVariant, properties));
+                });
         m_host->setDrawer(m_drawer);
         m_host->setViewModel(m_viewModel.get());
     }

@@ -9,6 +9,7 @@
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalentPlugin)
@@ -158,6 +159,22 @@ private slots:
         QVERIFY(entry);
         QCOMPARE(entry->property("selected").toBool(), true);
         QCOMPARE(h.find(QStringLiteral("sideMenuEntry:News"))->property("selected").toBool(), false);
+        QVERIFY2(h.qmlClean(), h.qmlReport().constData());
+    }
+
+    // A page chosen from C++ with no QML on the stack (an answer or a timer choosing
+    // it, as the benches and the flows between screens do) is built as a tap builds it.
+    void aPageChosenOutsideQmlIsBuilt()
+    {
+        Harness h;
+        QVERIFY(h.signInToDashboard());
+        QVERIFY(viewModel());
+        viewModel()->chooseEntry(QStringLiteral("Market"));
+        QVERIFY(h.waitFor(QStringLiteral("marketPage")));
+        QTimer::singleShot(0, viewModel(), [this] { viewModel()->chooseEntry(QStringLiteral("Settings")); });
+        QQuickItem *settings = h.waitFor(QStringLiteral("settingsPage"));
+        QVERIFY(settings);
+        QCOMPARE(settings->property("walletType").toString(), QStringLiteral("centralized"));
         QVERIFY2(h.qmlClean(), h.qmlReport().constData());
     }
 
