@@ -12,17 +12,8 @@ set -eu
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} "$@" >/dev/null
-if [ -z "${BUILD_JOBS:-}" ]; then
-  BUILD_JOBS=$(nproc)
-  memory_gb=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
-  if [ "$memory_gb" -lt "$BUILD_JOBS" ]; then
-    BUILD_JOBS=$memory_gb
-  fi
-  if [ "$BUILD_JOBS" -lt 1 ]; then
-    BUILD_JOBS=1
-  fi
-fi
-set -- -j "$BUILD_JOBS"
+. ./scripts/machine_jobs.sh
+set -- -j "${BUILD_JOBS:-$(machine_jobs)}"
 if [ -n "${BUILD_TARGETS:-}" ]; then
   # shellcheck disable=SC2086
   set -- "$@" --target $BUILD_TARGETS

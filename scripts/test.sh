@@ -21,16 +21,8 @@ export CTEST_ARGS="${CTEST_ARGS:-}"
 # 1 GB a test (the heaviest peak near half that). A screen flow keeps about half a
 # core busy and waits on answers and timers the rest of its time; each is written
 # to pass on a loaded machine. CTest starts the longest first (tests/CMakeLists.txt).
-if [ -z "${TEST_JOBS:-}" ]; then
-  TEST_JOBS=$(nproc)
-  memory_gb=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
-  if [ "$memory_gb" -lt "$TEST_JOBS" ]; then
-    TEST_JOBS=$memory_gb
-  fi
-  if [ "$TEST_JOBS" -lt 1 ]; then
-    TEST_JOBS=1
-  fi
-fi
+. ./scripts/machine_jobs.sh
+TEST_JOBS=${TEST_JOBS:-$(machine_jobs)}
 export TEST_JOBS
 dbus-run-session -- sh -c '
   echo -n korvalent-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
