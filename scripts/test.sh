@@ -17,11 +17,16 @@ chmod 700 "$tmp/runtime"
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
        XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime"
 export CTEST_ARGS="${CTEST_ARGS:-}"
-# Three at a time: the screen flows spend most of their time waiting on timers and
-# answers (under half a core each), and they are written to pass on a loaded machine.
+# TEST_JOBS tests at a time; by default one a core, as many as the memory holds at
+# 1 GB a test (the heaviest peak near half that). A screen flow keeps about half a
+# core busy and waits on answers and timers the rest of its time; each is written
+# to pass on a loaded machine. CTest starts the longest first (tests/CMakeLists.txt).
+. ./scripts/machine_jobs.sh
+TEST_JOBS=${TEST_JOBS:-$(machine_jobs)}
+export TEST_JOBS
 dbus-run-session -- sh -c '
   echo -n korvalent-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
   # CTEST_ARGS is split as a command line is, so a quoted -R pattern with a bar stays one pattern.
   eval "set -- $CTEST_ARGS"
-  exec xvfb-run -a -s "-screen 0 1920x1200x24" ctest --test-dir build --output-on-failure -j3 "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1200x24" ctest --test-dir build --output-on-failure -j "$TEST_JOBS" "$@"
 '

@@ -64,14 +64,27 @@ void ToastQueue::showNext()
     emit currentChanged();
     emit layoutChanged();
     emit toastShown(m_current->message, m_current->kind, m_current->margined);
-    m_clock->start(visibleMs, [this] { startFadeOut(); });
+    m_step = m_clock->start(visibleMs, [this] { startFadeOut(); });
 }
 
 void ToastQueue::startFadeOut()
 {
     m_fadingOut = true;
     emit currentChanged();
-    m_clock->start(fadeMs, [this] { finish(); });
+    m_step = m_clock->start(fadeMs, [this] { finish(); });
+}
+
+void ToastQueue::clear()
+{
+    m_clock->cancel(m_step);
+    m_step = 0;
+    const bool showing = m_current.has_value();
+    m_pending.clear();
+    m_current.reset();
+    m_fadingOut = false;
+    emit queueChanged();
+    if (showing)
+        emit currentChanged();
 }
 
 void ToastQueue::finish()

@@ -64,6 +64,10 @@ public:
     Q_INVOKABLE void toast(const QVariant &message, int kind);
     Q_INVOKABLE void marginedToast(const QVariant &message);
 
+    // Drops the toast on show and every one waiting. The queue outlives the windows
+    // of one process: a test that starts a window afresh starts it with none.
+    void clear();
+
     bool isShowing() const { return m_current.has_value(); }
     bool isFadingOut() const { return m_fadingOut; }
     QString message() const;
@@ -103,6 +107,7 @@ private:
     void finish();
 
     UiClock *m_clock;
+    UiClock::Token m_step = 0;
     QList<Entry> m_pending;
     std::optional<Entry> m_current;
     bool m_fadingOut = false;

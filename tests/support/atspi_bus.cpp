@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimer>
 
 namespace AtspiBus {
 namespace {
@@ -13,6 +16,30 @@ namespace {
 QString script(const char *name)
 {
     return qEnvironmentVariable("KORVALENT_TEST_DATA") + QStringLiteral("/accessibility/") + QLatin1String(name);
+}
+
+// Runs this event loop until `done` holds or the time is up, whichever comes first.
+// QTest::qWaitFor sleeps 10 ms between its passes: the reader's calls, each of which
+// waits for the bridge's answer from this loop, would each wait out such a sleep,
+// which makes a reading of the whole tree take seconds. Here each call is answered
+// as it comes; `done` is asked again whenever `wake` signals and every few ms.
+template <typename Sender, typename Signal>
+bool runUntil(const std::function<bool()> &done, int timeoutMs, const Sender *wake, Signal signal)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QDeadlineTimer deadline(timeoutMs);
+    const auto check = [&] {
+        if (done() || deadline.hasExpired())
+            loop.quit();
+    };
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, check);
+    QObject::connect(wake, signal, &loop, check);
+    tick.start(5);
+    loop.exec();
+    return done();
 }
 
 QList<QJsonObject> readTree(const QStringList &act)
@@ -23,7 +50,7 @@ QList<QJsonObject> readTree(const QStringList &act)
                         + (act.isEmpty() ? QStringList() : QStringList{QStringLiteral("--act")} + act));
     reader.start();
     // The bridge answers the reader's calls from this event loop.
-    if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 60000)) {
+    if (!runUntil([&] { return reader.state() == QProcess::NotRunning; }, 60000, &reader, &QProcess::finished)) {
         reader.kill();
         reader.waitForFinished();
         qWarning() << "the reader did not finish";
@@ -144,23 +171,27 @@ const QList<QJsonObject> &Listener::events()
 
 bool Listener::waitUntilListening(int timeoutMs)
 {
-    return QTest::qWaitFor([this] {
-        readLines();
-        return m_listening || m_process.state() == QProcess::NotRunning;
-    }, timeoutMs) && m_listening;
+    return runUntil(
+               [this] {
+                   readLines();
+                   return m_listening || m_process.state() == QProcess::NotRunning;
+               },
+               timeoutMs, &m_process, &QProcess::readyReadStandardOutput)
+        && m_listening;
 }
 
 bool Listener::waitFor(const std::function<bool(const QJsonObject &)> &matches, int timeoutMs, int from)
 {
     int next = from < 0 ? count() : from;
-    return QTest::qWaitFor([&] {
-        const QList<QJsonObject> &heard = events();
-        for (; next < heard.size(); ++next) {
-            if (matches(heard.at(next)))
-                return true;
-        }
-        return false;
-    }, timeoutMs);
+    bool matched = false;
+    return runUntil(
+        [&] {
+            const QList<QJsonObject> &heard = events();
+            for (; !matched && next < heard.size(); ++next)
+                matched = matches(heard.at(next));
+            return matched;
+        },
+        timeoutMs, &m_process, &QProcess::readyReadStandardOutput);
 }
 
 bool Listener::provenBy(const std::function<void()> &step, const std::function<bool(const QJsonObject &)> &matches,

@@ -1,5 +1,7 @@
 #include "quick_test_utils.h"
 
+#include "presentation/routes/app_router.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QQmlEngine>
@@ -71,6 +73,13 @@ QQuickItem *waitForItem(QQuickWindow *window, const QString &objectName, int tim
     QQuickItem *item = nullptr;
     (void)QTest::qWaitFor([&] { return (item = findItem(window, objectName)) != nullptr; }, timeoutMs);
     return item;
+}
+
+bool historyShown(QQuickWindow *window, int timeoutMs)
+{
+    // The rows come under the loading dialog, which goes a moment after them.
+    return waitForItem(window, QStringLiteral("transactionRow0"), timeoutMs)
+        && QTest::qWaitFor([] { return !appRouter()->hasDialog(QStringLiteral("LoadingDialog")); }, 5000);
 }
 
 QPoint centreOf(QQuickItem *item)

@@ -1,8 +1,12 @@
 #include "x_keyboard.h"
 
+#include "quick_test_utils.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -190,6 +194,32 @@ bool tapLive(const QStringList &keys, int gapMs)
         return false;
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && settle();
+}
+
+bool tabTo(QQuickWindow *window, const QString &objectName, int most)
+{
+    const auto reached = [&] {
+        QQuickItem *item = QuickTestUtils::findItem(window, objectName);
+        QQuickItem *focus = window->activeFocusItem();
+        return item && focus && (item == focus || item->isAncestorOf(focus));
+    };
+    for (int i = 0; i < most; ++i) {
+        if (reached())
+            return true;
+        if (!tap({QStringLiteral("Tab")}))
+            return false;
+    }
+    if (reached())
+        return true;
+    QString stop = QStringLiteral("<none>");
+    for (QQuickItem *p = window->activeFocusItem(); p; p = p->parentItem()) {
+        if (!p->objectName().isEmpty()) {
+            stop = p->objectName();
+            break;
+        }
+    }
+    qWarning().noquote() << "Tab did not reach" << objectName << "; last stop" << stop;
+    return false;
 }
 
 } // namespace XKeyboard

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QQuickWindow;
 class QWindow;
 
 // Keys pressed on the X server the window lives on, through xdotool, as a user's
@@ -34,4 +35,7 @@ bool type(const QString &text);
 // A press and release of each key in turn, `gapMs` from one to the next, while this
 // client's event loop runs: each press is taken as it comes, as a user's would be.
 bool tapLive(const QStringList &keys, int gapMs);
+// Taps Tab until the window's keyboard focus is on the item of that objectName or
+// inside it, `most` taps at the most; false, with the last stop in a warning, if not.
+bool tabTo(QQuickWindow *window, const QString &objectName, int most = 80);
 } // namespace XKeyboard

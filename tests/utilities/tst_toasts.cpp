@@ -74,6 +74,40 @@ private slots:
         QCOMPARE(m_shown.back().at, 11700);
     }
 
+    // Cleared while one shows (fading in or out) and others wait: none shows, no
+    // step of the one that was on screen comes later, and the next toast asked for
+    // shows at once and keeps its full time.
+    void aClearedQueueShowsNothingMore_data()
+    {
+        QTest::addColumn<int>("shownForMs");
+        QTest::newRow("on screen") << 1000;
+        QTest::newRow("fading out") << 3100;
+    }
+    void aClearedQueueShowsNothingMore()
+    {
+        QFETCH(int, shownForMs);
+        m_queue->enqueue(QStringLiteral("first"), ToastKind::error, false);
+        m_queue->enqueue(QStringLiteral("second"), ToastKind::error, false);
+        m_clock->advance(shownForMs);
+        QSignalSpy current(m_queue.get(), &ToastQueue::currentChanged);
+        m_queue->clear();
+        QVERIFY(!m_queue->isShowing());
+        QVERIFY(!m_queue->isFadingOut());
+        QCOMPARE(m_queue->pendingCount(), 0);
+        QCOMPARE(current.count(), 1);
+        QCOMPARE(m_clock->pendingCount(), 0);
+        m_clock->advance(20000);
+        QCOMPARE(m_shown.size(), size_t(1));
+
+        m_queue->enqueue(QStringLiteral("third"), ToastKind::success, false);
+        QCOMPARE(m_shown.size(), size_t(2));
+        QCOMPARE(m_shown.back().message, QStringLiteral("Third"));
+        m_clock->advance(2999);
+        QVERIFY(!m_queue->isFadingOut());
+        m_clock->advance(351);
+        QVERIFY(!m_queue->isShowing());
+    }
+
     void kindsPickTheirColours_data()
     {
         QTest::addColumn<int>("kind");

@@ -32,7 +32,7 @@ inline const QString kAlice = QStringLiteral("alice@example.com");
 inline const QString kNoPass = QStringLiteral("nopass@example.com");
 inline const QString kClosed = QStringLiteral("closed@example.com");
 
-// Every test starts from nothing stored, the splash alone and no session status.
+// Every test starts from nothing stored, the splash alone, no session status and no toast.
 inline void resetClientState()
 {
     Utils::setSecretStoreInMemoryOnly(true);
@@ -41,6 +41,8 @@ inline void resetClientState()
     FrontDoor::dropWaitingMove();
     appRouter()->resetToInitial();
     SessionStatus::set(QString());
+    // The toasts of an earlier test would otherwise still queue, seconds each.
+    ToastQueue::instance()->clear();
     // The locator deletes later; let it happen before the next test registers anew.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

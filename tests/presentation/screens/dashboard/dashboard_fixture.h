@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace DashboardTest {
@@ -36,7 +37,11 @@ class Harness {
 public:
     Harness()
     {
-        SplashState::setAnimationSpeed(10);
+        // The way in starts on the splash, whose animation these screens' tests do not
+        // look at (the start-up's own tests play it): the decision is asked as soon as
+        // the animation has loaded. Played, even sped up, the animation's end comes
+        // only by the splash's watchdog, a second and more after each start.
+        SplashState::setAnimationSpeed(std::numeric_limits<qreal>::infinity());
         OnboardViewModel::setPlaybackRate(4);
         resetClientState();
         m_backend = std::make_unique<BackendDouble>();

@@ -32,19 +32,7 @@ class TestFocusReturnKeys : public QObject {
 
     enum Closing { SaveContact, DeleteContact, TypeChipCancel, CurrencyChipCancel, LanguageCancelled, RightToLeftLanguageCancelled };
 
-    bool tabTo(const QString &name, int most = 80)
-    {
-        for (int i = 0; i < most; ++i) {
-            if (m_h->focusWithin(name))
-                return true;
-            if (!XKeyboard::tap({QStringLiteral("Tab")}))
-                return false;
-        }
-        if (m_h->focusWithin(name))
-            return true;
-        qWarning().noquote() << "Tab did not reach" << name << "; last stop" << m_h->focusName();
-        return false;
-    }
+    bool tabTo(const QString &name) { return XKeyboard::tabTo(m_h->window(), name); }
 
     // The focused item is a Tab stop that is shown, its ring drawn.
     bool onAShownControlWithItsRing() const
@@ -163,8 +151,7 @@ private slots:
             const bool type = closing == TypeChipCancel;
             const QString chip = type ? QStringLiteral("typeChip") : QStringLiteral("currencyChip");
             QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
-            QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0"), 15000));
-            QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+            QVERIFY(QuickTestUtils::historyShown(m_h->window()));
             QVERIFY(tabTo(chip));
             QVERIFY(tap("Return"));
             QVERIFY(m_h->waitFor(type ? QStringLiteral("typeOption0") : QStringLiteral("currencyOption1")));

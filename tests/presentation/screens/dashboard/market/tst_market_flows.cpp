@@ -117,6 +117,24 @@ class TestMarketFlows : public QObject {
         return faults;
     }
 
+    // "Read more" clicked until the description shows whole. On a loaded machine the
+    // page may still be settling (and moving "Read more") under the first click: each
+    // try scrolls it into view again. Once expanded, "Read more" is gone and no try
+    // looks for it again (a wait for it would run out each time), so that a second
+    // click never folds it either.
+    bool expandDescription()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                if (!vm()->isDescriptionExpanded() && m_h->find(QStringLiteral("coinReadMore"))) {
+                    m_h->ensureVisible(QStringLiteral("coinReadMore"));
+                    m_h->click(QStringLiteral("coinReadMore"));
+                }
+                return vm()->isDescriptionExpanded();
+            },
+            5000);
+    }
+
     GraphShape *chart() const { return qobject_cast<GraphShape *>(m_h->waitFor(QStringLiteral("graphShape"))); }
 
     // Touches the chart over its point index, as a finger or a pressed mouse would.
@@ -500,9 +518,7 @@ private slots:
         QVERIFY2(figures.value("24h Volume").startsWith(QLatin1Char('$')), qPrintable(figures.value("24h Volume")));
         QCOMPARE(m_h->find(QStringLiteral("coinAboutTitle"))->property("text").toString(),
                  QStringLiteral("About Bitcoin"));
-        // As in readMoreShowsALongDescriptionWhole: the page may still be settling.
-        QTRY_VERIFY((m_h->ensureVisible(QStringLiteral("coinReadMore")), m_h->click(QStringLiteral("coinReadMore")),
-                     vm()->isDescriptionExpanded()));
+        QVERIFY(expandDescription());
         QVERIFY(!m_h->find(QStringLiteral("coinReadMore")));
 
         GraphShape *graph = chart();
@@ -543,11 +559,7 @@ private slots:
         QQuickItem *shown = m_h->waitFor(QStringLiteral("coinDescription"));
         QVERIFY(shown);
         QTRY_VERIFY(shown->property("truncated").toBool());
-        // On a loaded machine the page may still be settling (and moving "Read more")
-        // under the first click: each try scrolls it into view again. Once expanded,
-        // "Read more" is gone, so a second click never folds it again.
-        QTRY_VERIFY((m_h->ensureVisible(QStringLiteral("coinReadMore")), m_h->click(QStringLiteral("coinReadMore")),
-                     vm()->isDescriptionExpanded()));
+        QVERIFY(expandDescription());
         QTRY_VERIFY(!shown->property("truncated").toBool());
         QCOMPARE(shown->property("shownText").toString(), description);
     }

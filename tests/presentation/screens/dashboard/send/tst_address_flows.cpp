@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QCursor>
+#include <QMap>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
@@ -228,18 +229,35 @@ class TestAddressFlows : public QObject {
         QCOMPARE(m_h->waitFor(QStringLiteral("summaryToValue"))->property("shownText").toString(), address);
     }
 
-    // The clipboard pasted into the Send dialog's address field, with "Paste" or with
-    // Ctrl+V pressed on the X server in the field: the field then holds `held`, the
-    // caret after it.
-    void pasteIntoSend(bool pasteButton, const QString &held)
+    // An address field as the paste reaches it: its box, its input and its "Paste".
+    struct AddressField {
+        QString box;
+        QString input;
+        QString pasteButton;
+    };
+    static AddressField sendAddress()
     {
-        QQuickItem *field = m_h->waitFor(QStringLiteral("sendAddressFieldInput"));
+        return {QStringLiteral("sendAddressField"), QStringLiteral("sendAddressFieldInput"),
+                QStringLiteral("sendAddressPaste")};
+    }
+    static AddressField contactAddress()
+    {
+        return {QStringLiteral("contactAddressField"), QStringLiteral("contactAddressFieldInput"),
+                QStringLiteral("pasteAddressButton")};
+    }
+
+    // The clipboard pasted into the address field, with its "Paste" or with Ctrl+V
+    // pressed on the X server in the field: the field then holds `held`, the caret
+    // after it.
+    void pasteInto(const AddressField &into, bool pasteButton, const QString &held)
+    {
+        QQuickItem *field = m_h->waitFor(into.input);
         QVERIFY(field);
         if (pasteButton) {
-            QVERIFY(pointerClick(QStringLiteral("sendAddressPaste")));
+            QVERIFY(pointerClick(into.pasteButton));
         } else {
-            QVERIFY(pointerClick(QStringLiteral("sendAddressFieldInput")));
-            QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendAddressField")));
+            QVERIFY(pointerClick(into.input));
+            QTRY_VERIFY(m_h->focusWithin(into.box));
             QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
             QTRY_COMPARE(field->property("cursorPosition").toInt(), int(held.size()));
         }
@@ -259,15 +277,23 @@ class TestAddressFlows : public QObject {
     {
         QCOMPARE(vm()->recipient(), held);
         QTRY_COMPARE(recipientErrorRead(), QStringLiteral("Invalid address"));
-        m_h->toasts.clear();
-        QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_h->toasts.contains(QStringLiteral("Please enter valid address")), 5000);
         // "Continue" would have asked a quote at once (and dropped any still waiting
-        // for the typing to pause): none is on its way, and none came.
-        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
-        QCOMPARE(m_backend->requestCount(QStringLiteral("estimateTransactionCost")), quotesBefore);
-        QCOMPARE(m_backend->requestCount(QStringLiteral("sendCoins")), sendsBefore);
+        // for the typing to pause).
+        pressRefused(QStringLiteral("sendContinueButton"), {{QStringLiteral("estimateTransactionCost"), quotesBefore},
+                                                            {QStringLiteral("sendCoins"), sendsBefore}});
         QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendSummary")));
+    }
+
+    // The button pressed with an address that is not valid only says so: no request
+    // is on its way, and each operation was asked as many times as before.
+    void pressRefused(const QString &button, const QMap<QString, int> &asked)
+    {
+        m_h->toasts.clear();
+        QVERIFY(m_h->clickDrawn(button));
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->toasts.contains(QStringLiteral("Please enter valid address")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+            QCOMPARE(m_backend->requestCount(it.key()), it.value());
     }
 
     // No address in any request the client made holds one of the characters.
@@ -376,7 +402,7 @@ private slots:
             QVERIFY(m_h->typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.001")));
             const int quotes = m_backend->requestCount(QStringLiteral("estimateTransactionCost"));
             const int sends = m_backend->requestCount(QStringLiteral("sendCoins"));
-            pasteIntoSend(pasteButton, held);
+            pasteInto(sendAddress(), pasteButton, held);
             if (QTest::currentTestFailed())
                 return;
             if (accepted) {
@@ -420,17 +446,9 @@ private slots:
             QVERIFY(contacts);
             const int checks = m_backend->requestCount(QStringLiteral("validateAddress"));
             const int saves = m_backend->requestCount(QStringLiteral("staticUpdateUser"));
-            QQuickItem *field = m_h->waitFor(QStringLiteral("contactAddressFieldInput"));
-            QVERIFY(field);
-            if (pasteButton) {
-                QVERIFY(pointerClick(QStringLiteral("pasteAddressButton")));
-            } else {
-                QVERIFY(pointerClick(QStringLiteral("contactAddressFieldInput")));
-                QTRY_VERIFY(m_h->focusWithin(QStringLiteral("contactAddressField")));
-                QVERIFY(XKeyboard::tap({QStringLiteral("ctrl+v")}));
-            }
-            QTRY_VERIFY2(field->property("text").toString() == held,
-                         qPrintable(codePoints(field->property("text").toString())));
+            pasteInto(contactAddress(), pasteButton, held);
+            if (QTest::currentTestFailed())
+                return;
             QQuickItem *errorLine = QuickTestUtils::findItem(m_h->find(QStringLiteral("contactAddressField")),
                                                              QStringLiteral("fieldError"), false);
             QVERIFY(errorLine);
@@ -454,12 +472,10 @@ private slots:
             } else {
                 QTRY_VERIFY(errorLine->isVisible());
                 QCOMPARE(accessibleName(errorLine), QStringLiteral("Invalid address"));
-                m_h->toasts.clear();
-                QVERIFY(m_h->clickDrawn(QStringLiteral("addContactButton")));
-                QTRY_VERIFY_WITH_TIMEOUT(m_h->toasts.contains(QStringLiteral("Please enter valid address")), 5000);
-                QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
-                QCOMPARE(m_backend->requestCount(QStringLiteral("validateAddress")), checks);
-                QCOMPARE(m_backend->requestCount(QStringLiteral("staticUpdateUser")), saves);
+                pressRefused(QStringLiteral("addContactButton"), {{QStringLiteral("validateAddress"), checks},
+                                                                  {QStringLiteral("staticUpdateUser"), saves}});
+                if (QTest::currentTestFailed())
+                    return;
                 QVERIFY(m_h->clickDrawn(QStringLiteral("addContactCancelButton")));
             }
             QTRY_COMPARE_WITH_TIMEOUT(appRouter()->dialogCount(), 0, 3000);
@@ -626,12 +642,10 @@ private slots:
             // The look-up has answered: the field says the address it found is not valid.
             QTRY_COMPARE(recipientErrorRead(), QStringLiteral("Invalid address"));
             QCOMPARE(vm()->internalAddress(), QString());
-            m_h->toasts.clear();
-            QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));
-            QTRY_VERIFY_WITH_TIMEOUT(m_h->toasts.contains(QStringLiteral("Please enter valid address")), 5000);
-            QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
-            QCOMPARE(m_backend->requestCount(QStringLiteral("estimateTransactionCost")), quotes);
-            QCOMPARE(m_backend->requestCount(QStringLiteral("sendCoins")), sends);
+            pressRefused(QStringLiteral("sendContinueButton"), {{QStringLiteral("estimateTransactionCost"), quotes},
+                                                                {QStringLiteral("sendCoins"), sends}});
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(!appRouter()->hasDialog(QStringLiteral("SendSummary")));
         }
         noAddressCarries(foreignTo(answered));

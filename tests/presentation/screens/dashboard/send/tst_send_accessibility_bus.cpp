@@ -29,10 +29,27 @@ class TestSendAccessibilityBus : public QObject {
     std::unique_ptr<Harness> m_h;
     std::unique_ptr<ManualUiClock> m_clock;
 
+    // Signed in with the window at the opening width and the given height, the Send
+    // dialog open for Ethereum.
+    void openSendDialog(int height)
+    {
+        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, height));
+        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
+                                      TransactionType::send);
+        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+    }
+
 private slots:
     // The accessibility bus, started as a desktop session starts it for a screen
-    // reader; the client's bridge joins it when it comes up.
-    void initTestCase() { AtspiBus::start(); }
+    // reader; the client's bridge joins it when it comes up. Every test here types
+    // on the X server's keyboard.
+    void initTestCase()
+    {
+        QString why;
+        if (!XKeyboard::available(&why))
+            QSKIP(qPrintable(why));
+        AtspiBus::start();
+    }
 
     void init() { m_h = std::make_unique<Harness>(); }
 
@@ -68,14 +85,10 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, name);
         QFETCH(QString, typed);
-        QString why;
-        if (!XKeyboard::available(&why))
-            QSKIP(qPrintable(why));
 
-        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 720));
-        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
-                                      TransactionType::send);
-        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        openSendDialog(720);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_h->clickDrawn(tab));
         QVERIFY(m_h->clickDrawn(field));
         QuickTestUtils::typeText(m_h->window(), typed);
@@ -109,13 +122,9 @@ private slots:
     // tells a listening reader nothing: it holds no copy of what is typed.
     void theHiddenFieldSendsNoEvents()
     {
-        QString why;
-        if (!XKeyboard::available(&why))
-            QSKIP(qPrintable(why));
-        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 800));
-        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
-                                      TransactionType::send);
-        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        openSendDialog(800);
+        if (QTest::currentTestFailed())
+            return;
         // The user-name tab first, so that its field has been shown and known to the bus.
         QVERIFY(m_h->clickDrawn(QStringLiteral("internalTab")));
         QVERIFY(m_h->waitFor(QStringLiteral("sendUsernameField")));
@@ -167,13 +176,9 @@ private slots:
     // has been on screen for its presentation delay, enabled then without a press.
     void confirmIsReadAsNotEnabledUntilReady()
     {
-        QString why;
-        if (!XKeyboard::available(&why))
-            QSKIP(qPrintable(why));
-        QVERIFY(m_h->signInToDashboard(FrontDoorTest::kAlice, QStringLiteral("123456"), 1280, 800));
-        SendViewModel::openSendDialog(QStringLiteral("eth"), QStringLiteral("coin"), QStringLiteral("Ethereum"),
-                                      TransactionType::send);
-        QVERIFY(m_h->waitFor(QStringLiteral("sendPage")));
+        openSendDialog(800);
+        if (QTest::currentTestFailed())
+            return;
         SendViewModel *vm = AppShell::registeredViewModel<SendViewModel>();
         m_clock = std::make_unique<ManualUiClock>();
         ManualUiClock &clock = *m_clock;
@@ -199,10 +204,14 @@ private slots:
 
         clock.advance(SendViewModel::presentationDelayMs);
         QVERIFY(vm->confirmReady());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            AtspiBus::hasState(found = AtspiBus::findShowing(tree = AtspiBus::tree(), confirm, button),
-                               QStringLiteral("enabled")),
+        // One reading of the tree a try: QTRY_VERIFY would read it three times more to pass.
+        const bool enabled = QTest::qWaitFor(
+            [&] {
+                found = AtspiBus::findShowing(tree = AtspiBus::tree(), confirm, button);
+                return AtspiBus::hasState(found, QStringLiteral("enabled"));
+            },
             30000);
+        QVERIFY2(enabled, qPrintable(AtspiBus::summary(tree)));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 };

@@ -363,13 +363,16 @@ private slots:
         m_caretClock->advance(CaretBlink::blinkLimitMs);
         QVERIFY(caret->isVisible());
         QCOMPARE(caret->x(), field->property("cursorRectangle").toRectF().x());
-        // Toasts of earlier tests outlive them and draw while they fade.
+        // A toast draws while it fades.
         QTRY_VERIFY_WITH_TIMEOUT(!ToastQueue::instance()->isShowing() && ToastQueue::instance()->pendingCount() == 0,
                                  20000);
+        // Whatever the typing still had to draw is drawn first: the window comes to a
+        // stretch without a frame longer than the pause after which a scroll bar the
+        // typing showed fades out (450 ms). A QTRY of a wait would wait again for each
+        // of its checks, and fail on that fade when it comes after the first.
+        qint64 took = 0;
+        QVERIFY2(QuickTestUtils::comesToRest(m_window, 5000, 600, &took), "the dialog kept drawing after the typing");
         QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
-        // Whatever the typing still had to draw is drawn first.
-        QTRY_VERIFY_WITH_TIMEOUT(!frames.wait(300), 5000);
-        frames.clear();
         // Longer than a whole blink of the platform's caret.
         QVERIFY2(!frames.wait(1300), "a frame was drawn while the focused amount field was at rest");
         QVERIFY(field->hasActiveFocus());

@@ -151,6 +151,25 @@ class TestSendPresses : public QObject {
         return iface && !iface->state().disabled;
     }
 
+    // Bob, whose sends take the two-step passcode, has a priced send to Alice summed up
+    // and confirmed once the summary was shown for the delay: the passcode comes next.
+    void confirmedToThePasscode()
+    {
+        startAtDashboard(kBob);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(click(QStringLiteral("internalTab")));
+        QVERIFY(typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice")));
+        QVERIFY(typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1")));
+        m_clock->advance(SendViewModel::debounceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
+        QVERIFY(click(QStringLiteral("sendContinueButton")));
+        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
+        shownForTheDelay();
+        QVERIFY(click(QStringLiteral("summaryConfirmButton")));
+    }
+
     // Nothing was sent, and nothing waits to be: the presentation delay passes, the
     // requests settle, and still no "sendCoins".
     void nothingSentNorQueued()
@@ -312,17 +331,9 @@ private slots:
     // field shows none of them; typed at the delay, they send.
     void thePasscodeTakesDigitsOnlyOnceShownForTheDelay()
     {
-        startAtDashboard(kBob);
-        QVERIFY(click(QStringLiteral("internalTab")));
-        QVERIFY(typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice")));
-        QVERIFY(typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1")));
-        m_clock->advance(SendViewModel::debounceMs);
-        QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
-        QVERIFY(click(QStringLiteral("sendContinueButton")));
-        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
-        shownForTheDelay();
-        QVERIFY(click(QStringLiteral("summaryConfirmButton")));
+        confirmedToThePasscode();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(vm()->stage(), SendFlow::Stage::passcode);
         m_clock->advance(kPresentationDelayMs);
         QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
@@ -356,17 +367,9 @@ private slots:
     // passcode then typed press by press sends.
     void aHeldDigitTypesOnceInThePasscode()
     {
-        startAtDashboard(kBob);
-        QVERIFY(click(QStringLiteral("internalTab")));
-        QVERIFY(typeInto(QStringLiteral("sendUsernameField"), QStringLiteral("alice")));
-        QVERIFY(typeInto(QStringLiteral("sendAmountField"), QStringLiteral("0.1")));
-        m_clock->advance(SendViewModel::debounceMs);
-        QTRY_COMPARE_WITH_TIMEOUT(vm()->quoteStatus(), 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(), 0, 5000);
-        QVERIFY(click(QStringLiteral("sendContinueButton")));
-        QVERIFY(m_h->waitFor(QStringLiteral("sendSummaryDialog")));
-        shownForTheDelay();
-        QVERIFY(click(QStringLiteral("summaryConfirmButton")));
+        confirmedToThePasscode();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_h->waitFor(QStringLiteral("sendPasscodeField")));
         QTRY_VERIFY(m_h->focusWithin(QStringLiteral("sendPasscodeField")));
         shownForTheDelay();

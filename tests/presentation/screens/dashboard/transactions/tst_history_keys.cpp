@@ -63,19 +63,7 @@ class TestHistoryKeys : public QObject {
         return true;
     }
 
-    bool tabTo(const QString &name, int most = 60)
-    {
-        for (int i = 0; i < most; ++i) {
-            if (m_h->focusWithin(name))
-                return true;
-            if (!XKeyboard::tap({QStringLiteral("Tab")}))
-                return false;
-        }
-        if (m_h->focusWithin(name))
-            return true;
-        qWarning().noquote() << "Tab did not reach" << name << "; last stop" << m_h->focusName();
-        return false;
-    }
+    bool tabTo(const QString &name) { return XKeyboard::tabTo(m_h->window(), name, 60); }
 
 private slots:
     void initTestCase()
@@ -103,8 +91,7 @@ private slots:
         QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
         QVERIFY(XKeyboard::focus(m_h->window()));
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
-        QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0"), 15000));
-        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        QVERIFY(QuickTestUtils::historyShown(m_h->window()));
         QQuickItem *chip = m_h->find(QStringLiteral("typeChip"));
         QQuickItem *ring = focusRingOf(chip);
         QVERIFY(chip && ring);
@@ -204,8 +191,7 @@ private slots:
         QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
         QVERIFY(XKeyboard::focus(m_h->window()));
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
-        QVERIFY(m_h->waitFor(QStringLiteral("transactionRow0"), 15000));
-        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        QVERIFY(QuickTestUtils::historyShown(m_h->window()));
         QVERIFY(tabTo(QStringLiteral("currencyChip")));
         QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
         QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("CurrencyFilterDialog")));
