@@ -123,11 +123,10 @@ Column {
         target: amountInput
     }
 
-    Connections {
-        target: root.viewModel
-        function onAmountChanged() {
-            if (amountInput.text !== root.viewModel.amount)
-                amountInput.text = root.viewModel.amount
-        }
+    // The amount the view model keeps goes back into the field whenever it differs
+    // from what the field holds (a refused keystroke, a swap of units).
+    HeldText {
+        target: amountInput
+        text: root.viewModel ? root.viewModel.amount : ""
     }
 }
