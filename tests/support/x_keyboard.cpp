@@ -165,9 +165,14 @@ bool hold(const QString &key, int ms)
 
 bool tap(const QStringList &keys)
 {
+    // As typed text (below): a Tab held up past the repeat delay on a loaded machine
+    // would move the focus two stops.
+    if (!run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")}))
+        return false;
     QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")};
     arguments << keys;
-    return xdotool(arguments) && settle();
+    const bool tapped = xdotool(arguments);
+    return restoreAutoRepeat() && tapped && settle();
 }
 
 bool type(const QString &text)

@@ -281,11 +281,11 @@ private slots:
         // the user name goes in only once the dialog asks for one, and each field is
         // read back as typed before the quote is waited for.
         QTRY_VERIFY_WITH_TIMEOUT(send->isInternal(), 5000);
-        QVERIFY(m_h->clickDrawn(QStringLiteral("sendUsernameField")));
+        QVERIFY(m_h->clickIntoField(QStringLiteral("sendUsernameField")));
         keys(QStringLiteral("bob"));
         QTRY_COMPARE_WITH_TIMEOUT(send->recipient(), QStringLiteral("bob"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(send->usdRate() > 0, 5000);
-        QVERIFY(m_h->clickDrawn(QStringLiteral("sendAmountField")));
+        QVERIFY(m_h->clickIntoField(QStringLiteral("sendAmountField")));
         keys(QStringLiteral("0.1"));
         QTRY_COMPARE_WITH_TIMEOUT(send->amount(), QStringLiteral("0.1"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(send->quoteStatus(), 1, 5000);

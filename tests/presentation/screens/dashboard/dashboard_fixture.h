@@ -85,6 +85,20 @@ public:
         return item && focus && (item == focus || item->isAncestorOf(focus));
     }
     MyApp *app() const { return m_app.get(); }
+    // Clicks the named field, as drawn, until the keyboard is in it: on a loaded
+    // machine a click can come while the dialog around it still lays out after a
+    // change of tab, and the keys meant for the field would go to the one before.
+    bool clickIntoField(const QString &name)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!clickDrawn(name))
+                return false;
+            if (QTest::qWaitFor([&] { return focusWithin(name); }, 2000))
+                return true;
+        }
+        qWarning().noquote() << "the keyboard did not go into" << name << "; it is in" << focusName();
+        return false;
+    }
 
     // Starts the shell with nothing more than what is stored (a test may store first).
     bool startShell(int width = 1920, int height = 1080)

@@ -185,10 +185,15 @@ private slots:
         const qint64 epoch = QDateTime::currentMSecsSinceEpoch();
         vm->setClock(&clock, [&clock, epoch] { return epoch + clock.now(); });
         QVERIFY(m_h->clickDrawn(QStringLiteral("internalTab")));
-        QVERIFY(m_h->clickDrawn(QStringLiteral("sendUsernameField")));
-        QuickTestUtils::typeText(m_h->window(), QStringLiteral("bob"));
-        QVERIFY(m_h->clickDrawn(QStringLiteral("sendAmountField")));
-        QuickTestUtils::typeText(m_h->window(), QStringLiteral("0.1"));
+        QTRY_VERIFY_WITH_TIMEOUT(vm->isInternal(), 5000);
+        // Typed on the X server's keyboard, as a user types: each field read back as typed.
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        QVERIFY(m_h->clickIntoField(QStringLiteral("sendUsernameField")));
+        QVERIFY(XKeyboard::type(QStringLiteral("bob")));
+        QTRY_COMPARE_WITH_TIMEOUT(vm->recipient(), QStringLiteral("bob"), 5000);
+        QVERIFY(m_h->clickIntoField(QStringLiteral("sendAmountField")));
+        QVERIFY(XKeyboard::type(QStringLiteral("0.1")));
+        QTRY_COMPARE_WITH_TIMEOUT(vm->amount(), QStringLiteral("0.1"), 5000);
         clock.advance(SendViewModel::debounceMs);
         QTRY_COMPARE_WITH_TIMEOUT(vm->quoteStatus(), 1, 5000);
         QVERIFY(m_h->clickDrawn(QStringLiteral("sendContinueButton")));

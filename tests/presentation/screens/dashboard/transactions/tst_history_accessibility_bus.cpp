@@ -63,7 +63,8 @@ private slots:
         QVERIFY(XKeyboard::focus(m_h->window()));
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
         QTRY_VERIFY_WITH_TIMEOUT(vm() && vm()->arrived() && !vm()->loading(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!appRouter()->hasDialog(QStringLiteral("LoadingDialog")), 5000);
+        // Its rows are made a moment after the answer is read: the keys start once they stand.
+        QVERIFY(QuickTestUtils::historyShown(m_h->window(), 15000));
         QVERIFY(tabTo(QStringLiteral("dateChip")));
         QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
         QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("DateRangeDialog")));
