@@ -31,11 +31,6 @@ FocusScope {
             root.viewModel.passcodeDialogClosed(root.dialogHandle)
     }
 
-    Connections {
-        target: root.viewModel
-        function onPasscodeFocusRequested() { pin.inputItem.forceActiveFocus() }
-    }
-
     Rectangle {
         anchors.fill: parent
         radius: 24

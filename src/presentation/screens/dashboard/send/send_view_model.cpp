@@ -1092,9 +1092,10 @@ void SendViewModel::passcodeEntered(const QString &code)
     if (!m_confirmReady) {
         // Six digits before the dialog was on show for the presentation delay were
         // not typed at it: they are dropped unread, and the field waits afresh.
-        if (m_passcodeController)
+        if (m_passcodeController) {
             m_passcodeController->reset();
-        emit passcodeFocusRequested();
+            m_passcodeController->takeKeyboardBack();
+        }
         return;
     }
     const Session *current = session();
@@ -1108,9 +1109,10 @@ void SendViewModel::passcodeEntered(const QString &code)
         m_passcodeController->shake();
     m_passcodeReset = m_clock->start(passcodeResetMs, [this] {
         m_passcodeReset = 0;
-        if (m_passcodeController)
+        if (m_passcodeController) {
             m_passcodeController->reset();
-        emit passcodeFocusRequested();
+            m_passcodeController->takeKeyboardBack();
+        }
         m_passcodeError.onUpdateData(false);
     });
 }

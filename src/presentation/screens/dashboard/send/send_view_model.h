@@ -323,8 +323,6 @@ signals:
     void sendingChanged();
     void passcodeErrorChanged();
     void passcodeControllerChanged();
-    // The passcode field takes the focus again after a wrong passcode was cleared.
-    void passcodeFocusRequested();
 
 private:
     // What a quote was asked for; an answer is applied only while the fields still show it.
