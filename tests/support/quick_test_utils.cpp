@@ -75,21 +75,25 @@ QQuickItem *waitForItem(QQuickWindow *window, const QString &objectName, int tim
     return item;
 }
 
-bool historyShown(QQuickWindow *window, int timeoutMs)
+bool dashboardOnTop(QQuickWindow *window, int timeoutMs)
 {
-    // The rows come under the loading dialog, which goes a moment after them. The page
-    // is on top again only once the dialog has faded out and the page has the focus
-    // back: keys sent before that are refused as beneath the dialog, and the focus
-    // given back afterwards would undo where they took it.
-    return waitForItem(window, QStringLiteral("transactionRow0"), timeoutMs)
-        && QTest::qWaitFor([] { return !appRouter()->hasDialog(QStringLiteral("LoadingDialog")); }, 5000)
+    // What a load shows comes under the loading dialog, which goes a moment after it.
+    // The page is on top again only once the dialog has faded out and the page has the
+    // focus back: keys, clicks and drags sent before that are refused as beneath the
+    // dialog, and the focus given back afterwards would undo where keys took it.
+    return QTest::qWaitFor([] { return !appRouter()->hasDialog(QStringLiteral("LoadingDialog")); }, timeoutMs)
         && QTest::qWaitFor(
                [window] {
                    QQuickItem *page = findItem(window, QStringLiteral("page:/dashboard-route"));
                    QQuickItem *focus = window->activeFocusItem();
                    return page && focus && page->isAncestorOf(focus);
                },
-               5000);
+               timeoutMs);
+}
+
+bool historyShown(QQuickWindow *window, int timeoutMs)
+{
+    return waitForItem(window, QStringLiteral("transactionRow0"), timeoutMs) && dashboardOnTop(window);
 }
 
 QPoint centreOf(QQuickItem *item)

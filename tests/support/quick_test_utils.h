@@ -17,6 +17,9 @@ QQuickItem *waitForItem(QQuickWindow *window, const QString &objectName, int tim
 QQuickItem *findAccessible(QQuickWindow *window, const QString &name, QAccessible::Role role = QAccessible::NoRole);
 QQuickItem *waitForAccessible(QQuickWindow *window, const QString &name, QAccessible::Role role = QAccessible::NoRole,
                               int timeoutMs = 5000);
+// The dashboard's page on top again after a load: its loading dialog gone and the
+// keyboard focus back in the page, within timeoutMs.
+bool dashboardOnTop(QQuickWindow *window, int timeoutMs = 5000);
 // The history page showing its first row, its loading dialog gone (a page chosen
 // a moment ago), within timeoutMs.
 bool historyShown(QQuickWindow *window, int timeoutMs = 15000);

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -21,21 +22,40 @@ namespace {
 
 // Watches the key events that reach any window for the release of Shift that
 // ends each step: the server delivers its events in order, so once that release
-// is in, every event of the keys before it has been delivered too.
+// is in, every event of the keys before it has been delivered too. It watches the
+// windows themselves, not the application: while a screen reader listens, Qt's
+// accessibility bridge takes each key as it comes (an application's filter sees
+// it then), asks the bus's registry whether the reader wants it, and hands it to
+// the window only when the answer is back, a tenth of a second or so later. A
+// release seen as it came would be seen while the keys before it still wait.
 class SentinelWatch : public QObject {
 public:
-    SentinelWatch() { qApp->installEventFilter(this); }
-    ~SentinelWatch() override { qApp->removeEventFilter(this); }
+    SentinelWatch()
+    {
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            window->installEventFilter(this);
+            m_windows << window;
+        }
+    }
+    ~SentinelWatch() override
+    {
+        for (const QPointer<QWindow> &window : std::as_const(m_windows)) {
+            if (window)
+                window->removeEventFilter(this);
+        }
+    }
     bool seen = false;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (watched->isWindowType() && event->type() == QEvent::KeyRelease
-            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift)
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift)
             seen = true;
         return false;
     }
+
+private:
+    QList<QPointer<QWindow>> m_windows;
 };
 
 bool run(const QString &program, const QStringList &arguments)

@@ -1,6 +1,7 @@
 #include "../dashboard_fixture.h"
 
 #include "atspi_bus.h"
+#include "focus_trail.h"
 #include "presentation/screens/dashboard/transactions/transaction_view_model.h"
 #include "x_keyboard.h"
 #include "x_test_main.h"
@@ -19,24 +20,16 @@ using namespace DashboardTest;
 // from the AT-SPI bus by another process, as Orca reads it. The month is a table
 // of its days, each a cell named by its date, selected when in the range picked,
 // disabled when it cannot be picked (after today), the keyboard's day focused; the
-// month arrow that leads past today is disabled; the range picked is an alert.
+// month arrow that leads past today is disabled; the range picked is an alert. A
+// screen reader listens throughout, so that each key goes the way it goes for a
+// user who has one: through the bus's registry before the window has it.
 class TestHistoryAccessibilityBus : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Harness> m_h;
+    std::unique_ptr<FocusTrail> m_trail;
 
     static TransactionViewModel *vm() { return AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none); }
-
-    bool tabTo(const QString &name, int most = 60)
-    {
-        for (int i = 0; i < most; ++i) {
-            if (m_h->focusWithin(name))
-                return true;
-            if (!XKeyboard::tap({QStringLiteral("Tab")}))
-                return false;
-        }
-        return m_h->focusWithin(name);
-    }
 
     static QString dayName(const QDate &day)
     {
@@ -50,6 +43,10 @@ private slots:
 
     void cleanup()
     {
+        // Whole, as a failure's own message is cut short.
+        if (QTest::currentTestFailed() && m_trail)
+            qWarning().noquote() << "what moved the focus:\n" + m_trail->dump();
+        m_trail.reset();
         m_h.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -61,19 +58,25 @@ private slots:
             QSKIP(qPrintable(why));
         QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
         QVERIFY(XKeyboard::focus(m_h->window()));
+        // A screen reader listens, as a user's does: with a listener on the bus, the
+        // bridge hands every key to the bus's registry before the window takes it.
+        AtspiBus::Listener reader;
+        QVERIFY(reader.waitUntilListening());
+        m_trail = std::make_unique<FocusTrail>(m_h->window());
         QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
         QTRY_VERIFY_WITH_TIMEOUT(vm() && vm()->arrived() && !vm()->loading(), 15000);
         // Its rows are made a moment after the answer is read: the keys start once they stand.
         QVERIFY(QuickTestUtils::historyShown(m_h->window(), 15000));
-        QVERIFY(tabTo(QStringLiteral("dateChip")));
+        QVERIFY(XKeyboard::tabTo(m_h->window(), QStringLiteral("dateChip")));
         QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
-        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("DateRangeDialog")));
+        QTRY_VERIFY2(appRouter()->hasDialog(QStringLiteral("DateRangeDialog")),
+                     qPrintable(appRouter()->paths().join(QLatin1Char(' '))));
 
         // Two days back, the start; two days on, today, the end: the month shown is
         // today's, whatever the day.
         const QDate today = QDate::currentDate();
         const QDate start = today.addDays(-2);
-        QVERIFY(tabTo(QStringLiteral("monthGrid")));
+        QVERIFY(XKeyboard::tabTo(m_h->window(), QStringLiteral("monthGrid")));
         QVERIFY(XKeyboard::tap({QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Return"),
                                 QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Return")}));
         QTRY_VERIFY(vm()->pending().endDate);

@@ -81,16 +81,28 @@ class TestHistoryFlows : public QObject {
         QQuickItem *column = m_h->waitFor(QStringLiteral("transactionsColumn"));
         if (!column)
             return false;
+        // A pull while the last load's dialog still fades out would be the dialog's.
+        if (!QuickTestUtils::dashboardOnTop(m_h->window())) {
+            qWarning() << "the loading dialog stays over the history";
+            return false;
+        }
         const int before = m_h->backend().requestCount(QStringLiteral("listRawTransactions"));
         m_h->pullDown(column, 240, 20);
         const bool shown = m_h->pullIndicatorShown(QStringLiteral("transactionsRefreshIndicator"));
         m_h->letGo();
-        if (!shown || m_h->find(QStringLiteral("transactionsRefreshIndicator")))
+        if (!shown || m_h->find(QStringLiteral("transactionsRefreshIndicator"))) {
+            qWarning() << "the refresh indicator" << (shown ? "stays after the pull" : "did not show in full");
             return false;
+        }
         // The request goes out on the network's own thread and comes back in to the
         // double over a socket: on a loaded machine that alone can take seconds.
-        return QTest::qWaitFor(
-            [&] { return m_h->backend().requestCount(QStringLiteral("listRawTransactions")) == before + 1; }, 10000);
+        if (!QTest::qWaitFor(
+                [&] { return m_h->backend().requestCount(QStringLiteral("listRawTransactions")) == before + 1; },
+                10000)) {
+            qWarning() << "the pull asked for no history";
+            return false;
+        }
+        return true;
     }
 
     QString trIdOfRow(int row)
