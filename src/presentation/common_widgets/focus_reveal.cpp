@@ -1,9 +1,9 @@
 #include "presentation/common_widgets/focus_reveal.h"
 
 #include "presentation/common_widgets/focus_ring_rules.h"
+#include "presentation/common_widgets/scroll_reveal.h"
 
 #include <QQuickWindow>
-#include <algorithm>
 
 FocusReveal::FocusReveal(QObject *parent) : QObject(parent) {}
 
@@ -42,16 +42,6 @@ void FocusReveal::watchWindow(QQuickWindow *window)
         connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusReveal::focusMoved);
 }
 
-qreal FocusReveal::revealedContentY(qreal top, qreal height, qreal contentY, qreal viewHeight, qreal contentHeight)
-{
-    const qreal bottom = top + height;
-    if (top < contentY)
-        return std::max<qreal>(0, top);
-    if (bottom > contentY + viewHeight)
-        return std::min(std::max<qreal>(0, contentHeight - viewHeight), bottom - viewHeight);
-    return contentY;
-}
-
 void FocusReveal::focusMoved()
 {
     if (!m_window || !m_flickable || !m_rows)
@@ -63,10 +53,11 @@ void FocusReveal::focusMoved()
     if (!row || !content)
         return;
     const qreal ring = FocusRingRules::kGap + FocusRingRules::kStrokeWidth;
-    const qreal top = row->mapToItem(content, QPointF(0, 0)).y() - ring;
+    const qreal top = row->mapToItem(content, QPointF(0, 0)).y();
     const qreal contentY = m_flickable->property("contentY").toReal();
-    const qreal y = revealedContentY(top, row->height() + 2 * ring, contentY, m_flickable->height(),
-                                     m_flickable->property("contentHeight").toReal());
+    const qreal y = ScrollReveal::contentYShowing(contentY, m_flickable->height(),
+                                                  m_flickable->property("contentHeight").toReal(), top,
+                                                  top + row->height(), ring);
     if (y != contentY)
         m_flickable->setProperty("contentY", y);
 }

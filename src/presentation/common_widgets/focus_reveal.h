@@ -24,11 +24,6 @@ public:
     QQuickItem *rows() const { return m_rows; }
     void setRows(QQuickItem *rows);
 
-    // The content position that shows the span from top, height high, whole in a view
-    // viewHeight high now at contentY: moved as little as it takes, and never past
-    // either end of the content; contentY itself when the span is in view.
-    static qreal revealedContentY(qreal top, qreal height, qreal contentY, qreal viewHeight, qreal contentHeight);
-
 signals:
     void flickableChanged();
     void rowsChanged();

@@ -1,5 +1,7 @@
 #include "presentation/routes/dialog_frame.h"
 
+#include "presentation/common_widgets/scroll_reveal.h"
+
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -33,13 +35,7 @@ qreal DialogFrame::contentHeight(qreal frameHeight, qreal dialogHeight)
 
 qreal DialogFrame::contentYShowing(qreal contentY, qreal frameHeight, qreal contentHeight, qreal top, qreal bottom)
 {
-    const qreal highest = std::max<qreal>(0, contentHeight - frameHeight);
-    qreal y = contentY;
-    if (bottom + kEdgeGap > y + frameHeight)
-        y = bottom + kEdgeGap - frameHeight;
-    if (top - kEdgeGap < y)
-        y = top - kEdgeGap;
-    return std::clamp<qreal>(y, 0, highest);
+    return ScrollReveal::contentYShowing(contentY, frameHeight, contentHeight, top, bottom, kEdgeGap);
 }
 
 void DialogFrame::showActiveFocus(QQuickItem *frame)

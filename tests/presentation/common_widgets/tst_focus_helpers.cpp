@@ -2,6 +2,7 @@
 #include "presentation/common_widgets/focus_reveal.h"
 #include "presentation/common_widgets/focus_ring_rules.h"
 #include "presentation/common_widgets/held_text.h"
+#include "presentation/common_widgets/scroll_reveal.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -129,27 +130,38 @@ private slots:
         QVERIFY(button->hasActiveFocus());
     }
 
-    void revealedContentY_data()
+    void contentYShowing_data()
     {
         QTest::addColumn<qreal>("top");
         QTest::addColumn<qreal>("height");
         QTest::addColumn<qreal>("contentY");
+        QTest::addColumn<qreal>("margin");
         QTest::addColumn<qreal>("expected");
         // A view 100 high over content 300 high.
-        QTest::newRow("in view") << qreal(20) << qreal(30) << qreal(0) << qreal(0);
-        QTest::newRow("its whole height in view at the view's bottom") << qreal(70) << qreal(30) << qreal(0) << qreal(0);
-        QTest::newRow("below: its bottom at the view's") << qreal(120) << qreal(30) << qreal(0) << qreal(50);
-        QTest::newRow("above: its top at the view's") << qreal(40) << qreal(30) << qreal(80) << qreal(40);
-        QTest::newRow("above the content's start: the start") << qreal(-5) << qreal(30) << qreal(80) << qreal(0);
-        QTest::newRow("past the content's end: the end") << qreal(280) << qreal(40) << qreal(0) << qreal(200);
+        QTest::newRow("in view") << qreal(20) << qreal(30) << qreal(0) << qreal(0) << qreal(0);
+        QTest::newRow("its whole height in view at the view's bottom")
+            << qreal(70) << qreal(30) << qreal(0) << qreal(0) << qreal(0);
+        QTest::newRow("below: its bottom at the view's") << qreal(120) << qreal(30) << qreal(0) << qreal(0) << qreal(50);
+        QTest::newRow("above: its top at the view's") << qreal(40) << qreal(30) << qreal(80) << qreal(0) << qreal(40);
+        QTest::newRow("above the content's start: the start")
+            << qreal(-5) << qreal(30) << qreal(80) << qreal(0) << qreal(0);
+        QTest::newRow("past the content's end: the end") << qreal(280) << qreal(40) << qreal(0) << qreal(0) << qreal(200);
+        QTest::newRow("below, with its margin") << qreal(120) << qreal(30) << qreal(0) << qreal(6) << qreal(56);
+        QTest::newRow("above, with its margin") << qreal(40) << qreal(30) << qreal(80) << qreal(6) << qreal(34);
+        QTest::newRow("above, its margin past the content's start: the start") << qreal(2) << qreal(30) << qreal(10) << qreal(16) << qreal(0);
+        QTest::newRow("taller than the view, from above: its top")
+            << qreal(150) << qreal(120) << qreal(0) << qreal(0) << qreal(150);
+        QTest::newRow("taller than the view, from below: its top")
+            << qreal(50) << qreal(120) << qreal(200) << qreal(0) << qreal(50);
     }
-    void revealedContentY()
+    void contentYShowing()
     {
         QFETCH(qreal, top);
         QFETCH(qreal, height);
         QFETCH(qreal, contentY);
+        QFETCH(qreal, margin);
         QFETCH(qreal, expected);
-        QCOMPARE(FocusReveal::revealedContentY(top, height, contentY, 100, 300), expected);
+        QCOMPARE(ScrollReveal::contentYShowing(contentY, 100, 300, top, top + height, margin), expected);
     }
 
     // The row that takes the keyboard comes into view with its focus ring; an item
