@@ -26,6 +26,10 @@ bool QmlWarningGuard::isQmlMessage(const QMessageLogContext &context, const QStr
     const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
     if (category == "qml" || category == "js" || category.startsWith("qt.qml"))
         return true;
+    // What the accessibility bridge finds wrong in an item the QML made (an event of
+    // a kind its role cannot carry, say): only while a screen reader's bridge is on.
+    if (category.startsWith("qt.accessibility"))
+        return true;
     return message.contains(QLatin1String(".qml:")) || message.contains(QLatin1String("TypeError"))
            || message.contains(QLatin1String("ReferenceError")) || message.contains(QLatin1String("Binding loop"));
 }

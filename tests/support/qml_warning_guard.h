@@ -23,7 +23,8 @@ public:
     void clear();
 
     // Whether a message comes from QML or its JavaScript (a file:line of a .qml
-    // file, a binding, a TypeError or ReferenceError).
+    // file, a binding, a TypeError or ReferenceError), or from the accessibility
+    // bridge about an item of the QML.
     static bool isQmlMessage(const QMessageLogContext &context, const QString &message);
 
 private:

@@ -207,7 +207,7 @@ FocusScope {
                         objectName: "summaryTo"
                         width: parent.width
                         label: qsTr("To")
-                        value: root.viewModel.summaryRecipient
+                        valueText: root.viewModel.summaryRecipient
                         verbatim: true
                     }
 
@@ -216,28 +216,28 @@ FocusScope {
                         visible: !root.viewModel.isInternal
                         width: parent.width
                         label: qsTr("Network")
-                        value: root.viewModel.summaryNetwork
+                        valueText: root.viewModel.summaryNetwork
                     }
 
                     SendSummaryRow {
                         objectName: "summaryFee"
                         width: parent.width
                         label: qsTr("Network fee")
-                        value: root.viewModel.summaryFee
+                        valueText: root.viewModel.summaryFee
                     }
 
                     SendSummaryRow {
                         objectName: "summaryType"
                         width: parent.width
                         label: qsTr("Transaction type")
-                        value: root.viewModel.summaryTransactionType
+                        valueText: root.viewModel.summaryTransactionType
                     }
 
                     SendSummaryRow {
                         objectName: "summaryReceive"
                         width: parent.width
                         label: qsTr("Recipient will receive")
-                        value: root.viewModel.summaryReceiveAmount
+                        valueText: root.viewModel.summaryReceiveAmount
                         secondLine: root.viewModel.summaryReceiveUsd
                     }
                 }

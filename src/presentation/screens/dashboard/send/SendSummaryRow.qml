@@ -7,7 +7,9 @@ Item {
     id: root
 
     property string label
-    property string value
+    // Not "value": the accessibility bridge takes an item with a value property for
+    // a control with a value (a slider's), which a line of text is not.
+    property string valueText
     property string secondLine
     // An address or a user name: drawn character for character as held.
     property bool verbatim: false
@@ -15,13 +17,13 @@ Item {
     // Label and value stand on one baseline, whatever heights their scripts' fonts give their lines.
     implicitHeight: Math.max(labelText.y + labelText.height, values.y + values.height)
     Accessible.role: Accessible.StaticText
-    Accessible.name: root.label + " " + root.value
+    Accessible.name: root.label + " " + root.valueText
     activeFocusOnTab: true
 
     DefaultText {
         id: labelText
         anchors.left: parent.left
-        y: Math.max(0, valueText.baselineOffset - labelText.baselineOffset)
+        y: Math.max(0, valueLabel.baselineOffset - labelText.baselineOffset)
         width: parent.width * 0.4
         text: root.label
         style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey700)
@@ -30,15 +32,15 @@ Item {
     Column {
         id: values
         anchors.right: parent.right
-        y: Math.max(0, labelText.baselineOffset - valueText.baselineOffset)
+        y: Math.max(0, labelText.baselineOffset - valueLabel.baselineOffset)
         width: parent.width * 0.6
 
         DefaultText {
-            id: valueText
+            id: valueLabel
             objectName: root.objectName + "Value"
             width: parent.width
             horizontalAlignment: Text.AlignRight
-            text: root.value
+            text: root.valueText
             style: AppStyles.paragraph03SemiBold.copyWith(MyColors.neutralGrey900)
             capitalizeFirst: false
             verbatim: root.verbatim

@@ -55,7 +55,7 @@ SettingsViewModel::SettingsViewModel(Repository *repository, QObject *parent)
       },
       m_preferredCurrencies(makePreferredCurrencies()),
       m_languagesModel(new SettingsRowsModel({"nativeName", "englishName", "code", "current"}, this)),
-      m_preferenceRowsModel(new SettingsRowsModel({"title", "subtitle", "tag", "value"}, this)),
+      m_preferenceRowsModel(new SettingsRowsModel({"title", "subtitle", "tag", "valueText"}, this)),
       m_preferredCurrenciesModel(new SettingsRowsModel({"name", "selected"}, this)),
       m_legalRowsModel(new SettingsRowsModel({"title"}, this)),
       m_privacyRowsModel(new SettingsRowsModel({"title", "subtitle", "tag"}, this)),
@@ -420,7 +420,7 @@ void SettingsViewModel::refreshPreferenceRows()
         rows.append({{QStringLiteral("title"), row.title},
                      {QStringLiteral("subtitle"), row.subtitle},
                      {QStringLiteral("tag"), row.tag},
-                     {QStringLiteral("value"), preferenceValue(row.tag, locale)}});
+                     {QStringLiteral("valueText"), preferenceValue(row.tag, locale)}});
     }
     m_preferenceRowsModel->setRows(std::move(rows));
     emit preferenceRowsChanged();

@@ -7,7 +7,9 @@ RowLayout {
     id: root
 
     property string label
-    property string value
+    // Not "value": the accessibility bridge takes an item with a value property for
+    // a control with a value (a slider's), which a line of text is not.
+    property string valueText
     // The value's box; 0: as wide as the value.
     property real valueWidth: 0
     property int valueAlignment: Text.AlignRight
@@ -28,16 +30,16 @@ RowLayout {
         wrapMode: Text.NoWrap
         Layout.alignment: Qt.AlignTop
         // Label and value share the first line's baseline, whatever fonts they take.
-        Layout.topMargin: Math.max(0, valueText.baselineOffset - label.baselineOffset)
+        Layout.topMargin: Math.max(0, valueLabel.baselineOffset - label.baselineOffset)
         Layout.minimumWidth: implicitWidth
     }
 
     Item { Layout.fillWidth: true }
 
     DefaultText {
-        id: valueText
+        id: valueLabel
         objectName: "detailValue"
-        text: root.value
+        text: root.valueText
         style: AppStyles.paragraph03SemiBold
         capitalizeFirst: false
         verbatim: root.verbatim
@@ -58,7 +60,7 @@ RowLayout {
         readonly property real cap: TextHelper.evenWrapWidth(shownText, shownFont,
                                                              Math.min(root.valueWidth > 0 ? root.valueWidth : 350, room))
         Layout.alignment: Qt.AlignTop
-        Layout.topMargin: Math.max(0, label.baselineOffset - valueText.baselineOffset)
+        Layout.topMargin: Math.max(0, label.baselineOffset - valueLabel.baselineOffset)
         Layout.fillWidth: true
         Layout.minimumWidth: 0
         Layout.preferredWidth: cap

@@ -8,7 +8,9 @@ T.AbstractButton {
     id: root
 
     property string lead
-    property string value
+    // What is chosen. Not "value": the accessibility bridge takes an item with a
+    // value property for a control with a value (a slider's), which a button is not.
+    property string valueText
     property bool active: false
     // {icon, badge, label} of each applied currency (the currency chip).
     property var items: []
@@ -21,7 +23,7 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
-    Accessible.name: root.lead + (root.spokenValue.length > 0 ? root.spokenValue : root.value)
+    Accessible.name: root.lead + (root.spokenValue.length > 0 ? root.spokenValue : root.valueText)
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
@@ -57,8 +59,8 @@ T.AbstractButton {
             DefaultText {
                 objectName: "chipValue"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.value !== ""
-                text: root.value
+                visible: root.valueText !== ""
+                text: root.valueText
                 style: AppStyles.paragraph03SemiBold
                 wrapMode: Text.NoWrap
             }

@@ -33,7 +33,7 @@ ColumnLayout {
             id: typeChip
             objectName: "typeChip"
             lead: root.viewModel.typeChipLead
-            value: root.viewModel.typeChipValue
+            valueText: root.viewModel.typeChipValue
             active: root.viewModel.typeApplied
             onClicked: root.viewModel.openFilterDialog(TransactionViewModel.Type)
             onCancelRequested: root.viewModel.clearTypeFilter()
@@ -62,7 +62,7 @@ ColumnLayout {
             FilterChip {
                 objectName: "dateChip"
                 lead: root.viewModel.dateChipLead
-                value: root.viewModel.dateChipValue
+                valueText: root.viewModel.dateChipValue
                 active: root.viewModel.dateChipActive
                 onClicked: root.viewModel.openFilterDialog(TransactionViewModel.DateRange)
                 onCancelRequested: root.viewModel.clearDateFilters()

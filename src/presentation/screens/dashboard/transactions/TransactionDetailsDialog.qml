@@ -142,7 +142,7 @@ Rectangle {
             objectName: "detailCounterpart"
             Layout.fillWidth: true
             label: details.counterpartLabel
-            value: details.counterpartValue
+            valueText: details.counterpartValue
             valueWidth: 350
             valueLeftInEveryLocale: !details.counterpartAtEnd
             verbatim: true
@@ -154,7 +154,7 @@ Rectangle {
             objectName: "detailNetwork"
             Layout.fillWidth: true
             label: qsTr("Network")
-            value: details.network
+            valueText: details.network
             valueWidth: 350
             valueLines: 2
         }
@@ -163,26 +163,26 @@ Rectangle {
             Layout.fillWidth: true
             visible: details.showFee
             label: qsTr("Network fee")
-            value: details.feeText
+            valueText: details.feeText
         }
         DetailRow {
             objectName: "detailType"
             Layout.fillWidth: true
             label: qsTr("Transaction type")
-            value: details.typeText
+            valueText: details.typeText
         }
         DetailRow {
             objectName: "detailReceived"
             Layout.fillWidth: true
             label: qsTr("Received amount")
-            value: details.receivedAmount
+            valueText: details.receivedAmount
         }
         DetailRow {
             objectName: "detailTxid"
             Layout.fillWidth: true
             visible: details.showTxid
             label: qsTr("Txid")
-            value: details.txid
+            valueText: details.txid
             verbatim: true
             valueWidth: 300
             valueLeftInEveryLocale: true
@@ -192,7 +192,7 @@ Rectangle {
             objectName: "detailDate"
             Layout.fillWidth: true
             label: qsTr("Date")
-            value: details.dateText
+            valueText: details.dateText
         }
 
         LinkButton {

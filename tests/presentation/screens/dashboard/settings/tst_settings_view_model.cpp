@@ -218,9 +218,9 @@ private slots:
         SettingsViewModel *vm = viewModel();
         vm->showPreferenceRows();
         QCOMPARE(rowValues(vm->preferenceRows(), "title"), (QStringList{"Preferred Language", "Preferred Currency"}));
-        QCOMPARE(rowValues(vm->preferenceRows(), "value"), (QStringList{"English", "USD"}));
+        QCOMPARE(rowValues(vm->preferenceRows(), "valueText"), (QStringList{"English", "USD"}));
         m_backend->app->langCubit()->onUpdateLanguage(QStringLiteral("pt_BR"));
-        QCOMPARE(rowValues(vm->preferenceRows(), "value"), (QStringList{QString::fromUtf8("Português"), "USD"}));
+        QCOMPARE(rowValues(vm->preferenceRows(), "valueText"), (QStringList{QString::fromUtf8("Português"), "USD"}));
     }
 
     void sideMargins_data()

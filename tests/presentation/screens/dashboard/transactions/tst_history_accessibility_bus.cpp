@@ -7,6 +7,7 @@
 #include "x_test_main.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QLocale>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
@@ -126,6 +127,46 @@ private slots:
         const QString said = QStringLiteral("Start Date: %1. End Date: %2.").arg(dayName(start), dayName(today));
         QVERIFY2(!AtspiBus::findShowing(tree, said, QStringLiteral("alert")).isEmpty(),
                  qPrintable(QStringLiteral("no alert \"%1\"; showing:\n%2").arg(said, showing)));
+        QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
+    }
+
+    // A period picked in the dialog is said on its chip, as drawn there; the chip's
+    // change reaches the reader as a change of its name, and nothing the bridge
+    // cannot carry (a value change of a button, which has no value) is sent.
+    void aPeriodPickedIsSaidOnItsChip()
+    {
+        QString why;
+        if (!XKeyboard::available(&why))
+            QSKIP(qPrintable(why));
+        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
+        QVERIFY(XKeyboard::focus(m_h->window()));
+        AtspiBus::Listener reader;
+        QVERIFY(reader.waitUntilListening());
+        m_trail = std::make_unique<FocusTrail>(m_h->window());
+        QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
+        QVERIFY(QuickTestUtils::historyShown(m_h->window(), 15000));
+        QVERIFY(XKeyboard::tabTo(m_h->window(), QStringLiteral("dateChip")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("DateRangeDialog")));
+        QVERIFY(XKeyboard::tabTo(m_h->window(), QStringLiteral("periodOption0")));
+        const int from = reader.count();
+        QVERIFY(XKeyboard::tap({QStringLiteral("space")}));
+        const QString name = QStringLiteral("Date Range: Last Month");
+        QVERIFY2(reader.waitFor(
+                     [&](const QJsonObject &e) {
+                         return e.value(QLatin1String("type")).toString().startsWith(QLatin1String("object:property-change:accessible-name"))
+                             && e.value(QLatin1String("name")).toString() == name;
+                     },
+                     15000, from),
+                 qPrintable(reader.dump(from)));
+        // Beneath the dialog the chip is not showing: read once the dialog has gone.
+        QVERIFY(XKeyboard::tabTo(m_h->window(), QStringLiteral("filterDialogClose")));
+        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
+        QTRY_VERIFY(!appRouter()->hasDialog(QStringLiteral("DateRangeDialog")));
+        QTRY_VERIFY(m_h->focusWithin(QStringLiteral("dateChip")));
+        const QList<QJsonObject> tree = AtspiBus::tree();
+        QVERIFY2(!AtspiBus::findShowing(tree, name, QStringLiteral("push button")).isEmpty(),
+                 qPrintable(AtspiBus::summary(tree)));
         QVERIFY2(m_h->qmlClean(), m_h->qmlReport().constData());
     }
 };

@@ -43,7 +43,9 @@ Rectangle {
 
                 required property int index
                 required property string title
-                required property string value
+                // Not "value": an item with a value property is taken by the accessibility
+                // bridge for a control with a value, which a button has none of.
+                required property string valueText
 
                 objectName: "preferenceRow" + index
                 width: content.width
@@ -104,7 +106,7 @@ Rectangle {
                             id: valueLabel
                             objectName: "preferenceValue" + row.index
                             anchors.verticalCenter: parent.verticalCenter
-                            text: row.value
+                            text: row.valueText
                             style: AppStyles.paragraph03.copyWith(MyColors.neutralGrey600)
                             wrapMode: Text.NoWrap
                         }
