@@ -29,8 +29,37 @@ class TestHistoryAccessibilityBus : public QObject {
 
     std::unique_ptr<Harness> m_h;
     std::unique_ptr<FocusTrail> m_trail;
+    std::unique_ptr<AtspiBus::Listener> m_reader;
 
     static TransactionViewModel *vm() { return AppShell::registeredViewModel<TransactionViewModel>(AppShell::IfNone::none); }
+
+    // Alice's history at the window's opening size, a screen reader listening, and
+    // the date dialog opened from its chip by keys.
+    bool openDateDialogByKeys()
+    {
+        if (!m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720) || !XKeyboard::focus(m_h->window()))
+            return false;
+        m_reader = std::make_unique<AtspiBus::Listener>();
+        if (!m_reader->waitUntilListening()) {
+            qWarning() << "the screen reader did not come up on the bus";
+            return false;
+        }
+        m_trail = std::make_unique<FocusTrail>(m_h->window());
+        if (!m_h->choosePage(QStringLiteral("Transactions")))
+            return false;
+        // Its rows are made a moment after the answer is read: the keys start once they stand.
+        if (!QuickTestUtils::historyShown(m_h->window(), 15000)) {
+            qWarning() << "the history did not show";
+            return false;
+        }
+        if (!XKeyboard::tabTo(m_h->window(), QStringLiteral("dateChip")) || !XKeyboard::tap({QStringLiteral("Return")}))
+            return false;
+        if (!QTest::qWaitFor([] { return appRouter()->hasDialog(QStringLiteral("DateRangeDialog")); }, 5000)) {
+            qWarning().noquote() << "no date dialog; routes:" << appRouter()->paths().join(QLatin1Char(' '));
+            return false;
+        }
+        return true;
+    }
 
     static QString dayName(const QDate &day)
     {
@@ -40,7 +69,13 @@ class TestHistoryAccessibilityBus : public QObject {
 private slots:
     void initTestCase() { AtspiBus::start(); }
 
-    void init() { m_h = std::make_unique<Harness>(); }
+    void init()
+    {
+        QString why;
+        if (!XKeyboard::available(&why))
+            QSKIP(qPrintable(why));
+        m_h = std::make_unique<Harness>();
+    }
 
     void cleanup()
     {
@@ -48,30 +83,14 @@ private slots:
         if (QTest::currentTestFailed() && m_trail)
             qWarning().noquote() << "what moved the focus:\n" + m_trail->dump();
         m_trail.reset();
+        m_reader.reset();
         m_h.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void theMonthReadsAsATableOfDays()
     {
-        QString why;
-        if (!XKeyboard::available(&why))
-            QSKIP(qPrintable(why));
-        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
-        QVERIFY(XKeyboard::focus(m_h->window()));
-        // A screen reader listens, as a user's does: with a listener on the bus, the
-        // bridge hands every key to the bus's registry before the window takes it.
-        AtspiBus::Listener reader;
-        QVERIFY(reader.waitUntilListening());
-        m_trail = std::make_unique<FocusTrail>(m_h->window());
-        QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
-        QTRY_VERIFY_WITH_TIMEOUT(vm() && vm()->arrived() && !vm()->loading(), 15000);
-        // Its rows are made a moment after the answer is read: the keys start once they stand.
-        QVERIFY(QuickTestUtils::historyShown(m_h->window(), 15000));
-        QVERIFY(XKeyboard::tabTo(m_h->window(), QStringLiteral("dateChip")));
-        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
-        QTRY_VERIFY2(appRouter()->hasDialog(QStringLiteral("DateRangeDialog")),
-                     qPrintable(appRouter()->paths().join(QLatin1Char(' '))));
+        QVERIFY(openDateDialogByKeys());
 
         // Two days back, the start; two days on, today, the end: the month shown is
         // today's, whatever the day.
@@ -135,19 +154,8 @@ private slots:
     // cannot carry (a value change of a button, which has no value) is sent.
     void aPeriodPickedIsSaidOnItsChip()
     {
-        QString why;
-        if (!XKeyboard::available(&why))
-            QSKIP(qPrintable(why));
-        QVERIFY(m_h->signInToDashboard(kAlice, QStringLiteral("123456"), 1280, 720));
-        QVERIFY(XKeyboard::focus(m_h->window()));
-        AtspiBus::Listener reader;
-        QVERIFY(reader.waitUntilListening());
-        m_trail = std::make_unique<FocusTrail>(m_h->window());
-        QVERIFY(m_h->choosePage(QStringLiteral("Transactions")));
-        QVERIFY(QuickTestUtils::historyShown(m_h->window(), 15000));
-        QVERIFY(XKeyboard::tabTo(m_h->window(), QStringLiteral("dateChip")));
-        QVERIFY(XKeyboard::tap({QStringLiteral("Return")}));
-        QTRY_VERIFY(appRouter()->hasDialog(QStringLiteral("DateRangeDialog")));
+        QVERIFY(openDateDialogByKeys());
+        AtspiBus::Listener &reader = *m_reader;
         QVERIFY(XKeyboard::tabTo(m_h->window(), QStringLiteral("periodOption0")));
         const int from = reader.count();
         QVERIFY(XKeyboard::tap({QStringLiteral("space")}));
