@@ -1,5 +1,6 @@
 #include "presentation/routes/dialog_frame.h"
 
+#include "presentation/common_widgets/focus_ring_rules.h"
 #include "presentation/common_widgets/scroll_reveal.h"
 
 #include <QQmlEngine>
@@ -78,7 +79,37 @@ void FocusInFrame::watchWindow(QQuickWindow *window)
         connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusInFrame::showFocus);
 }
 
+void FocusInFrame::setRows(QQuickItem *rows)
+{
+    if (rows == m_rows)
+        return;
+    m_rows = rows;
+    emit rowsChanged();
+}
+
 void FocusInFrame::showFocus()
 {
-    DialogFrame::showActiveFocus(m_frame);
+    if (m_rows)
+        showFocusedRow();
+    else
+        DialogFrame::showActiveFocus(m_frame);
+}
+
+void FocusInFrame::showFocusedRow()
+{
+    if (!m_window || !m_frame)
+        return;
+    QQuickItem *row = m_window->activeFocusItem();
+    while (row && row->parentItem() != m_rows)
+        row = row->parentItem();
+    auto *content = m_frame->property("contentItem").value<QQuickItem *>();
+    if (!row || !content)
+        return;
+    const qreal ring = FocusRingRules::kGap + FocusRingRules::kStrokeWidth;
+    const qreal top = row->mapToItem(content, QPointF(0, 0)).y();
+    const qreal contentY = m_frame->property("contentY").toReal();
+    const qreal y = ScrollReveal::contentYShowing(contentY, m_frame->height(), m_frame->property("contentHeight").toReal(),
+                                                  top, top + row->height(), ring);
+    if (y != contentY)
+        m_frame->setProperty("contentY", y);
 }

@@ -46,23 +46,32 @@ private:
 // Keeps the field that takes the keyboard focus in view in a scrolling frame:
 // whenever the window's active focus item changes, the frame (a Flickable) is
 // scrolled as DialogFrame::showActiveFocus says. No frame, no scrolling.
+// With `rows` (the item whose children are a frame's rows), the row that holds
+// the focus comes into view whole, the focus ring drawn around it included, and
+// a focus outside the rows moves nothing.
 class FocusInFrame : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *frame READ frame WRITE setFrame NOTIFY frameChanged)
+    Q_PROPERTY(QQuickItem *rows READ rows WRITE setRows NOTIFY rowsChanged)
 public:
     explicit FocusInFrame(QObject *parent = nullptr);
 
     QQuickItem *frame() const { return m_frame; }
     void setFrame(QQuickItem *frame);
+    QQuickItem *rows() const { return m_rows; }
+    void setRows(QQuickItem *rows);
 
 signals:
     void frameChanged();
+    void rowsChanged();
 
 private:
     void watchWindow(QQuickWindow *window);
     void showFocus();
+    void showFocusedRow();
 
     QPointer<QQuickItem> m_frame;
+    QPointer<QQuickItem> m_rows;
     QPointer<QQuickWindow> m_window;
 };

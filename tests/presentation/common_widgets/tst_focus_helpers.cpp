@@ -1,8 +1,8 @@
 #include "presentation/common_widgets/focus_hand_over.h"
-#include "presentation/common_widgets/focus_reveal.h"
 #include "presentation/common_widgets/focus_ring_rules.h"
 #include "presentation/common_widgets/held_text.h"
 #include "presentation/common_widgets/scroll_reveal.h"
+#include "presentation/routes/dialog_frame.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -177,8 +177,8 @@ private slots:
         QVERIFY(root);
         QQuickItem *view = child("view");
         QVERIFY(view);
-        FocusReveal reveal;
-        reveal.setFlickable(view);
+        FocusInFrame reveal;
+        reveal.setFrame(view);
         reveal.setRows(child("rows"));
         const qreal ring = FocusRingRules::kGap + FocusRingRules::kStrokeWidth;
 

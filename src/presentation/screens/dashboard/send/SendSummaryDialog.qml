@@ -52,8 +52,8 @@ FocusScope {
     }
 
     // A row reached by Tab scrolls into view whole, its focus ring with it.
-    FocusReveal {
-        flickable: bodyView
+    FocusInFrame {
+        frame: bodyView
         rows: details
     }
 
