@@ -7,7 +7,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include <algorithm>
 #include <cmath>
 
 DialogFrame::DialogFrame(QObject *parent) : QObject(parent) {}
